@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class GameHost;
+
+struct ConsoleContext {
+    GameHost& host;
+    std::ostream& out;
+    bool quitRequested = false;
+};
+
+// A console command: returns an error text, or "" on success.
+struct ConsoleCommand {
+    std::string name;
+    std::string usage;
+    std::string help;
+    std::function<std::string(ConsoleContext&, const std::vector<std::string>& args)> run;
+};
+
+using CommandList = std::vector<ConsoleCommand>;
+
+// The QA and automation interface: one command a line.
+class Console {
+public:
+    Console();
+    // Runs one line (blank lines and '#' comments do nothing). Returns an error text or "".
+    std::string Execute(ConsoleContext& ctx, std::string_view line) const;
+    const CommandList& commands() const { return m_commands; }
+    std::string HelpText() const;
+
+private:
+    CommandList m_commands;
+};
+
+// Each feature adds its commands here (see Console.cpp).
+void AddCoreCommands(CommandList& list);
+
+std::vector<std::string> SplitWords(std::string_view line);
+// Strict number parsing for command arguments.
+bool ParseDouble(const std::string& text, double& out);
+bool ParseInt(const std::string& text, long long& out);
+
+}  // namespace game

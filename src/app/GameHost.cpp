@@ -1,0 +1,62 @@
+#include "app/GameHost.h"
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "shell/Launch.h"
+
+#include <cmath>
+
+namespace game {
+
+GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
+    if (m_options.dt <= 0.f) m_options.dt = 1.f / 60.f;
+    if (!m_options.logFile.empty() && !platform::Log::OpenFile(m_options.logFile))
+        platform::Log::Error("cannot open log file " + m_options.logFile);
+    if (m_options.headless) {
+        m_fakeClock = std::make_shared<platform::FakeClock>(
+            m_options.clock.value_or(std::floor(platform::RealClock().UnixSeconds())));
+        platform::WallClock::Install(m_fakeClock);
+    }
+    if (m_options.seed) platform::Random::Seed(*m_options.seed);
+    platform::Time::Reset();
+    m_scene = std::make_unique<platform::Scene>("Launch");
+    platform::Scene::SetActive(m_scene.get());
+}
+
+GameHost::~GameHost() {
+    m_scene.reset();
+    if (m_fakeClock) platform::WallClock::Install(nullptr);
+}
+
+void GameHost::Boot() {
+    platform::SceneObject* entry = m_scene->CreateObject("Launch");
+    entry->AddComponent<Launch>();
+}
+
+void GameHost::Frame() {
+    m_hostTime += m_options.dt;
+    // The fake wall clock follows the frames; `clock +S` jumps it.
+    if (m_fakeClock) m_fakeClock->Advance(m_options.dt);
+    m_driver.Tick(*m_scene, m_options.dt, m_hostTime);
+}
+
+void GameHost::RunFrames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) Frame();
+}
+
+void GameHost::RunSeconds(double seconds) {
+    if (seconds <= 0) return;
+    auto frames = static_cast<int64_t>(std::llround(seconds / m_options.dt));
+    RunFrames(frames < 1 ? 1 : frames);
+}
+
+void GameHost::Focus(bool focus) { m_scene->SendApplicationFocus(focus); }
+
+void GameHost::Quit() {
+    if (m_quitted) return;
+    m_quitted = true;
+    m_scene->SendApplicationQuit();
+}
+
+}  // namespace game

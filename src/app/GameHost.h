@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/FrameDriver.h"
+#include "platform/Scene.h"
+#include "platform/WallClock.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct HostOptions {
+    bool headless = false;
+    float dt = 1.f / 60.f;
+    std::optional<double> clock;  // Unix seconds of the fake wall clock; default: now
+    std::string script;           // "-" reads standard input
+    double seconds = 0.0;
+    std::string dataDir;
+    std::string contentDir;
+    std::string logFile;
+    std::optional<uint64_t> seed;
+};
+
+// Runs the game's start-up and frame loop; the window host and the headless host both drive it.
+class GameHost {
+public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Creates the start scene with the entry object; Launch's creation steps run here.
+    void Boot();
+    void Frame();
+    void RunFrames(int64_t count);
+    // Frames of the fixed frame time covering the seconds (at least one when seconds > 0).
+    void RunSeconds(double seconds);
+    void Focus(bool focus);
+    // The app's quit path; safe to call more than once (runs once).
+    void Quit();
+    bool quitted() const { return m_quitted; }
+
+    const HostOptions& options() const { return m_options; }
+    platform::Scene& scene() { return *m_scene; }
+    platform::FrameDriver& driver() { return m_driver; }
+    // The fake wall clock; nullptr when the host runs on the real clock.
+    platform::FakeClock* fakeClock() { return m_fakeClock.get(); }
+    float dt() const { return m_options.dt; }
+    double hostTime() const { return m_hostTime; }
+
+private:
+    HostOptions m_options;
+    std::unique_ptr<platform::Scene> m_scene;
+    platform::FrameDriver m_driver;
+    std::shared_ptr<platform::FakeClock> m_fakeClock;
+    double m_hostTime = 0.0;
+    bool m_quitted = false;
+};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "app/HeadlessHost.h"
+
+#include "app/Console.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace game {
+
+int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<std::ifstream> file;
+    std::istream* script = nullptr;
+    if (options.script == "-") {
+        script = &std::cin;
+    } else if (!options.script.empty()) {
+        file = std::make_unique<std::ifstream>(options.script);
+        if (!*file) {
+            err << "idle-factory: cannot read script " << options.script << "\n";
+            return 2;
+        }
+        script = file.get();
+    }
+
+    GameHost host(options);
+    host.Boot();
+    Console console;
+    ConsoleContext ctx{host, out};
+    int code = 0;
+    if (script) {
+        std::string line;
+        int number = 0;
+        while (!ctx.quitRequested && std::getline(*script, line)) {
+            ++number;
+            std::string error = console.Execute(ctx, line);
+            if (!error.empty()) {
+                err << (options.script == "-" ? "stdin" : options.script) << ":" << number << ": "
+                    << error << "\n";
+                code = 2;
+                break;
+            }
+        }
+    }
+    if (code == 0 && !ctx.quitRequested) host.RunSeconds(options.seconds);
+    host.Quit();
+    return code;
+}
+
+}  // namespace game

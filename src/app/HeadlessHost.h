@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/GameHost.h"
+
+#include <iosfwd>
+
+namespace game {
+
+// Boots the game without a window and runs the script, then --seconds, then the quit path.
+// Returns the process exit code: 0, or 2 when a script line fails.
+int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace game

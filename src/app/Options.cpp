@@ -1,0 +1,76 @@
+#include "app/Options.h"
+
+#include "app/Console.h"
+
+namespace game {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    auto need = [&](size_t& i, const std::string& name) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            cl.error = name + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--headless") {
+            cl.host.headless = true;
+        } else if (a == "--dt") {
+            double v = 0;
+            if (auto* s = need(i, a); s && (!ParseDouble(*s, v) || v <= 0 || v > 10))
+                cl.error = "--dt takes seconds between 0 and 10";
+            cl.host.dt = static_cast<float>(v);
+        } else if (a == "--clock") {
+            double v = 0;
+            if (auto* s = need(i, a); s && !ParseDouble(*s, v)) cl.error = "--clock takes Unix seconds";
+            cl.host.clock = v;
+        } else if (a == "--seconds") {
+            double v = 0;
+            if (auto* s = need(i, a); s && (!ParseDouble(*s, v) || v < 0))
+                cl.error = "--seconds takes a number of seconds";
+            cl.host.seconds = v;
+        } else if (a == "--seed") {
+            long long v = 0;
+            if (auto* s = need(i, a); s && !ParseInt(*s, v)) cl.error = "--seed takes an integer";
+            cl.host.seed = static_cast<uint64_t>(v);
+        } else if (a == "--script") {
+            if (auto* s = need(i, a)) cl.host.script = *s;
+        } else if (a == "--data-dir") {
+            if (auto* s = need(i, a)) cl.host.dataDir = *s;
+        } else if (a == "--content") {
+            if (auto* s = need(i, a)) cl.host.contentDir = *s;
+        } else if (a == "--log") {
+            if (auto* s = need(i, a)) cl.host.logFile = *s;
+        } else {
+            cl.error = "unknown option " + a;
+        }
+    }
+    return cl;
+}
+
+std::string UsageText() {
+    std::string text =
+        "Usage: idle-factory [OPTIONS]\n"
+        "\n"
+        "Options:\n"
+        "  --headless           run without a window, driven by a script and/or --seconds\n"
+        "  --script FILE        console commands, one a line ('-' reads standard input)\n"
+        "  --seconds S          run S seconds of frames after the script\n"
+        "  --dt SECONDS         fixed frame time of the headless host (default 1/60)\n"
+        "  --clock UNIX         start of the headless host's fake wall clock (default now)\n"
+        "  --seed N             seed the game's random source\n"
+        "  --data-dir DIR       folder of the save (default $XDG_DATA_HOME/idle-factory)\n"
+        "  --content DIR        content root (default: installed or source content)\n"
+        "  --log FILE           also append the log to FILE\n"
+        "  --help               this text\n"
+        "\n"
+        "Console commands (headless scripts):\n";
+    text += Console().HelpText();
+    return text;
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/GameHost.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct CommandLine {
+    HostOptions host;
+    bool help = false;
+    std::string error;  // non-empty when the arguments are wrong
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace game

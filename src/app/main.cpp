@@ -1,0 +1,21 @@
+#include "app/HeadlessHost.h"
+#include "app/Options.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    game::CommandLine cl = game::ParseCommandLine(args);
+    if (!cl.error.empty()) {
+        std::cerr << "idle-factory: " << cl.error << "\n\n" << game::UsageText();
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << game::UsageText();
+        return 0;
+    }
+    if (cl.host.headless) return game::RunHeadless(cl.host, std::cout, std::cerr);
+    std::cerr << "idle-factory: only the headless host is built yet.\n"
+                 "Run it with: idle-factory --headless --seconds 5   (see --help)\n";
+    return 1;
+}

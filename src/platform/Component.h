@@ -1,0 +1,49 @@
+#pragma once
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+
+// Behaviour attached to a scene object. Lifecycle: Awake when added (or when its object first
+// becomes active), OnEnable/OnDisable as it becomes (in)active, Start before its first Update,
+// Update once per frame while enabled and active in the hierarchy, OnDestroy once.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject* gameObject() const { return m_object; }
+    Transform* transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return m_destroyed; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*focus*/) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_live = false;  // OnEnable has run without a matching OnDisable
+    bool m_destroyed = false;
+};
+
+}  // namespace platform

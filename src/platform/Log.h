@@ -1,0 +1,43 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Process-wide log: stderr (switchable), an optional file, and a capture buffer for tests.
+class Log {
+public:
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+
+    static void SetStderr(bool on);
+    static void SetMinStderrLevel(LogLevel level);
+    // Appends to the file; returns false when it cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+
+    static void StartCapture();
+    static void StopCapture();
+    static const std::vector<LogLine>& Captured();
+    static bool Contains(LogLevel level, std::string_view text);
+    static bool ContainsText(std::string_view text);
+    static void ClearCaptured();
+};
+
+const char* LogLevelName(LogLevel level);
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object, and its place in the hierarchy.
+// Children are ordered; the sibling index is the position in the parent's child list.
+class Transform {
+public:
+    explicit Transform(SceneObject* owner) : m_owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject* gameObject() const { return m_owner; }
+
+    Transform* parent() const { return m_parent; }
+    // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return m_children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Child lookup by slash path ("Root/Top/Button"); nullptr when any step is missing.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+
+    const glm::vec3& localPosition() const { return m_localPosition; }
+    void SetLocalPosition(const glm::vec3& p) { m_localPosition = p; }
+    const glm::quat& localRotation() const { return m_localRotation; }
+    void SetLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
+    const glm::vec3& localScale() const { return m_localScale; }
+    void SetLocalScale(const glm::vec3& s) { m_localScale = s; }
+    // Euler angles in degrees (X, Y, Z), in [0, 360).
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+    // Scene only: detach from the parent without touching local values.
+    void DetachFromParent();
+
+private:
+    SceneObject* m_owner;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    glm::vec3 m_localPosition{0.f};
+    glm::quat m_localRotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 m_localScale{1.f};
+};
+
+glm::quat QuatFromEulerDegrees(const glm::vec3& degrees);
+glm::vec3 EulerDegreesFromQuat(const glm::quat& q);
+
+}  // namespace platform

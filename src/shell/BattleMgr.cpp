@@ -1,0 +1,9 @@
+#include "shell/BattleMgr.h"
+
+namespace game {
+
+void BattleMgr::StartBattle() {
+    state = BattleState::Game;
+}
+
+}  // namespace game

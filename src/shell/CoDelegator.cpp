@@ -1,0 +1,184 @@
+#include "shell/CoDelegator.h"
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+#include <exception>
+
+namespace game {
+
+void Sequence::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        platform::Log::Error(std::string("sequence failed: ") + e.what());
+    } catch (...) {
+        platform::Log::Error("sequence failed");
+    }
+}
+
+Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(SequenceHandle h) {
+    wait = WaitKind::Sequence;
+    waitFor = h.id;
+    return {!CoDelegator::Instance().IsRunning(h)};
+}
+
+Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(Sequence&& s) {
+    return await_transform(CoDelegator::StartSequence(std::move(s)));
+}
+
+Sequence& Sequence::operator=(Sequence&& o) noexcept {
+    if (this != &o) {
+        if (m_handle) m_handle.destroy();
+        m_handle = o.m_handle;
+        m_name = std::move(o.m_name);
+        o.m_handle = nullptr;
+    }
+    return *this;
+}
+
+Sequence::~Sequence() {
+    if (m_handle) m_handle.destroy();
+}
+
+SequenceHandle CoDelegator::StartSequence(Sequence sequence) {
+    return Instance().Start(std::move(sequence));
+}
+
+void CoDelegator::StopSequence(SequenceHandle handle) {
+    if (HasInstance()) Instance().Stop(handle);
+}
+
+void CoDelegator::StopSequence(std::string_view name) {
+    if (!HasInstance()) return;
+    auto& self = Instance();
+    for (size_t i = 0; i < self.m_running.size(); ++i) {
+        auto& r = *self.m_running[i];
+        if (!r.stopped && r.name == name) self.Stop({r.id});
+    }
+}
+
+void CoDelegator::StopSequence(SequenceRef sequence) {
+    const void* sequenceAddress = sequence.address;
+    if (!HasInstance() || !sequenceAddress) return;
+    auto& self = Instance();
+    for (size_t i = 0; i < self.m_running.size(); ++i) {
+        auto& r = *self.m_running[i];
+        if (!r.stopped && r.handle && r.handle.address() == sequenceAddress) self.Stop({r.id});
+    }
+}
+
+CoDelegator::~CoDelegator() {
+    for (auto& r : m_running)
+        if (r->handle) r->handle.destroy();
+}
+
+SequenceHandle CoDelegator::Start(Sequence sequence) {
+    if (sequence.empty()) {
+        platform::Log::Error("routine is null");
+        return {};
+    }
+    auto r = std::make_unique<Running>();
+    r->id = m_nextId++;
+    r->name = sequence.name();
+    r->handle = sequence.Release();
+    const uint64_t id = r->id;
+    m_running.push_back(std::move(r));
+    ++m_depth;
+    Step(m_running.size() - 1);
+    --m_depth;
+    if (m_depth == 0) Compact();
+    return {id};
+}
+
+CoDelegator::Running* CoDelegator::Find(uint64_t id) {
+    for (auto& r : m_running)
+        if (r->id == id) return r.get();
+    return nullptr;
+}
+
+bool CoDelegator::IsRunning(SequenceHandle handle) const {
+    for (const auto& r : m_running)
+        if (r->id == handle.id) return !r->stopped;
+    return false;
+}
+
+size_t CoDelegator::RunningCount() const {
+    size_t n = 0;
+    for (const auto& r : m_running)
+        if (!r->stopped) ++n;
+    return n;
+}
+
+void CoDelegator::Stop(SequenceHandle handle) {
+    for (size_t i = 0; i < m_running.size(); ++i) {
+        Running& r = *m_running[i];
+        if (r.id != handle.id || r.stopped) continue;
+        r.stopped = true;
+        // A sequence that stops itself is finished once its step returns.
+        if (!r.resuming) Finish(i);
+        return;
+    }
+}
+
+void CoDelegator::Step(size_t index) {
+    Running* r = m_running[index].get();
+    r->resuming = true;
+    r->lastStepFrame = platform::Time::frameCount();
+    r->handle.promise().wait = Sequence::WaitKind::None;
+    r->handle.resume();
+    r->resuming = false;
+    if (r->stopped || r->handle.done()) {
+        r->stopped = true;
+        Finish(index);
+    }
+}
+
+void CoDelegator::Finish(size_t index) {
+    Running* r = m_running[index].get();
+    if (r->handle) {
+        r->handle.destroy();
+        r->handle = nullptr;
+    }
+    const uint64_t id = r->id;
+    // Wake every sequence waiting for this one, in start order.
+    for (size_t j = 0; j < m_running.size(); ++j) {
+        Running* w = m_running[j].get();
+        if (w->stopped || w->resuming || !w->handle) continue;
+        auto& p = w->handle.promise();
+        if (p.wait == Sequence::WaitKind::Sequence && p.waitFor == id) Step(j);
+    }
+}
+
+bool CoDelegator::Ready(Running& r) {
+    auto& p = r.handle.promise();
+    switch (p.wait) {
+        case Sequence::WaitKind::None:
+        case Sequence::WaitKind::Frame: return true;
+        case Sequence::WaitKind::Seconds:
+            p.secondsLeft -= platform::Time::deltaTime();
+            return p.secondsLeft <= 0.f;
+        case Sequence::WaitKind::Sequence: return !IsRunning({p.waitFor});
+    }
+    return true;
+}
+
+void CoDelegator::Update() {
+    ++m_depth;
+    const size_t n = m_running.size();
+    const int64_t frame = platform::Time::frameCount();
+    for (size_t i = 0; i < n; ++i) {
+        Running* r = m_running[i].get();
+        if (r->stopped || r->resuming || !r->handle) continue;
+        if (r->lastStepFrame == frame) continue;  // at most one scheduled step per frame
+        if (Ready(*r)) Step(i);
+    }
+    --m_depth;
+    if (m_depth == 0) Compact();
+}
+
+void CoDelegator::Compact() {
+    std::erase_if(m_running, [](const std::unique_ptr<Running>& r) { return r->stopped && !r->resuming; });
+}
+
+}  // namespace game

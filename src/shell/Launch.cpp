@@ -1,0 +1,60 @@
+#include "shell/Launch.h"
+
+#include "config/RefDataMgr.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "shell/BattleMgr.h"
+#include "shell/GameStateMgr.h"
+#include "shell/Send.h"
+
+#include <locale>
+
+namespace game {
+
+void Launch::Awake() {
+    RegisterAsInstance();
+    platform::Log::Info(" Launch Awake Begin......");
+    platform::Log::Info(" QvFrameWork Version:0.1.5");
+    platform::Log::Info(" Factory Version:1.0.8");
+    // "en-US": '.' decimal separator, no locale-dependent grouping anywhere.
+    std::locale::global(std::locale::classic());
+    if (!gameObject()->GetComponent<CoDelegator>()) gameObject()->AddComponent<CoDelegator>();
+    platform::Screen::SetSleepAllowed(false);
+    gameObject()->SetDontDestroyOnLoad(true);
+}
+
+void Launch::Start() { CoDelegator::StartSequence(InitClient()); }
+
+Sequence Launch::InitClient() {
+    RefDataMgr::Instance().InitBasic();
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    co_await RefDataMgr::Instance().Init();
+    InitLogic();
+}
+
+void Launch::InitLogic() {
+    BattleMgr::Instance().Init();
+    InitView();
+    m_logicReady = true;
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+}
+
+void Launch::InitView() {}
+
+void Launch::Update() {
+    if (BattleMgr::Instance().state == BattleState::Game) {
+        UpdateView();
+    }
+}
+
+void Launch::UpdateView() {}
+
+void Launch::OnApplicationFocus(bool focus) {
+    if (!focus) SaveData();
+}
+
+void Launch::OnApplicationQuit() { SaveData(); }
+
+void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
+
+}  // namespace game

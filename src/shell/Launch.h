@@ -1,0 +1,36 @@
+#pragma once
+
+#include "shell/CoDelegator.h"
+#include "shell/Singleton.h"
+
+#include <string_view>
+
+namespace game {
+
+// The entry component: start-up order, the per-frame loop, focus change, quit and saving.
+class Launch : public SingletonComponent<Launch> {
+public:
+    static constexpr std::string_view ClassName = "Launch";
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationFocus(bool focus) override;
+    void OnApplicationQuit() override;
+
+    // The start-up sequence: tables, then InitLogic.
+    Sequence InitClient();
+    // Every manager's Init, in the one fixed order.
+    void InitLogic();
+    void InitView();
+    void UpdateView();
+    // Broadcasts SaveGame so the managers write what is not written on every change.
+    void SaveData();
+
+    bool started() const { return m_logicReady; }
+
+private:
+    bool m_logicReady = false;
+};
+
+}  // namespace game

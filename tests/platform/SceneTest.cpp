@@ -1,0 +1,122 @@
+#include "GameTest.h"
+
+#include <glm/gtc/epsilon.hpp>
+
+#include <string>
+#include <vector>
+
+using platform::Component;
+using platform::SceneObject;
+
+namespace {
+std::vector<std::string> g_events;
+
+struct Probe : Component {
+    std::string id;
+    explicit Probe(std::string i) : id(std::move(i)) {}
+    void Awake() override { g_events.push_back(id + ".awake"); }
+    void OnEnable() override { g_events.push_back(id + ".enable"); }
+    void Start() override { g_events.push_back(id + ".start"); }
+    void Update() override { g_events.push_back(id + ".update"); }
+    void OnDisable() override { g_events.push_back(id + ".disable"); }
+    void OnDestroy() override { g_events.push_back(id + ".destroy"); }
+    void OnApplicationFocus(bool f) override { g_events.push_back(id + (f ? ".focus" : ".blur")); }
+};
+
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
+}  // namespace
+
+class SceneTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        g_events.clear();
+    }
+};
+
+TEST_F(SceneTest, LifecycleInCreationOrder) {
+    SceneObject* a = scene->CreateObject("A");
+    SceneObject* b = scene->CreateObject("B");
+    b->AddComponent<Probe>("b");
+    a->AddComponent<Probe>("a");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"b.awake", "b.enable", "a.awake", "a.enable"}));
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"b.start", "a.start", "b.update", "a.update"}));
+    g_events.clear();
+    scene->SendApplicationFocus(false);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"b.blur", "a.blur"}));
+}
+
+TEST_F(SceneTest, InactiveHierarchyDefersAwakeAndStopsUpdates) {
+    SceneObject* parent = scene->CreateObject("P");
+    SceneObject* child = scene->CreateObject("C", parent->transform());
+    parent->SetActive(false);
+    auto* probe = child->AddComponent<Probe>("c");
+    EXPECT_TRUE(g_events.empty());
+    Frame();
+    EXPECT_TRUE(g_events.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.awake", "c.enable"}));
+    g_events.clear();
+    probe->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.disable"}));
+    g_events.clear();
+    probe->SetEnabled(true);
+    scene->Destroy(parent);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.enable", "c.disable", "c.destroy"}));
+    Frame();
+    EXPECT_EQ(scene->objectCount(), 0u);
+}
+
+TEST_F(SceneTest, HierarchyOrderAndPathLookup) {
+    SceneObject* root = scene->CreateObject("Root");
+    SceneObject* top = scene->CreateObject("Top", root->transform());
+    SceneObject* btn = scene->CreateObject("Button", top->transform());
+    SceneObject* second = scene->CreateObject("Second", root->transform());
+    EXPECT_EQ(root->transform()->Find("Top/Button"), btn->transform());
+    EXPECT_EQ(root->transform()->Find("Top/Missing"), nullptr);
+    EXPECT_EQ(scene->Find("Root/Top/Button"), btn);
+    EXPECT_EQ(second->transform()->GetSiblingIndex(), 1);
+    second->transform()->SetAsFirstSibling();
+    EXPECT_EQ(root->transform()->GetChild(0), second->transform());
+    EXPECT_EQ(top->transform()->GetSiblingIndex(), 1);
+    // No cycles.
+    root->transform()->SetParent(btn->transform());
+    EXPECT_EQ(root->transform()->parent(), nullptr);
+}
+
+TEST_F(SceneTest, WorldSpaceAndReparenting) {
+    SceneObject* parent = scene->CreateObject("P");
+    parent->transform()->SetLocalPosition({10, 0, 0});
+    parent->transform()->SetLocalEulerAngles({0, 90, 0});
+    parent->transform()->SetLocalScale({2, 2, 2});
+    SceneObject* child = scene->CreateObject("C", parent->transform());
+    child->transform()->SetLocalPosition({1, 0, 0});
+    // 90 degrees about Y maps +X to -Z; scale 2 doubles the offset.
+    EXPECT_TRUE(Near(child->transform()->position(), {10, 0, -2}));
+    EXPECT_TRUE(Near(child->transform()->eulerAngles(), {0, 90, 0}));
+
+    SceneObject* other = scene->CreateObject("O");
+    child->transform()->SetParent(other->transform(), true);
+    EXPECT_TRUE(Near(child->transform()->position(), {10, 0, -2}));
+    EXPECT_TRUE(Near(child->transform()->lossyScale(), {2, 2, 2}));
+    child->transform()->SetParent(parent->transform(), false);
+    EXPECT_TRUE(Near(child->transform()->localPosition(), {10, 0, -2}));
+
+    child->transform()->SetPosition({0, 5, 0});
+    EXPECT_TRUE(Near(child->transform()->position(), {0, 5, 0}));
+}
+
+TEST_F(SceneTest, ReloadKeepsOnlyObjectsMarkedToSurvive) {
+    SceneObject* keep = scene->CreateObject("Keep");
+    keep->SetDontDestroyOnLoad(true);
+    scene->CreateObject("Drop")->AddComponent<Probe>("d");
+    scene->Reload("Next");
+    EXPECT_EQ(scene->Find("Drop"), nullptr);
+    EXPECT_EQ(scene->Find("Keep"), keep);
+    EXPECT_EQ(scene->name(), "Next");
+}
