@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/FrameDriver.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Resources.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -22,6 +24,8 @@ protected:
         clock = std::make_shared<platform::FakeClock>(1'700'000'000.0);
         platform::WallClock::Install(clock);
         platform::Random::Seed(12345);
+        platform::KeyValueStore::Install(nullptr);  // a fresh memory store
+        platform::Resources::SetRoot(IF_SOURCE_CONTENT);
         platform::Log::SetStderr(false);
         platform::Log::StartCapture();
         scene = std::make_unique<platform::Scene>("Test");

@@ -2,14 +2,32 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/Time.h"
 #include "shell/Launch.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace game {
 
+namespace {
+// --content, else beside the executable (../share/idle-factory/content), else the source tree.
+std::string FindContentRoot(const std::string& given) {
+    namespace fs = std::filesystem;
+    if (!given.empty()) return given;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path() / ".." / "share" / "idle-factory" / "content";
+        if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
+    }
+    return IF_SOURCE_CONTENT;
+}
+}  // namespace
+
 GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
+    platform::Resources::SetRoot(FindContentRoot(m_options.contentDir));
     if (m_options.dt <= 0.f) m_options.dt = 1.f / 60.f;
     if (!m_options.logFile.empty() && !platform::Log::OpenFile(m_options.logFile))
         platform::Log::Error("cannot open log file " + m_options.logFile);
