@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "platform/DataDir.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -28,6 +29,7 @@ std::string FindContentRoot(const std::string& given) {
 
 GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     platform::Resources::SetRoot(FindContentRoot(m_options.contentDir));
+    platform::DataDir::Set(m_options.dataDir.empty() ? platform::DataDir::Default() : m_options.dataDir);
     if (m_options.dt <= 0.f) m_options.dt = 1.f / 60.f;
     if (!m_options.logFile.empty() && !platform::Log::OpenFile(m_options.logFile))
         platform::Log::Error("cannot open log file " + m_options.logFile);
