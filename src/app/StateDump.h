@@ -9,4 +9,7 @@ class GameHost;
 // The model state as JSON, for QA scripts and tests.
 nlohmann::json BuildStateDump(GameHost& host);
 
+// Sections of the dump, one per feature.
+void AddEconomyDump(nlohmann::json& j);
+
 }  // namespace game

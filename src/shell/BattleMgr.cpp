@@ -1,8 +1,11 @@
 #include "shell/BattleMgr.h"
 
+#include "economy/OfflineMgr.h"
+
 namespace game {
 
 void BattleMgr::StartBattle() {
+    OfflineMgr::Instance().OnPause(false);
     state = BattleState::Game;
 }
 

@@ -1,6 +1,14 @@
 #include "shell/Launch.h"
 
 #include "config/RefDataMgr.h"
+#include "economy/BoostMgr.h"
+#include "economy/CEOMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryMgr.h"
+#include "economy/OfflineMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "progression/AchievementMgr.h"
+#include "shell/TimeMgr.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "shell/BattleMgr.h"
@@ -33,7 +41,17 @@ Sequence Launch::InitClient() {
 }
 
 void Launch::InitLogic() {
+    // The one start-up order: research, CEO and achievement bonuses exist before the floors
+    // read them, and the offline clock is ready before play resumes.
     BattleMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    CEOMgr::Instance().Init();
+    UpgradeMgr::Instance().Init();
+    AchievementMgr::Instance().Init();
+    BoostMgr::Instance().Init();
+    OfflineMgr::Instance().Init();
+    FactoryMgr::Instance().Init();
+    TimeMgr::Instance().Init();
     InitView();
     m_logicReady = true;
     GameStateMgr::Instance().SwitchState(GameState::Main);
@@ -42,18 +60,24 @@ void Launch::InitLogic() {
 void Launch::InitView() {}
 
 void Launch::Update() {
-    if (BattleMgr::Instance().state == BattleState::Game) {
-        UpdateView();
-    }
+    TimeMgr::Instance().Update();
+    if (BattleMgr::Instance().state != BattleState::Game) return;
+    FactoryMgr::Instance().Update();
+    BoostMgr::Instance().Update();
+    UpdateView();
 }
 
 void Launch::UpdateView() {}
 
 void Launch::OnApplicationFocus(bool focus) {
+    OfflineMgr::Instance().OnPause(!focus);
     if (!focus) SaveData();
 }
 
-void Launch::OnApplicationQuit() { SaveData(); }
+void Launch::OnApplicationQuit() {
+    OfflineMgr::Instance().OnPause(true);
+    SaveData();
+}
 
 void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
 

@@ -65,6 +65,11 @@ public:
     }
 
     Kind kind() const { return m_kind; }
+    // The number of an enum element, whatever its enum type.
+    int32_t EnumNumber() const {
+        Expect(Kind::Enum);
+        return m_u.i;
+    }
 
     template <class T>
     T Get() const {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "economy/EconomyEnums.h"
+#include "shell/Send.h"
+#include "shell/Singleton.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+class BoostInfo;
+class BoostTimer;
+
+// Boost items, one wall-clock timer per boost kind, the total multiplier, and the pacing of the
+// flying reward bubble.
+class BoostMgr : public Singleton<BoostMgr> {
+public:
+    static constexpr float MAX_SHOW_FLY_TIME = 5.f;
+
+    BoostMgr();
+    ~BoostMgr() override;
+
+    void Init();
+    void InitList();
+    void InitMsg();
+    void ClearMsg();
+    void Clear() { ClearMsg(); }
+    void Update();
+
+    float GetTotalMul() const { return TotalMul > 0.f ? TotalMul : 1.f; }
+    void SetTotalMul();
+    void AddBoost(int index, bool use, bool showTip);
+    void AddTime(BoostType type, int64_t time);
+    BoostInfo* GetInfo(int index) const;
+    BoostTimer* GetTimer(BoostType type) const;
+    // Multiplier -> seconds still to run at the last save or quit, shortest first.
+    std::vector<std::pair<float, int64_t>> GetUseTimeDic() const;
+    std::optional<std::string> GetBoostMulDes() const;
+    void QuitGame();
+    void OnSaveGame(Payload);
+    void OnHideFlyReward(Payload) { IsShowFly = false; }
+
+    const std::vector<std::unique_ptr<BoostInfo>>& infoList() const { return m_infoList; }
+    const std::vector<std::unique_ptr<BoostTimer>>& timerList() const { return m_timerList; }
+
+    bool IsShowFly = false;
+    float TotalMul = 1.f;
+    float curShowFlyTime = 0.f;
+
+private:
+    void UpdateFlyTime();
+    std::vector<std::unique_ptr<BoostInfo>> m_infoList;
+    std::vector<std::unique_ptr<BoostTimer>> m_timerList;
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "economy/BoostTimer.h"
+
+#include "config/Records.h"
+#include "config/RefBoost.h"
+#include "economy/BoostMgr.h"
+#include "platform/Time.h"
+#include "shell/LocalSave.h"
+#include "shell/Send.h"
+#include "shell/TimeMgr.h"
+
+namespace game {
+
+BoostTimer::BoostTimer(BoostType t) : type(t) {
+    for (const RefBoost* r : Records<RefBoost>()) {
+        if (r->BoostType == type) {
+            multiple = r->Multiple;
+            iconStr = r->IconStr;
+            break;
+        }
+    }
+    m_totalTime = LocalSave::GetTimeStamp(std::string(TOTAL_TIME_KEY) + EnumName(type), 0);
+    m_lastTime = LocalSave::GetTimeStamp(std::string(LAST_TIME_KEY) + EnumName(type), 0);
+    CountTime();
+}
+
+void BoostTimer::SetTotalTime(int64_t t) {
+    m_totalTime = t;
+    LocalSave::SetTimeStamp(std::string(TOTAL_TIME_KEY) + EnumName(type), t);
+}
+
+void BoostTimer::SetLastTime(int64_t t) {
+    m_lastTime = t;
+    LocalSave::SetTimeStamp(std::string(LAST_TIME_KEY) + EnumName(type), t);
+}
+
+void BoostTimer::CountTime() {
+    const int64_t now = TimeMgr::GetTimeStamp(true);
+    if (now >= m_totalTime) {
+        if (inUse) {
+            inUse = false;
+            BoostMgr::Instance().SetTotalMul();
+        }
+    } else {
+        inUse = true;
+    }
+    OffestTime = m_totalTime - now;
+    Send::SendMsg(SendType::BoostTime, {type, OffestTime, multiple});
+}
+
+void BoostTimer::Update() {
+    if (!inUse) return;
+    curTime += platform::Time::deltaTime();
+    if (curTime >= refreshTime) {
+        curTime = 0.f;
+        CountTime();
+    }
+}
+
+void BoostTimer::AddTime(int64_t addTime) {
+    const int64_t now = TimeMgr::GetTimeStamp(true);
+    if (now >= m_totalTime) {
+        SetTotalTime(now);
+        SetLastTime(now);
+    }
+    SetTotalTime(m_totalTime + addTime);
+    inUse = true;
+    BoostMgr::Instance().SetTotalMul();
+}
+
+void BoostTimer::QuitGame() { SetLastTime(TimeMgr::GetTimeStamp(true)); }
+
+int64_t BoostTimer::GetChange() const {
+    return m_lastTime != 0 && m_lastTime < m_totalTime ? m_totalTime - m_lastTime : 0;
+}
+
+}  // namespace game

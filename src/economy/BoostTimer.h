@@ -1,0 +1,43 @@
+#pragma once
+
+#include "economy/EconomyEnums.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// The wall-clock timer of one boost kind: running while now < TotalTime.
+class BoostTimer {
+public:
+    static constexpr std::string_view TOTAL_TIME_KEY = "BoostTotalTime_";
+    static constexpr std::string_view LAST_TIME_KEY = "BoostLastTime_";
+
+    explicit BoostTimer(BoostType type);
+
+    int64_t TotalTime() const { return m_totalTime; }
+    void SetTotalTime(int64_t t);
+    int64_t LastTime() const { return m_lastTime; }
+    void SetLastTime(int64_t t);
+
+    void Update();
+    void AddTime(int64_t addTime);
+    void CountTime();
+    void QuitGame();
+    int64_t GetChange() const;
+
+    const BoostType type;
+    std::string iconStr;
+    int64_t OffestTime = 0;
+    float multiple = 1.f;
+    float curTime = 0.f;
+    float refreshTime = 1.f;
+    bool inUse = false;
+
+private:
+    int64_t m_totalTime = 0;
+    int64_t m_lastTime = 0;
+};
+
+}  // namespace game

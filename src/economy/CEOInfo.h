@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class RefCEO;
+class RefCEOSkill;
+
+// One CEO: level 0 until hired, 1 to 5 after; its skills in the order of its row.
+class CEOInfo {
+public:
+    static constexpr std::string_view CEO_LV_KEY = "CEOLv_";
+
+    explicit CEOInfo(const RefCEO* refCEO);
+
+    int Lv() const { return m_lv; }
+    void SetLv(int lv);
+    const RefCEO* refCEO() const { return m_refCEO; }
+    const std::vector<const RefCEOSkill*>& skillList() const { return m_skillList; }
+
+    double GetCost() const;
+    bool CanUpgrade() const;
+    bool IsMax() const { return m_lv > 4; }
+    void Upgrade(bool free);
+    float GetSkillAddition(const RefCEOSkill* refSkill) const;
+    std::string GetName() const;
+    std::string GetCEOIcon() const;
+
+private:
+    const RefCEO* m_refCEO;
+    int m_lv = 0;
+    std::vector<const RefCEOSkill*> m_skillList;
+};
+
+}  // namespace game

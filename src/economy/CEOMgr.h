@@ -1,0 +1,51 @@
+#pragma once
+
+#include "economy/EconomyEnums.h"
+#include "shell/Send.h"
+#include "shell/Singleton.h"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+class CEOInfo;
+
+// CEOs, hiring, and the summed addition of each skill kind.
+class CEOMgr : public Singleton<CEOMgr> {
+public:
+    static constexpr std::string_view HIRE_CEO_COUNT_KEY = "HireCEOCount";
+
+    CEOMgr();
+    ~CEOMgr() override;
+
+    void Init();
+    void InitMsg();
+    void ClearMsg();
+    void Clear() { ClearMsg(); }
+    void InitList();
+
+    int HireCount() const { return m_hireCount; }
+    void SetHireCount(int count);
+
+    void CEOUpgrade(Payload objs);
+    void RefreshAddition();
+    float GetTypeAddition(CEOSkillType skillType) const;
+    double GetHireCost(int buidingID) const;
+    bool CanHire(int buidingID) const;
+    bool HasCEOLock() const;
+    void RandomHire(bool fix);
+    void HireCEO(CEOInfo* ceoInfo);
+    CEOInfo* GetInfo(int index) const;
+    bool CanUnlockOrUpgrade() const;
+    const std::vector<std::unique_ptr<CEOInfo>>& infoList() const { return m_infoList; }
+
+private:
+    int m_hireCount = 0;
+    std::vector<std::unique_ptr<CEOInfo>> m_infoList;
+    std::vector<std::pair<CEOSkillType, float>> additionDic;
+};
+
+}  // namespace game

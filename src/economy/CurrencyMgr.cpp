@@ -1,0 +1,45 @@
+#include "economy/CurrencyMgr.h"
+
+#include "progression/ProgressionEnums.h"
+#include "shell/LocalSave.h"
+#include "shell/Send.h"
+
+#include <cmath>
+
+namespace game {
+
+double RoundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    double r = std::nearbyint(value);  // default rounding mode: to nearest, ties to even
+    return r == 0.0 ? 0.0 : r;
+}
+
+void CurrencyMgr::Init() {
+    m_gold = LocalSave::GetBigNumber(GOLD);
+    m_diamond = LocalSave::GetBigNumber(DIAMOND_KEY);
+}
+
+void CurrencyMgr::SetGold(double value) {
+    const double previous = m_gold;
+    m_gold = RoundHalfEven(value);
+    LocalSave::SetBigNumber(GOLD, m_gold);
+    Send::SendMsg(SendType::GoldChange, {value - previous, m_gold});
+}
+
+void CurrencyMgr::SetDiamond(double value) {
+    m_diamond = RoundHalfEven(value);
+    LocalSave::SetBigNumber(DIAMOND_KEY, m_diamond);
+    Send::SendMsg(SendType::DiamondChange);
+}
+
+void CurrencyMgr::AddCoin(double value) {
+    SetGold(m_gold + value);
+    Send::SendMsg(SendType::MissionValueAdd, {MissionType::Earn, value, int32_t{0}});
+}
+
+void CurrencyMgr::MinusCoin(double value) {
+    SetGold(m_gold - value);
+    Send::SendMsg(SendType::MissionValueAdd, {MissionType::Spend, std::abs(value), int32_t{0}});
+}
+
+}  // namespace game

@@ -1,0 +1,139 @@
+#include "economy/FactoryInfo.h"
+
+#include "config/RefFloor.h"
+#include "economy/BoostMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
+#include "economy/OfflineMgr.h"
+#include "economy/ProductInfo.h"
+#include "platform/Log.h"
+#include "shell/LocalSave.h"
+#include "shell/Send.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+namespace game {
+
+FactoryInfo::FactoryInfo(int factoryID, const std::vector<const RefFloor*>& refFloorList)
+    : FactoryID(factoryID) {
+    m_coin = LocalSave::GetBigNumber(GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)));
+    InitFloorInfoDic(refFloorList);
+    RefreshSecondIncome();
+}
+
+FactoryInfo::~FactoryInfo() = default;
+
+void FactoryInfo::InitFloorInfoDic(const std::vector<const RefFloor*>& refFloorList) {
+    for (const RefFloor* ref : refFloorList) {
+        if (GetFloorInfoFromID(ref->FloorID)) {
+            platform::Log::Error(fmt::format("floor {} listed twice for factory {}", ref->FloorID, FactoryID));
+            continue;
+        }
+        floorDic.emplace_back(ref->FloorID, std::make_unique<FloorInfo>(this, ref));
+    }
+}
+
+std::string FactoryInfo::GetSaveKey(std::string_view key) const { return fmt::format("Factory_{0}", key); }
+
+void FactoryInfo::SetCoin(double value) {
+    m_coin = RoundHalfEven(value);
+    if (IsCurrntChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, {int32_t{FactoryID}});
+}
+
+void FactoryInfo::SaveData() {
+    LocalSave::SetBigNumber(GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)), m_coin);
+}
+
+void FactoryInfo::Update(float speedMul) {
+    for (auto& [id, floor] : floorDic) floor->Update(speedMul);
+}
+
+FloorInfo* FactoryInfo::GetFloorInfoFromID(int floorID) const {
+    for (const auto& [id, floor] : floorDic)
+        if (id == floorID) return floor.get();
+    return nullptr;
+}
+
+void FactoryInfo::RefreshProfit() {
+    for (auto& [id, floor] : floorDic) floor->RefreshProfit();
+}
+
+void FactoryInfo::RefreshFloorData() {
+    for (auto& [id, floor] : floorDic) floor->RefreshData();
+}
+
+void FactoryInfo::RefreshSecondIncome() {
+    double sum = 0.0;
+    for (const auto& [id, floor] : floorDic)
+        if (floor->Level() > 0) sum += floor->GetPerSecondIncome();
+    FloorsPerSecondIncome = sum;
+}
+
+bool FactoryInfo::IsCurrntChooseFactory() const {
+    return FactoryMgr::Instance().IsCurrntChooseFactory(FactoryID);
+}
+
+void FactoryInfo::CollectCoin() {
+    CurrencyMgr::Instance().AddCoin(m_coin);
+    SetCoin(0.0);
+}
+
+void FactoryInfo::AddCoin(double gain) { SetCoin(m_coin + BoostMgr::Instance().GetTotalMul() * gain); }
+
+ProductInfo* FactoryInfo::GetProductInfo() {
+    for (auto& p : totalProductList)
+        if (p->State == ItemState::None) return p.get();
+    totalProductList.push_back(std::make_unique<ProductInfo>("Product_" + std::to_string(m_sid)));
+    m_sid = m_sid == std::numeric_limits<int>::max() ? 0 : m_sid + 1;
+    return totalProductList.back().get();
+}
+
+FloorInfo* FactoryInfo::GetLastFloor(bool isUnlock) const {
+    FloorInfo* last = nullptr;
+    for (const auto& [id, floor] : floorDic) {
+        if (isUnlock) {
+            if (floor->State == FloorState::Unlock) last = floor.get();
+        } else if (floor->State != FloorState::Unlock) {
+            return floor.get();
+        }
+    }
+    return last;
+}
+
+void FactoryInfo::OffTimeGain(int64_t offTime) {
+    if (offTime <= 0 || FloorsPerSecondIncome <= 0.0) return;
+    auto& offline = OfflineMgr::Instance();
+    AddCoin(offline.CountBoostReward(FloorsPerSecondIncome, offTime) * offline.GetOffTimeRewardMul());
+}
+
+bool FactoryInfo::IsUnlock() const {
+    if (floorDic.empty()) {
+        platform::Log::Error("floorDic count is Error!");
+        return false;
+    }
+    return floorDic.front().second->Level() > 0;
+}
+
+bool FactoryInfo::IsCompleted() const {
+    for (const auto& [id, floor] : floorDic)
+        if (floor->Level() <= 0) return false;
+    return true;
+}
+
+void FactoryInfo::UnlockAll() {
+    for (auto& [id, floor] : floorDic)
+        if (floor->Level() <= 0) floor->UpgradeSuccess();
+    Send::SendMsg(SendType::UnlockAllView);
+}
+
+int FactoryInfo::GetCanUpgradeCount() const {
+    int count = 0;
+    for (const auto& [id, floor] : floorDic)
+        if (!floor->IsMax() && (floor->CanUnlock() || floor->CanUpgrade())) ++count;
+    return count;
+}
+
+}  // namespace game

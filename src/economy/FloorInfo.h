@@ -1,0 +1,127 @@
+#pragma once
+
+#include "economy/EconomyEnums.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class FactoryInfo;
+class ProductInfo;
+class RefFloor;
+
+// One floor of a factory: level, state, multipliers, production cycle, costs, build timer and
+// prestige.
+class FloorInfo {
+public:
+    static constexpr float BASE_SPEED = 0.55f;
+    static constexpr double BASE_DATA_MUL = 2.0;
+    static constexpr double BASE_GAIN = 10.0;
+    static constexpr float DISTANCE = 3.0f;
+    static constexpr double BASE_LEVEL_GAIN = 7.0;
+    static constexpr int STEP_MUL = 5;
+    static constexpr double INCOME_BOOST_MUL = 3.0;
+    static constexpr double INCOME_NORMAL_MUL = 1.0;
+    static constexpr int MAX_FLOOR_COUNT = 10;
+    static constexpr float REFRESH_TIME = 1.0f;
+    static constexpr float NEW_BALANCE_MUL = 3.0f;
+    static constexpr int LAST_STEP_Level = 15;
+    static constexpr std::string_view FLOOR_LEVEL = "FLOOR_LEVEL";
+    static constexpr std::string_view FLOOR_UNLOCK_TIME = "FLOOR_UNLOCK_TIME";
+    static constexpr std::string_view FLOOR_PRESTIGE_LEVEL = "FLOOR_PRESTIGE_LEVEL";
+
+    FloorInfo(FactoryInfo* factoryInfo, const RefFloor* refFloor);
+    FloorInfo(const FloorInfo&) = delete;
+    FloorInfo& operator=(const FloorInfo&) = delete;
+
+    int Level() const { return m_level; }
+    void SetLevel(int level);
+    int64_t UnlockTime() const { return m_unlockTime; }
+    void SetUnlockTime(int64_t stamp);
+    int PrestigeLv() const { return m_prestigeLv; }
+    void SetPrestigeLv(int level);
+
+    const RefFloor* refFloor() const { return m_refFloor; }
+    FactoryInfo* factoryInfo() const { return m_factoryInfo; }
+    float ProductMoveTime() const { return DISTANCE; }
+    const std::vector<ProductInfo*>& ProductInfoList() const { return productInfoList; }
+
+    // Production (per frame) and income.
+    void Update(float speedMul);
+    void RefreshProfit();
+    void RefreshData();
+    float GetSpeed();
+    double GetGain() const;
+    double GetPerSecondIncome() const;
+    void AddProductInfo(ProductInfo* p);
+    void RemoveProductInfo(ProductInfo* p);
+    void AddCoin();
+    void Produce();
+
+    int GetFloorID() const;
+    int GetFloorIndex() const;
+    int GetProductID() const;
+    int GetModelID() const;
+    void SetStepLevel() { CurStepLevel = m_level % STEP_MUL + 1; }
+    float GetStepProgress() const;
+    int GetShowStep() const;
+    std::string GetSaveKey(std::string_view key) const;
+
+    // Costs, build timer and prestige.
+    double GetUpgradeCost() const;
+    bool IsMax() const;
+    bool CanUpgrade() const;
+    double GetUnlockCost() const;
+    bool IsFreeCost() const;
+    bool IsFreeFloor() const;
+    bool CanUnlock() const;
+    float GetUnlockTime() const;
+    float GetUnlockTimeProgress() const;
+    double GetSkipUnlockTimeCost() const;
+    bool CanSkipUnlockTime() const;
+    bool IsPrestigeMax() const;
+    double GetPrestigeProfit(int lv) const;
+
+    bool TryUpgrade();
+    bool TryUnlock(bool skipTime, bool isAdUnlock);
+    void CheckUnlockTimeProgress();
+    bool TrySkipUnlockTime(UnLockType unLockType);
+    void UpgradeSuccess();
+    void PrestigeUpgrade();
+
+    // Fields the other models and views read.
+    int CurStepLevel = 1;
+    FloorState State = FloorState::Lock;
+    FactoryType factoryType = FactoryType::Hamster;
+    float TotalUnlockTime = 0.f;
+    bool IsAdUnlock = false;
+    float achieveProfit = 1.f;
+    double gain = 0.0;
+    float productTime = 0.f;
+    float minuteToSecond = 60.f;
+    int baseCost = 10;
+    int baseCostMul = 2;
+    float curTime = 0.f;
+    double CurPrestigeProfit = 1.0;
+    float ConveyorSpeedMul = 1.f;
+    float productPriceMul = 1.f;
+    float efficiencyMul = 1.f;
+    float revenueMul = 1.f;
+
+private:
+    int Position() const;  // 1..10 within the factory
+    template <class F>
+    void CutDown(float mul, float target, F&& action);
+
+    int m_level = 0;
+    int64_t m_unlockTime = 0;
+    int m_prestigeLv = 0;
+    const RefFloor* m_refFloor;
+    FactoryInfo* m_factoryInfo;
+    std::vector<ProductInfo*> productInfoList;
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "economy/OfflineMgr.h"
+
+#include "economy/BoostMgr.h"
+#include "economy/CEOMgr.h"
+#include "economy/FactoryMgr.h"
+#include "platform/Log.h"
+#include "shell/LocalSave.h"
+#include "shell/Send.h"
+#include "shell/TimeMgr.h"
+
+#include <algorithm>
+
+namespace game {
+
+void OfflineMgr::Init() {
+    m_offlineDate = LocalSave::GetTimeStamp(OFFLINE_DATE_KEY, 0);
+    hasInit = true;
+}
+
+void OfflineMgr::SetOfflineDate(int64_t stamp) {
+    m_offlineDate = stamp;
+    LocalSave::SetTimeStamp(OFFLINE_DATE_KEY, stamp);
+}
+
+int64_t OfflineMgr::CountOffTime() const {
+    const int64_t off = m_offlineDate == 0 ? 0 : TimeMgr::GetTimeStamp(true) - m_offlineDate;
+    const float capF = static_cast<float>(maxOffTime) + CEOMgr::Instance().GetTypeAddition(CEOSkillType::AwayTime) * 60.f;
+    const auto cap = static_cast<int64_t>(capF);
+    return std::min(off, cap);
+}
+
+float OfflineMgr::GetOffTimeRewardMul() const {
+    return rewardMul * (1.f + CEOMgr::Instance().GetTypeAddition(CEOSkillType::AwayProfit));
+}
+
+void OfflineMgr::OnPause(bool pause) {
+    if (!hasInit) return;
+    if (pause) {
+        SetOfflineDate(TimeMgr::GetTimeStamp(true));
+        return;
+    }
+    const int64_t t = CountOffTime();
+    platform::Log::Info("OffTime :" + std::to_string(t));
+    SetOfflineDate(TimeMgr::GetTimeStamp(true));
+    lastOffTime = t;
+    Send::SendMsg(SendType::OfflineTimeGain, {int64_t{t}});
+    // The offline window (t >= showWindowTime) comes with the interface.
+}
+
+double OfflineMgr::CountBoostReward(double income, int64_t time) const {
+    auto d = BoostMgr::Instance().GetUseTimeDic();
+    if (d.empty()) return static_cast<double>(time) * income;
+    double total = 0.0;
+    int64_t t = time;
+    int64_t done = 0;
+    while (!d.empty()) {
+        double k = 0.0;
+        for (const auto& [m, s] : d) k += m;
+        const int64_t s = d.front().second;
+        const int64_t len = s - done;
+        if (t <= len) return total + k * income * static_cast<double>(t);
+        total += k * income * static_cast<double>(len);
+        t -= len;
+        done = s;
+        d.erase(d.begin());
+    }
+    if (t > 0) total += static_cast<double>(t) * income;
+    return total;
+}
+
+double OfflineMgr::GetWindowReward(int64_t t) const {
+    return FactoryMgr::Instance().FactorysPerSecondIncome * static_cast<double>(t);
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "progression/ProgressionEnums.h"
+
+namespace game {
+
+class AchievementInfo;
+class RefAchievement;
+
+// One achievement with its persistent count and state.
+class AchievementData {
+public:
+    AchievementData(AchievementInfo* achInfo, const RefAchievement* refAchievement);
+
+    int CurValue() const { return m_curValue; }
+    AchievementState State() const { return m_state; }
+    void SetState(AchievementState state);
+
+    // Counts one production event; true when the count has just reached the requirement.
+    void AddValue(AchievementType type, int productID, int value);
+    bool CanComplete() const;
+    void Complete();
+    void Skip();
+    float GetProgress() const;
+    int GetCondition() const;
+    void SaveData() const;
+
+    AchievementInfo* achInfo;
+    const RefAchievement* refAchievement;
+
+private:
+    int m_curValue = 0;
+    AchievementState m_state = AchievementState::Doing;
+};
+
+}  // namespace game

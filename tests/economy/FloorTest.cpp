@@ -1,0 +1,222 @@
+#include "EconomyFixture.h"
+#include "economy/ProductInfo.h"
+#include "economy/UpgradeInfo.h"
+#include "shell/LocalSave.h"
+
+using game::CurrencyMgr;
+using game::FactoryMgr;
+using game::FloorInfo;
+using game::FloorState;
+using game::SendType;
+
+using FloorTest = EconomyTest;
+
+TEST_F(FloorTest, NewGameFloorIsLockedAndEarnsNothing) {
+    Boot();
+    FloorInfo* f = Floor(1);
+    EXPECT_EQ(f->Level(), 0);
+    EXPECT_EQ(f->State, FloorState::Lock);
+    EXPECT_EQ(f->gain, 0.0);
+    EXPECT_EQ(f->productTime, 0.f);
+    EXPECT_EQ(f->GetPerSecondIncome(), 0.0);
+    EXPECT_EQ(f->GetUnlockCost(), 0.0);  // the first floor of the game is free
+}
+
+TEST_F(FloorTest, StoredStateDecidesTheInitialState) {
+    game::LocalSave::SetString("FLOOR_UNLOCK_TIME_2_1", "1699999000");
+    game::LocalSave::SetInt("FLOOR_LEVEL_3_1", 4);
+    Boot();
+    EXPECT_EQ(Floor(2)->State, FloorState::WaitCutDown);
+    EXPECT_EQ(Floor(3)->State, FloorState::Unlock);
+    EXPECT_EQ(Floor(3)->CurStepLevel, 5);
+    EXPECT_EQ(Floor(11)->State, FloorState::Lock);
+}
+
+TEST_F(FloorTest, GainAndPriceFormulas) {
+    Boot();
+    struct Case {
+        int floor;
+        int level;
+        double gain;
+        double upgrade;
+    };
+    // gain = 10^(id-1) * (7*(lv-1)+10) * 2; upgrade = 10^id * 4 * GrindRate * 3 * lv
+    const Case cases[] = {{1, 1, 20, 120}, {1, 3, 48, 360}, {2, 1, 200, 1200}, {3, 25, 100 * 178 * 2, 1000.0 * 12 * 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.floor * 100 + c.level);
+        FloorInfo* f = Floor(c.floor);
+        f->SetLevel(c.level);
+        f->RefreshData();
+        EXPECT_DOUBLE_EQ(f->gain, c.gain);
+        EXPECT_DOUBLE_EQ(f->GetUpgradeCost(), c.upgrade);
+        EXPECT_FLOAT_EQ(f->productTime, 3.f);
+    }
+    EXPECT_DOUBLE_EQ(Floor(2)->GetUnlockCost(), 8000);  // 10^3 * 2 * (1*3+1)
+    // First floor of a factory that is not the world's start factory pays its build price.
+    EXPECT_DOUBLE_EQ(Floor(11)->GetUnlockCost(), 1e12 * 2 * 4);
+    // A prestige doubles gain and upgrade price.
+    Floor(1)->SetLevel(25);
+    Floor(1)->PrestigeUpgrade();
+    EXPECT_EQ(Floor(1)->Level(), 1);
+    EXPECT_DOUBLE_EQ(Floor(1)->gain, 40);
+    EXPECT_DOUBLE_EQ(Floor(1)->GetUpgradeCost(), 240);
+}
+
+TEST_F(FloorTest, StepLevels) {
+    struct Case {
+        int lv, index, pre, next;
+    };
+    for (const Case& c : {Case{0, 0, 0, 1}, Case{7, 2, 5, 10}, Case{24, 4, 15, 25}, Case{25, 5, 25, 25}}) {
+        int pre = -1, next = -1;
+        EXPECT_EQ(FactoryMgr::GetStepLv(c.lv, pre, next), c.index) << c.lv;
+        EXPECT_EQ(pre, c.pre) << c.lv;
+        EXPECT_EQ(next, c.next) << c.lv;
+    }
+    Boot();
+    FloorInfo* f = Floor(1);
+    struct Show {
+        int lv, step;
+        float progress;
+    };
+    for (const Show& s : {Show{0, 1, 0.f}, Show{4, 1, 0.8f}, Show{15, 4, 0.f}, Show{16, 4, 0.1f}, Show{20, 4, 0.5f},
+                          Show{25, 5, 1.f}}) {
+        f->SetLevel(s.lv);
+        EXPECT_EQ(f->GetShowStep(), s.step) << s.lv;
+        EXPECT_FLOAT_EQ(f->GetStepProgress(), s.progress) << s.lv;
+    }
+}
+
+TEST_F(FloorTest, ProductionOnePerIntervalExcessDroppedAndPaidOnArrival) {
+    Boot();
+    FloorInfo* f = Floor(1);
+    ASSERT_TRUE(f->TryUnlock(false, false));  // free, no build time: opens at once
+    EXPECT_EQ(f->Level(), 1);
+    MessageLog earn(SendType::FloorEarnCoin), made(SendType::AddAchievement);
+    // Interval 3 s: a product starts when the summed frame time reaches 3 s.
+    for (int i = 0; i < 179; ++i) PlayFrame();
+    EXPECT_EQ(made.count, 0);
+    PlayFrame();
+    PlayFrame();
+    EXPECT_EQ(made.count, 1);
+    EXPECT_EQ(f->ProductInfoList().size(), 1u);
+    // It travels 3 s, then pays its gain once into the factory pool.
+    for (int i = 0; i < 170; ++i) PlayFrame();
+    EXPECT_EQ(earn.count, 0);
+    for (int i = 0; i < 20; ++i) PlayFrame();
+    EXPECT_EQ(earn.count, 1);
+    EXPECT_DOUBLE_EQ(Factory(1)->Coin(), 20);
+    game::ProductInfo* p = Factory(1)->TotalProductList().front().get();
+    EXPECT_EQ(p->SID, "Product_0");
+    EXPECT_EQ(p->State, game::ItemState::None);
+    EXPECT_EQ(p->floorInfo, nullptr);
+
+    // Speed boost (x3): interval 1 s; a 0.2 s frame with 0.5 s left produces one product only.
+    FactoryMgr::Instance().OpenBoost();
+    f->curTime = 0.f;
+    const int before = made.count;
+    PlayFrame(0.2f);
+    PlayFrame(0.2f);
+    EXPECT_EQ(made.count, before);
+    PlayFrame(0.9f);  // 0.4+0.9 = 1.3 s of 1 s: one product, the rest dropped
+    EXPECT_EQ(made.count, before + 1);
+    EXPECT_FLOAT_EQ(f->curTime, 0.f);
+}
+
+TEST_F(FloorTest, ResearchMultipliersOnlyOnTheFirstThreeFloors) {
+    tables["floor"] += "4\t1\t1\t10\tHamster\t1\tBattery\t1\n";
+    Boot();
+    auto& upgrades = game::UpgradeMgr::Instance();
+    upgrades.GetInfo(2)->SetLv(2);  // Efficiency +50 %
+    upgrades.GetInfo(3)->SetLv(4);  // Revenue +100 %
+    FactoryMgr::Instance().RefreshProfit();
+    Floor(1)->SetLevel(1);
+    Floor(1)->RefreshData();
+    EXPECT_FLOAT_EQ(Floor(1)->efficiencyMul, 1.5f);
+    EXPECT_FLOAT_EQ(Floor(1)->productTime, 2.f);  // efficiency shortens the interval
+    EXPECT_DOUBLE_EQ(Floor(1)->gain, 40);
+    EXPECT_FLOAT_EQ(Floor(4)->efficiencyMul, 1.f);
+    EXPECT_FLOAT_EQ(Floor(4)->revenueMul, 1.f);
+}
+
+TEST_F(FloorTest, BuildTimerSkipAndOpen) {
+    Boot();
+    auto& currency = CurrencyMgr::Instance();
+    Floor(1)->TryUnlock(false, false);
+    currency.SetGold(8000);
+    FloorInfo* f = Floor(2);
+    EXPECT_FLOAT_EQ(f->TotalUnlockTime, 10.f);
+    EXPECT_FALSE(f->TrySkipUnlockTime(game::UnLockType::AD));  // no timer yet: nothing changes
+    EXPECT_FALSE(f->TryUnlock(false, false));                   // starts the timer
+    EXPECT_EQ(f->State, FloorState::WaitCutDown);
+    EXPECT_EQ(currency.Gold(), 0);
+    EXPECT_EQ(f->UnlockTime(), game::TimeMgr::GetTimeStamp(true));
+
+    clock->Advance(150);  // progress 0.25 of 10 minutes
+    EXPECT_DOUBLE_EQ(f->GetSkipUnlockTimeCost(), 40);
+    clock->Advance(420);  // 0.95
+    EXPECT_DOUBLE_EQ(f->GetSkipUnlockTimeCost(), 5);
+
+    currency.SetDiamond(5);
+    EXPECT_TRUE(f->TrySkipUnlockTime(game::UnLockType::Diamond));
+    EXPECT_EQ(currency.Diamond(), 0);
+    EXPECT_EQ(f->State, FloorState::CompleteCutDown);
+    // Opening charges the build price again; without the cash it stays complete.
+    EXPECT_FALSE(f->TryUnlock(false, false));
+    EXPECT_EQ(f->State, FloorState::CompleteCutDown);
+    currency.SetGold(8000);
+    EXPECT_TRUE(f->TryUnlock(false, false));
+    EXPECT_EQ(f->Level(), 1);
+    EXPECT_EQ(f->UnlockTime(), 0);
+}
+
+TEST_F(FloorTest, TimerRunsOnTheWallClockAndAClockSetBackPaysNothing) {
+    Boot();
+    CurrencyMgr::Instance().SetGold(8000);
+    FloorInfo* f = Floor(2);
+    f->TryUnlock(false, false);
+    clock->Advance(-3600);
+    PlayFrame(1.1f);
+    EXPECT_EQ(f->State, FloorState::WaitCutDown);
+    EXPECT_FLOAT_EQ(f->GetUnlockTimeProgress(), 0.f);
+    clock->Advance(3600 + 600);
+    PlayFrame(1.1f);
+    EXPECT_EQ(f->State, FloorState::CompleteCutDown);
+}
+
+TEST_F(FloorTest, FirstFloorOfAFactoryOpensItselfWhenItsTimerEnds) {
+    tables["floor"] = "f\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n"
+                      "1\t1\t1\t1\tHamster\t1\tBattery\t1\n2\t1\t1\t1\tHamster\t1\tBattery\t1\n";
+    Boot();
+    FloorInfo* f = Floor(1);
+    EXPECT_FALSE(f->TryUnlock(false, false));
+    clock->Advance(61);
+    PlayFrame(1.1f);
+    EXPECT_EQ(f->State, FloorState::Unlock);
+    EXPECT_EQ(f->Level(), 1);
+}
+
+TEST_F(FloorTest, UnlockMessagesAndRatingPoint) {
+    Boot();
+    MessageLog unlocked(SendType::UnlockFloorSuccess), missions(SendType::MissionValueAdd), rate(SendType::ShowRate);
+    FloorInfo* f = Floor(1);
+    f->TryUnlock(false, false);
+    EXPECT_EQ(unlocked.count, 1);
+    // UnlockFactory (1), ReachFloorAny (3), ReachFloor (2): amounts and factors.
+    ASSERT_EQ(missions.count, 3);
+    EXPECT_EQ(missions.payloads[0], (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(missions.payloads[1], (std::vector<double>{3, 1, 0}));
+    EXPECT_EQ(missions.payloads[2], (std::vector<double>{2, 1, 1}));
+    CurrencyMgr::Instance().SetGold(1e9);
+    f->TryUpgrade();
+    f->TryUpgrade();
+    EXPECT_EQ(rate.count, 3);  // every level of floor 1 while floor 2 is unbuilt
+    EXPECT_EQ(rate.payloads.back(), (std::vector<double>{1, 3}));
+}
+
+TEST_F(FloorTest, PrestigeLimitIsThePosition) {
+    Boot();
+    Floor(1)->SetPrestigeLv(1);
+    EXPECT_TRUE(Floor(1)->IsPrestigeMax());
+    Floor(3)->SetPrestigeLv(2);
+    EXPECT_FALSE(Floor(3)->IsPrestigeMax());
+}
