@@ -1,12 +1,51 @@
 #include "config/RefDataMgr.h"
 
+#include "config/RefAchievement.h"
+#include "config/RefBoost.h"
+#include "config/RefCEO.h"
+#include "config/RefCEOSkill.h"
+#include "config/RefFloor.h"
+#include "config/RefMap.h"
+#include "config/RefMission.h"
+#include "config/RefProduct.h"
+#include "config/RefShop.h"
+#include "config/RefSpin.h"
+#include "config/RefTipGift.h"
+#include "config/RefTipGuide.h"
+#include "config/RefTipNews.h"
+#include "config/RefUnits.h"
+#include "config/RefUpgrade.h"
+#include "config/RefWorld.h"
 #include "platform/Log.h"
+
+#include <vector>
 
 namespace game {
 
 Sequence RefDataMgr::Init() {
     platform::Log::Info("RefDataMgr Init Start!!!");
-    co_await NextFrame{};
+    std::vector<Sequence> list;
+    list.push_back(Co_LoadGeneric(RefFloor::cacheMap));
+    list.push_back(Co_LoadGeneric(RefProduct::cacheMap));
+    list.push_back(Co_LoadGeneric(RefUnits::cacheMap));
+    list.push_back(Co_LoadGeneric(RefWorld::cacheMap));
+    list.push_back(Co_LoadGeneric(RefMap::cacheMap));
+    list.push_back(Co_LoadGeneric(RefCEO::cacheMap));
+    list.push_back(Co_LoadGeneric(RefCEOSkill::cacheMap));
+    list.push_back(Co_LoadGeneric(RefBoost::cacheMap));
+    list.push_back(Co_LoadGeneric(RefShop::cacheMap));
+    list.push_back(Co_LoadGeneric(RefMission::cacheMap));
+    list.push_back(Co_LoadGeneric(RefSpin::cacheMap));
+    list.push_back(Co_LoadGeneric(RefUpgrade::cacheMap));
+    list.push_back(Co_LoadGeneric(RefAchievement::cacheMap));
+    list.push_back(Co_LoadGeneric(RefTipGift::cacheMap));
+    list.push_back(Co_LoadGeneric(RefTipGuide::cacheMap));
+    list.push_back(Co_LoadGeneric(RefTipNews::cacheMap));
+    for (size_t i = 0; i < list.size(); ++i) {
+        // One table per frame, so the loading screen keeps drawing.
+        if (i > 0) co_await NextFrame{};
+        co_await std::move(list[i]);
+    }
     platform::Log::Info("RefDataMgr Init End!!!");
 }
 

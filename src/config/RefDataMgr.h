@@ -1,14 +1,15 @@
 #pragma once
 
+#include "config/BaseRefDataMgr.h"
 #include "shell/CoDelegator.h"
-#include "shell/Singleton.h"
 
 namespace game {
 
-// Loads the balance tables at start-up, one table per step.
-class RefDataMgr : public Singleton<RefDataMgr> {
+// Loads the sixteen balance tables at start-up, one table per step.
+class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
 public:
     void InitBasic() {}
+    // The start-up loading sequence; every table's map is complete when it ends.
     Sequence Init();
 };
 

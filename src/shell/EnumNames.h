@@ -28,11 +28,18 @@ struct EnumEntry {
     };                                                                               \
     constexpr std::span<const ::game::EnumEntry<E>> EnumEntriesOf(E) {               \
         return E##EnumTable_::entries;                                               \
-    }
+    }                                                                                \
+    constexpr std::string_view EnumTypeNameOf(E) { return #E; }
 
 template <class E>
 constexpr size_t EnumCount() {
     return EnumEntriesOf(E{}).size();
+}
+
+// The enum's own simple name ("FloorState").
+template <class E>
+constexpr std::string_view EnumTypeName() {
+    return EnumTypeNameOf(E{});
 }
 
 template <class E>

@@ -1,6 +1,7 @@
 #include "shell/LocalSave.h"
 
 #include "platform/KeyValueStore.h"
+#include "shell/Util.h"
 
 #include <fmt/format.h>
 
@@ -49,10 +50,8 @@ void LocalSave::SetBigNumber(std::string_view key, double value) { SetString(key
 
 double LocalSave::GetBigNumber(std::string_view key, std::string_view defaultText) {
     const std::string* s = Store().FindString(key);
-    std::string_view text = Trim(s ? std::string_view(*s) : defaultText);
     double v = 0.0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size()) return 0.0;
+    Util::TryDoubleParse(s ? std::string_view(*s) : defaultText, v);
     return v;
 }
 

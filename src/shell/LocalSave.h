@@ -38,7 +38,7 @@ public:
 
     // Big numbers: whole-number text with no decimal point, separators or exponent.
     static void SetBigNumber(std::string_view key, double value);
-    // Text that does not parse reads as 0.
+    // Read through Util::TryDoubleParse: text that does not parse reads as 0, with an error log.
     static double GetBigNumber(std::string_view key, std::string_view defaultText = "0");
     // Time stamps: whole Unix seconds as decimal text.
     static void SetTimeStamp(std::string_view key, int64_t seconds);

@@ -1,0 +1,80 @@
+#include "config/D2TableMgr.h"
+
+#include "shell/TextTrim.h"
+
+#include <vector>
+
+namespace game {
+namespace {
+std::vector<std::string_view> Split(std::string_view text, char sep, bool keepEmpty) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(sep, start);
+        std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        if (keepEmpty || !piece.empty()) pieces.push_back(piece);
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return pieces;
+}
+
+void Issue(ParsedTable& table, int line, std::string message) {
+    platform::Log::Error(message);
+    table.issues.push_back({TableIssue::Kind::Parse, line, {}, std::move(message)});
+}
+}  // namespace
+
+ParsedTable D2TableMgr::LoadTable(const TextAsset* tableText, int fieldLine, int contentLine) {
+    if (!tableText) return {};
+    return LoadTableByText(tableText->name, tableText->text, fieldLine, contentLine);
+}
+
+ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view tableText, int fieldLine,
+                                        int contentLine) {
+    ParsedTable table;
+    table.name = std::string(tableName);
+    if (tableText.starts_with("\xEF\xBB\xBF")) tableText.remove_prefix(3);  // UTF-8 byte order mark
+
+    const std::vector<std::string_view> lines = Split(tableText, '\n', false);
+    bool haveColumns = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        const std::string_view text = lines[i];
+        if (TrimWhite(text).empty()) continue;
+        if (n == fieldLine) {
+            const auto pieces = Split(text, '\t', true);
+            if (pieces.empty()) {
+                Issue(table, n, fmt::format("ParseTable fieldCnt <= 0, name:{0}", tableName));
+                return table;
+            }
+            table.columns.clear();
+            for (std::string_view piece : pieces) table.columns.emplace_back(TrimWhite(piece));
+            table.fieldFileLine = n;
+            haveColumns = true;
+        } else if (n >= contentLine) {
+            if (!haveColumns) {
+                Issue(table, n, fmt::format("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", fieldLine, tableName));
+                return table;
+            }
+            const auto cells = Split(text, '\t', true);
+            if (cells.size() <= 1 && cells.size() < table.columns.size()) {
+                Issue(table, n, fmt::format("这是一个空行,表:{0} , 行:{1}", tableName, n));
+                continue;
+            }
+            TableRow row;
+            for (size_t c = 0; c < table.columns.size(); ++c)
+                row.Set(table.columns[c], c < cells.size() ? std::string(TrimWhite(cells[c])) : std::string());
+            std::string rowName(cells.front());
+            if (!table.Add(rowName, std::move(row), n)) {
+                // Two rows with the same name cannot both be kept: the later one wins.
+                Issue(table, n,
+                      fmt::format("ParseTable same row name:{0}, name:{1}, line:{2} (the later row is kept)", rowName,
+                                  tableName, n));
+            }
+        }
+    }
+    return table;
+}
+
+}  // namespace game

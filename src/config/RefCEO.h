@@ -1,0 +1,29 @@
+#pragma once
+
+#include "config/RefBase.h"
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Table "ceo": one row per CEO.
+class RefCEO : public RefTable<RefCEO> {
+public:
+    static constexpr std::string_view ClassName = "RefCEO";
+    static constexpr std::string_view KeyName = "Index";
+
+    int Index = 0;
+    std::string Name;
+    std::string Skills;
+    int Probability = 0;
+    int Cost = 0;
+    std::string Icon;
+    std::string Desc;
+    int BuildingID = 0;
+    std::string BuildingName;
+
+    void LoadByLine(const TableRow& _value, int _line) override;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "config/RefBase.h"
+#include "economy/EconomyEnums.h"
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Table "ceoskill": one row per CEO skill, keyed as listed in RefCEO.Skills.
+class RefCEOSkill : public RefTable<RefCEOSkill> {
+public:
+    static constexpr std::string_view ClassName = "RefCEOSkill";
+    static constexpr std::string_view KeyName = "Index";
+
+    int Index = 0;
+    game::CEOSkillType CEOSkillType{};
+    std::string Desc;
+    float Add = 0.f;
+
+    void LoadByLine(const TableRow& _value, int _line) override;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "config/RefBase.h"
+#include "economy/EconomyEnums.h"
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Table "map": one row per factory, keyed by factory id.
+class RefMap : public RefTable<RefMap> {
+public:
+    static constexpr std::string_view ClassName = "RefMap";
+    static constexpr std::string_view KeyName = "Index";
+
+    int Index = 0;
+    std::string MapName;
+    bool ShowZoo = false;
+    game::FactoryType FactoryType{};
+
+    void LoadByLine(const TableRow& _value, int _line) override;
+};
+
+}  // namespace game

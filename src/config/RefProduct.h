@@ -1,0 +1,21 @@
+#pragma once
+
+#include "config/RefBase.h"
+
+#include <string_view>
+
+namespace game {
+
+// Table "product": one row per floor level.
+class RefProduct : public RefTable<RefProduct> {
+public:
+    static constexpr std::string_view ClassName = "RefProduct";
+    static constexpr std::string_view KeyName = "Lv";
+
+    int Lv = 0;
+    float Speed = 0.f;
+
+    void LoadByLine(const TableRow& _value, int _line) override;
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "config/RefBase.h"
+#include "economy/EconomyEnums.h"
+
+#include <string_view>
+
+namespace game {
+
+// Table "sign": one row per day of the sign-in calendar (not loaded at start-up).
+class RefSign : public RefTable<RefSign> {
+public:
+    static constexpr std::string_view ClassName = "RefSign";
+    static constexpr std::string_view KeyName = "Day";
+
+    int Day = 0;
+    game::RewardType RewardType{};
+    int RewardNum = 0;
+
+    void LoadByLine(const TableRow& _value, int _line) override;
+};
+
+}  // namespace game

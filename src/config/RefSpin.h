@@ -1,0 +1,24 @@
+#pragma once
+
+#include "config/RefBase.h"
+#include "economy/EconomyEnums.h"
+
+#include <string_view>
+
+namespace game {
+
+// Table "spin": one row per wheel sector.
+class RefSpin : public RefTable<RefSpin> {
+public:
+    static constexpr std::string_view ClassName = "RefSpin";
+    static constexpr std::string_view KeyName = "Index";
+
+    int Index = 0;
+    game::RewardType RewardType{};
+    int Value = 0;
+    int Probability = 0;
+
+    void LoadByLine(const TableRow& _value, int _line) override;
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "shell/Singleton.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Number and time texts, random and interpolation helpers.
+class ToolMgr : public Singleton<ToolMgr> {
+public:
+    // Big-number text: the value divided by 1000 while it is at least 10^unitCount, with two,
+    // one or no decimals, and the unit suffix of the units table ("12.34K").
+    std::string ACNum(double num, bool getFloat, int unitCount) const;
+    // The same with no decimals.
+    std::string ACNumToRound(double num, int unitCount) const;
+    // Suffix of a unit level (the number of divisions by 1000); "" outside the table.
+    std::string GetUnit(int Units) const;
+    // "mm:ss"; "--:--" for 0 unless containZero.
+    std::string GetTimeDesc(float _second, bool containZero) const;
+    // Uniform random integer from min to max, both included.
+    int RangeWithMax(int min, int max) const;
+
+    static int Lerp(int a, int b, float t);
+    static int64_t Lerp(int64_t a, int64_t b, float t);
+    // An HTML colour text ("#FFF358FF", "#FFF", "red"); logs "Hex ..." and gives a clear colour otherwise.
+    static platform::Color HexToColor(std::string_view hex);
+    static std::optional<platform::Color> ParseHtmlColor(std::string_view hex);
+    // pos1 rotated by angle degrees around centerPos: about the y axis, else about the z axis.
+    static glm::vec3 GetRotPos(const glm::vec3& pos1, const glm::vec3& centerPos, float angle, bool yAxis);
+};
+
+}  // namespace game
