@@ -1,6 +1,7 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "config/RefFloor.h"
+#include "config/RefUpgrade.h"
 #include "economy/BoostMgr.h"
 #include "economy/CEOInfo.h"
 #include "economy/CEOMgr.h"

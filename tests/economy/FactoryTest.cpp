@@ -1,5 +1,6 @@
 #include "EconomyFixture.h"
 #include "economy/ProductInfo.h"
+#include "economy/UpgradeInfo.h"
 #include "shell/LocalSave.h"
 
 using game::CurrencyMgr;

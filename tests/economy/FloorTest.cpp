@@ -33,6 +33,7 @@ TEST_F(FloorTest, StoredStateDecidesTheInitialState) {
 }
 
 TEST_F(FloorTest, GainAndPriceFormulas) {
+    tables["floor"] += "10\t1\t1\t10\tHamster\t1\tBattery\t1\n";
     Boot();
     struct Case {
         int floor;
@@ -100,10 +101,13 @@ TEST_F(FloorTest, ProductionOnePerIntervalExcessDroppedAndPaidOnArrival) {
     EXPECT_EQ(made.count, 1);
     EXPECT_EQ(f->ProductInfoList().size(), 1u);
     // It travels 3 s, then pays its gain once into the factory pool.
-    for (int i = 0; i < 170; ++i) PlayFrame();
-    EXPECT_EQ(earn.count, 0);
-    for (int i = 0; i < 20; ++i) PlayFrame();
+    int frames = 0;
+    while (earn.count == 0 && frames < 400) {
+        PlayFrame();
+        ++frames;
+    }
     EXPECT_EQ(earn.count, 1);
+    EXPECT_NEAR(frames, 179, 2);
     EXPECT_DOUBLE_EQ(Factory(1)->Coin(), 20);
     game::ProductInfo* p = Factory(1)->TotalProductList().front().get();
     EXPECT_EQ(p->SID, "Product_0");
@@ -202,10 +206,12 @@ TEST_F(FloorTest, UnlockMessagesAndRatingPoint) {
     f->TryUnlock(false, false);
     EXPECT_EQ(unlocked.count, 1);
     // UnlockFactory (1), ReachFloorAny (3), ReachFloor (2): amounts and factors.
-    ASSERT_EQ(missions.count, 3);
-    EXPECT_EQ(missions.payloads[0], (std::vector<double>{1, 1, 1}));
-    EXPECT_EQ(missions.payloads[1], (std::vector<double>{3, 1, 0}));
-    EXPECT_EQ(missions.payloads[2], (std::vector<double>{2, 1, 1}));
+    // The (free) build price is spent, then UnlockFactory (1), ReachFloorAny (3), ReachFloor (2).
+    ASSERT_EQ(missions.count, 4);
+    EXPECT_EQ(missions.payloads[0], (std::vector<double>{300, 0, 0}));
+    EXPECT_EQ(missions.payloads[1], (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(missions.payloads[2], (std::vector<double>{3, 1, 0}));
+    EXPECT_EQ(missions.payloads[3], (std::vector<double>{2, 1, 1}));
     CurrencyMgr::Instance().SetGold(1e9);
     f->TryUpgrade();
     f->TryUpgrade();
