@@ -5,6 +5,7 @@
 #include "platform/WallClock.h"
 #include "shell/BattleMgr.h"
 #include "shell/GameStateMgr.h"
+#include "shell/SettingsMgr.h"
 #include "ui/WindowMgr.h"
 
 namespace game {
@@ -17,6 +18,8 @@ nlohmann::json BuildStateDump(GameHost& /*host*/) {
     j["gameState"] = EnumName(GameStateMgr::Instance().curState);
     j["battleState"] = EnumName(BattleMgr::Instance().state);
     j["openWindows"] = WindowMgr::Instance().openList();
+    const auto& settings = SettingsMgr::Instance();
+    j["settings"] = {{"music", settings.OpenMusic()}, {"vibrate", settings.OpenVirate()}};
     return j;
 }
 

@@ -5,7 +5,10 @@
 #include "platform/Screen.h"
 #include "shell/BattleMgr.h"
 #include "shell/GameStateMgr.h"
+#include "shell/ObjectPool.h"
 #include "shell/Send.h"
+#include "shell/SettingsMgr.h"
+#include "shell/SoundMgr.h"
 
 #include <locale>
 
@@ -19,6 +22,7 @@ void Launch::Awake() {
     // "en-US": '.' decimal separator, no locale-dependent grouping anywhere.
     std::locale::global(std::locale::classic());
     if (!gameObject()->GetComponent<CoDelegator>()) gameObject()->AddComponent<CoDelegator>();
+    if (!gameObject()->GetComponent<SoundMgr>()) gameObject()->AddComponent<SoundMgr>();
     platform::Screen::SetSleepAllowed(false);
     gameObject()->SetDontDestroyOnLoad(true);
 }
@@ -33,6 +37,8 @@ Sequence Launch::InitClient() {
 }
 
 void Launch::InitLogic() {
+    SettingsMgr::Instance().Init();
+    ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     InitView();
     m_logicReady = true;
