@@ -10,7 +10,9 @@ std::shared_ptr<AudioDevice>& Slot() {
 }
 }  // namespace
 
-AudioDevice& AudioDevice::Current() { return *Slot(); }
+AudioDevice& AudioDevice::Current() {
+    return *Slot();
+}
 
 void AudioDevice::Install(std::shared_ptr<AudioDevice> device) {
     Slot() = device ? std::move(device) : std::make_shared<SilentAudioDevice>();
@@ -23,7 +25,9 @@ VoiceId SilentAudioDevice::Play(const AudioClip& clip, bool loop, float volume) 
     return voice;
 }
 
-void SilentAudioDevice::Stop(VoiceId voice) { m_live.erase(voice); }
+void SilentAudioDevice::Stop(VoiceId voice) {
+    m_live.erase(voice);
+}
 
 void SilentAudioDevice::SetVolume(VoiceId voice, float volume) {
     if (auto it = m_live.find(voice); it != m_live.end()) it->second = volume;

@@ -16,11 +16,13 @@ uint32_t U32(std::string_view b, size_t at) {
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 uint16_t U16(std::string_view b, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1])
+                                                                   << 8);
 }
 }  // namespace
 
-std::unique_ptr<AudioClip> AudioClip::FromWav(std::string_view bytes, std::string name, std::string source) {
+std::unique_ptr<AudioClip> AudioClip::FromWav(std::string_view bytes, std::string name,
+                                              std::string source) {
     auto fail = [&](std::string_view why) {
         Log::Error("sound clip " + source + ": " + std::string(why));
         return nullptr;
@@ -38,7 +40,8 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string_view bytes, std::strin
         std::string_view id = bytes.substr(at, 4);
         const uint64_t size = U32(bytes, at + 4);
         const size_t body = at + 8;
-        if (size > bytes.size() - body) return fail("chunk '" + std::string(id) + "' runs past the end of the file");
+        if (size > bytes.size() - body)
+            return fail("chunk '" + std::string(id) + "' runs past the end of the file");
         if (id == "fmt ") {
             if (size < 16) return fail("format chunk too short");
             format = U16(bytes, body);
@@ -61,13 +64,16 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string_view bytes, std::strin
     }
     if (!haveFormat) return fail("no format chunk");
     if (!haveData) return fail("no data chunk");
-    if (format != kFormatPcm && format != kFormatFloat) return fail("not PCM (format " + std::to_string(format) + ")");
+    if (format != kFormatPcm && format != kFormatFloat)
+        return fail("not PCM (format " + std::to_string(format) + ")");
     if (channels < 1 || channels > 8) return fail("bad channel count " + std::to_string(channels));
     if (rate < 1000 || rate > 384000) return fail("bad sample rate " + std::to_string(rate));
-    const bool bitsOk = format == kFormatFloat ? (bits == 32 || bits == 64)
-                                               : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool bitsOk = format == kFormatFloat
+                            ? (bits == 32 || bits == 64)
+                            : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (!bitsOk) return fail("bad sample size " + std::to_string(bits) + " bits");
-    if (blockAlign != channels * (bits / 8)) return fail("block size does not match channels and sample size");
+    if (blockAlign != channels * (bits / 8))
+        return fail("block size does not match channels and sample size");
     if (data.size() % blockAlign != 0) return fail("data does not hold whole sample frames");
 
     std::unique_ptr<AudioClip> clip(new AudioClip());
@@ -87,7 +93,8 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
     auto bytes = Resources::ReadText(resourcePath, ".wav");
     if (!bytes) return nullptr;
     size_t slash = resourcePath.rfind('/');
-    std::string name(slash == std::string_view::npos ? resourcePath : resourcePath.substr(slash + 1));
+    std::string name(slash == std::string_view::npos ? resourcePath
+                                                     : resourcePath.substr(slash + 1));
     return FromWav(*bytes, std::move(name), std::string(resourcePath) + ".wav");
 }
 

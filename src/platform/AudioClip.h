@@ -15,7 +15,8 @@ public:
     // or when the file is not a valid PCM WAV (logged, naming the file).
     static std::unique_ptr<AudioClip> Load(std::string_view resourcePath);
     // Validates and reads WAV bytes. `source` names the file in the error line.
-    static std::unique_ptr<AudioClip> FromWav(std::string_view bytes, std::string name, std::string source);
+    static std::unique_ptr<AudioClip> FromWav(std::string_view bytes, std::string name,
+                                              std::string source);
 
     const std::string& name() const { return m_name; }
     // Resource path of the file ("Sound/click.wav").
@@ -27,7 +28,10 @@ public:
     // Sample frames (one sample per channel each).
     int64_t samples() const { return m_frames; }
     // Seconds.
-    float length() const { return m_frequency > 0 ? static_cast<float>(static_cast<double>(m_frames) / m_frequency) : 0.f; }
+    float length() const {
+        return m_frequency > 0 ? static_cast<float>(static_cast<double>(m_frames) / m_frequency)
+                               : 0.f;
+    }
     // Interleaved sample bytes as stored in the file.
     const std::vector<uint8_t>& data() const { return m_data; }
 

@@ -1,13 +1,15 @@
 #include "platform/AudioSource.h"
 
+#include <algorithm>
+
 #include "platform/AudioClip.h"
 #include "platform/Log.h"
 
-#include <algorithm>
-
 namespace platform {
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
 void AudioSource::SetVolume(float volume) {
     m_volume = std::clamp(volume, 0.f, 1.f);
@@ -39,4 +41,3 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
 }
 
 }  // namespace platform
-

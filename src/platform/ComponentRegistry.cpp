@@ -15,7 +15,9 @@ void ComponentRegistry::Unregister(std::string_view typeName) {
     if (auto it = m_factories.find(typeName); it != m_factories.end()) m_factories.erase(it);
 }
 
-bool ComponentRegistry::Has(std::string_view typeName) const { return Find(typeName) != nullptr; }
+bool ComponentRegistry::Has(std::string_view typeName) const {
+    return Find(typeName) != nullptr;
+}
 
 const ComponentRegistry::Factory* ComponentRegistry::Find(std::string_view typeName) const {
     auto it = m_factories.find(typeName);

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/SceneObject.h"
-
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+
+#include "platform/SceneObject.h"
 
 namespace platform {
 
@@ -26,11 +25,12 @@ public:
     // Default-constructed T; then T::ReadFields(const nlohmann::json&) when T has one.
     template <class T>
     void Register(std::string typeName) {
-        Register(std::move(typeName), [](SceneObject& object, const nlohmann::json& fields) -> Component* {
-            T* c = object.template AddComponent<T>();
-            if constexpr (requires { c->ReadFields(fields); }) c->ReadFields(fields);
-            return c;
-        });
+        Register(std::move(typeName),
+                 [](SceneObject& object, const nlohmann::json& fields) -> Component* {
+                     T* c = object.template AddComponent<T>();
+                     if constexpr (requires { c->ReadFields(fields); }) c->ReadFields(fields);
+                     return c;
+                 });
     }
     void Unregister(std::string_view typeName);
     bool Has(std::string_view typeName) const;

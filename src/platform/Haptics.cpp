@@ -1,8 +1,8 @@
 #include "platform/Haptics.h"
 
-#include "platform/Log.h"
-
 #include <string>
+
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -14,20 +14,31 @@ std::shared_ptr<Haptics>& Slot() {
 
 std::string_view HapticPatternName(HapticPattern pattern) {
     switch (pattern) {
-        case HapticPattern::Selection: return "Selection";
-        case HapticPattern::Success: return "Success";
-        case HapticPattern::Warning: return "Warning";
-        case HapticPattern::Failure: return "Failure";
-        case HapticPattern::LightImpact: return "LightImpact";
-        case HapticPattern::MediumImpact: return "MediumImpact";
-        case HapticPattern::HeavyImpact: return "HeavyImpact";
-        case HapticPattern::RigidImpact: return "RigidImpact";
-        case HapticPattern::SoftImpact: return "SoftImpact";
+        case HapticPattern::Selection:
+            return "Selection";
+        case HapticPattern::Success:
+            return "Success";
+        case HapticPattern::Warning:
+            return "Warning";
+        case HapticPattern::Failure:
+            return "Failure";
+        case HapticPattern::LightImpact:
+            return "LightImpact";
+        case HapticPattern::MediumImpact:
+            return "MediumImpact";
+        case HapticPattern::HeavyImpact:
+            return "HeavyImpact";
+        case HapticPattern::RigidImpact:
+            return "RigidImpact";
+        case HapticPattern::SoftImpact:
+            return "SoftImpact";
     }
     return "Unknown";
 }
 
-Haptics& Haptics::Current() { return *Slot(); }
+Haptics& Haptics::Current() {
+    return *Slot();
+}
 
 void Haptics::Install(std::shared_ptr<Haptics> haptics) {
     Slot() = haptics ? std::move(haptics) : std::make_shared<LogHaptics>();

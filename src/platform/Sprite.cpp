@@ -1,15 +1,17 @@
 #include "platform/Sprite.h"
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-
 #include <charconv>
 #include <cmath>
 #include <map>
 
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
 namespace platform {
 namespace {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Finds the first element's start tag, skipping the XML declaration, comments, processing
 // instructions and the doctype. Returns the text between '<' and '>' or nullopt.
@@ -46,7 +48,8 @@ std::optional<std::string_view> FirstStartTag(std::string_view text) {
     }
 }
 
-std::map<std::string, std::string, std::less<>> Attributes(std::string_view tag, std::string& element) {
+std::map<std::string, std::string, std::less<>> Attributes(std::string_view tag,
+                                                           std::string& element) {
     std::map<std::string, std::string, std::less<>> attrs;
     size_t i = 0;
     while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != '/') ++i;
@@ -76,7 +79,8 @@ std::optional<double> Number(std::string_view s) {
     if (s.ends_with("px")) s.remove_suffix(2);
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v <= 0) return std::nullopt;
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v <= 0)
+        return std::nullopt;
     return v;
 }
 
@@ -128,7 +132,8 @@ std::optional<glm::vec2> Sprite::ParseSvgSize(std::string_view text, std::string
     return std::nullopt;
 }
 
-std::unique_ptr<Sprite> Sprite::Load(std::string_view resourcePath, std::string atlas, std::string name) {
+std::unique_ptr<Sprite> Sprite::Load(std::string_view resourcePath, std::string atlas,
+                                     std::string name) {
     auto text = Resources::ReadText(resourcePath, ".svg");
     if (!text) return nullptr;
     const std::string source = std::string(resourcePath) + ".svg";

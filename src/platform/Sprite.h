@@ -1,7 +1,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +13,8 @@ class Sprite {
 public:
     // Reads <resource path>.svg; nullptr when missing or refused (silently: the caller reports)
     // or when the file has no usable size (logged).
-    static std::unique_ptr<Sprite> Load(std::string_view resourcePath, std::string atlas, std::string name);
+    static std::unique_ptr<Sprite> Load(std::string_view resourcePath, std::string atlas,
+                                        std::string name);
     // The natural size from the root <svg> element: width/height in pixels (unitless or "px"),
     // else the viewBox (one side from width/height and the other from the viewBox's aspect).
     // nullopt with `error` set when neither gives a positive size.

@@ -1,11 +1,11 @@
 #include "platform/Template.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-
-#include <cmath>
-#include <limits>
 
 namespace platform {
 namespace {
@@ -17,7 +17,8 @@ public:
 
     bool Node(const json& j, const std::string& at, int depth, TemplateNode& out) {
         if (depth > Template::kMaxDepth)
-            return Fail(at, "nested deeper than " + std::to_string(Template::kMaxDepth) + " levels");
+            return Fail(at,
+                        "nested deeper than " + std::to_string(Template::kMaxDepth) + " levels");
         if (!j.is_object()) return Fail(at, "a scene object must be a JSON object");
         for (const auto& [key, value] : j.items()) {
             const std::string here = at + "/" + key;
@@ -31,7 +32,8 @@ public:
                 if (!value.is_string()) return Fail(here, "must be a string");
                 out.tag = value.get<std::string>();
             } else if (key == "layer") {
-                if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 31)
+                if (!value.is_number_integer() || value.get<int64_t>() < 0 ||
+                    value.get<int64_t>() > 31)
                     return Fail(here, "must be a whole number from 0 to 31");
                 out.layer = value.get<int>();
             } else if (key == "transform") {
@@ -44,7 +46,8 @@ public:
                 for (size_t i = 0; i < value.size(); ++i) {
                     TemplateNode& child = out.children[i];
                     child.name = "GameObject";
-                    if (!Node(value[i], here + "/" + std::to_string(i), depth + 1, child)) return false;
+                    if (!Node(value[i], here + "/" + std::to_string(i), depth + 1, child))
+                        return false;
                 }
             } else {
                 Warn(here, "unknown key (ignored)");
@@ -99,7 +102,8 @@ private:
             const json& c = j[i];
             if (!c.is_object()) return Fail(here, "a component must be a JSON object");
             auto type = c.find("type");
-            if (type == c.end() || !type->is_string() || type->get_ref<const std::string&>().empty())
+            if (type == c.end() || !type->is_string() ||
+                type->get_ref<const std::string&>().empty())
                 return Fail(here + "/type", "a component needs its type name as a string");
             out.components.push_back({type->get<std::string>(), c});
         }
@@ -110,7 +114,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<Template> Template::Parse(std::string_view text, std::string source, std::string name) {
+std::unique_ptr<Template> Template::Parse(std::string_view text, std::string source,
+                                          std::string name) {
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
@@ -131,7 +136,8 @@ std::unique_ptr<Template> Template::Load(std::string_view resourcePath) {
     auto text = Resources::ReadText(resourcePath, ".json");
     if (!text) return nullptr;
     size_t slash = resourcePath.rfind('/');
-    std::string name(slash == std::string_view::npos ? resourcePath : resourcePath.substr(slash + 1));
+    std::string name(slash == std::string_view::npos ? resourcePath
+                                                     : resourcePath.substr(slash + 1));
     return Parse(*text, std::string(resourcePath) + ".json", std::move(name));
 }
 
@@ -160,8 +166,8 @@ SceneObject* Template::Build(const TemplateNode& node, Transform* parent, const 
     for (const TemplateComponent& c : node.components) {
         const ComponentRegistry::Factory* factory = registry.Find(c.type);
         if (!factory) {
-            Log::Error("template " + m_source + ": unknown component type '" + c.type + "' on '" + path +
-                       "' (skipped)");
+            Log::Error("template " + m_source + ": unknown component type '" + c.type + "' on '" +
+                       path + "' (skipped)");
             continue;
         }
         try {

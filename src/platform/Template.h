@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/ComponentRegistry.h"
-
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ComponentRegistry.h"
 
 namespace platform {
 
@@ -43,7 +42,8 @@ public:
     // Parses template text. `source` names the file in log lines; `name` is the template's name
     // and the root's name when the root has none. Logs an error and returns nullptr when the text
     // is not a valid template.
-    static std::unique_ptr<Template> Parse(std::string_view text, std::string source, std::string name);
+    static std::unique_ptr<Template> Parse(std::string_view text, std::string source,
+                                           std::string name);
     // Reads <resource path>.json from the content root; nullptr when missing, refused or invalid
     // (a missing file is left to the caller to report).
     static std::unique_ptr<Template> Load(std::string_view resourcePath);

@@ -1,9 +1,9 @@
 #include "shell/LocalAssetMgr.h"
 
+#include <fmt/format.h>
+
 #include "platform/Log.h"
 #include "platform/Resources.h"
-
-#include <fmt/format.h>
 
 namespace game {
 
@@ -20,7 +20,8 @@ void LocalAssetMgr::Load_RefData(std::string_view name,
     callback(&asset);
 }
 
-const platform::Template* LocalAssetMgr::LoadTemplate(const std::string& path, std::string_view errorPrefix) {
+const platform::Template* LocalAssetMgr::LoadTemplate(const std::string& path,
+                                                      std::string_view errorPrefix) {
     if (auto it = m_templates.find(path); it != m_templates.end()) return it->second.get();
     std::unique_ptr<platform::Template> t = platform::Template::Load(path);
     if (!t) {
@@ -31,11 +32,13 @@ const platform::Template* LocalAssetMgr::LoadTemplate(const std::string& path, s
 }
 
 const platform::Template* LocalAssetMgr::Load_UI(std::string_view name) {
-    return LoadTemplate(std::string(basic_ui) + "Win_" + std::string(name), "Failed UIPrb_Local from ");
+    return LoadTemplate(std::string(basic_ui) + "Win_" + std::string(name),
+                        "Failed UIPrb_Local from ");
 }
 
 const platform::Template* LocalAssetMgr::Load_UITemplate(std::string_view name) {
-    return LoadTemplate(std::string(basic_ui) + "Prefab/" + std::string(name), "Failed Load_UIPrefab from ");
+    return LoadTemplate(std::string(basic_ui) + "Prefab/" + std::string(name),
+                        "Failed Load_UIPrefab from ");
 }
 
 const platform::Template* LocalAssetMgr::Load_Template(std::string_view name) {
@@ -45,7 +48,8 @@ const platform::Template* LocalAssetMgr::Load_Template(std::string_view name) {
 const platform::Sprite* LocalAssetMgr::Load_UISprite(std::string_view pack, std::string_view name) {
     const std::string path = fmt::format("Atlas/{0}/{1}", pack, name);
     if (auto it = m_sprites.find(path); it != m_sprites.end()) return it->second.get();
-    std::unique_ptr<platform::Sprite> s = platform::Sprite::Load(path, std::string(pack), std::string(name));
+    std::unique_ptr<platform::Sprite> s =
+        platform::Sprite::Load(path, std::string(pack), std::string(name));
     if (!s) {
         platform::Log::Error("Load_UISprite: sprite = " + path + ", failed!");
         return nullptr;

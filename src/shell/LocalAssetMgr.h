@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/AudioClip.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
-#include "shell/Singleton.h"
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/AudioClip.h"
+#include "platform/Sprite.h"
+#include "platform/Template.h"
+#include "shell/Singleton.h"
 
 namespace game {
 
@@ -43,8 +43,12 @@ public:
     const platform::Template* Load_Template(std::string_view name);
     // Sprite "Atlas/<pack>/<name>".
     const platform::Sprite* Load_UISprite(std::string_view pack, std::string_view name);
-    const platform::Sprite* Load_AvatarSprite(std::string_view name) { return Load_UISprite("Avatar", name); }
-    const platform::Sprite* Load_AnimSprite(std::string_view name) { return Load_UISprite("Anim", name); }
+    const platform::Sprite* Load_AvatarSprite(std::string_view name) {
+        return Load_UISprite("Avatar", name);
+    }
+    const platform::Sprite* Load_AnimSprite(std::string_view name) {
+        return Load_UISprite("Anim", name);
+    }
     // Sound clip "Sound/" + name.
     const platform::AudioClip* Load_Music(std::string_view name);
     // Scenes are not loaded from packages in this game: logs the warning "Load_Scene : <name>".

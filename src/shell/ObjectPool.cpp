@@ -1,10 +1,10 @@
 #include "shell/ObjectPool.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "shell/LocalAssetMgr.h"
-
-#include <algorithm>
 
 namespace game {
 namespace {
@@ -48,7 +48,8 @@ platform::SceneObject* ObjectPool::GetGO(std::string_view path, std::string_view
         const platform::Template* t = cached == GODic.end() ? nullptr : cached->second;
         if (!t) {
             std::string name(templateName);
-            t = LocalAssetMgr::Instance().Load_Template(path.empty() ? name : std::string(path) + "/" + name);
+            t = LocalAssetMgr::Instance().Load_Template(
+                path.empty() ? name : std::string(path) + "/" + name);
             if (!t) return nullptr;
             GODic.emplace(std::move(name), t);
         }
@@ -70,7 +71,8 @@ platform::SceneObject* ObjectPool::Recycle(platform::SceneObject* o, bool isRese
         return nullptr;
     }
     auto it = poolDic.find(o->name());
-    if (it == poolDic.end()) it = poolDic.emplace(o->name(), std::vector<platform::SceneObject*>{}).first;
+    if (it == poolDic.end())
+        it = poolDic.emplace(o->name(), std::vector<platform::SceneObject*>{}).first;
     it->second.push_back(o);
     Track(o);
     if (isResetParent) o->transform()->SetParent(poolTrans, true);

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "platform/SceneObject.h"
-#include "platform/Template.h"
-#include "shell/EnumNames.h"
-#include "shell/Singleton.h"
-
 #include <concepts>
 #include <map>
 #include <string>
@@ -12,14 +7,18 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/SceneObject.h"
+#include "platform/Template.h"
+#include "shell/EnumNames.h"
+#include "shell/Singleton.h"
+
 namespace game {
 
 // Anything whose text form names a template: text, a whole number, or a named enum value.
 template <class T>
-concept TemplateNameLike =
-    std::convertible_to<const T&, std::string_view> ||
-    (std::integral<T> && !std::same_as<T, bool>) ||
-    (std::is_enum_v<T> && requires(T e) { EnumEntriesOf(e); });
+concept TemplateNameLike = std::convertible_to<const T&, std::string_view> ||
+                           (std::integral<T> && !std::same_as<T, bool>) ||
+                           (std::is_enum_v<T> && requires(T e) { EnumEntriesOf(e); });
 
 template <TemplateNameLike T>
 std::string TemplateNameText(const T& name) {
@@ -60,12 +59,14 @@ public:
                                  platform::Transform* parentTrans, bool isResetPos);
 
     template <TemplateNameLike N>
-    platform::SceneObject* Get(std::string_view path, const N& templateName, platform::Transform* parentTrans,
+    platform::SceneObject* Get(std::string_view path, const N& templateName,
+                               platform::Transform* parentTrans,
                                std::same_as<bool> auto isResetPos) {
         return GetGO(path, TemplateNameText(templateName), parentTrans, isResetPos);
     }
     template <TemplateNameLike N>
-    platform::SceneObject* Get(std::string_view path, const N& templateName, std::same_as<bool> auto isResetPos) {
+    platform::SceneObject* Get(std::string_view path, const N& templateName,
+                               std::same_as<bool> auto isResetPos) {
         return GetGO(path, TemplateNameText(templateName), poolTrans, isResetPos);
     }
     template <TemplateNameLike N>

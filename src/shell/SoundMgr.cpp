@@ -7,7 +7,8 @@
 namespace game {
 namespace {
 platform::AudioSource* MakeChannel(platform::Transform* parent, std::string name, bool loop) {
-    platform::SceneObject* go = parent->gameObject()->scene()->CreateObject(std::move(name), parent);
+    platform::SceneObject* go =
+        parent->gameObject()->scene()->CreateObject(std::move(name), parent);
     auto* source = go->GetComponent<platform::AudioSource>();
     if (!source) source = go->AddComponent<platform::AudioSource>();
     source->SetLoop(loop);

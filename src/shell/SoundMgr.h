@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/AudioSource.h"
-#include "shell/Singleton.h"
-
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "platform/AudioSource.h"
+#include "shell/Singleton.h"
 
 namespace game {
 
