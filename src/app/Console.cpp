@@ -2,6 +2,7 @@
 
 #include "app/GameHost.h"
 #include "app/StateDump.h"
+#include "platform/Audio.h"
 
 #include <charconv>
 #include <cmath>
@@ -87,6 +88,18 @@ void AddCoreCommands(CommandList& list) {
                         std::ofstream f(a[0]);
                         if (!f) return "cannot write " + a[0];
                         f << text << "\n";
+                        return "";
+                    }});
+    list.push_back({"sound", "sound", "list what the audio device was asked to play",
+                    [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
+                        if (!a.empty()) return "expected: sound";
+                        auto* device =
+                            dynamic_cast<platform::SilentAudioDevice*>(&platform::AudioDevice::Current());
+                        if (!device) return "the audio device does not record what it plays";
+                        if (device->played().empty()) c.out << "sound: nothing played\n";
+                        for (const auto& p : device->played())
+                            c.out << "sound: " << p.path << (p.loop ? " loop" : " once")
+                                  << " volume " << p.volume << "\n";
                         return "";
                     }});
 }

@@ -6,6 +6,7 @@
 #include "shell/BattleMgr.h"
 #include "shell/GameStateMgr.h"
 #include "shell/Launch.h"
+#include "shell/SettingsMgr.h"
 #include "ui/WindowMgr.h"
 
 namespace game {
@@ -20,6 +21,8 @@ nlohmann::json BuildStateDump(GameHost& /*host*/) {
     j["openWindows"] = WindowMgr::Instance().openList();
     // Model state exists once start-up has run the managers' Init.
     if (Launch::HasInstance() && Launch::Instance().started()) AddEconomyDump(j);
+    const auto& settings = SettingsMgr::Instance();
+    j["settings"] = {{"music", settings.OpenMusic()}, {"vibrate", settings.OpenVirate()}};
     return j;
 }
 

@@ -25,7 +25,8 @@ bool Resources::IsSafePath(std::string_view path) {
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
         std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part == "..") return false;
+        // ".." climbs out; an empty part ("a//b", "Prefab//etc") hides an absolute path.
+        if (part == ".." || part.empty()) return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }

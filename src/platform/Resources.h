@@ -7,7 +7,8 @@
 namespace platform {
 
 // Everything the game loads is read from one content root by resource path ("refdata/floor").
-// A path that would leave the root (absolute, "..", drive letters, backslashes) is refused.
+// A path that would leave the root (absolute, "..", drive letters, backslashes, empty parts)
+// is refused.
 class Resources {
 public:
     static void SetRoot(std::string root);

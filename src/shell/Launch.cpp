@@ -13,7 +13,10 @@
 #include "platform/Screen.h"
 #include "shell/BattleMgr.h"
 #include "shell/GameStateMgr.h"
+#include "shell/ObjectPool.h"
 #include "shell/Send.h"
+#include "shell/SettingsMgr.h"
+#include "shell/SoundMgr.h"
 
 #include <locale>
 
@@ -27,6 +30,7 @@ void Launch::Awake() {
     // "en-US": '.' decimal separator, no locale-dependent grouping anywhere.
     std::locale::global(std::locale::classic());
     if (!gameObject()->GetComponent<CoDelegator>()) gameObject()->AddComponent<CoDelegator>();
+    if (!gameObject()->GetComponent<SoundMgr>()) gameObject()->AddComponent<SoundMgr>();
     platform::Screen::SetSleepAllowed(false);
     gameObject()->SetDontDestroyOnLoad(true);
 }
@@ -43,6 +47,8 @@ Sequence Launch::InitClient() {
 void Launch::InitLogic() {
     // The one start-up order: research, CEO and achievement bonuses exist before the floors
     // read them, and the offline clock is ready before play resumes.
+    SettingsMgr::Instance().Init();
+    ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     CEOMgr::Instance().Init();

@@ -1,0 +1,38 @@
+#include <sstream>
+
+#include "GameTest.h"
+#include "app/Console.h"
+#include "app/GameHost.h"
+#include "app/StateDump.h"
+#include "platform/Audio.h"
+#include "shell/SettingsMgr.h"
+#include "shell/SoundMgr.h"
+
+using ConsoleSoundTest = GameTest;
+
+TEST_F(ConsoleSoundTest, DumpShowsTheSwitchesAndSoundListsWhatPlayed) {
+    platform::AudioDevice::Install(nullptr);
+    game::HostOptions options;
+    options.headless = true;
+    options.contentDir = IF_SOURCE_CONTENT;
+    game::GameHost host(options);
+    host.Boot();
+    host.RunFrames(20);
+    game::SettingsMgr::Instance().SetOpenVirate(false);
+
+    nlohmann::json dump = game::BuildStateDump(host);
+    EXPECT_EQ(dump["settings"], (nlohmann::json{{"music", true}, {"vibrate", false}}));
+
+    game::Console console;
+    std::ostringstream out;
+    game::ConsoleContext ctx{host, out};
+    EXPECT_EQ(console.Execute(ctx, "sound"), "");
+    EXPECT_EQ(out.str(), "sound: nothing played\n");
+    game::SoundMgr::Instance().PlaySound("click");
+    game::SoundMgr::Instance().PlayMusic("click");
+    out.str("");
+    EXPECT_EQ(console.Execute(ctx, "sound"), "");
+    EXPECT_EQ(out.str(),
+              "sound: Sound/click.wav once volume 1\nsound: Sound/click.wav loop volume 1\n");
+    EXPECT_NE(console.Execute(ctx, "sound extra"), "");
+}
