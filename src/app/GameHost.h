@@ -18,6 +18,7 @@ struct HostOptions {
     std::string script;           // "-" reads standard input
     double seconds = 0.0;
     std::string dataDir;
+    bool memoryStore = false;  // keep the save in memory only (tests, simulator)
     std::string contentDir;
     std::string logFile;
     std::optional<uint64_t> seed;

@@ -1,17 +1,27 @@
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
+#include "app/Simulator.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    game::SimOptions sim;
+    std::string simError;
+    if (game::ParseSimArgs(args, sim, simError)) {
+        if (!simError.empty()) {
+            std::cerr << "idle-factory: " << simError << "\n\n" << game::SimUsageText();
+            return 2;
+        }
+        return game::RunSimulation(sim, std::cout, std::cerr);
+    }
     game::CommandLine cl = game::ParseCommandLine(args);
     if (!cl.error.empty()) {
         std::cerr << "idle-factory: " << cl.error << "\n\n" << game::UsageText();
         return 2;
     }
     if (cl.help) {
-        std::cout << game::UsageText();
+        std::cout << game::UsageText() << "\n" << game::SimUsageText();
         return 0;
     }
     if (cl.host.headless) return game::RunHeadless(cl.host, std::cout, std::cerr);

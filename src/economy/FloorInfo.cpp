@@ -116,10 +116,18 @@ float FloorInfo::GetSpeed() {
     return effective;
 }
 
-double FloorInfo::GetGain() const {
+float FloorInfo::GetProductTimeAtLevel(int level) const {
+    if (level < 1) return 0.f;
+    float speed = BASE_SPEED;
+    if (const RefProduct* product = RefProduct::cacheMap.Find(level)) speed = product->Speed;
+    const float effective = speed * efficiencyMul;
+    return effective > 0.f ? DISTANCE / effective : 0.f;
+}
+
+double FloorInfo::GetGainAtLevel(int level) const {
     double base = 0.0;
-    if (m_level >= 1) {
-        const float levelGain = static_cast<float>(BASE_LEVEL_GAIN) * static_cast<float>(m_level - 1) +
+    if (level >= 1) {
+        const float levelGain = static_cast<float>(BASE_LEVEL_GAIN) * static_cast<float>(level - 1) +
                                 static_cast<float>(BASE_GAIN);
         const float ceo = 1.f + CEOMgr::Instance().GetTypeAddition(CEOSkillType::Profits);
         base = std::pow(BASE_GAIN, m_refFloor->FloorID - 1) * levelGain * ceo * BASE_DATA_MUL;

@@ -54,7 +54,10 @@ public:
     void RefreshProfit();
     void RefreshData();
     float GetSpeed();
-    double GetGain() const;
+    double GetGain() const { return GetGainAtLevel(m_level); }
+    // What gain and production interval would be at another level (the next level's preview).
+    double GetGainAtLevel(int level) const;
+    float GetProductTimeAtLevel(int level) const;
     double GetPerSecondIncome() const;
     void AddProductInfo(ProductInfo* p);
     void RemoveProductInfo(ProductInfo* p);

@@ -1,0 +1,204 @@
+#include "app/AutoPlayer.h"
+
+#include "config/RefFloor.h"
+#include "config/RefUpgrade.h"
+#include "economy/CEOInfo.h"
+#include "economy/CEOMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
+#include "economy/UpgradeInfo.h"
+#include "economy/UpgradeMgr.h"
+#include "progression/AchievementData.h"
+#include "progression/AchievementMgr.h"
+
+#include <limits>
+
+namespace game {
+namespace {
+constexpr int kMaxActionsPerDecision = 200;
+constexpr double kAdInterval = 30.0;  // an ad takes its time
+
+double IncomeAt(const FloorInfo& f, int level) {
+    const float pt = f.GetProductTimeAtLevel(level);
+    return pt > 0.f ? f.GetGainAtLevel(level) / pt : 0.0;
+}
+
+// Income per second a research level would add, from the floors it multiplies.
+double ResearchGain(const UpgradeInfo& info) {
+    const RefUpgrade& r = *info.refUpgrade();
+    const auto& mgr = FactoryMgr::Instance();
+    double gain = 0.0;
+    for (const auto& [id, factory] : mgr.FactoryDic()) {
+        if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
+        for (const auto& [floorId, f] : factory->FloorDic()) {
+            if (f->Level() < 1) continue;
+            const double income = IncomeAt(*f, f->Level());
+            const bool firstThree = f->GetFloorID() <= 3;
+            switch (r.ProfitType) {
+                case ProfitType::ProductPrice: gain += income * r.Profit / f->productPriceMul; break;
+                case ProfitType::Revenue:
+                    if (firstThree) gain += income * r.Profit / f->revenueMul;
+                    break;
+                case ProfitType::Efficiency:
+                    if (firstThree) gain += income * r.Profit / f->efficiencyMul;
+                    break;
+                default: break;
+            }
+        }
+    }
+    return gain;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(bool ads) : m_ads(ads) {
+    Send::RegisterMsg(SendType::ShowFlyReward, BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
+}
+
+AutoPlayer::~AutoPlayer() {
+    Send::UnregisterMsg(SendType::ShowFlyReward, BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
+}
+
+void AutoPlayer::OnShowFlyReward(Payload) { m_flyOffered = true; }
+
+void AutoPlayer::Collect() { FactoryMgr::Instance().TotalCollect(); }
+
+void AutoPlayer::GoTo(int factoryID) {
+    auto& mgr = FactoryMgr::Instance();
+    if (mgr.CurFactoryID() != factoryID) mgr.SetCurFactoryID(factoryID);
+}
+
+AutoPlayer::Choice AutoPlayer::Best() const {
+    const auto& mgr = FactoryMgr::Instance();
+    const double cash = CurrencyMgr::Instance().Gold();
+    Choice best;
+    auto consider = [&](Choice c, double gain) {
+        if (c.cost > cash) return;
+        c.ratio = c.cost <= 0.0 ? std::numeric_limits<double>::infinity() : gain / c.cost;
+        if (gain <= 0.0 && c.cost > 0.0) return;
+        if (c.ratio > best.ratio) best = c;
+    };
+    // A factory is reachable once every factory before it in the world is unlocked.
+    bool reachable = true;
+    for (const auto& [id, factory] : mgr.FactoryDic()) {
+        if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
+        if (!reachable) break;
+        for (const auto& [floorId, f] : factory->FloorDic()) {
+            FloorInfo* floor = f.get();
+            switch (floor->State) {
+                case FloorState::Unlock:
+                    if (!floor->IsMax())
+                        consider({Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost()},
+                                 IncomeAt(*floor, floor->Level() + 1) - IncomeAt(*floor, floor->Level()));
+                    break;
+                case FloorState::Lock:
+                    consider({Choice::Kind::Build, floor, 0, floor->GetUnlockCost()}, IncomeAt(*floor, 1));
+                    break;
+                case FloorState::CompleteCutDown:
+                    consider({Choice::Kind::Open, floor, 0, floor->GetUnlockCost()}, IncomeAt(*floor, 1));
+                    break;
+                default: break;
+            }
+            // Floors open in order: only the next one to build is offered.
+            if (floor->State != FloorState::Unlock) break;
+        }
+        reachable = factory->IsUnlock();
+    }
+    for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
+        if (!info->IsUnLock() || info->IsMax() || info->refUpgrade()->UpgradeType != UpgradeType::Common) continue;
+        consider({Choice::Kind::Research, nullptr, info->refUpgrade()->Index, info->GetCost()}, ResearchGain(*info));
+    }
+    return best;
+}
+
+bool AutoPlayer::Apply(const Choice& c) {
+    switch (c.kind) {
+        case Choice::Kind::Upgrade:
+            GoTo(c.floor->refFloor()->Factory);
+            return c.floor->TryUpgrade();
+        case Choice::Kind::Build:
+        case Choice::Kind::Open: {
+            GoTo(c.floor->refFloor()->Factory);
+            const bool wasLocked = c.floor->State == FloorState::Lock;
+            const bool opened = c.floor->TryUnlock(false, false);
+            return opened || (wasLocked && c.floor->State == FloorState::WaitCutDown);
+        }
+        case Choice::Kind::Research: {
+            UpgradeInfo* info = UpgradeMgr::Instance().GetInfo(c.research);
+            if (!info || !info->CanUpgrade()) return false;
+            info->Upgrade(false);
+            return true;
+        }
+        case Choice::Kind::None: break;
+    }
+    return false;
+}
+
+void AutoPlayer::UseDiamonds() {
+    auto& ceos = CEOMgr::Instance();
+    if (ceos.HasCEOLock() && ceos.CanHire(0)) {
+        ceos.RandomHire(false);
+        ++m_actions;
+    }
+    for (const auto& info : ceos.infoList()) {
+        if (info->Lv() >= 1 && !info->IsMax() && info->CanUpgrade()) {
+            info->Upgrade(false);
+            ++m_actions;
+        }
+    }
+}
+
+void AutoPlayer::CollectRewards() {
+    auto& achievements = AchievementMgr::Instance();
+    for (AchievementData* a : achievements.GetDataList()) {
+        if (a->CanComplete()) {
+            a->Complete();
+            ++m_actions;
+        }
+    }
+}
+
+bool AutoPlayer::TakeAdOffer() {
+    auto& mgr = FactoryMgr::Instance();
+    if (m_flyOffered) {
+        m_flyOffered = false;
+        Send::SendMsg(m_nextIsBoost ? SendType::OpenBoost : SendType::OpenAutoCollect);
+        m_nextIsBoost = !m_nextIsBoost;
+        Send::SendMsg(SendType::HideFlyReward);
+        return true;
+    }
+    for (const auto& [id, factory] : mgr.FactoryDic()) {
+        if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
+        for (const auto& [floorId, f] : factory->FloorDic()) {
+            if (f->State == FloorState::WaitCutDown && f->TrySkipUnlockTime(UnLockType::AD)) return true;
+            if (f->IsMax() && !f->IsPrestigeMax()) {
+                f->PrestigeUpgrade();
+                return true;
+            }
+        }
+    }
+    for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
+        if (info->refUpgrade()->UpgradeType == UpgradeType::Common && info->CanFreeUpgradeCount() > 0) {
+            info->Upgrade(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoPlayer::Decide(double now) {
+    if (m_ads && now >= m_nextAd && TakeAdOffer()) {
+        m_nextAd = now + kAdInterval;
+        ++m_actions;
+    }
+    CollectRewards();
+    UseDiamonds();
+    for (int i = 0; i < kMaxActionsPerDecision; ++i) {
+        const Choice c = Best();
+        if (c.kind == Choice::Kind::None || !Apply(c)) break;
+        ++m_actions;
+    }
+}
+
+}  // namespace game

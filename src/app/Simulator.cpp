@@ -1,0 +1,324 @@
+#include "app/Simulator.h"
+
+#include "app/AutoPlayer.h"
+#include "app/BalanceTargets.h"
+#include "app/GameHost.h"
+#include "app/SimChart.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
+#include "economy/UpgradeInfo.h"
+#include "economy/UpgradeMgr.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "shell/Launch.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+
+namespace game {
+namespace {
+
+// Copies a save file's values into the memory store; the file is opened read only.
+bool LoadSave(const std::string& dir, platform::KeyValueStore& store, std::string& error) {
+    const std::string file = dir + "/save.db";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = "cannot open " + file + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK) {
+        error = file + " is not a save file: " + sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return false;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!key) continue;
+        switch (sqlite3_column_int(stmt, 1)) {
+            case 0: store.SetInt(key, sqlite3_column_int(stmt, 2)); break;
+            case 1: store.SetFloat(key, static_cast<float>(sqlite3_column_double(stmt, 2))); break;
+            case 2: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+                store.SetString(key, text ? text : "");
+                break;
+            }
+            default: break;
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return true;
+}
+
+struct Row {
+    double time;
+    double cash;
+    double income;
+    int floors;
+    int research;
+    double diamonds;
+};
+
+int FloorsBuilt(const FactoryMgr& mgr) {
+    int n = 0;
+    for (const auto& [id, f] : mgr.FactoryDic())
+        for (const auto& [floorId, floor] : f->FloorDic()) n += floor->Level() > 0 ? 1 : 0;
+    return n;
+}
+
+int ResearchLevels() {
+    int n = 0;
+    for (const auto& info : UpgradeMgr::Instance().AllInfos()) n += info->Lv();
+    return n;
+}
+
+std::string Clock(double seconds) {
+    const auto s = static_cast<long long>(seconds);
+    return fmt::format("{}:{:02}:{:02}", s / 3600, (s / 60) % 60, s % 60);
+}
+
+}  // namespace
+
+int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.hours <= 0 || o.dt <= 0 || o.collectEvery <= 0) {
+        err << "idle-factory: --simulate needs positive hours, --dt and --collect-every\n";
+        return 2;
+    }
+    if (o.policy != "greedy") {
+        err << "idle-factory: unknown policy '" << o.policy << "' (known: greedy)\n";
+        return 2;
+    }
+    platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
+    auto store = std::make_shared<platform::MemoryStore>();
+    if (!o.fromDir.empty()) {
+        std::string error;
+        if (!LoadSave(o.fromDir, *store, error)) {
+            err << "idle-factory: " << error << "\n";
+            return 2;
+        }
+    }
+    platform::KeyValueStore::Install(store);
+
+    HostOptions h;
+    h.headless = true;
+    h.memoryStore = true;
+    h.dt = o.dt;
+    h.clock = 1'767'225'600.0;  // a fixed start: runs repeat exactly
+    h.seed = o.seed;
+    h.contentDir = o.contentDir;
+    GameHost host(h);
+    host.Boot();
+    for (int i = 0; i < 600 && !(Launch::HasInstance() && Launch::Instance().started()); ++i) host.Frame();
+    if (!Launch::Instance().started()) {
+        err << "idle-factory: the game did not start\n";
+        return 2;
+    }
+
+    auto& mgr = FactoryMgr::Instance();
+    AutoPlayer player(o.ads);
+    std::vector<Row> rows;
+    std::vector<Milestone> milestones;
+    std::set<int> builtFloors, unlockedFactories;
+    for (const auto& [id, f] : mgr.FactoryDic()) {
+        if (f->IsUnlock()) unlockedFactories.insert(id);
+        for (const auto& [floorId, floor] : f->FloorDic())
+            if (floor->Level() > 0) builtFloors.insert(floorId);
+    }
+    bool prestiged = false, worldDone = false;
+    const int startWorld = mgr.CurWorldID();
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double total = o.hours * 3600.0;
+    double t = 0.0, nextCheck = 0.0, nextCollect = o.collectEvery, nextRow = 0.0;
+    const auto frames = static_cast<int64_t>(std::llround(total / o.dt));
+    for (int64_t frame = 0; frame <= frames; ++frame) {
+        if (t >= nextRow) {
+            rows.push_back({t, CurrencyMgr::Instance().Gold(), mgr.FactorysPerSecondIncome, FloorsBuilt(mgr),
+                            ResearchLevels(), CurrencyMgr::Instance().Diamond()});
+            nextRow += 60.0;
+        }
+        if (frame == frames) break;
+        host.Frame();
+        t += o.dt;
+        if (t >= nextCollect) {
+            player.Collect();
+            nextCollect += o.collectEvery;
+        }
+        if (t < nextCheck) continue;
+        nextCheck += o.checkEvery;
+        player.Decide(t);
+        for (const auto& [id, f] : mgr.FactoryDic()) {
+            if (f->IsUnlock() && unlockedFactories.insert(id).second && id != 1)
+                milestones.push_back({t, fmt::format("factory {} unlocked", id), "factory", id});
+            for (const auto& [floorId, floor] : f->FloorDic()) {
+                if (floor->Level() > 0 && builtFloors.insert(floorId).second)
+                    milestones.push_back({t, fmt::format("floor {} built", floorId), "floor", floorId});
+                if (!prestiged && floor->PrestigeLv() > 0) {
+                    prestiged = true;
+                    milestones.push_back({t, "first prestige", "prestige", floorId});
+                }
+            }
+        }
+        if (!worldDone) {
+            bool all = true, any = false;
+            for (const auto& [id, f] : mgr.FactoryDic()) {
+                if (mgr.GetWorldID(id) != startWorld) continue;
+                any = true;
+                all = all && f->IsCompleted();
+            }
+            if (any && all) {
+                worldDone = true;
+                milestones.push_back({t, fmt::format("world {} complete", startWorld), "world", startWorld});
+            }
+        }
+    }
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    out << fmt::format("Simulated {:.1f} h ({} policy, collect every {} s{}) in {:.1f} s: {:.0f}x real time\n",
+                       o.hours, o.policy, o.collectEvery, o.ads ? ", ads" : "", wallSeconds,
+                       wallSeconds > 0 ? total / wallSeconds : 0.0);
+    out << fmt::format("{} actions taken; final cash {:.4g}, income {:.4g}/s, {} floors built\n\n",
+                       player.actions(), CurrencyMgr::Instance().Gold(), mgr.FactorysPerSecondIncome,
+                       FloorsBuilt(mgr));
+    out << "Milestones\n";
+    for (const Milestone& m : milestones) out << fmt::format("  {:>10}  {}\n", Clock(m.time), m.label);
+    if (milestones.empty()) out << "  (none)\n";
+
+    // Income growth: no dead end where the income stops growing for hours.
+    double longestFlat = 0.0, flatSince = 0.0, lastIncome = -1.0;
+    for (const Row& r : rows) {
+        if (r.income > lastIncome * (1.0 + 1e-9)) {
+            lastIncome = r.income;
+            flatSince = r.time;
+        }
+        longestFlat = std::max(longestFlat, r.time - flatSince);
+    }
+    const std::string balanceFile =
+        o.balanceFile.empty() ? platform::Resources::Root() + "/BALANCE.md" : o.balanceFile;
+    std::vector<BalanceTarget> targets;
+    std::string targetError;
+    int code = 0;
+    if (!LoadBalanceTargets(balanceFile, targets, targetError)) {
+        out << "\nTargets: " << targetError << "\n";
+    } else {
+        out << "\nTargets (" << balanceFile << ")\n";
+        for (const BalanceTarget& target : targets) {
+            const TargetResult r = CheckTarget(target, milestones, total, longestFlat);
+            out << fmt::format("  {:<8} {:<40} {}\n", ResultName(r.verdict), target.name, r.detail);
+            if (r.verdict == TargetVerdict::Missed) code = 1;
+        }
+    }
+
+    if (!o.outDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.outDir, ec);
+        std::ofstream csv(o.outDir + "/timeline.csv");
+        if (!csv) {
+            err << "idle-factory: cannot write " << o.outDir << "/timeline.csv\n";
+            return 2;
+        }
+        csv << "minute,time_s,cash,income_per_s,floors_built,research_levels,diamonds\n";
+        for (const Row& r : rows)
+            csv << fmt::format("{},{:.0f},{:.6g},{:.6g},{},{},{:.0f}\n", static_cast<long long>(r.time / 60.0), r.time,
+                               r.cash, r.income, r.floors, r.research, r.diamonds);
+        std::vector<ChartPoint> income, cash;
+        for (const Row& r : rows) {
+            income.push_back({r.time, r.income});
+            cash.push_back({r.time, r.cash});
+        }
+        std::ofstream svg(o.outDir + "/chart.svg");
+        svg << RenderChart(income, cash, milestones, total);
+        out << "\nWrote " << o.outDir << "/timeline.csv and " << o.outDir << "/chart.svg\n";
+    }
+    return code;
+}
+
+}  // namespace game
+
+namespace game {
+
+bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
+    bool simulate = false;
+    for (const auto& a : args) simulate = simulate || a == "--simulate";
+    if (!simulate) return false;
+    auto number = [&](size_t& i, double& v, const char* what) {
+        if (i + 1 >= args.size()) {
+            error = std::string(args[i]) + " needs " + what;
+            return;
+        }
+        const std::string& text = args[++i];
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v) || v <= 0)
+            error = std::string(args[i - 1]) + " takes " + what + ", not '" + text + "'";
+    };
+    auto text = [&](size_t& i, std::string& v) {
+        if (i + 1 >= args.size())
+            error = args[i] + " needs a value";
+        else
+            v = args[++i];
+    };
+    for (size_t i = 0; i < args.size() && error.empty(); ++i) {
+        const std::string& a = args[i];
+        double v = 0;
+        if (a == "--simulate") {
+            number(i, o.hours, "a number of hours");
+        } else if (a == "--policy") {
+            text(i, o.policy);
+        } else if (a == "--seed") {
+            number(i, v, "a positive integer");
+            o.seed = static_cast<uint64_t>(v);
+        } else if (a == "--dt") {
+            number(i, v, "seconds");
+            o.dt = static_cast<float>(v);
+        } else if (a == "--collect-every") {
+            number(i, o.collectEvery, "seconds");
+        } else if (a == "--check-every") {
+            number(i, o.checkEvery, "seconds");
+        } else if (a == "--ads") {
+            o.ads = true;
+        } else if (a == "--from") {
+            text(i, o.fromDir);
+        } else if (a == "--out") {
+            text(i, o.outDir);
+        } else if (a == "--content") {
+            text(i, o.contentDir);
+        } else if (a == "--targets") {
+            text(i, o.balanceFile);
+        } else {
+            error = "unknown simulator option " + a;
+        }
+    }
+    return true;
+}
+
+std::string SimUsageText() {
+    return "Balance simulator:\n"
+           "  --simulate HOURS     play HOURS of game time as fast as possible with an auto-player\n"
+           "  --policy greedy      the auto-player's policy (greedy: best income gain per cash)\n"
+           "  --collect-every S    collect the factory pools every S seconds (default 10)\n"
+           "  --check-every S      seconds between the player's decisions (default 1)\n"
+           "  --ads                also take every rewarded offer (one ad per 30 s at most)\n"
+           "  --seed N             random seed (default 1)\n"
+           "  --dt SECONDS         frame time (default 1/60)\n"
+           "  --from DIR           start from the save in DIR (read only)\n"
+           "  --out DIR            write DIR/timeline.csv and DIR/chart.svg\n"
+           "  --targets FILE       balance targets (default <content>/BALANCE.md)\n"
+           "  --content DIR        content root\n";
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct SimOptions {
+    double hours = 24.0;
+    std::string policy = "greedy";
+    uint64_t seed = 1;
+    float dt = 1.f / 60.f;
+    double collectEvery = 10.0;  // seconds between collections
+    double checkEvery = 1.0;     // seconds between the player's decisions
+    bool ads = false;            // take every rewarded offer
+    std::string fromDir;         // start from this save (read only)
+    std::string outDir;          // timeline.csv and chart.svg
+    std::string contentDir;
+    std::string balanceFile;     // targets; default <content>/BALANCE.md
+};
+
+// Plays the real game on a memory store and a fake clock as fast as it can, with an auto-player
+// acting through the same operations as the buttons. Prints milestones and the balance targets.
+// Returns 0, 1 when a target is missed, 2 on bad options or files.
+int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace game
+
+namespace game {
+
+// True when the arguments ask for a simulation (--simulate HOURS ...); fills options or error.
+bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+std::string SimUsageText();
+
+}  // namespace game
