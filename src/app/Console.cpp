@@ -107,6 +107,7 @@ void AddCoreCommands(CommandList& list) {
 Console::Console() {
     AddCoreCommands(m_commands);
     AddEconomyCommands(m_commands);
+    AddConfigCommands(m_commands);
 }
 
 std::string Console::Execute(ConsoleContext& ctx, std::string_view line) const {

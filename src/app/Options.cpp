@@ -17,6 +17,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--check-content") {
+            cl.checkContent = true;
         } else if (a == "--headless") {
             cl.host.headless = true;
         } else if (a == "--dt") {
@@ -66,6 +68,7 @@ std::string UsageText() {
         "  --data-dir DIR       folder of the save (default $XDG_DATA_HOME/idle-factory)\n"
         "  --content DIR        content root (default: installed or source content)\n"
         "  --log FILE           also append the log to FILE\n"
+        "  --check-content      check the balance tables of the content root and exit (1 on errors)\n"
         "  --help               this text\n"
         "\n"
         "Console commands (headless scripts):\n";

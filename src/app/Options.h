@@ -10,6 +10,7 @@ namespace game {
 struct CommandLine {
     HostOptions host;
     bool help = false;
+    bool checkContent = false;  // --check-content: check the tables and exit
     std::string error;  // non-empty when the arguments are wrong
 };
 

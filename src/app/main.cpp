@@ -1,6 +1,8 @@
+#include "app/ContentCheck.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
 #include "app/Simulator.h"
+#include "platform/Log.h"
 
 #include <iostream>
 
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::cout << game::UsageText() << "\n" << game::SimUsageText();
         return 0;
+    }
+    if (cl.checkContent) {
+        platform::Log::SetStderr(false);  // the check prints its own lines
+        return game::ContentCheck::RunAndPrint(cl.host.contentDir, std::cout);
     }
     if (cl.host.headless) return game::RunHeadless(cl.host, std::cout, std::cerr);
     std::cerr << "idle-factory: only the headless host is built yet.\n"

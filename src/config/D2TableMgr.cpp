@@ -19,9 +19,10 @@ std::vector<std::string_view> Split(std::string_view text, char sep, bool keepEm
     return pieces;
 }
 
-void Issue(ParsedTable& table, int line, std::string message) {
-    platform::Log::Error(message);
-    table.issues.push_back({TableIssue::Kind::Parse, line, {}, std::move(message)});
+// Logs the game's message and keeps a plain description for the content check.
+void Issue(ParsedTable& table, int line, const std::string& logText, std::string description) {
+    platform::Log::Error(logText);
+    table.issues.push_back({TableIssue::Kind::Parse, line, {}, std::move(description)});
 }
 }  // namespace
 
@@ -45,7 +46,7 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
         if (n == fieldLine) {
             const auto pieces = Split(text, '\t', true);
             if (pieces.empty()) {
-                Issue(table, n, fmt::format("ParseTable fieldCnt <= 0, name:{0}", tableName));
+                Issue(table, n, fmt::format("ParseTable fieldCnt <= 0, name:{0}", tableName), "the field line has no columns");
                 return table;
             }
             table.columns.clear();
@@ -54,12 +55,16 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
             haveColumns = true;
         } else if (n >= contentLine) {
             if (!haveColumns) {
-                Issue(table, n, fmt::format("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", fieldLine, tableName));
+                Issue(table, n, fmt::format("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", fieldLine, tableName),
+                      fmt::format("row before the field line (line {0} must name the columns); the rest of the "
+                                  "table is not read",
+                                  fieldLine));
                 return table;
             }
             const auto cells = Split(text, '\t', true);
             if (cells.size() <= 1 && cells.size() < table.columns.size()) {
-                Issue(table, n, fmt::format("这是一个空行,表:{0} , 行:{1}", tableName, n));
+                Issue(table, n, fmt::format("这是一个空行,表:{0} , 行:{1}", tableName, n),
+                      "row with a single cell (no tab); it is skipped");
                 continue;
             }
             TableRow row;
@@ -68,9 +73,10 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
             std::string rowName(cells.front());
             if (!table.Add(rowName, std::move(row), n)) {
                 // Two rows with the same name cannot both be kept: the later one wins.
-                Issue(table, n,
-                      fmt::format("ParseTable same row name:{0}, name:{1}, line:{2} (the later row is kept)", rowName,
-                                  tableName, n));
+                const std::string text =
+                    fmt::format("ParseTable same row name:{0}, name:{1}, line:{2} (the later row is kept)", rowName,
+                                tableName, n);
+                Issue(table, n, text, fmt::format("row name \"{}\" appears twice; the later row is kept", rowName));
             }
         }
     }

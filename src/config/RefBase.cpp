@@ -49,23 +49,23 @@ void RefBase::Report(TableIssue::Kind kind, std::string_view column, std::string
 const std::string* RefBase::Cell(std::string_view key) const {
     const std::string* cell = lineValue ? lineValue->Find(key) : nullptr;
     if (!cell) {
-        std::string message = detail::WrongCellMessage(RefName(), line, key, "");
-        platform::Log::Error(message);
-        Report(TableIssue::Kind::MissingColumn, key, std::move(message));
+        platform::Log::Error(detail::WrongCellMessage(RefName(), line, key, ""));
+        Report(TableIssue::Kind::MissingColumn, key, fmt::format("column \"{}\" is missing", key));
     }
     return cell;
 }
 
 void RefBase::ReportWrongValue(std::string_view key, std::string_view text) const {
-    std::string message = detail::WrongCellMessage(RefName(), line, key, text);
-    platform::Log::Error(message);
-    Report(TableIssue::Kind::BadValue, key, std::move(message));
+    platform::Log::Error(detail::WrongCellMessage(RefName(), line, key, text));
+    Report(TableIssue::Kind::BadValue, key,
+           fmt::format("column \"{}\": \"{}\" is not true or false; the game reads false", key, text));
 }
 
 void RefBase::ReportBadEnum(std::string_view key, std::string_view enumName, std::string_view text) const {
-    std::string message = fmt::format("字段名{0}:填写错误 {1}枚举不存在{2}这个值, 将返回一个默认值", key, enumName, text);
-    platform::Log::Error(message);
-    Report(TableIssue::Kind::BadValue, key, std::move(message));
+    platform::Log::Error(fmt::format("字段名{0}:填写错误 {1}枚举不存在{2}这个值, 将返回一个默认值", key, enumName, text));
+    if (lineValue && lineValue->Contains(key))
+        Report(TableIssue::Kind::BadValue, key,
+               fmt::format("column \"{}\": \"{}\" is not a {} name or number; the game reads 0", key, text, enumName));
 }
 
 void RefBase::NoteBadNumber(std::string_view key, std::string_view text, std::string_view what) const {
