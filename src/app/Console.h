@@ -41,6 +41,8 @@ private:
 
 // Each feature adds its commands here (see Console.cpp).
 void AddCoreCommands(CommandList& list);
+// store get / set / keys: the save values (StoreCommands.cpp).
+void AddStoreCommands(CommandList& list);
 
 std::vector<std::string> SplitWords(std::string_view line);
 // Strict number parsing for command arguments.
