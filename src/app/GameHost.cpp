@@ -41,8 +41,7 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     if (!m_options.memoryStore) {
         m_store = std::make_shared<platform::SqliteStore>(platform::DataDir::Get());
         if (m_store->refused()) {
-            m_saveRefused = true;
-            platform::KeyValueStore::Install(nullptr);
+            m_saveRefused = true;  // the store in use stays as it was; this host must not run
         } else {
             platform::KeyValueStore::Install(m_store);
             m_commitId = m_driver.AddEndOfFrame([this] { m_store->Commit(); });
