@@ -48,8 +48,8 @@ public:
     bool saveRefused() const { return m_saveRefused; }
     // A save problem worth showing (refusal, damaged file kept aside, unusable folder); or "".
     const std::string& saveProblem() const;
-    // The save file store; nullptr with memoryStore or when refused.
-    platform::SqliteStore* saveStore() { return m_store.get(); }
+    // The save file store in use; nullptr with memoryStore or when refused.
+    platform::SqliteStore* saveStore() { return m_saveRefused ? nullptr : m_store.get(); }
     // Writes pending values now (the frame end, focus loss and quit do it on their own).
     bool CommitSave();
 

@@ -99,7 +99,7 @@ bool SqliteStore::TryOpen() {
     std::error_code ec;
     fs::create_directories(m_dir, ec);
     if (ec && !fs::is_directory(m_dir)) {
-        CommitFailed("cannot create the data folder " + m_dir + ": " + ec.message());
+        ReportFailure("cannot create the data folder " + m_dir + ": " + ec.message());
         return false;
     }
     if (!AcquireLock()) return false;
@@ -116,8 +116,12 @@ bool SqliteStore::TryOpen() {
     }
     if (outcome != OpenOutcome::Ok) {
         CloseDb();
-        CommitFailed("cannot open " + m_path + ": " + why);
+        ReportFailure("cannot open " + m_path + ": " + why);
         return false;
+    }
+    if (m_cannotSave) {
+        m_cannotSave = false;
+        m_problem.clear();
     }
     if (!damagedWhy.empty())
         SetProblem("The save file was damaged (" + damagedWhy + "). It was kept as " + m_damagedPath +
@@ -134,7 +138,7 @@ bool SqliteStore::AcquireLock() {
     const std::string lockPath = m_path + ".lock";
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        CommitFailed("cannot create the lock file " + lockPath + ": " + std::strerror(errno));
+        ReportFailure("cannot create the lock file " + lockPath + ": " + std::strerror(errno));
         return false;
     }
     int rc = 0;
@@ -150,7 +154,7 @@ bool SqliteStore::AcquireLock() {
                        " is locked). Close that game first.");
             Log::Error("save: " + m_problem);
         } else {
-            CommitFailed("cannot lock " + lockPath + ": " + std::strerror(err));
+            ReportFailure("cannot lock " + lockPath + ": " + std::strerror(err));
         }
         return false;
     }
@@ -319,16 +323,16 @@ bool SqliteStore::Exec(const char* sql, std::string& why) {
 bool SqliteStore::MoveAside(const std::string& why) {
     if (!Exists(m_path)) {
         // Nothing there to keep: the file could not be created.
-        CommitFailed("cannot create " + m_path + ": " + why);
+        ReportFailure("cannot create " + m_path + ": " + why);
         return false;
     }
     const std::string base = m_path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
     for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
 
-    Log::Error("save: " + m_path + " is damaged (" + why + "); keeping it as " + target);
     if (std::rename(m_path.c_str(), target.c_str()) != 0) {
-        CommitFailed("the damaged save " + m_path + " cannot be moved aside: " + std::strerror(errno));
+        ReportFailure("the save " + m_path + " is damaged (" + why + ") and cannot be moved aside: " +
+                     std::strerror(errno));
         return false;
     }
     for (const char* side : kSideFiles) {
@@ -342,11 +346,13 @@ bool SqliteStore::MoveAside(const std::string& why) {
                 std::rename((target + moved).c_str(), (m_path + moved).c_str());
             }
             std::rename(target.c_str(), m_path.c_str());
-            CommitFailed("the damaged save " + m_path + " cannot be moved aside (" + from + ": " + err + ")");
+            ReportFailure("the save " + m_path + " is damaged (" + why + ") and cannot be moved aside (" + from +
+                         ": " + err + ")");
             return false;
         }
     }
     m_damagedPath = target;
+    Log::Error("save: " + m_path + " is damaged (" + why + "); it is kept as " + target);
     return true;
 }
 
@@ -359,13 +365,16 @@ void SqliteStore::CloseDb() {
     m_db = nullptr;
 }
 
-void SqliteStore::CommitFailed(const std::string& why) {
+void SqliteStore::ReportFailure(const std::string& why) {
     // One line per run of identical failures: a broken disk must not flood the log every frame.
     if (why == m_lastFailure) return;
     m_lastFailure = why;
     Log::Error("save: " + why + " (" + std::to_string(PendingCount()) +
                " changes kept in memory; retrying at the next frame)");
-    if (!m_db && !m_refused) SetProblem("The game cannot save: " + why);
+    if (!m_db && !m_refused) {
+        SetProblem("The game cannot save: " + why);
+        m_cannotSave = true;
+    }
 }
 
 bool SqliteStore::Commit() {
@@ -414,7 +423,7 @@ bool SqliteStore::Commit() {
             sqlite3_step(m_rollback);
             sqlite3_reset(m_rollback);
         }
-        CommitFailed("cannot write " + m_path + ": " + why);
+        ReportFailure("cannot write " + m_path + ": " + why);
         return false;
     }
     ClearPending();

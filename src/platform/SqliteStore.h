@@ -58,7 +58,8 @@ private:
     bool MoveAside(const std::string& why);
     void CloseDb();
     bool Exec(const char* sql, std::string& why);
-    void CommitFailed(const std::string& why);
+    // Logs a failed open or commit, once per run of identical failures.
+    void ReportFailure(const std::string& why);
     void SetProblem(std::string text);
 
     std::string m_dir;
@@ -75,6 +76,7 @@ private:
     std::string m_problem;
     std::string m_damagedPath;
     std::string m_lastFailure;  // of the current run of failed commits or opens
+    bool m_cannotSave = false;  // m_problem tells that the folder cannot be used (yet)
 };
 
 }  // namespace platform

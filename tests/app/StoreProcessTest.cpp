@@ -1,5 +1,6 @@
 #include "GameTest.h"
 #include "TempDir.h"
+#include "app/Console.h"
 #include "app/GameHost.h"
 #include "shell/LocalSave.h"
 
@@ -278,4 +279,30 @@ TEST_F(StoreProcessTest, MemoryStoreHostWritesNoFile) {
     host.Quit();
     EXPECT_EQ(host.saveStore(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir / "unused"));
+}
+
+TEST_F(StoreProcessTest, StoreCommands) {
+    game::HostOptions options;
+    options.headless = true;
+    options.memoryStore = true;
+    game::GameHost host(options);
+    std::ostringstream out;
+    game::ConsoleContext ctx{host, out};
+    game::Console console;
+
+    const char* good[] = {"store set b int -2147483648", "store set a float 1e-3",
+                          "store set c string two  words", "store set c2 string 有一些中文",
+                          "store get a", "store get b", "store get c", "store get c2", "store get none",
+                          "store keys"};
+    for (const char* line : good) EXPECT_EQ(console.Execute(ctx, line), "") << line;
+    EXPECT_EQ(out.str(),
+              "a = float 0.001\nb = int -2147483648\nc = string two words\nc2 = string 有一些中文\n"
+              "none absent\na\nb\nc\nc2\n");
+
+    const char* bad[] = {"store", "store get", "store get a b", "store keys x", "store set k", "store set k int",
+                         "store set k int 2147483648", "store set k int 1.5", "store set k float abc",
+                         "store set k float 1e39", "store set k float nan", "store set k string",
+                         "store set k double 1", "store remove k"};
+    for (const char* line : bad) EXPECT_NE(console.Execute(ctx, line), "") << line;
+    EXPECT_FALSE(platform::KeyValueStore::Current().HasKey("k"));
 }

@@ -332,6 +332,7 @@ TEST_F(SqliteStoreTest, UnusableFolderKeepsValuesUntilItCanBeWritten) {
     fs::remove(folder);
     ASSERT_TRUE(store.Commit());
     EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.problem(), "");
     Raw raw(folder + "/save.db");
     EXPECT_EQ(raw.Rows("SELECT key, value FROM kv"), (std::vector<std::string>{"Grade|2"}));
 }
