@@ -1,8 +1,3 @@
-#include "AllocCounter.h"
-
-#include "platform/Log.h"
-#include "platform/SqliteStore.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
+#include "platform/Log.h"
+#include "platform/SqliteStore.h"
+
 namespace {
 // A save in a fresh temp folder, removed afterwards.
 struct TempSave {
     TempSave() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "idle-factory-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "idle-factory-bench-XXXXXX").string();
         if (const char* made = ::mkdtemp(pattern.data())) dir = made;
     }
     ~TempSave() {

@@ -8,7 +8,8 @@
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "idle-factory-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "idle-factory-test-XXXXXX").string();
         if (const char* made = ::mkdtemp(pattern.data())) m_path = made;
     }
     ~TempDir() {

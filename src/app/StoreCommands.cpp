@@ -1,15 +1,15 @@
-#include "app/Console.h"
-
-#include "platform/KeyValueStore.h"
-
 #include <fmt/format.h>
 
 #include <cmath>
 #include <limits>
 
+#include "app/Console.h"
+#include "platform/KeyValueStore.h"
+
 namespace game {
 namespace {
-constexpr const char* kUsage = "expected: store get KEY | store set KEY int|float|string VALUE | store keys";
+constexpr const char* kUsage =
+    "expected: store get KEY | store set KEY int|float|string VALUE | store keys";
 
 std::string Describe(const platform::KeyValueStore& store, const std::string& key) {
     switch (store.KindOf(key).value_or(platform::ValueKind::String)) {
@@ -50,25 +50,26 @@ std::string Set(platform::KeyValueStore& store, const std::vector<std::string>& 
 }  // namespace
 
 void AddStoreCommands(CommandList& list) {
-    list.push_back({"store", "store get|set|keys ...",
-                    "store get KEY; store set KEY int|float|string VALUE; store keys (the save values)",
-                    [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
-                        platform::KeyValueStore& store = platform::KeyValueStore::Current();
-                        if (a.empty()) return kUsage;
-                        if (a[0] == "get" && a.size() == 2) {
-                            if (!store.HasKey(a[1]))
-                                c.out << a[1] << " absent\n";
-                            else
-                                c.out << a[1] << " = " << Describe(store, a[1]) << "\n";
-                            return "";
-                        }
-                        if (a[0] == "set" && a.size() >= 4) return Set(store, a);
-                        if (a[0] == "keys" && a.size() == 1) {
-                            for (const std::string& key : store.Keys()) c.out << key << "\n";
-                            return "";
-                        }
-                        return kUsage;
-                    }});
+    list.push_back(
+        {"store", "store get|set|keys ...",
+         "store get KEY; store set KEY int|float|string VALUE; store keys (the save values)",
+         [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
+             platform::KeyValueStore& store = platform::KeyValueStore::Current();
+             if (a.empty()) return kUsage;
+             if (a[0] == "get" && a.size() == 2) {
+                 if (!store.HasKey(a[1]))
+                     c.out << a[1] << " absent\n";
+                 else
+                     c.out << a[1] << " = " << Describe(store, a[1]) << "\n";
+                 return "";
+             }
+             if (a[0] == "set" && a.size() >= 4) return Set(store, a);
+             if (a[0] == "keys" && a.size() == 1) {
+                 for (const std::string& key : store.Keys()) c.out << key << "\n";
+                 return "";
+             }
+             return kUsage;
+         }});
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@ std::shared_ptr<KeyValueStore>& Slot() {
 }
 }  // namespace
 
-KeyValueStore& KeyValueStore::Current() { return *Slot(); }
+KeyValueStore& KeyValueStore::Current() {
+    return *Slot();
+}
 
 void KeyValueStore::Install(std::shared_ptr<KeyValueStore> store) {
     Slot() = store ? std::move(store) : std::make_shared<MemoryStore>();

@@ -70,7 +70,8 @@ protected:
     // Calls f(key, value) for every pending change; value is nullptr for a deletion.
     template <class F>
     void ForEachPending(F&& f) const {
-        for (const auto& it : m_pending) f(it->first, it->second.live ? &it->second.value : nullptr);
+        for (const auto& it : m_pending)
+            f(it->first, it->second.live ? &it->second.value : nullptr);
     }
     // After a successful commit: nothing is pending any more, deleted entries go.
     void ClearPending();

@@ -1,10 +1,7 @@
 #include "platform/SqliteStore.h"
 
-#include "platform/Log.h"
-
-#include <sqlite3.h>
-
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -15,6 +12,8 @@
 #include <limits>
 #include <utility>
 #include <vector>
+
+#include "platform/Log.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -91,7 +90,9 @@ SqliteStore::~SqliteStore() {
     }
 }
 
-void SqliteStore::SetProblem(std::string text) { m_problem = std::move(text); }
+void SqliteStore::SetProblem(std::string text) {
+    m_problem = std::move(text);
+}
 
 bool SqliteStore::TryOpen() {
     if (m_refused) return false;
@@ -124,8 +125,8 @@ bool SqliteStore::TryOpen() {
         m_problem.clear();
     }
     if (!damagedWhy.empty())
-        SetProblem("The save file was damaged (" + damagedWhy + "). It was kept as " + m_damagedPath +
-                   " and a new save was started.");
+        SetProblem("The save file was damaged (" + damagedWhy + "). It was kept as " +
+                   m_damagedPath + " and a new save was started.");
     if (!m_lastFailure.empty()) {
         Log::Info("save: " + m_path + " is open again");
         m_lastFailure.clear();
@@ -150,8 +151,8 @@ bool SqliteStore::AcquireLock() {
         ::close(fd);
         if (err == EWOULDBLOCK) {
             m_refused = true;
-            SetProblem("The save in " + m_dir + " is in use by another idle-factory process (" + lockPath +
-                       " is locked). Close that game first.");
+            SetProblem("The save in " + m_dir + " is in use by another idle-factory process (" +
+                       lockPath + " is locked). Close that game first.");
             Log::Error("save: " + m_problem);
         } else {
             ReportFailure("cannot lock " + lockPath + ": " + std::strerror(err));
@@ -163,7 +164,8 @@ bool SqliteStore::AcquireLock() {
 }
 
 SqliteStore::OpenOutcome SqliteStore::OpenFile(std::string& why) {
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         return IsTransient(rc) ? OpenOutcome::Unavailable : OpenOutcome::Damaged;
@@ -210,7 +212,8 @@ SqliteStore::OpenOutcome SqliteStore::CheckAndLoad(std::string& why) {
         auto columns = [&](const char* sql, std::vector<Column>& out) {
             Query q(m_db, sql);
             int rc;
-            while ((rc = q.Next()) == SQLITE_ROW) out.push_back({Text(q.st, 1), sqlite3_column_int(q.st, 5)});
+            while ((rc = q.Next()) == SQLITE_ROW)
+                out.push_back({Text(q.st, 1), sqlite3_column_int(q.st, 5)});
             return rc;
         };
         std::vector<Column> kv, meta;
@@ -218,9 +221,11 @@ SqliteStore::OpenOutcome SqliteStore::CheckAndLoad(std::string& why) {
         if (rc != SQLITE_DONE) return failed(rc);
         rc = columns("PRAGMA table_info(meta)", meta);
         if (rc != SQLITE_DONE) return failed(rc);
-        const bool kvOk = kv.size() == 3 && kv[0].name == "key" && kv[0].pk == 1 && kv[1].name == "kind" &&
-                          kv[1].pk == 0 && kv[2].name == "value" && kv[2].pk == 0;
-        const bool metaOk = meta.size() == 2 && meta[0].name == "name" && meta[0].pk == 1 && meta[1].name == "value";
+        const bool kvOk = kv.size() == 3 && kv[0].name == "key" && kv[0].pk == 1 &&
+                          kv[1].name == "kind" && kv[1].pk == 0 && kv[2].name == "value" &&
+                          kv[2].pk == 0;
+        const bool metaOk = meta.size() == 2 && meta[0].name == "name" && meta[0].pk == 1 &&
+                            meta[1].name == "value";
         if (!kvOk || !metaOk) {
             why = "not an idle-factory save (tables kv and meta missing or different)";
             return OpenOutcome::Damaged;
@@ -243,27 +248,31 @@ SqliteStore::OpenOutcome SqliteStore::CheckAndLoad(std::string& why) {
         while ((rc = q.Next()) == SQLITE_ROW) {
             std::string key = Text(q.st, 0);
             const int type = sqlite3_column_type(q.st, 2);
-            const sqlite3_int64 kind = sqlite3_column_type(q.st, 1) == SQLITE_INTEGER ? sqlite3_column_int64(q.st, 1) : -1;
+            const sqlite3_int64 kind =
+                sqlite3_column_type(q.st, 1) == SQLITE_INTEGER ? sqlite3_column_int64(q.st, 1) : -1;
             if (kind == static_cast<int>(ValueKind::Int) && type == SQLITE_INTEGER) {
                 const sqlite3_int64 v = sqlite3_column_int64(q.st, 2);
-                if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                if (v >= std::numeric_limits<int32_t>::min() &&
+                    v <= std::numeric_limits<int32_t>::max()) {
                     rows.emplace_back(std::move(key), Value(static_cast<int32_t>(v)));
                     continue;
                 }
             } else if (kind == static_cast<int>(ValueKind::Float) &&
                        (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
                 // SQLite stores a NaN as NULL.
-                const float v = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                    : static_cast<float>(sqlite3_column_double(q.st, 2));
+                const float v = type == SQLITE_NULL
+                                    ? std::numeric_limits<float>::quiet_NaN()
+                                    : static_cast<float>(sqlite3_column_double(q.st, 2));
                 rows.emplace_back(std::move(key), Value(v));
                 continue;
             } else if (kind == static_cast<int>(ValueKind::String) && type == SQLITE_TEXT) {
                 rows.emplace_back(std::move(key), Value(Text(q.st, 2)));
                 continue;
             }
-            why = kind < 0 || kind > 2 ? "key '" + key + "' has an unknown kind " + Text(q.st, 1)
-                                       : "key '" + key + "' holds a value that does not fit its kind " +
-                                             std::to_string(kind);
+            why = kind < 0 || kind > 2
+                      ? "key '" + key + "' has an unknown kind " + Text(q.st, 1)
+                      : "key '" + key + "' holds a value that does not fit its kind " +
+                            std::to_string(kind);
             return OpenOutcome::Damaged;
         }
         if (rc != SQLITE_DONE) return failed(rc);
@@ -282,7 +291,8 @@ SqliteStore::OpenOutcome SqliteStore::CheckAndLoad(std::string& why) {
         if (rc != SQLITE_OK) {
             why = std::string("cannot create the tables: ") + (err ? err : sqlite3_errstr(rc));
             sqlite3_free(err);
-            if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (!sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return OpenOutcome::Unavailable;
         }
     }
@@ -306,7 +316,8 @@ bool SqliteStore::Prepare(std::string& why) {
         {&m_clear, "DELETE FROM kv"},
     };
     for (const Item& item : items) {
-        if (sqlite3_prepare_v3(m_db, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.st, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(m_db, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.st, nullptr) !=
+            SQLITE_OK) {
             why = sqlite3_errmsg(m_db);
             return false;
         }
@@ -326,13 +337,14 @@ bool SqliteStore::MoveAside(const std::string& why) {
         ReportFailure("cannot create " + m_path + ": " + why);
         return false;
     }
-    const std::string base = m_path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const std::string base =
+        m_path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
     for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
 
     if (std::rename(m_path.c_str(), target.c_str()) != 0) {
-        ReportFailure("the save " + m_path + " is damaged (" + why + ") and cannot be moved aside: " +
-                     std::strerror(errno));
+        ReportFailure("the save " + m_path + " is damaged (" + why +
+                      ") and cannot be moved aside: " + std::strerror(errno));
         return false;
     }
     for (const char* side : kSideFiles) {
@@ -346,8 +358,8 @@ bool SqliteStore::MoveAside(const std::string& why) {
                 std::rename((target + moved).c_str(), (m_path + moved).c_str());
             }
             std::rename(target.c_str(), m_path.c_str());
-            ReportFailure("the save " + m_path + " is damaged (" + why + ") and cannot be moved aside (" + from +
-                         ": " + err + ")");
+            ReportFailure("the save " + m_path + " is damaged (" + why +
+                          ") and cannot be moved aside (" + from + ": " + err + ")");
             return false;
         }
     }
@@ -400,7 +412,8 @@ bool SqliteStore::Commit() {
         ForEachPending([&](const std::string& key, const Value* value) {
             if (!ok) return;
             if (!value) {
-                sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+                sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()),
+                                  SQLITE_STATIC);
                 ok = step(m_delete);
                 return;
             }

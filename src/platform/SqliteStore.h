@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/KeyValueStore.h"
-
 #include <string>
+
+#include "platform/KeyValueStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

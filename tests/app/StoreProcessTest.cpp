@@ -1,14 +1,7 @@
-#include "GameTest.h"
-#include "TempDir.h"
-#include "app/Console.h"
-#include "app/GameHost.h"
-#include "shell/LocalSave.h"
-
-#include <sqlite3.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +12,16 @@
 #include <thread>
 #include <vector>
 
+#include "GameTest.h"
+#include "TempDir.h"
+#include "app/Console.h"
+#include "app/GameHost.h"
+#include "shell/LocalSave.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto kTimeout = std::chrono::seconds(20);  // generous for sanitizer builds; never reached normally
+constexpr auto kTimeout =
+    std::chrono::seconds(20);  // generous for sanitizer builds; never reached normally
 
 // The real game executable on pipes: we write its script, read its standard output.
 class GameProcess {
@@ -30,7 +30,8 @@ public:
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        std::vector<std::string> args = {IF_GAME_EXE, "--headless", "--script", "-", "--data-dir", dataDir};
+        std::vector<std::string> args = {IF_GAME_EXE, "--headless", "--script",
+                                         "-",         "--data-dir", dataDir};
         m_pid = ::fork();
         if (m_pid == 0) {
             ::dup2(in[0], 0);
@@ -79,7 +80,8 @@ public:
     bool ReadUntil(const std::string& text) {
         const auto deadline = Clock::now() + kTimeout;
         while (text.empty() || m_output.find(text) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) return false;
             pollfd p{m_out, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -133,10 +135,12 @@ std::vector<std::string> FileRows(const std::string& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv ORDER BY key", -1, &st, nullptr) ==
+            SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW)
-                rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
-                               reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+                rows.push_back(
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         }
         sqlite3_finalize(st);
     }
@@ -159,16 +163,22 @@ TEST_F(StoreProcessTest, CommittedValuesSurviveAKilledProcess) {
         GameProcess game(dir.path(), dir / "first.err");
         ASSERT_TRUE(game.started());
         // Committed by the end of a frame.
-        ASSERT_TRUE(game.Write("store set Gold string 1235\n"
-                               "store set Grade int 7\n"
-                               "store set QvBundle_HighScore float 2.5\n"
-                               "store set LastSignedTime string 12/22/2025 12:00:00 AM\n"
-                               "frames 1\n"
-                               "store get Grade\n"));
-        ASSERT_TRUE(game.ReadUntil("Grade = int 7\n")) << game.output() << ReadFile(dir / "first.err");
-        EXPECT_EQ(FileRows(dir / "save.db"), (std::vector<std::string>{"Gold=1235", "Grade=7", "LastSignedTime=12/22/2025 12:00:00 AM", "QvBundle_HighScore=2.5"}));
+        ASSERT_TRUE(
+            game.Write("store set Gold string 1235\n"
+                       "store set Grade int 7\n"
+                       "store set QvBundle_HighScore float 2.5\n"
+                       "store set LastSignedTime string 12/22/2025 12:00:00 AM\n"
+                       "frames 1\n"
+                       "store get Grade\n"));
+        ASSERT_TRUE(game.ReadUntil("Grade = int 7\n"))
+            << game.output() << ReadFile(dir / "first.err");
+        EXPECT_EQ(FileRows(dir / "save.db"),
+                  (std::vector<std::string>{"Gold=1235", "Grade=7",
+                                            "LastSignedTime=12/22/2025 12:00:00 AM",
+                                            "QvBundle_HighScore=2.5"}));
         // Committed by a focus loss.
-        ASSERT_TRUE(game.Write("store set OfflineDate string 1700000000\nfocus lost\nstore get OfflineDate\n"));
+        ASSERT_TRUE(game.Write(
+            "store set OfflineDate string 1700000000\nfocus lost\nstore get OfflineDate\n"));
         ASSERT_TRUE(game.ReadUntil("OfflineDate = string 1700000000\n")) << game.output();
         EXPECT_EQ(FileRows(dir / "save.db").size(), 5u);
         // Written, but the frame never ended.
@@ -181,8 +191,9 @@ TEST_F(StoreProcessTest, CommittedValuesSurviveAKilledProcess) {
 
     GameProcess again(dir.path(), dir / "second.err");
     ASSERT_TRUE(again.started());
-    ASSERT_TRUE(again.Write("store get Gold\nstore get Grade\nstore get QvBundle_HighScore\n"
-                            "store get LastSignedTime\nstore get OfflineDate\nstore get Late\n"));
+    ASSERT_TRUE(
+        again.Write("store get Gold\nstore get Grade\nstore get QvBundle_HighScore\n"
+                    "store get LastSignedTime\nstore get OfflineDate\nstore get Late\n"));
     again.CloseInput();
     ASSERT_TRUE(again.ReadUntil("")) << again.output();
     const int status = again.Wait();
@@ -202,7 +213,8 @@ TEST_F(StoreProcessTest, SecondProcessOnTheSameSaveIsRefused) {
     GameProcess first(dir.path(), dir / "first.err");
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(first.Write("store set Grade int 4\nframes 1\nstore get Grade\n"));
-    ASSERT_TRUE(first.ReadUntil("Grade = int 4\n")) << first.output() << ReadFile(dir / "first.err");
+    ASSERT_TRUE(first.ReadUntil("Grade = int 4\n"))
+        << first.output() << ReadFile(dir / "first.err");
 
     GameProcess second(dir.path(), dir / "second.err");
     ASSERT_TRUE(second.started());
@@ -211,8 +223,9 @@ TEST_F(StoreProcessTest, SecondProcessOnTheSameSaveIsRefused) {
     const int status = second.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_NE(ReadFile(dir / "second.err").find("idle-factory: The save in " + dir.path() +
-                                                " is in use by another idle-factory process"),
+    EXPECT_NE(ReadFile(dir / "second.err")
+                  .find("idle-factory: The save in " + dir.path() +
+                        " is in use by another idle-factory process"),
               std::string::npos)
         << ReadFile(dir / "second.err");
 
@@ -257,7 +270,8 @@ TEST_F(StoreProcessTest, SecondHostOnTheSameFolderReportsTheRefusal) {
     {
         game::GameHost second(options);
         EXPECT_TRUE(second.saveRefused());
-        EXPECT_NE(second.saveProblem().find("in use by another idle-factory process"), std::string::npos);
+        EXPECT_NE(second.saveProblem().find("in use by another idle-factory process"),
+                  std::string::npos);
         EXPECT_EQ(&platform::KeyValueStore::Current(), first->saveStore());  // left alone
     }
     first.reset();
@@ -290,19 +304,35 @@ TEST_F(StoreProcessTest, StoreCommands) {
     game::ConsoleContext ctx{host, out};
     game::Console console;
 
-    const char* good[] = {"store set b int -2147483648", "store set a float 1e-3",
-                          "store set c string two  words", "store set c2 string 有一些中文",
-                          "store get a", "store get b", "store get c", "store get c2", "store get none",
+    const char* good[] = {"store set b int -2147483648",
+                          "store set a float 1e-3",
+                          "store set c string two  words",
+                          "store set c2 string 有一些中文",
+                          "store get a",
+                          "store get b",
+                          "store get c",
+                          "store get c2",
+                          "store get none",
                           "store keys"};
     for (const char* line : good) EXPECT_EQ(console.Execute(ctx, line), "") << line;
     EXPECT_EQ(out.str(),
               "a = float 0.001\nb = int -2147483648\nc = string two words\nc2 = string 有一些中文\n"
               "none absent\na\nb\nc\nc2\n");
 
-    const char* bad[] = {"store", "store get", "store get a b", "store keys x", "store set k", "store set k int",
-                         "store set k int 2147483648", "store set k int 1.5", "store set k float abc",
-                         "store set k float 1e39", "store set k float nan", "store set k string",
-                         "store set k double 1", "store remove k"};
+    const char* bad[] = {"store",
+                         "store get",
+                         "store get a b",
+                         "store keys x",
+                         "store set k",
+                         "store set k int",
+                         "store set k int 2147483648",
+                         "store set k int 1.5",
+                         "store set k float abc",
+                         "store set k float 1e39",
+                         "store set k float nan",
+                         "store set k string",
+                         "store set k double 1",
+                         "store remove k"};
     for (const char* line : bad) EXPECT_NE(console.Execute(ctx, line), "") << line;
     EXPECT_FALSE(platform::KeyValueStore::Current().HasKey("k"));
 }

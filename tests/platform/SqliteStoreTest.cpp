@@ -1,7 +1,3 @@
-#include "GameTest.h"
-#include "TempDir.h"
-#include "platform/SqliteStore.h"
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -16,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "GameTest.h"
+#include "TempDir.h"
+#include "platform/SqliteStore.h"
+
 using platform::LogLevel;
 using platform::SqliteStore;
 using platform::ValueKind;
@@ -26,17 +26,22 @@ namespace fs = std::filesystem;
 // A second, raw connection to the save file, as a tool would open it.
 class Raw {
 public:
-    explicit Raw(const std::string& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); }
+    explicit Raw(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    }
     ~Raw() { sqlite3_close_v2(db); }
     Raw(const Raw&) = delete;
     Raw& operator=(const Raw&) = delete;
 
-    bool Exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const std::string& sql) {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     // Rows as "a|b|c" texts.
     std::vector<std::string> Rows(const std::string& sql) {
         std::vector<std::string> rows;
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return {"error: " + Error()};
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            return {"error: " + Error()};
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::string row;
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
@@ -92,16 +97,25 @@ protected:
 
 TEST_F(SqliteStoreTest, ThreeKindsSurviveReopen) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float floats[] = {0.f, -0.f, 1.1f, -3.4e38f, std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::infinity(), nan};
-    const int32_t ints[] = {0, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-    const std::string strings[] = {"", "1235", "有一些中文", std::string("nul\0inside", 10), std::string(5000, 'x')};
+    const float floats[] = {0.f,
+                            -0.f,
+                            1.1f,
+                            -3.4e38f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            nan};
+    const int32_t ints[] = {0, -1, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max()};
+    const std::string strings[] = {"", "1235", "有一些中文", std::string("nul\0inside", 10),
+                                   std::string(5000, 'x')};
     {
         SqliteStore store(dir.path());
         ASSERT_TRUE(store.isOpen()) << store.problem();
-        for (size_t i = 0; i < std::size(floats); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+        for (size_t i = 0; i < std::size(floats); ++i)
+            store.SetFloat("f" + std::to_string(i), floats[i]);
         for (size_t i = 0; i < std::size(ints); ++i) store.SetInt("i" + std::to_string(i), ints[i]);
-        for (size_t i = 0; i < std::size(strings); ++i) store.SetString("s" + std::to_string(i), strings[i]);
+        for (size_t i = 0; i < std::size(strings); ++i)
+            store.SetString("s" + std::to_string(i), strings[i]);
         ASSERT_TRUE(store.Commit());
         EXPECT_FALSE(store.HasPending());
     }
@@ -111,12 +125,15 @@ TEST_F(SqliteStoreTest, ThreeKindsSurviveReopen) {
     for (size_t i = 0; i < std::size(floats); ++i) {
         auto v = store.GetFloat("f" + std::to_string(i));
         ASSERT_TRUE(v) << i;
-        EXPECT_EQ(std::bit_cast<uint32_t>(*v) == std::bit_cast<uint32_t>(floats[i]) || (std::isnan(*v) && std::isnan(floats[i])),
+        EXPECT_EQ(std::bit_cast<uint32_t>(*v) == std::bit_cast<uint32_t>(floats[i]) ||
+                      (std::isnan(*v) && std::isnan(floats[i])),
                   true)
             << i << " " << *v;
     }
-    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(store.GetInt("i" + std::to_string(i)), ints[i]);
-    for (size_t i = 0; i < std::size(strings); ++i) EXPECT_EQ(store.GetString("s" + std::to_string(i)), strings[i]);
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(store.GetInt("i" + std::to_string(i)), ints[i]);
+    for (size_t i = 0; i < std::size(strings); ++i)
+        EXPECT_EQ(store.GetString("s" + std::to_string(i)), strings[i]);
     EXPECT_EQ(store.KindOf("i0"), ValueKind::Int);
     EXPECT_FALSE(store.HasPending());
     EXPECT_EQ(LoggedCount(LogLevel::Error, "save"), 0u);
@@ -132,15 +149,18 @@ TEST_F(SqliteStoreTest, FileHasTheDocumentedSchema) {
         Raw raw(SavePath());
         // Readable while the game has it open.
         EXPECT_EQ(raw.Rows("SELECT key, kind, typeof(value), value FROM kv ORDER BY key"),
-                  (std::vector<std::string>{"Gold|2|text|1235", "Grade|0|integer|3", "QvBundle_HighScore|1|real|2.5"}));
+                  (std::vector<std::string>{"Gold|2|text|1235", "Grade|0|integer|3",
+                                            "QvBundle_HighScore|1|real|2.5"}));
     }
     Raw raw(SavePath());
     EXPECT_EQ(raw.Rows("PRAGMA table_info(kv)"),
-              (std::vector<std::string>{"0|key|TEXT|1|NULL|1", "1|kind|INTEGER|1|NULL|0", "2|value||0|NULL|0"}));
+              (std::vector<std::string>{"0|key|TEXT|1|NULL|1", "1|kind|INTEGER|1|NULL|0",
+                                        "2|value||0|NULL|0"}));
     EXPECT_EQ(raw.Rows("PRAGMA table_info(meta)"),
               (std::vector<std::string>{"0|name|TEXT|1|NULL|1", "1|value||0|NULL|0"}));
     for (const char* table : {"kv", "meta"}) {
-        auto sql = raw.Rows(std::string("SELECT sql FROM sqlite_master WHERE name = '") + table + "'");
+        auto sql =
+            raw.Rows(std::string("SELECT sql FROM sqlite_master WHERE name = '") + table + "'");
         ASSERT_EQ(sql.size(), 1u);
         EXPECT_NE(sql[0].find("WITHOUT ROWID"), std::string::npos) << sql[0];
     }
@@ -156,10 +176,12 @@ TEST_F(SqliteStoreTest, OnlyCommittedValuesAreInTheFile) {
     store.SetInt("b", 2);
     store.SetInt("a", 5);
     Raw raw(SavePath());
-    EXPECT_EQ(raw.Rows("SELECT key, value FROM kv ORDER BY key"), (std::vector<std::string>{"a|1"}));
+    EXPECT_EQ(raw.Rows("SELECT key, value FROM kv ORDER BY key"),
+              (std::vector<std::string>{"a|1"}));
     EXPECT_EQ(store.PendingCount(), 2u);
     ASSERT_TRUE(store.Commit());
-    EXPECT_EQ(raw.Rows("SELECT key, value FROM kv ORDER BY key"), (std::vector<std::string>{"a|5", "b|2"}));
+    EXPECT_EQ(raw.Rows("SELECT key, value FROM kv ORDER BY key"),
+              (std::vector<std::string>{"a|5", "b|2"}));
 }
 
 TEST_F(SqliteStoreTest, PendingChangesEndInTheRightState) {
@@ -193,7 +215,8 @@ TEST_F(SqliteStoreTest, PendingChangesEndInTheRightState) {
     for (size_t i = 0; i < std::size(steps); ++i) {
         steps[i].ops(store);
         ASSERT_TRUE(store.Commit());
-        EXPECT_EQ(raw.Rows("SELECT key, kind, value FROM kv ORDER BY key"), steps[i].expect) << "step " << i;
+        EXPECT_EQ(raw.Rows("SELECT key, kind, value FROM kv ORDER BY key"), steps[i].expect)
+            << "step " << i;
         EXPECT_EQ(store.Keys().size(), steps[i].expect.size());
     }
     store.SetInt("same", 7);
@@ -231,26 +254,33 @@ TEST_F(SqliteStoreTest, DamagedFileIsKeptAsideAndANewSaveStarts) {
         std::function<void(const std::string& path)> make;
     };
     const Case cases[] = {
-        {"garbage", [](const std::string& p) { WriteFile(p, std::string(4096, '\x5a') + "not a database"); }},
+        {"garbage",
+         [](const std::string& p) { WriteFile(p, std::string(4096, '\x5a') + "not a database"); }},
         {"wrong schema",
          [](const std::string& p) {
              Raw raw(p);
-             raw.Exec("CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO players VALUES (1, 'x');");
+             raw.Exec(
+                 "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO players "
+                 "VALUES (1, 'x');");
          }},
         {"unknown kind",
          [](const std::string& p) {
              Raw raw(p);
-             raw.Exec("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-                      "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                      "INSERT INTO meta VALUES ('schema_version', 1);"
-                      "INSERT INTO kv VALUES ('Gold', 2, '10'), ('odd', 7, 1);");
+             raw.Exec(
+                 "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                 "WITHOUT ROWID;"
+                 "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO meta VALUES ('schema_version', 1);"
+                 "INSERT INTO kv VALUES ('Gold', 2, '10'), ('odd', 7, 1);");
          }},
         {"other version",
          [](const std::string& p) {
              Raw raw(p);
-             raw.Exec("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-                      "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                      "INSERT INTO meta VALUES ('schema_version', 2);");
+             raw.Exec(
+                 "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                 "WITHOUT ROWID;"
+                 "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO meta VALUES ('schema_version', 2);");
          }},
     };
     for (const Case& c : cases) {
@@ -268,7 +298,8 @@ TEST_F(SqliteStoreTest, DamagedFileIsKeptAsideAndANewSaveStarts) {
             ASSERT_TRUE(store.isOpen()) << store.problem();
             EXPECT_TRUE(store.Keys().empty());
             ASSERT_FALSE(store.damagedPath().empty());
-            EXPECT_NE(store.problem().find(store.damagedPath()), std::string::npos) << store.problem();
+            EXPECT_NE(store.problem().find(store.damagedPath()), std::string::npos)
+                << store.problem();
             EXPECT_EQ(LoggedCount(LogLevel::Error, "is damaged"), 1u);
             EXPECT_EQ(ReadFile(store.damagedPath()), before);
             EXPECT_EQ(ReadFile(store.damagedPath() + "-wal"), "stray journal");

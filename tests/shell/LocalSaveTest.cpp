@@ -1,11 +1,11 @@
-#include "GameTest.h"
-#include "shell/GameStateMgr.h"
-#include "shell/LocalSave.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "GameTest.h"
+#include "shell/GameStateMgr.h"
+#include "shell/LocalSave.h"
 
 using game::LocalSave;
 
@@ -27,14 +27,10 @@ TEST_F(LocalSaveTest, BigNumberIsWholeNumberText) {
         std::string text;
     };
     const Case cases[] = {
-        {1234.6, "1235"},
-        {1.0E+20, "1" + std::string(20, '0')},
-        {0.0, "0"},
-        {-0.4, "0"},  // never "-0"
-        {0.5, "1"},
-        {-2.5, "-3"},
-        {-1234.4, "-1234"},
-        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {1234.6, "1235"},   {1.0E+20, "1" + std::string(20, '0')},
+        {0.0, "0"},         {-0.4, "0"},  // never "-0"
+        {0.5, "1"},         {-2.5, "-3"},
+        {-1234.4, "-1234"}, {std::numeric_limits<double>::quiet_NaN(), "0"},
     };
     for (const Case& c : cases) {
         LocalSave::SetBigNumber("Gold", c.value);
@@ -45,8 +41,12 @@ TEST_F(LocalSaveTest, BigNumberIsWholeNumberText) {
 }
 
 TEST_F(LocalSaveTest, BigNumbersAboveTwoToThe53ParseBackExactly) {
-    const double values[] = {9007199254740993.0 /* rounds to 2^53 */, 18014398509481990.0, 1.2345678901234567e30,
-                             7.0e99, 1.0e300, std::numeric_limits<double>::max()};
+    const double values[] = {9007199254740993.0 /* rounds to 2^53 */,
+                             18014398509481990.0,
+                             1.2345678901234567e30,
+                             7.0e99,
+                             1.0e300,
+                             std::numeric_limits<double>::max()};
     for (double v : values) {
         LocalSave::SetBigNumber("Diamond", v);
         const std::string text = LocalSave::GetString("Diamond", "");
