@@ -108,6 +108,7 @@ Console::Console() {
     AddCoreCommands(m_commands);
     AddEconomyCommands(m_commands);
     AddConfigCommands(m_commands);
+    AddStoreCommands(m_commands);
 }
 
 std::string Console::Execute(ConsoleContext& ctx, std::string_view line) const {

@@ -43,6 +43,8 @@ private:
 void AddCoreCommands(CommandList& list);
 void AddEconomyCommands(CommandList& list);
 void AddConfigCommands(CommandList& list);
+// store get / set / keys: the save values (StoreCommands.cpp).
+void AddStoreCommands(CommandList& list);
 
 std::vector<std::string> SplitWords(std::string_view line);
 // Strict number parsing for command arguments.

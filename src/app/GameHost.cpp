@@ -38,6 +38,15 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
             m_options.clock.value_or(std::floor(platform::RealClock().UnixSeconds())));
         platform::WallClock::Install(m_fakeClock);
     }
+    if (!m_options.memoryStore) {
+        m_store = std::make_shared<platform::SqliteStore>(platform::DataDir::Get());
+        if (m_store->refused()) {
+            m_saveRefused = true;  // the store in use stays as it was; this host must not run
+        } else {
+            platform::KeyValueStore::Install(m_store);
+            m_commitId = m_driver.AddEndOfFrame([this] { m_store->Commit(); });
+        }
+    }
     if (m_options.seed) platform::Random::Seed(*m_options.seed);
     platform::Time::Reset();
     m_scene = std::make_unique<platform::Scene>("Launch");
@@ -46,6 +55,12 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
 
 GameHost::~GameHost() {
     m_scene.reset();
+    if (m_store && !m_saveRefused) {
+        m_driver.RemoveEndOfFrame(m_commitId);
+        m_store->Commit();
+        if (&platform::KeyValueStore::Current() == m_store.get()) platform::KeyValueStore::Install(nullptr);
+    }
+    m_store.reset();
     if (m_fakeClock) platform::WallClock::Install(nullptr);
 }
 
@@ -71,12 +86,23 @@ void GameHost::RunSeconds(double seconds) {
     RunFrames(frames < 1 ? 1 : frames);
 }
 
-void GameHost::Focus(bool focus) { m_scene->SendApplicationFocus(focus); }
+const std::string& GameHost::saveProblem() const {
+    static const std::string none;
+    return m_store ? m_store->problem() : none;
+}
+
+bool GameHost::CommitSave() { return m_store && !m_saveRefused ? m_store->Commit() : true; }
+
+void GameHost::Focus(bool focus) {
+    m_scene->SendApplicationFocus(focus);
+    if (!focus) CommitSave();
+}
 
 void GameHost::Quit() {
     if (m_quitted) return;
     m_quitted = true;
     m_scene->SendApplicationQuit();
+    CommitSave();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "platform/FrameDriver.h"
 #include "platform/Scene.h"
+#include "platform/SqliteStore.h"
 #include "platform/WallClock.h"
 
 #include <cstdint>
@@ -43,6 +44,15 @@ public:
     void Quit();
     bool quitted() const { return m_quitted; }
 
+    // The save opened at construction: another process holds it, so this host must not run.
+    bool saveRefused() const { return m_saveRefused; }
+    // A save problem worth showing (refusal, damaged file kept aside, unusable folder); or "".
+    const std::string& saveProblem() const;
+    // The save file store in use; nullptr with memoryStore or when refused.
+    platform::SqliteStore* saveStore() { return m_saveRefused ? nullptr : m_store.get(); }
+    // Writes pending values now (the frame end, focus loss and quit do it on their own).
+    bool CommitSave();
+
     const HostOptions& options() const { return m_options; }
     platform::Scene& scene() { return *m_scene; }
     platform::FrameDriver& driver() { return m_driver; }
@@ -58,6 +68,9 @@ private:
     std::shared_ptr<platform::FakeClock> m_fakeClock;
     double m_hostTime = 0.0;
     bool m_quitted = false;
+    std::shared_ptr<platform::SqliteStore> m_store;
+    int m_commitId = 0;
+    bool m_saveRefused = false;
 };
 
 }  // namespace game

@@ -23,6 +23,10 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
     }
 
     GameHost host(options);
+    if (host.saveRefused()) {
+        err << "idle-factory: " << host.saveProblem() << "\n";
+        return 3;
+    }
     host.Boot();
     Console console;
     ConsoleContext ctx{host, out};
@@ -33,6 +37,7 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
         while (!ctx.quitRequested && std::getline(*script, line)) {
             ++number;
             std::string error = console.Execute(ctx, line);
+            out.flush();  // a driver on a pipe sees each answer at once
             if (!error.empty()) {
                 err << (options.script == "-" ? "stdin" : options.script) << ":" << number << ": "
                     << error << "\n";

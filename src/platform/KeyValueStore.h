@@ -23,9 +23,9 @@ public:
 
     virtual ~KeyValueStore() = default;
 
-    void SetInt(std::string_view key, int32_t value) { Put(key, Value(value)); }
-    void SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
-    void SetString(std::string_view key, std::string_view value) { Put(key, Value(std::string(value))); }
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
     std::optional<int32_t> GetInt(std::string_view key) const;
     std::optional<float> GetFloat(std::string_view key) const;
     std::optional<std::string> GetString(std::string_view key) const;
@@ -35,16 +35,18 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Sorted.
     std::vector<std::string> Keys() const;
-    size_t size() const { return m_values.size(); }
+    size_t size() const { return m_live; }
 
     // Makes pending writes durable. Returns false when that failed; the writes stay pending.
     virtual bool Commit() {
-        m_dirty.clear();
-        m_clearAll = false;
+        ClearPending();
         return true;
     }
-    bool HasPending() const { return m_clearAll || !m_dirty.empty(); }
+    bool HasPending() const { return m_clearAll || !m_pending.empty(); }
+    // Keys written or deleted since the last commit (a DeleteAll counts as one more).
+    size_t PendingCount() const { return m_pending.size() + (m_clearAll ? 1 : 0); }
 
     // The store the game uses.
     static KeyValueStore& Current();
@@ -52,13 +54,38 @@ public:
     static void Install(std::shared_ptr<KeyValueStore> store);
 
 protected:
-    void Put(std::string_view key, Value value);
-    // Loads a value without marking it pending (back ends filling the cache).
-    void Load(std::string key, Value value) { m_values.insert_or_assign(std::move(key), std::move(value)); }
+    // Deleted keys stay as entries (not live) until the deletion is committed.
+    struct Entry {
+        Value value;
+        bool live = true;
+        bool pending = false;
+    };
+    using EntryMap = std::map<std::string, Entry, std::less<>>;
 
-    std::map<std::string, Value, std::less<>> m_values;
-    // Keys written or deleted since the last commit (deleted: absent from m_values).
-    std::map<std::string, bool, std::less<>> m_dirty;
+    // Loads a value without marking it pending (back ends filling the cache). A key already in
+    // the cache (written, or deleted, since) keeps the cache's state.
+    void Load(std::string key, Value value);
+    // Whether a DeleteAll is waiting to be committed (before the pending entries).
+    bool ClearAllPending() const { return m_clearAll; }
+    // Calls f(key, value) for every pending change; value is nullptr for a deletion.
+    template <class F>
+    void ForEachPending(F&& f) const {
+        for (const auto& it : m_pending)
+            f(it->first, it->second.live ? &it->second.value : nullptr);
+    }
+    // After a successful commit: nothing is pending any more, deleted entries go.
+    void ClearPending();
+
+private:
+    // The live entry of the key, created or revived (holding int 0) when needed; `existed` tells
+    // whether it was live before.
+    EntryMap::iterator LiveEntry(std::string_view key, bool& existed);
+    void MarkPending(EntryMap::iterator it);
+
+    EntryMap m_entries;
+    // Entries with pending changes, in the order they were first changed; reused between commits.
+    std::vector<EntryMap::iterator> m_pending;
+    size_t m_live = 0;
     bool m_clearAll = false;
 };
 

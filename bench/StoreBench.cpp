@@ -1,0 +1,71 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "platform/Log.h"
+#include "platform/SqliteStore.h"
+
+namespace {
+// A save in a fresh temp folder, removed afterwards.
+struct TempSave {
+    TempSave() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "idle-factory-bench-XXXXXX").string();
+        if (const char* made = ::mkdtemp(pattern.data())) dir = made;
+    }
+    ~TempSave() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+};
+
+// One frame's commit with ten changed keys (four ints, three floats, three big-number texts).
+void BM_StoreCommitTenKeys(benchmark::State& state) {
+    platform::Log::SetStderr(false);
+    TempSave temp;
+    platform::SqliteStore store(temp.dir);
+    if (!store.isOpen()) {
+        state.SkipWithError("cannot open the save");
+        return;
+    }
+    std::vector<std::string> keys;
+    for (int i = 0; i < 10; ++i) keys.push_back("FLOOR_LEVEL_" + std::to_string(i + 1) + "_1");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 64; ++i) texts.push_back(std::to_string(1234567890123LL * (i + 1)));
+    int32_t n = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        ++n;
+        for (int i = 0; i < 4; ++i) store.SetInt(keys[i], n + i);
+        for (int i = 4; i < 7; ++i) store.SetFloat(keys[i], static_cast<float>(n) * 0.5f + i);
+        for (int i = 7; i < 10; ++i) store.SetString(keys[i], texts[(n + i) % texts.size()]);
+        bench::AllocScope scope;
+        if (!store.Commit()) state.SkipWithError("commit failed");
+        allocations += scope.count();
+    }
+    state.counters["allocs/commit"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    platform::Log::SetStderr(true);
+}
+BENCHMARK(BM_StoreCommitTenKeys)->Unit(benchmark::kMicrosecond);
+
+// The steady state: a frame without writes.
+void BM_StoreCommitNothingPending(benchmark::State& state) {
+    platform::Log::SetStderr(false);
+    TempSave temp;
+    platform::SqliteStore store(temp.dir);
+    for (int i = 0; i < 200; ++i) store.SetInt("k" + std::to_string(i), i);
+    store.Commit();
+    bench::AllocScope scope;
+    for (auto _ : state) benchmark::DoNotOptimize(store.Commit());
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
+    platform::Log::SetStderr(true);
+}
+BENCHMARK(BM_StoreCommitNothingPending);
+}  // namespace

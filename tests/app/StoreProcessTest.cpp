@@ -1,0 +1,338 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameTest.h"
+#include "TempDir.h"
+#include "app/Console.h"
+#include "app/GameHost.h"
+#include "shell/LocalSave.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto kTimeout =
+    std::chrono::seconds(20);  // generous for sanitizer builds; never reached normally
+
+// The real game executable on pipes: we write its script, read its standard output.
+class GameProcess {
+public:
+    GameProcess(const std::string& dataDir, const std::string& errFile) {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::vector<std::string> args = {IF_GAME_EXE, "--headless", "--script",
+                                         "-",         "--data-dir", dataDir};
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            if (err >= 0) ::dup2(err, 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        if (err >= 0) ::close(err);
+        m_in = in[1];
+        m_out = out[0];
+    }
+    ~GameProcess() {
+        CloseInput();
+        if (m_out >= 0) ::close(m_out);
+        if (m_pid > 0 && !m_reaped) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool started() const { return m_pid > 0 && m_in >= 0 && m_out >= 0; }
+
+    bool Write(const std::string& text) {
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t n = ::write(m_in, text.data() + done, text.size() - done);
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    void CloseInput() {
+        if (m_in >= 0) ::close(m_in);
+        m_in = -1;
+    }
+
+    // Reads standard output until it holds `text` (or, with an empty text, until it ends).
+    bool ReadUntil(const std::string& text) {
+        const auto deadline = Clock::now() + kTimeout;
+        while (text.empty() || m_output.find(text) == std::string::npos) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{m_out, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+            char buf[4096];
+            ssize_t n = ::read(m_out, buf, sizeof buf);
+            if (n <= 0) return text.empty();
+            m_output.append(buf, static_cast<size_t>(n));
+        }
+        return true;
+    }
+
+    // The wait status, or -1 when the process did not end in time (it is then killed).
+    int Wait() {
+        const auto deadline = Clock::now() + kTimeout;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+            if (r == m_pid) {
+                m_reaped = true;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+    int Kill() {
+        ::kill(m_pid, SIGKILL);
+        return Wait();
+    }
+
+    const std::string& output() const { return m_output; }
+
+private:
+    pid_t m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    bool m_reaped = false;
+    std::string m_output;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The committed rows, as a tool reading the save sees them.
+std::vector<std::string> FileRows(const std::string& path) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv ORDER BY key", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                rows.push_back(
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return rows;
+}
+}  // namespace
+
+class StoreProcessTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ::signal(SIGPIPE, SIG_IGN);  // a child that died must fail the test, not end it
+    }
+    TempDir dir;
+};
+
+TEST_F(StoreProcessTest, CommittedValuesSurviveAKilledProcess) {
+    {
+        GameProcess game(dir.path(), dir / "first.err");
+        ASSERT_TRUE(game.started());
+        // Committed by the end of a frame.
+        ASSERT_TRUE(
+            game.Write("store set Gold string 1235\n"
+                       "store set Grade int 7\n"
+                       "store set QvBundle_HighScore float 2.5\n"
+                       "store set LastSignedTime string 12/22/2025 12:00:00 AM\n"
+                       "frames 1\n"
+                       "store get Grade\n"));
+        ASSERT_TRUE(game.ReadUntil("Grade = int 7\n"))
+            << game.output() << ReadFile(dir / "first.err");
+        EXPECT_EQ(FileRows(dir / "save.db"),
+                  (std::vector<std::string>{"Gold=1235", "Grade=7",
+                                            "LastSignedTime=12/22/2025 12:00:00 AM",
+                                            "QvBundle_HighScore=2.5"}));
+        // Committed by a focus loss.
+        ASSERT_TRUE(game.Write(
+            "store set OfflineDate string 1700000000\nfocus lost\nstore get OfflineDate\n"));
+        ASSERT_TRUE(game.ReadUntil("OfflineDate = string 1700000000\n")) << game.output();
+        EXPECT_EQ(FileRows(dir / "save.db").size(), 5u);
+        // Written, but the frame never ended.
+        ASSERT_TRUE(game.Write("store set Late int 1\nstore get Late\n"));
+        ASSERT_TRUE(game.ReadUntil("Late = int 1\n")) << game.output();
+        const int status = game.Kill();
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    }
+
+    GameProcess again(dir.path(), dir / "second.err");
+    ASSERT_TRUE(again.started());
+    ASSERT_TRUE(
+        again.Write("store get Gold\nstore get Grade\nstore get QvBundle_HighScore\n"
+                    "store get LastSignedTime\nstore get OfflineDate\nstore get Late\n"));
+    again.CloseInput();
+    ASSERT_TRUE(again.ReadUntil("")) << again.output();
+    const int status = again.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir / "second.err");
+    EXPECT_EQ(again.output(),
+              "Gold = string 1235\n"
+              "Grade = int 7\n"
+              "QvBundle_HighScore = float 2.5\n"
+              "LastSignedTime = string 12/22/2025 12:00:00 AM\n"
+              "OfflineDate = string 1700000000\n"
+              "Late absent\n");
+    EXPECT_EQ(ReadFile(dir / "second.err").find("damaged"), std::string::npos);
+}
+
+TEST_F(StoreProcessTest, SecondProcessOnTheSameSaveIsRefused) {
+    GameProcess first(dir.path(), dir / "first.err");
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(first.Write("store set Grade int 4\nframes 1\nstore get Grade\n"));
+    ASSERT_TRUE(first.ReadUntil("Grade = int 4\n"))
+        << first.output() << ReadFile(dir / "first.err");
+
+    GameProcess second(dir.path(), dir / "second.err");
+    ASSERT_TRUE(second.started());
+    second.Write("store set Grade int 99\nframes 1\n");
+    second.CloseInput();
+    const int status = second.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_NE(ReadFile(dir / "second.err")
+                  .find("idle-factory: The save in " + dir.path() +
+                        " is in use by another idle-factory process"),
+              std::string::npos)
+        << ReadFile(dir / "second.err");
+
+    first.CloseInput();
+    ASSERT_TRUE(first.ReadUntil(""));
+    const int firstStatus = first.Wait();
+    ASSERT_TRUE(WIFEXITED(firstStatus));
+    EXPECT_EQ(WEXITSTATUS(firstStatus), 0);
+    EXPECT_EQ(FileRows(dir / "save.db"), (std::vector<std::string>{"Grade=4"}));
+}
+
+TEST_F(StoreProcessTest, HostCommitsAtFrameEndOnFocusLossAndOnQuit) {
+    const std::string save = dir / "save.db";
+    game::HostOptions options;
+    options.headless = true;
+    options.dataDir = dir.path();
+    game::GameHost host(options);
+    ASSERT_FALSE(host.saveRefused());
+    ASSERT_NE(host.saveStore(), nullptr);
+    EXPECT_EQ(&platform::KeyValueStore::Current(), host.saveStore());
+    host.Boot();
+
+    game::LocalSave::SetInt("Grade", 2);
+    EXPECT_EQ(FileRows(save), std::vector<std::string>{});
+    host.Frame();
+    EXPECT_EQ(FileRows(save), (std::vector<std::string>{"Grade=2"}));
+
+    game::LocalSave::SetTimeStamp("OfflineDate", 1'700'000'000);
+    host.Focus(false);
+    EXPECT_EQ(FileRows(save), (std::vector<std::string>{"Grade=2", "OfflineDate=1700000000"}));
+
+    game::LocalSave::SetInt("Grade", 3);
+    host.Quit();
+    EXPECT_EQ(FileRows(save), (std::vector<std::string>{"Grade=3", "OfflineDate=1700000000"}));
+}
+
+TEST_F(StoreProcessTest, SecondHostOnTheSameFolderReportsTheRefusal) {
+    game::HostOptions options;
+    options.headless = true;
+    options.dataDir = dir.path();
+    auto first = std::make_unique<game::GameHost>(options);
+    {
+        game::GameHost second(options);
+        EXPECT_TRUE(second.saveRefused());
+        EXPECT_NE(second.saveProblem().find("in use by another idle-factory process"),
+                  std::string::npos);
+        EXPECT_EQ(&platform::KeyValueStore::Current(), first->saveStore());  // left alone
+    }
+    first.reset();
+    // The host is gone: the game is back on a memory store and the save is free again.
+    EXPECT_EQ(dynamic_cast<platform::SqliteStore*>(&platform::KeyValueStore::Current()), nullptr);
+    game::GameHost third(options);
+    EXPECT_FALSE(third.saveRefused());
+}
+
+TEST_F(StoreProcessTest, MemoryStoreHostWritesNoFile) {
+    game::HostOptions options;
+    options.headless = true;
+    options.dataDir = dir / "unused";
+    options.memoryStore = true;
+    game::GameHost host(options);
+    host.Boot();
+    game::LocalSave::SetInt("Grade", 2);
+    host.Frame();
+    host.Quit();
+    EXPECT_EQ(host.saveStore(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "unused"));
+}
+
+TEST_F(StoreProcessTest, StoreCommands) {
+    game::HostOptions options;
+    options.headless = true;
+    options.memoryStore = true;
+    game::GameHost host(options);
+    std::ostringstream out;
+    game::ConsoleContext ctx{host, out};
+    game::Console console;
+
+    const char* good[] = {"store set b int -2147483648",
+                          "store set a float 1e-3",
+                          "store set c string two  words",
+                          "store set c2 string 有一些中文",
+                          "store get a",
+                          "store get b",
+                          "store get c",
+                          "store get c2",
+                          "store get none",
+                          "store keys"};
+    for (const char* line : good) EXPECT_EQ(console.Execute(ctx, line), "") << line;
+    EXPECT_EQ(out.str(),
+              "a = float 0.001\nb = int -2147483648\nc = string two words\nc2 = string 有一些中文\n"
+              "none absent\na\nb\nc\nc2\n");
+
+    const char* bad[] = {"store",
+                         "store get",
+                         "store get a b",
+                         "store keys x",
+                         "store set k",
+                         "store set k int",
+                         "store set k int 2147483648",
+                         "store set k int 1.5",
+                         "store set k float abc",
+                         "store set k float 1e39",
+                         "store set k float nan",
+                         "store set k string",
+                         "store set k double 1",
+                         "store remove k"};
+    for (const char* line : bad) EXPECT_NE(console.Execute(ctx, line), "") << line;
+    EXPECT_FALSE(platform::KeyValueStore::Current().HasKey("k"));
+}
