@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-
 #include <unistd.h>
 
 // A content root in a fresh temporary folder, removed again at the end of the test.
