@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 2) {
         const int fieldLine = data[0] % 5;
         const int contentLine = data[1] % 6;
-        LoadInto<game::RefTipGuide>(game::D2TableMgr::LoadTableByText("fuzz", text.substr(2), fieldLine, contentLine));
+        LoadInto<game::RefTipGuide>(
+            game::D2TableMgr::LoadTableByText("fuzz", text.substr(2), fieldLine, contentLine));
     }
 
     // Number texts: parse and format back.

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/Resources.h"
+#include <system_error>
+#include <unistd.h>
 
 // A throw-away content root for failure cases: files written here are what the loaders see.
 // The content root is <dir>/content, so files can also be placed just outside it.

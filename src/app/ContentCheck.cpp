@@ -1,5 +1,7 @@
 #include "app/ContentCheck.h"
 
+#include "app/GameHost.h"
+
 #include "config/D2TableMgr.h"
 #include "config/RefAchievement.h"
 #include "config/RefBoost.h"
@@ -30,6 +32,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace game {
 namespace {
@@ -76,11 +79,15 @@ std::string ContentProblem::Text() const {
 ContentCheck::ContentCheck(std::string contentRoot) : m_root(std::move(contentRoot)) {}
 
 int ContentCheck::errors() const {
-    return static_cast<int>(std::count_if(m_problems.begin(), m_problems.end(), [](auto& p) { return p.error; }));
+    return static_cast<int>(
+        std::count_if(m_problems.begin(), m_problems.end(), [](auto& p) { return p.error; }));
 }
-int ContentCheck::warnings() const { return static_cast<int>(m_problems.size()) - errors(); }
+int ContentCheck::warnings() const {
+    return static_cast<int>(m_problems.size()) - errors();
+}
 
 struct ContentCheck::Impl {
+    explicit Impl(ContentCheck& owner) : self(owner) {}
     ContentCheck& self;
 
     Table<RefFloor> floor;
@@ -102,6 +109,9 @@ struct ContentCheck::Impl {
     Table<RefSign> sign;
     Table<RefTask> task;
 
+    // Cells already reported as unreadable: (file, line, column).
+    std::set<std::tuple<std::string, int, std::string>> badCells;
+
     // Factories in order of first appearance in the floor table, and the line of that row.
     std::vector<int> factoryIds;
     std::map<int, int> factoryLine;
@@ -115,20 +125,23 @@ struct ContentCheck::Impl {
 
     template <class E, class T>
     void Member(const Table<T>& t, const T& r, std::string_view column, E value) {
+        if (badCells.count({t.file, t.LineOf(r), std::string(column)})) return;
         if (!EnumIsDefined(value))
             Error(t.file, t.LineOf(r),
-                  fmt::format("column \"{}\": {} is not a {} (expected {})", column, EnumValue(value),
-                              EnumTypeName<E>(), MemberList<E>()));
+                  fmt::format("column \"{}\": {} is not a {} (expected {})", column,
+                              EnumValue(value), EnumTypeName<E>(), MemberList<E>()));
     }
 
     template <class T>
     void Load(Table<T>& t, bool required) {
         const std::string name = TableNameOf<T>();
         t.file = "refdata/" + name + ".tsv";
-        const std::filesystem::path path = std::filesystem::path(self.m_root) / "refdata" / (name + ".tsv");
+        const std::filesystem::path path =
+            std::filesystem::path(self.m_root) / "refdata" / (name + ".tsv");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
-            if (required) Error(t.file, 0, "missing; the table stays empty and every lookup in it fails");
+            if (required)
+                Error(t.file, 0, "missing; the table stays empty and every lookup in it fails");
             return;
         }
         std::ifstream in(path, std::ios::binary);
@@ -153,12 +166,15 @@ struct ContentCheck::Impl {
             if (issue.kind == TableIssue::Kind::MissingColumn) expected.push_back(issue.column);
         sink.clear();
         if (t.parsed.fieldFileLine == 0) {
-            if (t.parsed.issues.empty()) Error(t.file, 0, "no field line (line 2 must name the columns)");
+            if (t.parsed.issues.empty())
+                Error(t.file, 0, "no field line (line 2 must name the columns)");
         } else {
             for (const std::string& column : expected)
-                if (std::find(t.parsed.columns.begin(), t.parsed.columns.end(), column) == t.parsed.columns.end())
+                if (std::find(t.parsed.columns.begin(), t.parsed.columns.end(), column) ==
+                    t.parsed.columns.end())
                     Error(t.file, t.parsed.fieldFileLine,
-                          fmt::format("column \"{}\" is missing; every row reads its default", column));
+                          fmt::format("column \"{}\" is missing; every row reads its default",
+                                      column));
         }
 
         // Keys: whole numbers, each once.
@@ -170,14 +186,16 @@ struct ContentCheck::Impl {
             auto key = NumberText::ParseInt32(*cell);
             if (!key) {
                 Error(t.file, entry.fileLine,
-                      fmt::format("key \"{}\" is not a whole number; the row is stored under key 0", *cell));
+                      fmt::format("key \"{}\" is not a whole number; the row is stored under key 0",
+                                  *cell));
                 key = 0;
             }
             auto [it, added] = firstLine.try_emplace(*key, entry.fileLine);
             if (!added)
                 Error(t.file, entry.fileLine,
-                      fmt::format("duplicate key {} (also on line {}); this later row replaces the earlier one", *key,
-                                  it->second));
+                      fmt::format("duplicate key {} (also on line {}); this later row replaces the "
+                                  "earlier one",
+                                  *key, it->second));
         }
 
         D2TableMgr::LoadByTable(t.map, t.parsed);
@@ -185,8 +203,10 @@ struct ContentCheck::Impl {
         for (const TableIssue& issue : sink) {
             if (issue.kind != TableIssue::Kind::BadValue) continue;
             const size_t i = static_cast<size_t>(issue.line - 3);
-            const int line = issue.line >= 3 && i < t.parsed.size() ? t.parsed.rows()[i].fileLine : 0;
+            const int line =
+                issue.line >= 3 && i < t.parsed.size() ? t.parsed.rows()[i].fileLine : 0;
             Error(t.file, line, issue.message);
+            badCells.insert({t.file, line, issue.column});
         }
     }
 
@@ -227,7 +247,8 @@ struct ContentCheck::Impl {
                 const int owner = (f.FloorID - 1) / kFloorsPerFactory + 1;
                 if (owner != f.Factory)
                     Error(floor.file, line,
-                          fmt::format("floor {} belongs to factory {} by its id (ten floors to a factory), but its "
+                          fmt::format("floor {} belongs to factory {} by its id (ten floors to a "
+                                      "factory), but its "
                                       "Factory column says {}",
                                       f.FloorID, owner, f.Factory));
             }
@@ -240,7 +261,8 @@ struct ContentCheck::Impl {
         for (int id : sorted) {
             if (id != expect) {
                 Error(floor.file, 0,
-                      fmt::format("factory {} has no floors; factory ids must run 1, 2, 3, ... (the player steps "
+                      fmt::format("factory {} has no floors; factory ids must run 1, 2, 3, ... "
+                                  "(the player steps "
                                   "from one factory to the next)",
                                   expect));
                 break;
@@ -253,8 +275,9 @@ struct ContentCheck::Impl {
             auto [it, added] = animal.try_emplace(f.Factory, f.FactoryType);
             if (!added && it->second != f.FactoryType)
                 Warning(floor.file, floor.LineOf(f),
-                        fmt::format("floor {} is a {} floor in factory {}, whose first floor is a {}", f.FloorID,
-                                    EnumName(f.FactoryType), f.Factory, EnumName(it->second)));
+                        fmt::format(
+                            "floor {} is a {} floor in factory {}, whose first floor is a {}",
+                            f.FloorID, EnumName(f.FactoryType), f.Factory, EnumName(it->second)));
         }
     }
 
@@ -263,12 +286,15 @@ struct ContentCheck::Impl {
         for (int lv = 1; lv <= kMaxFloorLevel; ++lv)
             if (!product.map.Contains(lv))
                 Error(product.file, 0,
-                      fmt::format("no row for level {} (floors reach level {}); such floors fall back to speed 0.55",
+                      fmt::format("no row for level {} (floors reach level {}); such floors fall "
+                                  "back to speed 0.55",
                                   lv, kMaxFloorLevel));
         for (const auto& [lv, p] : product.map)
             if (!(p.Speed > 0.f))
-                Error(product.file, product.LineOf(p),
-                      fmt::format("level {}: Speed must be above 0 (a product takes 3 / Speed seconds)", lv));
+                Error(
+                    product.file, product.LineOf(p),
+                    fmt::format(
+                        "level {}: Speed must be above 0 (a product takes 3 / Speed seconds)", lv));
     }
 
     void CheckUnits() {
@@ -276,14 +302,17 @@ struct ContentCheck::Impl {
         for (size_t i = 0; i < units.map.size(); ++i) {
             if (!units.map.Contains(static_cast<int>(i))) {
                 Error(units.file, 0,
-                      fmt::format("key {} is missing: the keys must run 0, 1, 2, ... without gaps (unit level n uses "
+                      fmt::format("key {} is missing: the keys must run 0, 1, 2, ... without gaps "
+                                  "(unit level n uses "
                                   "key n - 1)",
                                   i));
                 break;
             }
         }
         for (const auto& [key, u] : units.map)
-            if (u.Part.empty()) Warning(units.file, units.LineOf(u), fmt::format("unit {} has no suffix text", key));
+            if (u.Part.empty())
+                Warning(units.file, units.LineOf(u),
+                        fmt::format("unit {} has no suffix text", key));
     }
 
     void CheckWorlds() {
@@ -299,36 +328,43 @@ struct ContentCheck::Impl {
             const int expectIndex = kFirstWorld + index++;
             if (w.Index != expectIndex)
                 Error(world.file, line,
-                      fmt::format("world Index {} should be {}: worlds run on from 100 in table order", w.Index,
-                                  expectIndex));
+                      fmt::format(
+                          "world Index {} should be {}: worlds run on from 100 in table order",
+                          w.Index, expectIndex));
             if (w.StartFactory > w.EndFactory) {
                 Error(world.file, line,
-                      fmt::format("world {} starts at factory {} after its EndFactory {}", w.Index, w.StartFactory,
-                                  w.EndFactory));
+                      fmt::format("world {} starts at factory {} after its EndFactory {}", w.Index,
+                                  w.StartFactory, w.EndFactory));
             } else if (!floor.map.empty()) {
                 for (long long f = w.StartFactory; f <= w.EndFactory; ++f) {
                     if (!IsFactory(static_cast<int>(f))) {
                         Error(world.file, line,
-                              fmt::format("world {} includes factory {}, which has no floor rows", w.Index, f));
+                              fmt::format("world {} includes factory {}, which has no floor rows",
+                                          w.Index, f));
                         break;
                     }
                 }
             }
             if (!prev && w.StartFactory != 1)
                 Error(world.file, line,
-                      fmt::format("the first world starts at factory {}; a new game starts at factory 1",
-                                  w.StartFactory));
+                      fmt::format(
+                          "the first world starts at factory {}; a new game starts at factory 1",
+                          w.StartFactory));
             if (prev && w.StartFactory != prev->EndFactory + 1)
                 Error(world.file, line,
-                      fmt::format("world {} starts at factory {}, but the world before ends at factory {}; worlds "
+                      fmt::format("world {} starts at factory {}, but the world before ends at "
+                                  "factory {}; worlds "
                                   "must follow on without gaps or overlaps",
                                   w.Index, w.StartFactory, prev->EndFactory));
             prev = &w;
         }
         for (int f : factoryIds) {
             bool inside = false;
-            for (const auto& [key, w] : world.map) inside = inside || (f >= w.StartFactory && f <= w.EndFactory);
-            if (!inside) Error(floor.file, factoryLine[f], fmt::format("factory {} lies outside every world", f));
+            for (const auto& [key, w] : world.map)
+                inside = inside || (f >= w.StartFactory && f <= w.EndFactory);
+            if (!inside)
+                Error(floor.file, factoryLine[f],
+                      fmt::format("factory {} lies outside every world", f));
         }
     }
 
@@ -336,19 +372,22 @@ struct ContentCheck::Impl {
         if (!map.present) return;
         for (int f : factoryIds)
             if (!map.map.Contains(f))
-                Error(floor.file, factoryLine[f], fmt::format("factory {} has no row in refdata/map.tsv", f));
+                Error(floor.file, factoryLine[f],
+                      fmt::format("factory {} has no row in refdata/map.tsv", f));
         for (const auto& [key, m] : map.map) {
             const int line = map.LineOf(m);
             if (TrimWhite(m.MapName).empty())
-                Error(map.file, line, fmt::format("factory {} has no factory template name (MapName)", key));
+                Error(map.file, line,
+                      fmt::format("factory {} has no factory template name (MapName)", key));
             Member(map, m, "FactoryType", m.FactoryType);
             if (!floor.map.empty() && !IsFactory(key))
-                Warning(map.file, line, fmt::format("map row {} names a factory without floors", key));
+                Warning(map.file, line,
+                        fmt::format("map row {} names a factory without floors", key));
             for (const auto& [id, f] : floor.map) {
                 if (f.Factory == key && f.FactoryType != m.FactoryType) {
                     Warning(map.file, line,
-                            fmt::format("factory {} is a {} factory here but its floors are {}", key,
-                                        EnumName(m.FactoryType), EnumName(f.FactoryType)));
+                            fmt::format("factory {} is a {} factory here but its floors are {}",
+                                        key, EnumName(m.FactoryType), EnumName(f.FactoryType)));
                     break;
                 }
             }
@@ -360,7 +399,8 @@ struct ContentCheck::Impl {
         for (const auto& [key, c] : ceo.map) {
             const int line = ceo.LineOf(c);
             weights += c.Probability;
-            if (c.Probability < 0) Error(ceo.file, line, fmt::format("CEO {} has a negative Probability", key));
+            if (c.Probability < 0)
+                Error(ceo.file, line, fmt::format("CEO {} has a negative Probability", key));
             std::string_view rest = c.Skills;
             while (true) {
                 const size_t comma = rest.find(',');
@@ -368,41 +408,54 @@ struct ContentCheck::Impl {
                 auto skill = NumberText::ParseInt32(piece);
                 if (!skill)
                     Error(ceo.file, line,
-                          fmt::format("CEO {}: skill key \"{}\" in Skills is not a whole number", key, piece));
+                          fmt::format("CEO {}: skill key \"{}\" in Skills is not a whole number",
+                                      key, piece));
                 else if (ceoskill.present && !ceoskill.map.Contains(*skill))
-                    Error(ceo.file, line, fmt::format("CEO {} names skill {}, which has no row in refdata/ceoskill.tsv",
-                                                      key, *skill));
+                    Error(ceo.file, line,
+                          fmt::format(
+                              "CEO {} names skill {}, which has no row in refdata/ceoskill.tsv",
+                              key, *skill));
                 if (comma == std::string_view::npos) break;
                 rest.remove_prefix(comma + 1);
             }
         }
         if (!ceo.map.empty() && weights <= 0)
             Error(ceo.file, 0, "the hiring weights (Probability) add up to 0; no CEO can be drawn");
-        for (const auto& [key, s] : ceoskill.map) Member(ceoskill, s, "CEOSkillType", s.CEOSkillType);
+        for (const auto& [key, s] : ceoskill.map)
+            Member(ceoskill, s, "CEOSkillType", s.CEOSkillType);
     }
 
     void CheckBoostsAndShop() {
         for (const auto& [key, b] : boost.map) {
             Member(boost, b, "BoostType", b.BoostType);
             if (!(b.Multiple > 0.f))
-                Error(boost.file, boost.LineOf(b), fmt::format("boost {}: Multiple must be above 0", key));
+                Error(boost.file, boost.LineOf(b),
+                      fmt::format("boost {}: Multiple must be above 0", key));
             if (b.Time <= 0)
-                Warning(boost.file, boost.LineOf(b), fmt::format("boost {}: Time adds no seconds", key));
+                Warning(boost.file, boost.LineOf(b),
+                        fmt::format("boost {}: Time adds no seconds", key));
         }
         for (const auto& [key, s] : shop.map) {
             const int line = shop.LineOf(s);
             Member(shop, s, "UnLockType", s.UnLockType);
             Member(shop, s, "ItemType", s.ItemType);
             if (s.UnLockType == UnLockType::AD)
-                Error(shop.file, line, fmt::format("shop item {}: UnLockType AD is not supported by the shop", key));
+                Error(shop.file, line,
+                      fmt::format("shop item {}: UnLockType AD is not supported by the shop", key));
             if (s.UnLockType == UnLockType::Task)
                 Warning(shop.file, line,
-                        fmt::format("shop item {}: Task items are never released (tasks are not started)", key));
+                        fmt::format(
+                            "shop item {}: Task items are never released (tasks are not started)",
+                            key));
             if (s.ItemType == ItemType::Boost && boost.present && !boost.map.Contains(s.Value))
                 Error(shop.file, line,
-                      fmt::format("shop item {} gives boost row {}, which is not in refdata/boost.tsv", key, s.Value));
+                      fmt::format(
+                          "shop item {} gives boost row {}, which is not in refdata/boost.tsv", key,
+                          s.Value));
             if (s.ItemType == ItemType::TimeWarp && s.Value <= 0)
-                Warning(shop.file, line, fmt::format("shop item {}: a time warp of {} seconds pays nothing", key, s.Value));
+                Warning(shop.file, line,
+                        fmt::format("shop item {}: a time warp of {} seconds pays nothing", key,
+                                    s.Value));
         }
     }
 
@@ -411,17 +464,21 @@ struct ContentCheck::Impl {
             const int line = mission.LineOf(m);
             Member(mission, m, "MissionMethod", m.MissionMethod);
             Member(mission, m, "RewardType", m.RewardType);
-            if (m.MissionType != MissionType::UnlockFactory && m.MissionType != MissionType::ReachFloor &&
+            if (m.MissionType != MissionType::UnlockFactory &&
+                m.MissionType != MissionType::ReachFloor &&
                 m.MissionType != MissionType::ReachFloorAny)
                 Error(mission.file, line,
-                      fmt::format("mission {}: MissionType {} is not one of UnlockFactory, ReachFloor or "
-                                  "ReachFloorAny",
-                                  key, EnumName(m.MissionType)));
+                      fmt::format(
+                          "mission {}: MissionType {} is not one of UnlockFactory, ReachFloor or "
+                          "ReachFloorAny",
+                          key, EnumName(m.MissionType)));
             if (m.FactorId != 0 && !floor.map.empty() && !IsFactory(m.FactorId))
                 Error(mission.file, line,
-                      fmt::format("mission {} names factory {}, which does not exist", key, m.FactorId));
+                      fmt::format("mission {} names factory {}, which does not exist", key,
+                                  m.FactorId));
             if (m.Condition <= 0)
-                Warning(mission.file, line, fmt::format("mission {}: Condition {} is met at once", key, m.Condition));
+                Warning(mission.file, line,
+                        fmt::format("mission {}: Condition {} is met at once", key, m.Condition));
         }
     }
 
@@ -430,13 +487,16 @@ struct ContentCheck::Impl {
         for (const auto& [key, s] : spin.map) {
             const int line = spin.LineOf(s);
             weights += s.Probability;
-            if (s.Probability < 0) Error(spin.file, line, fmt::format("sector {} has a negative Probability", key));
+            if (s.Probability < 0)
+                Error(spin.file, line, fmt::format("sector {} has a negative Probability", key));
             Member(spin, s, "RewardType", s.RewardType);
             if (s.RewardType == RewardType::Item)
-                Warning(spin.file, line, fmt::format("sector {}: the spin pays only Coin or Diamond rewards", key));
+                Warning(spin.file, line,
+                        fmt::format("sector {}: the spin pays only Coin or Diamond rewards", key));
         }
         if (!spin.map.empty() && weights <= 0)
-            Error(spin.file, 0, "the sector weights (Probability) add up to 0; the wheel cannot be drawn");
+            Error(spin.file, 0,
+                  "the sector weights (Probability) add up to 0; the wheel cannot be drawn");
     }
 
     void CheckResearchAndAchievements() {
@@ -446,8 +506,11 @@ struct ContentCheck::Impl {
             Member(upgrade, u, "ProfitType", u.ProfitType);
             if (u.WorldID != 0 && world.present && !world.map.Contains(u.WorldID))
                 Error(upgrade.file, line,
-                      fmt::format("research {} names world {}, which is not in refdata/world.tsv", key, u.WorldID));
-            if (u.Max < 1) Warning(upgrade.file, line, fmt::format("research {}: Max {} allows no level", key, u.Max));
+                      fmt::format("research {} names world {}, which is not in refdata/world.tsv",
+                                  key, u.WorldID));
+            if (u.Max < 1)
+                Warning(upgrade.file, line,
+                        fmt::format("research {}: Max {} allows no level", key, u.Max));
         }
         std::set<int> products;
         for (const auto& [id, f] : floor.map) products.insert(f.ProductID);
@@ -455,14 +518,18 @@ struct ContentCheck::Impl {
             const int line = achievement.LineOf(a);
             Member(achievement, a, "AchievementType", a.AchievementType);
             if (world.present && !world.map.Contains(a.WorldID))
-                Error(achievement.file, line,
-                      fmt::format("achievement {} names world {}, which is not in refdata/world.tsv", key, a.WorldID));
+                Error(
+                    achievement.file, line,
+                    fmt::format("achievement {} names world {}, which is not in refdata/world.tsv",
+                                key, a.WorldID));
             if (a.ProductID != 0 && !floor.map.empty() && !products.count(a.ProductID))
                 Error(achievement.file, line,
-                      fmt::format("achievement {} counts product {}, which no floor makes", key, a.ProductID));
+                      fmt::format("achievement {} counts product {}, which no floor makes", key,
+                                  a.ProductID));
             if (static_cast<long long>(static_cast<float>(a.Condition) * a.Difficulty) <= 0)
                 Warning(achievement.file, line,
-                        fmt::format("achievement {}: the target (Condition x Difficulty) is 0; it completes at once",
+                        fmt::format("achievement {}: the target (Condition x Difficulty) is 0; it "
+                                    "completes at once",
                                     key));
         }
     }
@@ -473,7 +540,8 @@ struct ContentCheck::Impl {
             Member(tipguide, t, "TipGuideType", t.TipGuideType);
             Member(tipguide, t, "TipGuildShowType", t.TipGuildShowType);
             if (t.Time < 0.f)
-                Warning(tipguide.file, tipguide.LineOf(t), fmt::format("guide tip {}: negative Time", key));
+                Warning(tipguide.file, tipguide.LineOf(t),
+                        fmt::format("guide tip {}: negative Time", key));
         }
         for (const auto& [key, s] : sign.map) Member(sign, s, "RewardType", s.RewardType);
         for (const auto& [key, t] : task.map) Member(task, t, "TaskType", t.TaskType);
@@ -483,7 +551,7 @@ struct ContentCheck::Impl {
 void ContentCheck::Run() {
     m_problems.clear();
     m_tablesRead = 0;
-    Impl impl{*this};
+    Impl impl(*this);
     impl.LoadAll();
     impl.CheckFloors();
     impl.CheckProducts();
@@ -497,27 +565,15 @@ void ContentCheck::Run() {
     impl.CheckResearchAndAchievements();
     impl.CheckTipsAndRest();
     // Problems of one file together, in line order.
-    std::stable_sort(m_problems.begin(), m_problems.end(), [](const ContentProblem& a, const ContentProblem& b) {
-        return a.file != b.file ? a.file < b.file : a.line < b.line;
-    });
+    std::stable_sort(m_problems.begin(), m_problems.end(),
+                     [](const ContentProblem& a, const ContentProblem& b) {
+                         return a.file != b.file ? a.file < b.file : a.line < b.line;
+                     });
 }
 
-namespace {
-// The host's choice of content root when --content is not given.
-std::string DefaultContentRoot() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path installed = exe.parent_path() / ".." / "share" / "idle-factory" / "content";
-        if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
-    }
-    return IF_SOURCE_CONTENT;
-}
-}  // namespace
 
 int ContentCheck::RunAndPrint(const std::string& givenRoot, std::ostream& out) {
-    const std::string contentRoot = givenRoot.empty() ? DefaultContentRoot() : givenRoot;
+    const std::string contentRoot = FindContentRoot(givenRoot);
     ContentCheck check(contentRoot);
     check.Run();
     for (const ContentProblem& p : check.problems()) out << p.Text() << "\n";

@@ -12,8 +12,6 @@
 
 namespace game {
 
-namespace {
-// --content, else beside the executable (../share/idle-factory/content), else the source tree.
 std::string FindContentRoot(const std::string& given) {
     namespace fs = std::filesystem;
     if (!given.empty()) return given;
@@ -25,7 +23,6 @@ std::string FindContentRoot(const std::string& given) {
     }
     return IF_SOURCE_CONTENT;
 }
-}  // namespace
 
 GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     platform::Resources::SetRoot(FindContentRoot(m_options.contentDir));

@@ -25,6 +25,9 @@ struct HostOptions {
     std::optional<uint64_t> seed;
 };
 
+// --content, else beside the executable (../share/idle-factory/content), else the source tree.
+std::string FindContentRoot(const std::string& given);
+
 // Runs the game's start-up and frame loop; the window host and the headless host both drive it.
 class GameHost {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/D2TableMgr.h"
 #include "config/CacheMap.h"
+#include "config/D2TableMgr.h"
 #include "platform/Log.h"
 #include "shell/CoDelegator.h"
 #include "shell/LocalAssetMgr.h"
@@ -39,10 +39,11 @@ private:
     template <class TValue, class TKey>
     static void Load(CacheMap<TValue, TKey>& _table) {
         ++pendings;
-        LocalAssetMgr::Instance().Load_RefData(TableNameOf<TValue>(), [&_table](const TextAsset* asset) {
-            ParsedTable table = D2TableMgr::LoadTable(asset, 2, 3);
-            if (D2TableMgr::LoadByTable(_table, table)) --pendings;
-        });
+        LocalAssetMgr::Instance().Load_RefData(
+            TableNameOf<TValue>(), [&_table](const TextAsset* asset) {
+                ParsedTable table = D2TableMgr::LoadTable(asset, 2, 3);
+                if (D2TableMgr::LoadByTable(_table, table)) --pendings;
+            });
     }
 };
 

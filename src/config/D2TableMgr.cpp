@@ -11,7 +11,8 @@ std::vector<std::string_view> Split(std::string_view text, char sep, bool keepEm
     size_t start = 0;
     while (true) {
         size_t at = text.find(sep, start);
-        std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        std::string_view piece =
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
         if (keepEmpty || !piece.empty()) pieces.push_back(piece);
         if (at == std::string_view::npos) break;
         start = at + 1;
@@ -31,8 +32,8 @@ ParsedTable D2TableMgr::LoadTable(const TextAsset* tableText, int fieldLine, int
     return LoadTableByText(tableText->name, tableText->text, fieldLine, contentLine);
 }
 
-ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view tableText, int fieldLine,
-                                        int contentLine) {
+ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view tableText,
+                                        int fieldLine, int contentLine) {
     ParsedTable table;
     table.name = std::string(tableName);
     if (tableText.starts_with("\xEF\xBB\xBF")) tableText.remove_prefix(3);  // UTF-8 byte order mark
@@ -46,7 +47,8 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
         if (n == fieldLine) {
             const auto pieces = Split(text, '\t', true);
             if (pieces.empty()) {
-                Issue(table, n, fmt::format("ParseTable fieldCnt <= 0, name:{0}", tableName), "the field line has no columns");
+                Issue(table, n, fmt::format("ParseTable fieldCnt <= 0, name:{0}", tableName),
+                      "the field line has no columns");
                 return table;
             }
             table.columns.clear();
@@ -55,8 +57,11 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
             haveColumns = true;
         } else if (n >= contentLine) {
             if (!haveColumns) {
-                Issue(table, n, fmt::format("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", fieldLine, tableName),
-                      fmt::format("row before the field line (line {0} must name the columns); the rest of the "
+                Issue(table, n,
+                      fmt::format("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", fieldLine,
+                                  tableName),
+                      fmt::format("row before the field line (line {0} must name the columns); the "
+                                  "rest of the "
                                   "table is not read",
                                   fieldLine));
                 return table;
@@ -69,14 +74,16 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
             }
             TableRow row;
             for (size_t c = 0; c < table.columns.size(); ++c)
-                row.Set(table.columns[c], c < cells.size() ? std::string(TrimWhite(cells[c])) : std::string());
+                row.Set(table.columns[c],
+                        c < cells.size() ? std::string(TrimWhite(cells[c])) : std::string());
             std::string rowName(cells.front());
             if (!table.Add(rowName, std::move(row), n)) {
                 // Two rows with the same name cannot both be kept: the later one wins.
-                const std::string text =
-                    fmt::format("ParseTable same row name:{0}, name:{1}, line:{2} (the later row is kept)", rowName,
-                                tableName, n);
-                Issue(table, n, text, fmt::format("row name \"{}\" appears twice; the later row is kept", rowName));
+                const std::string text = fmt::format(
+                    "ParseTable same row name:{0}, name:{1}, line:{2} (the later row is kept)",
+                    rowName, tableName, n);
+                Issue(table, n, text,
+                      fmt::format("row name \"{}\" appears twice; the later row is kept", rowName));
             }
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/RefBase.h"
 #include "config/CacheMap.h"
+#include "config/RefBase.h"
 #include "config/TableData.h"
 #include "platform/Log.h"
 #include "shell/LocalAssetMgr.h"
@@ -22,8 +22,8 @@ public:
     // An absent asset gives an empty table.
     static ParsedTable LoadTable(const TextAsset* tableText, int fieldLine, int contentLine);
     // Line fieldLine names the columns; rows start at line contentLine (the game uses 2 and 3).
-    static ParsedTable LoadTableByText(std::string_view tableName, std::string_view tableText, int fieldLine,
-                                       int contentLine);
+    static ParsedTable LoadTableByText(std::string_view tableName, std::string_view tableText,
+                                       int fieldLine, int contentLine);
 
     // Reads every row into a record, in file order; a later row with a key already present
     // replaces that record. Logs "LoadTable:<name> end !!! cnt:N". Always true.
@@ -31,7 +31,8 @@ public:
     static bool LoadByTable(CacheMap<TValue, TKey>& _table, const ParsedTable& table);
 
     template <class TValue, class TKey>
-    static void LoadGenericLineBySelf(CacheMap<TValue, TKey>& _table, const TableRow& _value, int _line);
+    static void LoadGenericLineBySelf(CacheMap<TValue, TKey>& _table, const TableRow& _value,
+                                      int _line);
 
     // Key of a row from its key cell (nullptr: the column is missing).
     template <class TKey>
@@ -55,7 +56,8 @@ TKey D2TableMgr::MakeKey(const std::string* text) {
 }
 
 template <class TValue, class TKey>
-void D2TableMgr::LoadGenericLineBySelf(CacheMap<TValue, TKey>& _table, const TableRow& _value, int _line) {
+void D2TableMgr::LoadGenericLineBySelf(CacheMap<TValue, TKey>& _table, const TableRow& _value,
+                                       int _line) {
     auto record = std::make_unique<TValue>();
     TKey key = MakeKey<TKey>(_value.Find(record->GetFirstKeyName()));
     record->LoadByLine(_value, _line);
@@ -70,7 +72,8 @@ bool D2TableMgr::LoadByTable(CacheMap<TValue, TKey>& _table, const ParsedTable& 
     }
     int line = 3;
     for (const auto& entry : table) LoadGenericLineBySelf(_table, entry.row, line++);
-    platform::Log::Info(fmt::format("LoadTable:<{0}> end !!! cnt:{1}", TableNameOf<TValue>(), _table.size()));
+    platform::Log::Info(
+        fmt::format("LoadTable:<{0}> end !!! cnt:{1}", TableNameOf<TValue>(), _table.size()));
     return true;
 }
 

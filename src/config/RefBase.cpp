@@ -19,7 +19,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string WrongCellMessage(std::string_view refName, int line, std::string_view key, std::string_view text) {
+std::string WrongCellMessage(std::string_view refName, int line, std::string_view key,
+                             std::string_view text) {
     return fmt::format("表\"{0}\"：第{1}行第{2}列数据填写错误: {3}", refName, line, key, text);
 }
 
@@ -40,7 +41,9 @@ void RefBase::LoadByLine(const TableRow& _value, int _line) {
     line = _line;
 }
 
-void RefBase::ClearData() { lineValue = nullptr; }
+void RefBase::ClearData() {
+    lineValue = nullptr;
+}
 
 void RefBase::Report(TableIssue::Kind kind, std::string_view column, std::string message) const {
     if (issueSink) issueSink->push_back({kind, line, std::string(column), std::move(message)});
@@ -57,24 +60,30 @@ const std::string* RefBase::Cell(std::string_view key) const {
 
 void RefBase::ReportWrongValue(std::string_view key, std::string_view text) const {
     platform::Log::Error(detail::WrongCellMessage(RefName(), line, key, text));
-    Report(TableIssue::Kind::BadValue, key,
-           fmt::format("column \"{}\": \"{}\" is not true or false; the game reads false", key, text));
+    Report(
+        TableIssue::Kind::BadValue, key,
+        fmt::format("column \"{}\": \"{}\" is not true or false; the game reads false", key, text));
 }
 
-void RefBase::ReportBadEnum(std::string_view key, std::string_view enumName, std::string_view text) const {
-    platform::Log::Error(fmt::format("字段名{0}:填写错误 {1}枚举不存在{2}这个值, 将返回一个默认值", key, enumName, text));
+void RefBase::ReportBadEnum(std::string_view key, std::string_view enumName,
+                            std::string_view text) const {
+    platform::Log::Error(fmt::format("字段名{0}:填写错误 {1}枚举不存在{2}这个值, 将返回一个默认值",
+                                     key, enumName, text));
     if (lineValue && lineValue->Contains(key))
         Report(TableIssue::Kind::BadValue, key,
-               fmt::format("column \"{}\": \"{}\" is not a {} name or number; the game reads 0", key, text, enumName));
+               fmt::format("column \"{}\": \"{}\" is not a {} name or number; the game reads 0",
+                           key, text, enumName));
 }
 
-void RefBase::NoteBadNumber(std::string_view key, std::string_view text, std::string_view what) const {
+void RefBase::NoteBadNumber(std::string_view key, std::string_view text,
+                            std::string_view what) const {
     if (issueSink)
         Report(TableIssue::Kind::BadValue, key,
                fmt::format("column \"{}\": \"{}\" is not {}; the game reads 0", key, text, what));
 }
 
-void RefBase::NoteUnnamedEnum(std::string_view key, std::string_view enumName, std::string_view text) const {
+void RefBase::NoteUnnamedEnum(std::string_view key, std::string_view enumName,
+                              std::string_view text) const {
     if (issueSink)
         Report(TableIssue::Kind::Note, key,
                fmt::format("column \"{}\": {} has no member numbered {}", key, enumName, text));

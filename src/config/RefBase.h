@@ -3,6 +3,7 @@
 #include "config/CacheMap.h"
 #include "config/TableData.h"
 #include "shell/EnumNames.h"
+#include "shell/Singleton.h"
 
 #include <charconv>
 #include <cstdint>
@@ -53,17 +54,20 @@ protected:
     // The cell of the column, or nullptr after logging the missing-column message.
     const std::string* Cell(std::string_view key) const;
     void ReportWrongValue(std::string_view key, std::string_view text) const;
-    void ReportBadEnum(std::string_view key, std::string_view enumName, std::string_view text) const;
+    void ReportBadEnum(std::string_view key, std::string_view enumName,
+                       std::string_view text) const;
     // A cell the game reads as 0 without a log (the content check reports it).
     void NoteBadNumber(std::string_view key, std::string_view text, std::string_view what) const;
-    void NoteUnnamedEnum(std::string_view key, std::string_view enumName, std::string_view text) const;
+    void NoteUnnamedEnum(std::string_view key, std::string_view enumName,
+                         std::string_view text) const;
     void Report(TableIssue::Kind kind, std::string_view column, std::string message) const;
 };
 
 namespace detail {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // "表\"{0}\"：第{1}行第{2}列数据填写错误: {3}"
-std::string WrongCellMessage(std::string_view refName, int line, std::string_view key, std::string_view text);
+std::string WrongCellMessage(std::string_view refName, int line, std::string_view key,
+                             std::string_view text);
 void LogMissingKey(std::string_view className, long long id);
 }  // namespace detail
 
@@ -137,10 +141,6 @@ private:
     }
     static inline bool s_resetRegistered = false;
 };
-
-namespace detail {
-void RecordSingleton(void (*reset)());
-}  // namespace detail
 
 template <class T>
 void RefTable<T>::RegisterCacheReset() {

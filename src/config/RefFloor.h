@@ -7,7 +7,8 @@
 
 namespace game {
 
-// Table "floor": one row per floor of every factory; floor ids run on across factories, ten per factory.
+// Table "floor": one row per floor of every factory; floor ids run on across factories, ten per
+// factory.
 class RefFloor : public RefTable<RefFloor> {
 public:
     static constexpr std::string_view ClassName = "RefFloor";

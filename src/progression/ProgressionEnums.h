@@ -8,7 +8,9 @@ namespace game {
 
 // What a mission counts. 1-3 are table missions, 100-300 generated ones; names are in save keys.
 #define GAME_MISSIONTYPE_LIST(X) \
-    X(Null, 0) X(UnlockFactory, 1) X(ReachFloor, 2) X(ReachFloorAny, 3) X(PlayTime, 100) X(Earn, 200) X(Spend, 300)
+    X(Null, 0)                   \
+    X(UnlockFactory, 1)          \
+    X(ReachFloor, 2) X(ReachFloorAny, 3) X(PlayTime, 100) X(Earn, 200) X(Spend, 300)
 GAME_ENUM(MissionType, int32_t, GAME_MISSIONTYPE_LIST)
 
 // State of a table mission.
@@ -33,7 +35,8 @@ GAME_ENUM(TipType, int32_t, GAME_TIPTYPE_LIST)
 
 // The feature a guide tip points to.
 #define GAME_TIPGUIDETYPE_LIST(X) \
-    X(Upgrade, 0) X(Research, 1) X(Achievement, 2) X(Mission, 3) X(Farm, 4) X(Shop, 5) X(GoldItem, 6) X(Spin, 7)
+    X(Upgrade, 0)                 \
+    X(Research, 1) X(Achievement, 2) X(Mission, 3) X(Farm, 4) X(Shop, 5) X(GoldItem, 6) X(Spin, 7)
 GAME_ENUM(TipGuideType, int32_t, GAME_TIPGUIDETYPE_LIST)
 
 // Kind of gift tip.

@@ -9,8 +9,12 @@
 
 namespace game {
 namespace {
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view TrimNumberWhite(std::string_view s) {
     while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
@@ -154,7 +158,8 @@ std::string NumberText::FormatFixed(double value, int decimals) {
             digits.resize(static_cast<size_t>(keep));
             if (up) {
                 long long i = keep - 1;
-                while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+                while (i >= 0 && digits[static_cast<size_t>(i)] == '9')
+                    digits[static_cast<size_t>(i--)] = '0';
                 if (i < 0) {
                     digits.insert(digits.begin(), '1');
                     ++exp;
@@ -179,14 +184,16 @@ std::string NumberText::FormatFixed(double value, int decimals) {
         out.push_back('0');
     } else {
         for (long long i = 0; i < whole; ++i)
-            out.push_back(i < static_cast<long long>(digits.size()) ? digits[static_cast<size_t>(i)] : '0');
+            out.push_back(i < static_cast<long long>(digits.size()) ? digits[static_cast<size_t>(i)]
+                                                                    : '0');
     }
     if (decimals > 0) {
         out.push_back('.');
         for (long long j = 0; j < decimals; ++j) {
             const long long idx = whole + j;
-            out.push_back(idx >= 0 && idx < static_cast<long long>(digits.size()) ? digits[static_cast<size_t>(idx)]
-                                                                                  : '0');
+            out.push_back(idx >= 0 && idx < static_cast<long long>(digits.size())
+                              ? digits[static_cast<size_t>(idx)]
+                              : '0');
         }
     }
     return out;

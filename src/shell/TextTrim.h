@@ -9,6 +9,8 @@ namespace game {
 std::string_view TrimWhite(std::string_view text);
 
 // ASCII white space only: space, tab, line feed, vertical tab, form feed, carriage return.
-inline bool IsAsciiWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool IsAsciiWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace game

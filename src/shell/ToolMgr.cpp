@@ -69,7 +69,8 @@ std::string ToolMgr::GetTimeDesc(float _second, bool containZero) const {
     if (_second == 0.f && !containZero) return "--:--";
     // A timer that ran past its end shows 00:00.
     int s = 0;
-    if (_second > 0.f) s = _second >= 2147483520.f ? std::numeric_limits<int>::max() : static_cast<int>(_second);
+    if (_second > 0.f)
+        s = _second >= 2147483520.f ? std::numeric_limits<int>::max() : static_cast<int>(_second);
     const int m = s / 60;
     const int r = s % 60;
     std::string minutes = (s < 600 ? "0" : "") + std::to_string(m);
@@ -99,9 +100,10 @@ int64_t ToolMgr::Lerp(int64_t a, int64_t b, float t) {
     if (t >= 1.f) return b;
     // The difference may not fit 64 bits for far-apart values; it is a float either way.
     int64_t diff = 0;
-    const float difference = __builtin_sub_overflow(b, a, &diff)
-                                 ? static_cast<float>(static_cast<double>(b) - static_cast<double>(a))
-                                 : static_cast<float>(diff);
+    const float difference =
+        __builtin_sub_overflow(b, a, &diff)
+            ? static_cast<float>(static_cast<double>(b) - static_cast<double>(a))
+            : static_cast<float>(diff);
     const double step = std::trunc(static_cast<double>(difference * t));
     const int64_t lo = std::min(a, b), hi = std::max(a, b);
     int64_t sum = 0;
@@ -124,11 +126,16 @@ std::optional<platform::Color> ToolMgr::ParseHtmlColor(std::string_view hex) {
         auto two = [&](size_t i) { return nibble(d[i]) * 16 + nibble(d[i + 1]); };
         auto one = [&](size_t i) { return nibble(d[i]) * 17; };
         switch (d.size()) {
-            case 3: return platform::Color::FromBytes(one(0), one(1), one(2));
-            case 4: return platform::Color::FromBytes(one(0), one(1), one(2), one(3));
-            case 6: return platform::Color::FromBytes(two(0), two(2), two(4));
-            case 8: return platform::Color::FromBytes(two(0), two(2), two(4), two(6));
-            default: return std::nullopt;
+            case 3:
+                return platform::Color::FromBytes(one(0), one(1), one(2));
+            case 4:
+                return platform::Color::FromBytes(one(0), one(1), one(2), one(3));
+            case 6:
+                return platform::Color::FromBytes(two(0), two(2), two(4));
+            case 8:
+                return platform::Color::FromBytes(two(0), two(2), two(4), two(6));
+            default:
+                return std::nullopt;
         }
     }
     struct Named {
@@ -136,12 +143,14 @@ std::optional<platform::Color> ToolMgr::ParseHtmlColor(std::string_view hex) {
         int r, g, b;
     };
     static constexpr std::array<Named, 22> kNamed{{
-        {"red", 255, 0, 0},       {"cyan", 0, 255, 255},     {"blue", 0, 0, 255},      {"darkblue", 0, 0, 160},
-        {"lightblue", 173, 216, 230}, {"purple", 128, 0, 128}, {"yellow", 255, 255, 0},  {"lime", 0, 255, 0},
-        {"fuchsia", 255, 0, 255}, {"white", 255, 255, 255},  {"silver", 192, 192, 192}, {"grey", 128, 128, 128},
-        {"black", 0, 0, 0},       {"orange", 255, 165, 0},   {"brown", 165, 42, 42},   {"maroon", 128, 0, 0},
-        {"green", 0, 128, 0},     {"olive", 128, 128, 0},    {"navy", 0, 0, 128},      {"teal", 0, 128, 128},
-        {"aqua", 0, 255, 255},    {"magenta", 255, 0, 255},
+        {"red", 255, 0, 0},       {"cyan", 0, 255, 255},        {"blue", 0, 0, 255},
+        {"darkblue", 0, 0, 160},  {"lightblue", 173, 216, 230}, {"purple", 128, 0, 128},
+        {"yellow", 255, 255, 0},  {"lime", 0, 255, 0},          {"fuchsia", 255, 0, 255},
+        {"white", 255, 255, 255}, {"silver", 192, 192, 192},    {"grey", 128, 128, 128},
+        {"black", 0, 0, 0},       {"orange", 255, 165, 0},      {"brown", 165, 42, 42},
+        {"maroon", 128, 0, 0},    {"green", 0, 128, 0},         {"olive", 128, 128, 0},
+        {"navy", 0, 0, 128},      {"teal", 0, 128, 128},        {"aqua", 0, 255, 255},
+        {"magenta", 255, 0, 255},
     }};
     for (const Named& n : kNamed) {
         if (n.name.size() != hex.size()) continue;
@@ -162,7 +171,8 @@ platform::Color ToolMgr::HexToColor(std::string_view hex) {
     return {};
 }
 
-glm::vec3 ToolMgr::GetRotPos(const glm::vec3& pos1, const glm::vec3& centerPos, float angle, bool yAxis) {
+glm::vec3 ToolMgr::GetRotPos(const glm::vec3& pos1, const glm::vec3& centerPos, float angle,
+                             bool yAxis) {
     const glm::vec3 axis = yAxis ? glm::vec3(0.f, 1.f, 0.f) : glm::vec3(0.f, 0.f, 1.f);
     const glm::quat q = glm::angleAxis(glm::radians(angle), axis);
     return q * (pos1 - centerPos) + centerPos;

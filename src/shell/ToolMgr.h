@@ -29,11 +29,13 @@ public:
 
     static int Lerp(int a, int b, float t);
     static int64_t Lerp(int64_t a, int64_t b, float t);
-    // An HTML colour text ("#FFF358FF", "#FFF", "red"); logs "Hex ..." and gives a clear colour otherwise.
+    // An HTML colour text ("#FFF358FF", "#FFF", "red"); logs "Hex ..." and gives a clear colour
+    // otherwise.
     static platform::Color HexToColor(std::string_view hex);
     static std::optional<platform::Color> ParseHtmlColor(std::string_view hex);
     // pos1 rotated by angle degrees around centerPos: about the y axis, else about the z axis.
-    static glm::vec3 GetRotPos(const glm::vec3& pos1, const glm::vec3& centerPos, float angle, bool yAxis);
+    static glm::vec3 GetRotPos(const glm::vec3& pos1, const glm::vec3& centerPos, float angle,
+                               bool yAxis);
 };
 
 }  // namespace game

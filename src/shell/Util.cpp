@@ -29,8 +29,9 @@ bool Util::TryDoubleParse(std::optional<std::string_view> str, double& value) {
         value = *parsed;
         return true;
     }
-    const char* reason = error == NumberText::Error::Overflow ? "Value was either too large or too small for a Double."
-                                                              : "Input string was not in a correct format.";
+    const char* reason = error == NumberText::Error::Overflow
+                             ? "Value was either too large or too small for a Double."
+                             : "Input string was not in a correct format.";
     platform::Log::Error(std::string(*str) + " Error:" + reason);
     return false;
 }

@@ -14,7 +14,8 @@ namespace game {
 class Util {
 public:
     // The component T of the descendant at the slash path ("BG/btnCollect/txtCount");
-    // nullptr when the path or the component does not exist. T may also be Transform or SceneObject.
+    // nullptr when the path or the component does not exist. T may also be Transform or
+    // SceneObject.
     template <class T>
     static T* GetChildControl(platform::SceneObject* _obj, std::string_view _target) {
         if (!_obj) return nullptr;

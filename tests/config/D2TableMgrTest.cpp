@@ -9,7 +9,9 @@ using game::ParsedTable;
 using platform::LogLevel;
 
 namespace {
-ParsedTable Parse(std::string_view text) { return D2TableMgr::LoadTableByText("t", text, 2, 3); }
+ParsedTable Parse(std::string_view text) {
+    return D2TableMgr::LoadTableByText("t", text, 2, 3);
+}
 
 std::vector<std::string> RowNames(const ParsedTable& t) {
     std::vector<std::string> names;
@@ -103,7 +105,9 @@ TEST_F(D2TableMgrTest, LaterKeyWinsInTheFirstPlaceAndCountsAreLogged) {
 TEST_F(D2TableMgrTest, RecordLineIsTheAcceptedRowCounterFromThree) {
     game::CacheMap<game::RefMap> maps;
     // Row "2" sits on file line 5 (after a skipped short row) but is the second accepted row.
-    D2TableMgr::LoadByTable(maps, Parse("h\nIndex\tMapName\tShowZoo\tFactoryType\n1\ta\ttrue\tCow\nx\n2\tb\tmaybe\t\n"));
+    D2TableMgr::LoadByTable(
+        maps,
+        Parse("h\nIndex\tMapName\tShowZoo\tFactoryType\n1\ta\ttrue\tCow\nx\n2\tb\tmaybe\t\n"));
     ASSERT_EQ(maps.size(), 2u);
     EXPECT_EQ(maps.Find(2)->line, 4);
     EXPECT_TRUE(Logged(LogLevel::Error, "表\"RefMap\"：第4行第ShowZoo列数据填写错误: maybe"));

@@ -25,7 +25,8 @@ protected:
 
 TEST_F(RefDataMgrTest, InitLoadsTheSixteenTablesInOrderOnePerFrame) {
     content.Table("floor",
-                  "h\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n"
+                  "h\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType"
+                  "\tTipModel\n"
                   "1\t1\t1\t0\tHamster\t1\tBattery\t1\n2\t1\t2\t5\tHamster\t1\tBattery\t1\n");
     content.Table("units", "h\nUnitsID\tPart\n0\tK\n1\tM\n2\tB\n");
     content.Table("tipnews", "h\nIndex\tTitle\tDesc\n1\tHello\tWorld\n");
@@ -39,24 +40,15 @@ TEST_F(RefDataMgrTest, InitLoadsTheSixteenTablesInOrderOnePerFrame) {
     EXPECT_FALSE(game::CoDelegator::Instance().IsRunning(h));
 
     const std::vector<std::string> expected = {
-        "RefDataMgr Init Start!!!",
-        "LoadTable:<floor> end !!! cnt:2",
-        "LoadTable:<product> end !!! cnt:0",
-        "LoadTable:<units> end !!! cnt:3",
-        "LoadTable:<world> end !!! cnt:0",
-        "LoadTable:<map> end !!! cnt:0",
-        "LoadTable:<ceo> end !!! cnt:0",
-        "LoadTable:<ceoskill> end !!! cnt:0",
-        "LoadTable:<boost> end !!! cnt:0",
-        "LoadTable:<shop> end !!! cnt:0",
-        "LoadTable:<mission> end !!! cnt:0",
-        "LoadTable:<spin> end !!! cnt:0",
-        "LoadTable:<upgrade> end !!! cnt:0",
-        "LoadTable:<achievement> end !!! cnt:0",
-        "LoadTable:<tipgift> end !!! cnt:0",
-        "LoadTable:<tipguide> end !!! cnt:0",
-        "LoadTable:<tipnews> end !!! cnt:1",
-        "RefDataMgr Init End!!!",
+        "RefDataMgr Init Start!!!",          "LoadTable:<floor> end !!! cnt:2",
+        "LoadTable:<product> end !!! cnt:0", "LoadTable:<units> end !!! cnt:3",
+        "LoadTable:<world> end !!! cnt:0",   "LoadTable:<map> end !!! cnt:0",
+        "LoadTable:<ceo> end !!! cnt:0",     "LoadTable:<ceoskill> end !!! cnt:0",
+        "LoadTable:<boost> end !!! cnt:0",   "LoadTable:<shop> end !!! cnt:0",
+        "LoadTable:<mission> end !!! cnt:0", "LoadTable:<spin> end !!! cnt:0",
+        "LoadTable:<upgrade> end !!! cnt:0", "LoadTable:<achievement> end !!! cnt:0",
+        "LoadTable:<tipgift> end !!! cnt:0", "LoadTable:<tipguide> end !!! cnt:0",
+        "LoadTable:<tipnews> end !!! cnt:1", "RefDataMgr Init End!!!",
     };
     EXPECT_EQ(InfoLines(), expected);
     EXPECT_TRUE(Logged(LogLevel::Error, "Failed Load_RefData from refdata/product"));
@@ -71,6 +63,7 @@ TEST_F(RefDataMgrTest, LoadGenericLoadsWithoutWaiting) {
     content.Table("units", "h\nUnitsID\tPart\n0\tK\n");
     platform::Resources::SetRoot(content.path());
     game::RefDataMgr::Instance().LoadGeneric(game::RefUnits::cacheMap);
-    EXPECT_EQ(InfoLines(), (std::vector<std::string>{"LoadTable:<units> start ...", "LoadTable:<units> end !!! cnt:1"}));
+    EXPECT_EQ(InfoLines(), (std::vector<std::string>{"LoadTable:<units> start ...",
+                                                     "LoadTable:<units> end !!! cnt:1"}));
     EXPECT_EQ(game::RefDataMgr::pendings, 0);
 }

@@ -18,19 +18,22 @@ class ToolMgrTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        game::D2TableMgr::LoadByTable(
-            game::RefUnits::cacheMap,
-            game::D2TableMgr::LoadTableByText("units", "h\nUnitsID\tPart\n0\tK\n1\tM\n2\tB\n", 2, 3));
+        game::D2TableMgr::LoadByTable(game::RefUnits::cacheMap,
+                                      game::D2TableMgr::LoadTableByText(
+                                          "units", "h\nUnitsID\tPart\n0\tK\n1\tM\n2\tB\n", 2, 3));
     }
-    std::string Num(double v, bool getFloat = false) { return ToolMgr::Instance().ACNum(v, getFloat, 3); }
+    std::string Num(double v, bool getFloat = false) {
+        return ToolMgr::Instance().ACNum(v, getFloat, 3);
+    }
 };
 
 TEST_F(ToolMgrTest, BigNumberText) {
     const std::pair<double, const char*> cases[] = {
-        {999, "999"},      {999.6, "1000"},    {1000, "1K"},        {1500, "1.5K"},     {12340, "12.34K"},
-        {123456, "123.5K"}, {100040, "100K"},  {1234567, "1.23M"},  {0, "0"},           {0.4, "0"},
-        {999960, "1000K"}, {100000, "100K"},   {10000, "10K"},      {10010, "10.01K"},  {10005, "10.01K"},
-        {999999, "1000K"}, {-5000, "-5000"},   {-0.4, "0"},         {120500, "120.5K"}, {2.5e6, "2.5M"},
+        {999, "999"},      {999.6, "1000"},    {1000, "1K"},       {1500, "1.5K"},
+        {12340, "12.34K"}, {123456, "123.5K"}, {100040, "100K"},   {1234567, "1.23M"},
+        {0, "0"},          {0.4, "0"},         {999960, "1000K"},  {100000, "100K"},
+        {10000, "10K"},    {10010, "10.01K"},  {10005, "10.01K"},  {999999, "1000K"},
+        {-5000, "-5000"},  {-0.4, "0"},        {120500, "120.5K"}, {2.5e6, "2.5M"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(Num(value), text) << value;
     EXPECT_EQ(Num(0.5, true), "0.5");
@@ -135,9 +138,11 @@ TEST_F(ToolMgrTest, TryDoubleParse) {
         EXPECT_TRUE(Util::TryDoubleParse(text, v)) << text;
         EXPECT_EQ(v, value) << text;
     }
-    for (const char* bad : {"", ",1", "1e", "inf", "NaN", "0x10", "1 2"}) EXPECT_FALSE(Util::TryDoubleParse(bad, v)) << bad;
+    for (const char* bad : {"", ",1", "1e", "inf", "NaN", "0x10", "1 2"})
+        EXPECT_FALSE(Util::TryDoubleParse(bad, v)) << bad;
     EXPECT_FALSE(Util::TryDoubleParse("1e999", v));
-    EXPECT_TRUE(Logged(LogLevel::Error, "1e999 Error:Value was either too large or too small for a Double."));
+    EXPECT_TRUE(Logged(LogLevel::Error,
+                       "1e999 Error:Value was either too large or too small for a Double."));
     EXPECT_FALSE(Util::TryDoubleParse(std::nullopt, v));
 }
 
@@ -166,13 +171,15 @@ TEST_F(ToolMgrTest, SceneHelpers) {
     EXPECT_EQ(Util::GetChildControl<Marker>(root, "BG"), nullptr);
     EXPECT_EQ(Util::GetChildControl<Marker>(root, "BG/none"), nullptr);
     EXPECT_EQ(Util::GetChildControl<platform::Transform>(root, "BG"), bg->transform());
-    EXPECT_EQ(Util::GetChildControl<Marker>(static_cast<platform::SceneObject*>(nullptr), "BG"), nullptr);
+    EXPECT_EQ(Util::GetChildControl<Marker>(static_cast<platform::SceneObject*>(nullptr), "BG"),
+              nullptr);
 
     EXPECT_EQ(Util::AddMissingComponent<Marker>(txt), marker);
     Marker* added = Util::AddMissingComponent<Marker>(static_cast<platform::Component*>(marker));
     EXPECT_EQ(added, marker);
     EXPECT_NE(Util::AddMissingComponent<Marker>(bg), nullptr);
-    EXPECT_EQ(Util::AddMissingComponent<Marker>(static_cast<platform::Component*>(nullptr)), nullptr);
+    EXPECT_EQ(Util::AddMissingComponent<Marker>(static_cast<platform::Component*>(nullptr)),
+              nullptr);
 
     Util::SetExpandActive(bg, false);
     EXPECT_FALSE(bg->activeSelf());
