@@ -215,6 +215,7 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     int code = 0;
     if (!LoadBalanceTargets(balanceFile, targets, targetError)) {
         out << "\nTargets: " << targetError << "\n";
+        code = 2;
     } else {
         out << "\nTargets (" << balanceFile << ")\n";
         for (const BalanceTarget& target : targets) {
