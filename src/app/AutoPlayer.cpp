@@ -13,6 +13,8 @@
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -52,7 +54,7 @@ double ResearchGain(const UpgradeInfo& info) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(bool ads) : m_ads(ads) {
+AutoPlayer::AutoPlayer(Policy policy, bool ads) : m_policy(policy), m_ads(ads) {
     Send::RegisterMsg(SendType::ShowFlyReward, BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
 }
 
@@ -69,34 +71,27 @@ void AutoPlayer::GoTo(int factoryID) {
     if (mgr.CurFactoryID() != factoryID) mgr.SetCurFactoryID(factoryID);
 }
 
-AutoPlayer::Choice AutoPlayer::Best() const {
+template <class F>
+void AutoPlayer::ForEachCandidate(F&& f) const {
     const auto& mgr = FactoryMgr::Instance();
-    const double cash = CurrencyMgr::Instance().Gold();
-    Choice best;
-    auto consider = [&](Choice c, double gain) {
-        if (c.cost > cash) return;
-        c.ratio = c.cost <= 0.0 ? std::numeric_limits<double>::infinity() : gain / c.cost;
-        if (gain <= 0.0 && c.cost > 0.0) return;
-        if (c.ratio > best.ratio) best = c;
-    };
     // A factory is reachable once every factory before it in the world is unlocked.
     bool reachable = true;
     for (const auto& [id, factory] : mgr.FactoryDic()) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         if (!reachable) break;
-        for (const auto& [floorId, f] : factory->FloorDic()) {
-            FloorInfo* floor = f.get();
+        for (const auto& [floorId, fl] : factory->FloorDic()) {
+            FloorInfo* floor = fl.get();
             switch (floor->State) {
                 case FloorState::Unlock:
                     if (!floor->IsMax())
-                        consider({Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost()},
-                                 IncomeAt(*floor, floor->Level() + 1) - IncomeAt(*floor, floor->Level()));
+                        f(Choice{Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost(), -1.0,
+                                 IncomeAt(*floor, floor->Level() + 1) - IncomeAt(*floor, floor->Level())});
                     break;
                 case FloorState::Lock:
-                    consider({Choice::Kind::Build, floor, 0, floor->GetUnlockCost()}, IncomeAt(*floor, 1));
+                    f(Choice{Choice::Kind::Build, floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)});
                     break;
                 case FloorState::CompleteCutDown:
-                    consider({Choice::Kind::Open, floor, 0, floor->GetUnlockCost()}, IncomeAt(*floor, 1));
+                    f(Choice{Choice::Kind::Open, floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)});
                     break;
                 default: break;
             }
@@ -107,9 +102,64 @@ AutoPlayer::Choice AutoPlayer::Best() const {
     }
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
         if (!info->IsUnLock() || info->IsMax() || info->refUpgrade()->UpgradeType != UpgradeType::Common) continue;
-        consider({Choice::Kind::Research, nullptr, info->refUpgrade()->Index, info->GetCost()}, ResearchGain(*info));
+        const double gain = ResearchGain(*info);
+        if (gain > 0.0)
+            f(Choice{Choice::Kind::Research, nullptr, info->refUpgrade()->Index, info->GetCost(), -1.0, gain});
     }
+}
+
+AutoPlayer::Choice AutoPlayer::Best() const {
+    const double cash = CurrencyMgr::Instance().Gold();
+    Choice best;
+    ForEachCandidate([&](Choice c) {
+        if (c.cost > cash || (c.gain <= 0.0 && c.cost > 0.0)) return;
+        c.ratio = c.cost <= 0.0 ? std::numeric_limits<double>::infinity() : c.gain / c.cost;
+        if (c.ratio > best.ratio) best = c;
+    });
     return best;
+}
+
+// The next floor by id: the first floor of the world not yet producing.
+AutoPlayer::Choice AutoPlayer::Goal() const {
+    const auto& mgr = FactoryMgr::Instance();
+    for (const auto& [id, factory] : mgr.FactoryDic()) {
+        if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
+        for (const auto& [floorId, fl] : factory->FloorDic()) {
+            FloorInfo* floor = fl.get();
+            if (floor->State == FloorState::Unlock) continue;
+            const auto kind = floor->State == FloorState::CompleteCutDown ? Choice::Kind::Open : Choice::Kind::Build;
+            return Choice{kind, floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)};
+        }
+    }
+    return {};
+}
+
+bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
+    const double cash = CurrencyMgr::Instance().Gold();
+    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    const FloorInfo* g = goal.floor;
+    const double timerLeft = g->State == FloorState::WaitCutDown
+                                 ? (1.0 - g->GetUnlockTimeProgress()) * g->TotalUnlockTime * 60.0
+                                 : 0.0;
+    // While the goal's timer runs, the second charge (opening) is what is saved for.
+    const double goalCost = g->GetUnlockCost();
+    if (income <= 0.0) return c.cost > 0.0;
+    const double without = std::max(timerLeft, (goalCost - cash) / income);
+    const double with = std::max(timerLeft, (goalCost - cash + c.cost) / (income + c.gain));
+    return !(with < without);
+}
+
+double AutoPlayer::EmptyWalletWait() const {
+    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    double wait = std::numeric_limits<double>::infinity();
+    ForEachCandidate([&](const Choice& c) {
+        if (c.gain <= 0.0) return;
+        wait = std::min(wait, c.cost <= 0.0 ? 0.0 : income > 0.0 ? c.cost / income : std::numeric_limits<double>::infinity());
+    });
+    const Choice goal = Goal();
+    if (goal.floor && goal.floor->State == FloorState::WaitCutDown)
+        wait = std::min(wait, (1.0 - goal.floor->GetUnlockTimeProgress()) * goal.floor->TotalUnlockTime * 60.0);
+    return std::isfinite(wait) ? wait : 0.0;
 }
 
 bool AutoPlayer::Apply(const Choice& c) {
@@ -195,7 +245,15 @@ void AutoPlayer::Decide(double now) {
     CollectRewards();
     UseDiamonds();
     for (int i = 0; i < kMaxActionsPerDecision; ++i) {
-        const Choice c = Best();
+        Choice c;
+        const Choice goal = m_policy == Policy::Reference ? Goal() : Choice{};
+        if (goal.floor && goal.floor->State != FloorState::WaitCutDown &&
+            goal.cost <= CurrencyMgr::Instance().Gold()) {
+            c = goal;
+        } else {
+            c = Best();
+            if (goal.floor && c.kind != Choice::Kind::None && c.floor != goal.floor && DelaysGoal(goal, c)) break;
+        }
         if (c.kind == Choice::Kind::None || !Apply(c)) break;
         ++m_actions;
     }

@@ -8,13 +8,17 @@ namespace game {
 
 class FloorInfo;
 
-// A player that acts through the buttons' operations. Greedy: each decision buys the affordable
-// action (floor upgrade, floor build, research) with the best income gain per cash spent,
-// repeating while something is affordable; hires and levels CEOs with diamonds; collects
-// achievements. With ads it also takes every rewarded offer.
+// A player that acts through the buttons' operations. Greedy ("eager"): each decision buys the
+// affordable action (floor upgrade, floor build, research) with the best income gain per cash
+// spent, repeating while something is affordable. Reference: its goal is the next floor; it
+// buys the goal when it can and any other purchase only if that does not delay the goal. Both
+// hire and level CEOs with diamonds and collect achievements; with ads they also take every
+// rewarded offer.
 class AutoPlayer {
 public:
-    explicit AutoPlayer(bool ads);
+    enum class Policy { Greedy, Reference };
+
+    AutoPlayer(Policy policy, bool ads);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -23,6 +27,9 @@ public:
     void Decide(double now);
     void Collect();
     int actions() const { return m_actions; }
+    // Seconds an empty wallet needs at the current income for the cheapest purchase that raises
+    // income (a running build timer of the next floor counts as waiting).
+    double EmptyWalletWait() const;
 
 private:
     struct Choice {
@@ -31,8 +38,14 @@ private:
         int research = 0;
         double cost = 0.0;
         double ratio = -1.0;
+        double gain = 0.0;
     };
+    // Every purchase that raises income, affordable or not.
+    template <class F>
+    void ForEachCandidate(F&& f) const;
     Choice Best() const;
+    Choice Goal() const;
+    bool DelaysGoal(const Choice& goal, const Choice& c) const;
     bool Apply(const Choice& c);
     void UseDiamonds();
     void CollectRewards();
@@ -41,6 +54,7 @@ private:
     void GoTo(int factoryID);
     void OnShowFlyReward(Payload);
 
+    Policy m_policy;
     bool m_ads;
     bool m_flyOffered = false;
     bool m_nextIsBoost = true;

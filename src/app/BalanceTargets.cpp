@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -10,9 +11,9 @@
 
 namespace game {
 namespace {
-std::string Trim(std::string s) {
-    const auto b = s.find_first_not_of(" \t`");
-    const auto e = s.find_last_not_of(" \t`");
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t`*");
+    const auto e = s.find_last_not_of(" \t`*");
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
@@ -30,20 +31,19 @@ std::vector<std::string> Cells(const std::string& line) {
     return cells;
 }
 
-bool ParseNumber(const std::string& text, double& v) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc() && p == text.data() + text.size();
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) s.replace(pos, from.size(), to);
 }
 
-// "2 min", "1.5 h", "90 s" -> seconds.
-bool ParseDuration(std::string text, double& seconds) {
-    text = Trim(text);
-    const auto space = text.find_last_of(' ');
-    if (space == std::string::npos) return false;
+// "150", "2 min", "1.5 h" -> seconds.
+bool ParseDuration(const std::string& text, double& seconds) {
+    std::istringstream in(text);
     double v = 0;
-    if (!ParseNumber(Trim(text.substr(0, space)), v)) return false;
-    const std::string unit = Trim(text.substr(space + 1));
-    if (unit == "s") seconds = v;
+    std::string unit, extra;
+    if (!(in >> v)) return false;
+    in >> unit;
+    if (in >> extra) return false;
+    if (unit.empty() || unit == "s") seconds = v;
     else if (unit == "min") seconds = v * 60;
     else if (unit == "h") seconds = v * 3600;
     else return false;
@@ -51,6 +51,11 @@ bool ParseDuration(std::string text, double& seconds) {
 }
 
 bool ParseBound(std::string text, double& low, double& high) {
+    ReplaceAll(text, "≤", "<=");
+    ReplaceAll(text, "≥", ">=");
+    ReplaceAll(text, "…", " ~ ");
+    ReplaceAll(text, "...", " ~ ");
+    ReplaceAll(text, "–", " ~ ");
     text = Trim(text);
     if (text.rfind("<=", 0) == 0) {
         low = 0;
@@ -60,48 +65,65 @@ bool ParseBound(std::string text, double& low, double& high) {
         high = std::numeric_limits<double>::infinity();
         return ParseDuration(text.substr(2), low);
     }
-    const auto dash = text.find('-');
-    if (dash == std::string::npos) return false;
-    std::string unitPart = text.substr(dash + 1);
-    const auto space = Trim(unitPart).find_last_of(' ');
-    if (space == std::string::npos) return false;
-    const std::string unit = Trim(unitPart).substr(space);
-    return ParseDuration(Trim(text.substr(0, dash)) + unit, low) && ParseDuration(unitPart, high);
+    size_t sep = text.find('~');
+    if (sep == std::string::npos) sep = text.find('-', 1);
+    if (sep == std::string::npos) return false;
+    std::string left = Trim(text.substr(0, sep)), right = Trim(text.substr(sep + 1));
+    // A unit written once at the end applies to both ends ("10-20 h").
+    const auto space = right.find_last_of(' ');
+    if (space != std::string::npos && left.find(' ') == std::string::npos) left += right.substr(space);
+    return ParseDuration(left, low) && ParseDuration(right, high);
 }
 
-std::string Hours(double s) { return fmt::format("{:.2f} h", s / 3600.0); }
+std::string Duration(double s) {
+    if (s < 600) return fmt::format("{:.0f} s", s);
+    if (s < 7200) return fmt::format("{:.1f} min", s / 60.0);
+    return fmt::format("{:.2f} h", s / 3600.0);
+}
 }  // namespace
 
 bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& targets, std::string& error) {
     std::istringstream in(text);
     std::string line;
+    int lineNo = 0, colTarget = -1, colPlayer = -1, colMetric = -1, colBound = -1;
     bool inTable = false;
-    int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.empty() || line[0] != '|') {
             inTable = false;
             continue;
         }
-        auto cells = Cells(line);
+        const auto cells = Cells(line);
         if (!inTable) {
-            inTable = cells.size() >= 3 && cells[0] == "target" && cells[1] == "metric" && cells[2] == "bound";
+            colTarget = colPlayer = colMetric = colBound = -1;
+            for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+                if (cells[i] == "target") colTarget = i;
+                if (cells[i] == "player") colPlayer = i;
+                if (cells[i] == "metric") colMetric = i;
+                if (cells[i] == "bound") colBound = i;
+            }
+            inTable = colTarget >= 0 && colMetric >= 0 && colBound >= 0;
             continue;
         }
         if (cells.empty() || cells[0].find_first_not_of("-: ") == std::string::npos) continue;
-        if (cells.size() < 3) {
-            error = fmt::format("line {}: a target row needs target, metric and bound", lineNo);
+        const int need = std::max({colTarget, colPlayer, colMetric, colBound});
+        if (static_cast<int>(cells.size()) <= need) {
+            error = fmt::format("line {}: a target row needs every column of its table", lineNo);
             return false;
         }
-        BalanceTarget t{cells[0], cells[1]};
-        if (!ParseBound(cells[2], t.low, t.high)) {
-            error = fmt::format("line {}: bound '{}' is not '<= X unit', '>= X unit' or 'X-Y unit'", lineNo, cells[2]);
+        BalanceTarget t;
+        t.name = cells[colTarget];
+        if (colPlayer >= 0) t.player = cells[colPlayer];
+        const std::string& metric = cells[colMetric];
+        t.metric = Trim(metric.substr(0, metric.find_first_of(": ")));
+        if (!ParseBound(cells[colBound], t.low, t.high)) {
+            error = fmt::format("line {}: bound '{}' is not '≤ X', '≥ X' or 'X … Y'", lineNo, cells[colBound]);
             return false;
         }
         targets.push_back(t);
     }
     if (targets.empty()) {
-        error = "no '| target | metric | bound |' table";
+        error = "no table with target, metric and bound columns";
         return false;
     }
     return true;
@@ -118,33 +140,32 @@ bool LoadBalanceTargets(const std::string& file, std::vector<BalanceTarget>& tar
     return ParseBalanceTargets(ss.str(), targets, error);
 }
 
-TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Milestone>& milestones, double simulated,
-                         double longestFlat) {
+TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Milestone>& milestones,
+                         const RunMeasures& measures) {
     auto judge = [&](double value, const std::string& what) -> TargetResult {
         const bool ok = value >= target.low && value <= target.high;
         return {ok ? TargetVerdict::Met : TargetVerdict::Missed, what};
     };
-    if (target.metric == "income_flat") return judge(longestFlat, "longest stretch without growth " + Hours(longestFlat));
-    std::string kind = target.metric;
-    int id = 0;
-    if (const auto colon = kind.find(':'); colon != std::string::npos) {
-        double v = 0;
-        if (!ParseNumber(kind.substr(colon + 1), v)) return {TargetVerdict::Missed, "bad metric " + target.metric};
-        id = static_cast<int>(v);
-        kind = kind.substr(0, colon);
-    }
+    if (target.metric == "longest_wait") return judge(measures.longestWait, Duration(measures.longestWait));
+    if (target.metric == "longest_stall") return judge(measures.longestStall, Duration(measures.longestStall));
     static const std::pair<const char*, const char*> kinds[] = {
-        {"floor_built", "floor"}, {"factory_unlocked", "factory"}, {"world_complete", "world"}, {"first_prestige", "prestige"}};
-    const char* milestoneKind = nullptr;
-    for (const auto& [metric, mk] : kinds)
-        if (kind == metric) milestoneKind = mk;
-    if (!milestoneKind) return {TargetVerdict::Missed, "unknown metric " + target.metric};
-    for (const Milestone& m : milestones) {
-        if (m.kind == milestoneKind && (id == 0 || m.id == id))
-            return judge(m.time, "reached at " + Hours(m.time));
+        {"t_floor_", "floor"}, {"t_factory_", "factory"}, {"t_world_", "world"}, {"t_prestige", "prestige"}};
+    for (const auto& [prefix, kind] : kinds) {
+        const std::string p = prefix;
+        if (target.metric.rfind(p, 0) != 0) continue;
+        int id = 0;
+        const std::string rest = target.metric.substr(p.size());
+        if (!rest.empty()) {
+            auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), id);
+            if (ec != std::errc() || end != rest.data() + rest.size())
+                return {TargetVerdict::Missed, "bad metric " + target.metric};
+        }
+        for (const Milestone& m : milestones)
+            if (m.kind == kind && (id == 0 || m.id == id)) return judge(m.time, "at " + Duration(m.time));
+        if (measures.simulated < target.high) return {TargetVerdict::NotReached, "not reached in " + Duration(measures.simulated)};
+        return {TargetVerdict::Missed, "not reached in " + Duration(measures.simulated)};
     }
-    if (simulated < target.high) return {TargetVerdict::NotReached, "not reached in " + Hours(simulated)};
-    return {TargetVerdict::Missed, "not reached in " + Hours(simulated)};
+    return {TargetVerdict::Missed, "unknown metric " + target.metric};
 }
 
 const char* ResultName(TargetVerdict verdict) {

@@ -13,17 +13,28 @@ struct Milestone {
     int id;
 };
 
-// A balance target, read from a table in BALANCE.md:
-//   | target | metric | bound |
-//   | Second floor | floor_built:2 | <= 2 min |
-// Metrics: floor_built:ID, factory_unlocked:ID, world_complete:ID, first_prestige, income_flat
-// (the longest stretch without income growth). Bounds: "<= X", ">= X", "X-Y" with a unit
-// s, min or h.
+// A balance target, read from a table in BALANCE.md whose header has the columns target, metric
+// and bound, and optionally player (the policy the row is written for):
+//   | target | player | metric | bound |
+//   | second_floor | eager | t_floor_2: time floor 2 is built | ≤ 150 |
+// The metric is the cell's first word: t_floor_ID (floor built), t_factory_ID (factory unlocked),
+// t_world_ID (world complete), t_prestige (first prestige), longest_wait (longest time the
+// player could afford nothing that raises income), longest_stall (longest stretch without an
+// income increase); the last two are measured until the start world is complete. Bounds:
+// "≤ X", "≥ X", "X … Y" (also <=, >=, X-Y), in seconds unless a unit s, min or h follows.
 struct BalanceTarget {
     std::string name;
+    std::string player;  // "" when the table has no player column
     std::string metric;
     double low = 0.0;    // seconds
-    double high = 0.0;   // seconds; infinity for ">="
+    double high = 0.0;   // seconds; infinity for "≥"
+};
+
+// What a run measured besides its milestones.
+struct RunMeasures {
+    double simulated = 0.0;     // seconds played
+    double longestWait = 0.0;
+    double longestStall = 0.0;
 };
 
 enum class TargetVerdict { Met, Missed, NotReached };
@@ -36,9 +47,8 @@ struct TargetResult {
 // Reads every row of the targets table; false (with the reason) when there is none or a row is bad.
 bool LoadBalanceTargets(const std::string& file, std::vector<BalanceTarget>& targets, std::string& error);
 bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& targets, std::string& error);
-// `simulated`: seconds played; `longestFlat`: longest stretch without income growth.
-TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Milestone>& milestones, double simulated,
-                         double longestFlat);
+TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Milestone>& milestones,
+                         const RunMeasures& measures);
 const char* ResultName(TargetVerdict verdict);
 
 }  // namespace game

@@ -98,10 +98,12 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         err << "idle-factory: --simulate needs positive hours, --dt and --collect-every\n";
         return 2;
     }
-    if (o.policy != "greedy") {
-        err << "idle-factory: unknown policy '" << o.policy << "' (known: greedy)\n";
+    if (o.policy != "greedy" && o.policy != "reference") {
+        err << "idle-factory: unknown policy '" << o.policy << "' (known: greedy, reference)\n";
         return 2;
     }
+    // The targets table names the greedy player "eager".
+    const std::string targetPlayer = o.policy == "greedy" ? "eager" : "reference";
     platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
     auto store = std::make_shared<platform::MemoryStore>();
     if (!o.fromDir.empty()) {
@@ -129,7 +131,8 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     }
 
     auto& mgr = FactoryMgr::Instance();
-    AutoPlayer player(o.ads);
+    AutoPlayer player(o.policy == "greedy" ? AutoPlayer::Policy::Greedy : AutoPlayer::Policy::Reference, o.ads);
+    RunMeasures measures;
     std::vector<Row> rows;
     std::vector<Milestone> milestones;
     std::set<int> builtFloors, unlockedFactories;
@@ -161,6 +164,7 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         if (t < nextCheck) continue;
         nextCheck += o.checkEvery;
         player.Decide(t);
+        if (!worldDone) measures.longestWait = std::max(measures.longestWait, player.EmptyWalletWait());
         for (const auto& [id, f] : mgr.FactoryDic()) {
             if (f->IsUnlock() && unlockedFactories.insert(id).second && id != 1)
                 milestones.push_back({t, fmt::format("factory {} unlocked", id), "factory", id});
@@ -199,15 +203,20 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     for (const Milestone& m : milestones) out << fmt::format("  {:>10}  {}\n", Clock(m.time), m.label);
     if (milestones.empty()) out << "  (none)\n";
 
-    // Income growth: no dead end where the income stops growing for hours.
-    double longestFlat = 0.0, flatSince = 0.0, lastIncome = -1.0;
+    // Income growth until the start world is complete: no dead end where it stops for hours.
+    double worldDoneAt = total;
+    for (const Milestone& m : milestones)
+        if (m.kind == "world") worldDoneAt = m.time;
+    double flatSince = 0.0, lastIncome = -1.0;
     for (const Row& r : rows) {
+        if (r.time > worldDoneAt) break;
         if (r.income > lastIncome * (1.0 + 1e-9)) {
             lastIncome = r.income;
             flatSince = r.time;
         }
-        longestFlat = std::max(longestFlat, r.time - flatSince);
+        measures.longestStall = std::max(measures.longestStall, r.time - flatSince);
     }
+    measures.simulated = total;
     const std::string balanceFile =
         o.balanceFile.empty() ? platform::Resources::Root() + "/BALANCE.md" : o.balanceFile;
     std::vector<BalanceTarget> targets;
@@ -219,8 +228,12 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     } else {
         out << "\nTargets (" << balanceFile << ")\n";
         for (const BalanceTarget& target : targets) {
-            const TargetResult r = CheckTarget(target, milestones, total, longestFlat);
-            out << fmt::format("  {:<8} {:<40} {}\n", ResultName(r.verdict), target.name, r.detail);
+            if (!target.player.empty() && target.player != targetPlayer) {
+                out << fmt::format("  {:<8} {:<28} written for the {} player\n", "-", target.name, target.player);
+                continue;
+            }
+            const TargetResult r = CheckTarget(target, milestones, measures);
+            out << fmt::format("  {:<8} {:<28} {}\n", ResultName(r.verdict), target.name, r.detail);
             if (r.verdict == TargetVerdict::Missed) code = 1;
         }
     }
@@ -310,7 +323,8 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::stri
 std::string SimUsageText() {
     return "Balance simulator:\n"
            "  --simulate HOURS     play HOURS of game time as fast as possible with an auto-player\n"
-           "  --policy greedy      the auto-player's policy (greedy: best income gain per cash)\n"
+           "  --policy P           greedy (buy the best income gain per cash whenever affordable) or\n"
+           "                       reference (save for the next floor unless a purchase does not delay it)\n"
            "  --collect-every S    collect the factory pools every S seconds (default 10)\n"
            "  --check-every S      seconds between the player's decisions (default 1)\n"
            "  --ads                also take every rewarded offer (one ad per 30 s at most)\n"

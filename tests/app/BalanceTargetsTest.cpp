@@ -11,26 +11,29 @@ using game::TargetVerdict;
 TEST(BalanceTargetsTest, ParsesTheTargetsTable) {
     const std::string text =
         "# Balance\n\nSome prose | with a bar.\n\n"
-        "| target | metric | bound |\n|---|---|---|\n"
-        "| Second floor | `floor_built:2` | <= 2 min |\n"
-        "| Second factory | factory_unlocked:2 | <= 1.5 h |\n"
-        "| World done | world_complete:100 | 10-20 h |\n"
-        "| Keeps growing | income_flat | <= 3 h |\n"
-        "| Late | first_prestige | >= 90 s |\n";
+        "| target | player | metric | bound |\n|---|---|---|---|\n"
+        "| second_floor | eager | t_floor_2: time floor 2 is built | ≤ 150 |\n"
+        "| second_factory | reference | `t_factory_2` | <= 1.5 h |\n"
+        "| world_done | eager | t_world_100: all floors | 36000 … 72000 |\n"
+        "| keeps_growing | eager | longest_stall | 1-3 h |\n"
+        "| late | eager | t_prestige | ≥ 90 |\n";
     std::vector<BalanceTarget> targets;
     std::string error;
     ASSERT_TRUE(game::ParseBalanceTargets(text, targets, error)) << error;
     ASSERT_EQ(targets.size(), 5u);
-    EXPECT_EQ(targets[0].metric, "floor_built:2");
-    EXPECT_EQ(targets[0].high, 120);
+    EXPECT_EQ(targets[0].metric, "t_floor_2");
+    EXPECT_EQ(targets[0].player, "eager");
+    EXPECT_EQ(targets[0].high, 150);
     EXPECT_EQ(targets[1].high, 5400);
     EXPECT_EQ(targets[2].low, 36000);
     EXPECT_EQ(targets[2].high, 72000);
+    EXPECT_EQ(targets[3].low, 3600);
+    EXPECT_EQ(targets[3].high, 10800);
     EXPECT_EQ(targets[4].low, 90);
     EXPECT_EQ(targets[4].high, std::numeric_limits<double>::infinity());
 
     targets.clear();
-    EXPECT_FALSE(game::ParseBalanceTargets("| target | metric | bound |\n|---|---|---|\n| x | y | soon |\n", targets, error));
+    EXPECT_FALSE(game::ParseBalanceTargets("| target | metric | bound |\n|---|---|---|\n| x | t_floor_2 | soon |\n", targets, error));
     EXPECT_NE(error.find("soon"), std::string::npos);
     EXPECT_FALSE(game::ParseBalanceTargets("no table here\n", targets, error));
 }
@@ -44,15 +47,18 @@ TEST(BalanceTargetsTest, Verdicts) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {{"a", "floor_built:2", 0, 120}, 7200, TargetVerdict::Met},
-        {{"b", "floor_built:2", 0, 60}, 7200, TargetVerdict::Missed},
-        {{"c", "factory_unlocked:2", 0, 3600}, 7200, TargetVerdict::Missed},
-        {{"d", "world_complete:100", 36000, 72000}, 7200, TargetVerdict::NotReached},  // run too short to tell
-        {{"e", "world_complete:100", 36000, 72000}, 86400, TargetVerdict::Missed},
-        {{"f", "income_flat", 0, 3600}, 7200, TargetVerdict::Met},
-        {{"g", "first_prestige", 0, inf}, 7200, TargetVerdict::NotReached},
-        {{"h", "nonsense", 0, 1}, 7200, TargetVerdict::Missed},
+        {{"a", "", "t_floor_2", 0, 120}, 7200, TargetVerdict::Met},
+        {{"b", "", "t_floor_2", 0, 60}, 7200, TargetVerdict::Missed},
+        {{"c", "", "t_factory_2", 0, 3600}, 7200, TargetVerdict::Missed},
+        {{"d", "", "t_world_100", 36000, 72000}, 7200, TargetVerdict::NotReached},  // run too short to tell
+        {{"e", "", "t_world_100", 36000, 72000}, 86400, TargetVerdict::Missed},
+        {{"f", "", "longest_stall", 0, 3600}, 7200, TargetVerdict::Met},
+        {{"g", "", "longest_wait", 0, 60}, 7200, TargetVerdict::Missed},
+        {{"h", "", "t_prestige", 0, inf}, 7200, TargetVerdict::NotReached},
+        {{"i", "", "nonsense", 0, 1}, 7200, TargetVerdict::Missed},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(game::CheckTarget(c.target, milestones, c.simulated, 1800).verdict, c.verdict) << c.target.name;
+    for (const Case& c : cases) {
+        const game::RunMeasures measures{c.simulated, 300, 1800};
+        EXPECT_EQ(game::CheckTarget(c.target, milestones, measures).verdict, c.verdict) << c.target.name;
+    }
 }
