@@ -106,7 +106,8 @@ FloorInfo* FactoryInfo::GetLastFloor(bool isUnlock) const {
 void FactoryInfo::OffTimeGain(int64_t offTime) {
     if (offTime <= 0 || FloorsPerSecondIncome <= 0.0) return;
     auto& offline = OfflineMgr::Instance();
-    AddCoin(offline.CountBoostReward(FloorsPerSecondIncome, offTime) * offline.GetOffTimeRewardMul());
+    // The stretches already carry the boosts that ran while away: not multiplied a second time.
+    SetCoin(m_coin + offline.CountBoostReward(FloorsPerSecondIncome, offTime) * offline.GetOffTimeRewardMul());
 }
 
 bool FactoryInfo::IsUnlock() const {

@@ -204,3 +204,14 @@ TEST_F(BonusTest, AchievementsCountCollectAndSkip) {
     EXPECT_EQ(all[0]->State(), game::AchievementState::Complete);
     EXPECT_EQ(achievements.GetDataList().size(), 1u);
 }
+
+TEST_F(BonusTest, OfflineRewardCountsARunningBoostOnce) {
+    Boot();
+    Floor(1)->UpgradeSuccess();  // 20/3 per second
+    BoostMgr::Instance().AddBoost(1, true, false);  // x2 for an hour
+    OfflineMgr::Instance().OnPause(true);
+    game::Send::SendMsg(SendType::SaveGame);  // the boost's last-seen time
+    clock->Advance(7200);
+    OfflineMgr::Instance().OnPause(false);
+    EXPECT_NEAR(Factory(1)->Coin(), 20.0 / 3.0 * 300 * 0.1 * 2, 0.5);
+}
