@@ -91,7 +91,10 @@ void AddCoreCommands(CommandList& list) {
                     }});
 }
 
-Console::Console() { AddCoreCommands(m_commands); }
+Console::Console() {
+    AddCoreCommands(m_commands);
+    AddAdCommands(m_commands);
+}
 
 std::string Console::Execute(ConsoleContext& ctx, std::string_view line) const {
     auto words = SplitWords(line);

@@ -41,6 +41,8 @@ private:
 
 // Each feature adds its commands here (see Console.cpp).
 void AddCoreCommands(CommandList& list);
+// ad, ad finish|close|fail, ad fill on|off, ad watch PLACEMENT, ad break (AdCommands.cpp).
+void AddAdCommands(CommandList& list);
 
 std::vector<std::string> SplitWords(std::string_view line);
 // Strict number parsing for command arguments.
