@@ -81,7 +81,8 @@ bool AnalyticsService::Accept(nlohmann::json event) {
     line["kind"] = event["kind"];
     for (const auto& [key, value] : event.items())
         if (key != "time" && key != "kind")
-            line[key] = nlohmann::ordered_json::parse(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            line[key] = nlohmann::ordered_json::parse(
+                value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     m_buffer.push_back(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return true;
 }

@@ -148,8 +148,17 @@ SequenceHandle& AdsHandler::LoadHandle(RequestType type) {
     return CoLoadInter;
 }
 
+SequenceHandle AdsHandler::LoadHandle(RequestType type) const {
+    switch (type) {
+        case RequestType::Inter: return CoLoadInter;
+        case RequestType::Reward: return CoLoadReward;
+        case RequestType::Banner: return CoLoadBanner;
+    }
+    return CoLoadInter;
+}
+
 bool AdsHandler::IsLoading(RequestType type) const {
-    SequenceHandle h = const_cast<AdsHandler*>(this)->LoadHandle(type);
+    const SequenceHandle h = LoadHandle(type);
     return h && CoDelegator::HasInstance() && CoDelegator::Instance().IsRunning(h);
 }
 

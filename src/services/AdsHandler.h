@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AdNetwork.h"
 #include "platform/AdUnit.h"
 #include "platform/Event.h"
 #include "services/WaitRequest.h"
@@ -20,7 +21,7 @@ class AdsHandler : public SingletonComponent<AdsHandler> {
 public:
     static constexpr std::string_view ClassName = "AdsHandler";
     // The network field of every ad analytics event.
-    static constexpr std::string_view SDK_NAME = "LocalAdNetwork";
+    static constexpr std::string_view SDK_NAME = platform::AdNetwork::kName;
 
     std::string rewardId;
     std::string interId;
@@ -87,6 +88,7 @@ private:
     void OnSingletonDestroy() override;
     void OnInitComplete();
     SequenceHandle& LoadHandle(RequestType type);
+    SequenceHandle LoadHandle(RequestType type) const;
     void StartLoad(RequestType type);
     Sequence Co_Delay_Load(RequestType type);
     void LoadKind(RequestType type);

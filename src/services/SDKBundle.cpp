@@ -74,7 +74,8 @@ void SDKBundle::TrackCustomEvent(std::string_view name, const AnalyticsPropertie
 
 void SDKBundle::TrackCustomEvent(std::string_view name, const AnalyticsValues& values) {
     if (static_cast<int>(values.size()) > maxEventCount)
-        QvLog::LogE("Event Error", fmt::format("More than  {0} events count, please use other methods!", maxEventCount));
+        QvLog::LogE("Event Error",
+                    fmt::format("More than  {0} events count, please use other methods!", maxEventCount));
     AnalyticsManager::TrackCustomEvent(name, values);
 }
 

@@ -66,26 +66,34 @@ std::optional<SDKBundleSettings> SDKBundleSettings::Parse(std::string_view text,
 
     SDKBundleSettings s;
     constexpr double kHuge = 1e9;
+    using S = SDKBundleSettings;
     using Field = std::function<void(const json&, const std::string&)>;
+    auto flag = [&](bool S::*m) -> Field {
+        return [&, m](const json& v, const std::string& f) { r.Bool(v, f, s.*m); };
+    };
+    auto str = [&](std::string S::*m) -> Field {
+        return [&, m](const json& v, const std::string& f) { r.Text(v, f, s.*m); };
+    };
+    auto number = [&](auto S::*m, double min, double max) -> Field {
+        return [&, m, min, max](const json& v, const std::string& f) { r.Number(v, f, s.*m, min, max); };
+    };
     const std::map<std::string, Field> fields = {
-        {"enableFPS", [&](const json& v, const std::string& f) { r.Bool(v, f, s.enableFPS); }},
-        {"analyticsAndroidGameKey", [&](const json& v, const std::string& f) { r.Text(v, f, s.analyticsAndroidGameKey); }},
-        {"analyticsAndroidSecretKey", [&](const json& v, const std::string& f) { r.Text(v, f, s.analyticsAndroidSecretKey); }},
-        {"analyticsIosGameKey", [&](const json& v, const std::string& f) { r.Text(v, f, s.analyticsIosGameKey); }},
-        {"analyticsIosSecretKey", [&](const json& v, const std::string& f) { r.Text(v, f, s.analyticsIosSecretKey); }},
-        {"socialAppId", [&](const json& v, const std::string& f) { r.Text(v, f, s.socialAppId); }},
-        {"enableAds", [&](const json& v, const std::string& f) { r.Bool(v, f, s.enableAds); }},
-        {"interstitialIntervalTime",
-         [&](const json& v, const std::string& f) { r.Number(v, f, s.interstitialIntervalTime, 0.0, kHuge); }},
-        {"androidAdsAppID", [&](const json& v, const std::string& f) { r.Text(v, f, s.androidAdsAppID); }},
-        {"androidRewardAdUnitID", [&](const json& v, const std::string& f) { r.Text(v, f, s.androidRewardAdUnitID); }},
-        {"androidInterstitialAdUnitID",
-         [&](const json& v, const std::string& f) { r.Text(v, f, s.androidInterstitialAdUnitID); }},
-        {"androidBannerAdUnitID", [&](const json& v, const std::string& f) { r.Text(v, f, s.androidBannerAdUnitID); }},
-        {"iOSAdsAppID", [&](const json& v, const std::string& f) { r.Text(v, f, s.iOSAdsAppID); }},
-        {"iOSRewardAdUnitID", [&](const json& v, const std::string& f) { r.Text(v, f, s.iOSRewardAdUnitID); }},
-        {"iOSInterstitialAdUnitID", [&](const json& v, const std::string& f) { r.Text(v, f, s.iOSInterstitialAdUnitID); }},
-        {"iOSBannerAdUnitID", [&](const json& v, const std::string& f) { r.Text(v, f, s.iOSBannerAdUnitID); }},
+        {"enableFPS", flag(&S::enableFPS)},
+        {"analyticsAndroidGameKey", str(&S::analyticsAndroidGameKey)},
+        {"analyticsAndroidSecretKey", str(&S::analyticsAndroidSecretKey)},
+        {"analyticsIosGameKey", str(&S::analyticsIosGameKey)},
+        {"analyticsIosSecretKey", str(&S::analyticsIosSecretKey)},
+        {"socialAppId", str(&S::socialAppId)},
+        {"enableAds", flag(&S::enableAds)},
+        {"interstitialIntervalTime", number(&S::interstitialIntervalTime, 0.0, kHuge)},
+        {"androidAdsAppID", str(&S::androidAdsAppID)},
+        {"androidRewardAdUnitID", str(&S::androidRewardAdUnitID)},
+        {"androidInterstitialAdUnitID", str(&S::androidInterstitialAdUnitID)},
+        {"androidBannerAdUnitID", str(&S::androidBannerAdUnitID)},
+        {"iOSAdsAppID", str(&S::iOSAdsAppID)},
+        {"iOSRewardAdUnitID", str(&S::iOSRewardAdUnitID)},
+        {"iOSInterstitialAdUnitID", str(&S::iOSInterstitialAdUnitID)},
+        {"iOSBannerAdUnitID", str(&S::iOSBannerAdUnitID)},
         {"EditorIdfa",
          [&](const json& v, const std::string& f) {
              if (v.is_null())
@@ -103,12 +111,10 @@ std::optional<SDKBundleSettings> SDKBundleSettings::Parse(std::string_view text,
              else
                  r.Bad(f, "\"ERROR\", \"WARNING\" or \"DEBUG\"");
          }},
-        {"adNetworkFillRate", [&](const json& v, const std::string& f) { r.Number(v, f, s.adNetworkFillRate, 0.0, 1.0); }},
-        {"adNetworkInitLatency",
-         [&](const json& v, const std::string& f) { r.Number(v, f, s.adNetworkInitLatency, 0.0, kHuge); }},
-        {"adNetworkLoadLatency",
-         [&](const json& v, const std::string& f) { r.Number(v, f, s.adNetworkLoadLatency, 0.0, kHuge); }},
-        {"adNetworkAdLength", [&](const json& v, const std::string& f) { r.Number(v, f, s.adNetworkAdLength, 0.0, kHuge); }},
+        {"adNetworkFillRate", number(&S::adNetworkFillRate, 0.0, 1.0)},
+        {"adNetworkInitLatency", number(&S::adNetworkInitLatency, 0.0, kHuge)},
+        {"adNetworkLoadLatency", number(&S::adNetworkLoadLatency, 0.0, kHuge)},
+        {"adNetworkAdLength", number(&S::adNetworkAdLength, 0.0, kHuge)},
     };
     for (const auto& [key, value] : doc.items()) {
         auto it = fields.find(key);

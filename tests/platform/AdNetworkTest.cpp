@@ -19,21 +19,25 @@ protected:
         GameTest::TearDown();
         AdNetwork::Get().Reset();
     }
+    // Engine time as "0.25".
+    static std::string Now() { return std::to_string(platform::Time::unscaledTime()).substr(0, 4); }
     // An ad object that records its events as "name@seconds".
     AdUnit& Unit(AdFormat format, std::string id = "unit") {
         units.push_back(std::make_unique<AdUnit>(format, std::move(id)));
         AdUnit& u = *units.back();
-        auto at = [](std::string what) { return what + "@" + std::to_string(platform::Time::unscaledTime()).substr(0, 4); };
+        auto at = [](std::string what) { return what + "@" + Now(); };
         u.OnAdLoaded.Add([this, at] { events.push_back(at("loaded")); });
-        u.OnAdFailedToLoad.Add([this, at](const platform::AdError& e) { events.push_back(at("failedLoad:" + e.message)); });
+        u.OnAdFailedToLoad.Add(
+            [this, at](const platform::AdError& e) { events.push_back(at("failedLoad:" + e.message)); });
         u.OnAdOpening.Add([this, at] { events.push_back(at("opening")); });
         u.OnUserEarnedReward.Add([this, at] { events.push_back(at("reward")); });
         u.OnAdClosed.Add([this, at] { events.push_back(at("closed")); });
-        u.OnAdFailedToShow.Add([this, at](const platform::AdError& e) { events.push_back(at("failedShow:" + e.message)); });
+        u.OnAdFailedToShow.Add(
+            [this, at](const platform::AdError& e) { events.push_back(at("failedShow:" + e.message)); });
         return u;
     }
     void Init(platform::AdNetworkSettings s = {0.5, 0.25, 0.5, 2.0}) {
-        AdNetwork::Get().Initialize(s, [this] { events.push_back("init@" + std::to_string(platform::Time::unscaledTime()).substr(0, 4)); });
+        AdNetwork::Get().Initialize(s, [this] { events.push_back("init@" + Now()); });
     }
     std::vector<std::unique_ptr<AdUnit>> units;
     std::vector<std::string> events;

@@ -62,7 +62,8 @@ TEST_F(AnalyticsServiceTest, WritesOneJsonLinePerEventInABatch) {
 
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], (nlohmann::json{{"time", 1'700'000'123.25}, {"kind", "design"}, {"eventId", "FloorUnlock:0002"}}));
+    EXPECT_EQ(lines[0],
+              (nlohmann::json{{"time", 1'700'000'123.25}, {"kind", "design"}, {"eventId", "FloorUnlock:0002"}}));
     EXPECT_EQ(lines[1]["status"], "Complete");
     EXPECT_EQ(lines[1]["score"], 40);
     EXPECT_EQ(lines[2], (nlohmann::json{{"time", 1'700'000'123.25},
@@ -108,8 +109,8 @@ TEST_F(AnalyticsServiceTest, KeepsEventsWhileTheFileCannotBeWritten) {
     service.NewDesignEvent("kept");
     EXPECT_FALSE(service.Flush());
     EXPECT_EQ(service.bufferedCount(), 1u);
-    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Error,
-                                        "analytics: cannot write " + service.filePath() + "; events are kept and retried"));
+    const std::string error = "analytics: cannot write " + service.filePath() + "; events are kept and retried";
+    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Error, error));
     std::filesystem::remove(dir / "data");
     EXPECT_TRUE(service.Flush());
     ASSERT_EQ(Lines().size(), 1u);

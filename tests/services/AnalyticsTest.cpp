@@ -79,7 +79,8 @@ TEST_F(AnalyticsTest, PlayReportingBecomesProgressionEventsAndCounters) {
         if (e["kind"] == "progression")
             progress.push_back(e["status"].get<std::string>() + " " + e["progress"].get<std::string>() +
                                (e.contains("score") ? " " + std::to_string(e["score"].get<int>()) : ""));
-    EXPECT_EQ(progress, (std::vector<std::string>{"Start game", "Complete level-1 50", "Start level-2", "Fail level-2 20"}));
+    EXPECT_EQ(progress,
+              (std::vector<std::string>{"Start game", "Complete level-1 50", "Start level-2", "Fail level-2 20"}));
     EXPECT_EQ(played, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}}));
     EXPECT_EQ(AnalyticsStorageHelper::GetGameCount(), 2);
     EXPECT_EQ(AnalyticsStorageHelper::GetSuccessfulGameCount(), 1);
@@ -93,9 +94,10 @@ TEST_F(AnalyticsTest, CustomEventsAndTheArrayLimit) {
     StartBundle();
     SDKBundle::TrackCustomEvent("shop:open", game::AnalyticsProperties{{"tab", "boost"}});
     SDKBundle::TrackCustomEvent("spin:result", game::AnalyticsValues{1, 2, 3, 4});
-    EXPECT_FALSE(platform::Log::ContainsText(" SDKBundle/Event Error: More than  4 events count, please use other methods!"));
+    const std::string limitError = " SDKBundle/Event Error: More than  4 events count, please use other methods!";
+    EXPECT_FALSE(platform::Log::ContainsText(limitError));
     SDKBundle::TrackCustomEvent("spin:result", game::AnalyticsValues{1, 2, 3, 4, 5});
-    EXPECT_TRUE(Logged(LogLevel::Error, " SDKBundle/Event Error: More than  4 events count, please use other methods!"));
+    EXPECT_TRUE(Logged(LogLevel::Error, limitError));
     const auto& events = platform::AnalyticsService::Get().Captured();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0]["fields"], (nlohmann::json{{"tab", "boost"}}));
