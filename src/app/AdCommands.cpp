@@ -11,9 +11,9 @@ namespace game {
 
 void AddAdCommands(CommandList& list) {
     list.push_back(
-        {"ad", "ad [finish|close|fail|fill on|off|watch PLACEMENT|break]",
-         "ads: status; finish, close early or fail the ad on screen; fill every request or none; "
-         "watch a rewarded ad as a button does; an interstitial break point",
+        {"ad", "ad [SUBCOMMAND]",
+         "ads status; ad finish|close|fail (the ad on screen), ad fill on|off,\n"
+         "                                    ad watch PLACEMENT (a rewarded button), ad break (an interstitial break point)",
          [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
              auto& network = platform::AdNetwork::Get();
              if (a.empty()) {
