@@ -109,6 +109,7 @@ Console::Console() {
     AddEconomyCommands(m_commands);
     AddConfigCommands(m_commands);
     AddStoreCommands(m_commands);
+    AddAdCommands(m_commands);
 }
 
 std::string Console::Execute(ConsoleContext& ctx, std::string_view line) const {

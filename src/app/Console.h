@@ -45,6 +45,8 @@ void AddEconomyCommands(CommandList& list);
 void AddConfigCommands(CommandList& list);
 // store get / set / keys: the save values (StoreCommands.cpp).
 void AddStoreCommands(CommandList& list);
+// ad, ad finish|close|fail, ad fill on|off, ad watch PLACEMENT, ad break (AdCommands.cpp).
+void AddAdCommands(CommandList& list);
 
 std::vector<std::string> SplitWords(std::string_view line);
 // Strict number parsing for command arguments.

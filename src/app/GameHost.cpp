@@ -5,6 +5,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
+#include "services/QvSDKBundleBehaviour.h"
 #include "shell/Launch.h"
 
 #include <cmath>
@@ -64,6 +65,8 @@ GameHost::~GameHost() {
 void GameHost::Boot() {
     platform::SceneObject* entry = m_scene->CreateObject("Launch");
     entry->AddComponent<Launch>();
+    // The publisher layer starts beside the start-up sequence, before Launch's first frame.
+    m_scene->CreateObject(std::string(QvSDKBundleBehaviour::ObjectName))->AddComponent<QvSDKBundleBehaviour>();
 }
 
 void GameHost::Frame() {

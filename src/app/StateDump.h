@@ -8,6 +8,10 @@ class GameHost;
 
 // The model state as JSON, for QA scripts and tests.
 nlohmann::json BuildStateDump(GameHost& host);
+// The advertisement layer's section of the dump ("ads").
+nlohmann::json BuildAdsDump();
+// The analytics section of the dump ("analytics").
+nlohmann::json BuildAnalyticsDump();
 
 // Sections of the dump, one per feature.
 void AddEconomyDump(nlohmann::json& j);

@@ -1,0 +1,121 @@
+#include "services/AdManager.h"
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "services/AdsHandler.h"
+#include "services/AnalyticsEvents.h"
+#include "services/SDKBundle.h"
+#include "shell/LocalSave.h"
+
+#include <string>
+
+namespace game {
+namespace {
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+}  // namespace
+
+void AdManager::Init() {
+    if (m_initialized) return;
+    m_initialized = true;
+    gameObject()->SetDontDestroyOnLoad(true);
+    curInterTime = SDKBundle::GetInterIntervalTime();  // the cap opens on the first frame
+    m_isRemoveAD = LocalSave::GetInt(REMOVE_AD_KEY, -1) == 1;
+    AdsHandler& handler = AdsHandler::Instance();
+    handler.OnInterCloseEvent.Add([this] { OnInterClose(); });
+    handler.OnRVRewardUserEvent.Add([this] { OnRVRewardUser(); });
+    handler.OnRVFailedToShowEvent.Add([this] { OnRVFailedToShow(); });
+    handler.Init();
+}
+
+void AdManager::SetIsRemoveAD(bool removed) {
+    m_isRemoveAD = removed;
+    LocalSave::SetInt(REMOVE_AD_KEY, removed ? 1 : -1);
+}
+
+void AdManager::RemoveAds() {
+    SetIsRemoveAD(true);
+    platform::Log::Info("【Remove Inter AD Success!");
+}
+
+bool AdManager::IsRewardADReady() { return AdsHandler::Instance().IsRewardADReady(); }
+
+void AdManager::ShowRewardAD(std::string_view adName, std::function<void()> doneCallBack,
+                             std::function<void()> failedCallBack) {
+    if (!IsRewardADReady()) return;
+    AdName = std::string(adName);
+    rewardDoneCallBack = std::move(doneCallBack);
+    rewardFailedCallBack = std::move(failedCallBack);
+    AnalyticsEvents::Design("ad_" + AdName + "_Reward_Showed");
+    AdsHandler::Instance().ShowRewardAD();
+}
+
+bool AdManager::IsInterstitialADReady() { return AdsHandler::Instance().IsInterstitialADReady(); }
+
+void AdManager::ShowInterstitialAD() {
+    if (!m_isRemoveAD && isReadyInterTime) {
+        if (IsInterstitialADReady()) {
+            AdsHandler::Instance().ShowInterstitialAD();
+            isReadyInterTime = false;
+            curInterTime = 0.f;
+        }
+        return;
+    }
+    platform::Log::Info(std::string("【Skip Inter! IsRemoveAD_") + TrueFalse(m_isRemoveAD) + ":InterTime_" +
+                        TrueFalse(isReadyInterTime));
+}
+
+void AdManager::ResetInterTime() {
+    isReadyInterTime = false;
+    curInterTime = 0.f;
+}
+
+bool AdManager::IsBannerADReady() { return AdsHandler::Instance().IsBannerLoad(); }
+void AdManager::ShowBannerAD() { AdsHandler::Instance().ShowBanner(); }
+void AdManager::HideBannerAD() { AdsHandler::Instance().HideBanner(); }
+
+void AdManager::Update() {
+    if (m_isRemoveAD || isReadyInterTime) return;
+    curInterTime += platform::Time::deltaTime();
+    if (curInterTime >= SDKBundle::GetInterIntervalTime()) {
+        isReadyInterTime = true;
+        curInterTime = 0.f;
+    }
+}
+
+void AdManager::OnInterClose() { ResetInterTime(); }
+
+void AdManager::OnRVRewardUser() {
+    AnalyticsEvents::Design("ad_" + AdName + "_Reward_Done");
+    AdName.clear();
+    OnRewardDoneCallBack();
+}
+
+void AdManager::OnRVFailedToShow() {
+    AnalyticsEvents::Design("ad_" + AdName + "_Reward_Showed_Failed");
+    // Taken out first: the call-back may start a new request.
+    auto failed = std::move(rewardFailedCallBack);
+    rewardFailedCallBack = nullptr;
+    if (failed) failed();
+}
+
+void AdManager::OnRewardDoneCallBack() {
+    CoDelegator::StartSequence(DelayRewardDone().Named(std::string(DELAY_REWARD_SEQUENCE)));
+}
+
+Sequence AdManager::DelayRewardDone() {
+    ++m_pendingDone;
+    co_await WaitForSeconds{delayRewardTime};
+    --m_pendingDone;
+    auto done = std::move(rewardDoneCallBack);
+    rewardDoneCallBack = nullptr;
+    if (done) done();
+    ResetInterTime();
+}
+
+
+void AdManager::OnSingletonDestroy() {
+    if (m_initialized) CoDelegator::StopSequence(std::string_view(DELAY_REWARD_SEQUENCE));
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "shell/CoDelegator.h"
+#include "shell/Singleton.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// The game-facing facade of the advertisement layer: the interstitial frequency cap, the
+// removed-ads flag and the rewarded-ad contract (placement, done and failed call-backs).
+// Everything runs on the main thread.
+class AdManager : public SingletonComponent<AdManager> {
+public:
+    static constexpr std::string_view ClassName = "AdManager";
+    static constexpr std::string_view REMOVE_AD_KEY = "REMOVE_NO_KEY";
+    // Scaled seconds between the reward event and the done call-back.
+    static constexpr float delayRewardTime = 0.1f;
+    static constexpr std::string_view DELAY_REWARD_SEQUENCE = "AdManager.DelayRewardDone";
+
+    // Time counted towards the next interstitial.
+    float curInterTime = 0.f;
+    // The interval has elapsed: the next break point may show an interstitial.
+    bool isReadyInterTime = false;
+    // Placement of the rewarded ad in progress; empty for none.
+    std::string AdName;
+    std::function<void()> rewardDoneCallBack;
+    std::function<void()> rewardFailedCallBack;
+
+    // Started by the publisher bundle when ads are enabled. Runs once.
+    void Init();
+    bool initialized() const { return m_initialized; }
+
+    bool IsRemoveAD() const { return m_isRemoveAD; }
+    // Stores "REMOVE_NO_KEY": 1 for removed, -1 for not.
+    void SetIsRemoveAD(bool removed);
+    // The hook for a purchase that removes interstitials.
+    void RemoveAds();
+
+    bool IsRewardADReady();
+    // Shows the rewarded ad under the placement; `done` runs 0.1 s after the reward is earned.
+    // Does nothing when no rewarded ad is ready (callers ask IsRewardADReady first).
+    void ShowRewardAD(std::string_view adName, std::function<void()> doneCallBack,
+                      std::function<void()> failedCallBack);
+
+    bool IsInterstitialADReady();
+    // Called at every break point; shows an interstitial when the cap allows and one is loaded.
+    void ShowInterstitialAD();
+    void ResetInterTime();
+
+    bool IsBannerADReady();
+    void ShowBannerAD();
+    void HideBannerAD();
+
+    // True while the done call-back waits for its delay.
+    bool IsRewardDonePending() const { return m_pendingDone > 0; }
+
+    void Update() override;
+
+private:
+    void OnSingletonDestroy() override;
+    void OnInterClose();
+    void OnRVRewardUser();
+    void OnRVFailedToShow();
+    void OnRewardDoneCallBack();
+    Sequence DelayRewardDone();
+
+    bool m_isRemoveAD = false;
+    bool m_initialized = false;
+    int m_pendingDone = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "services/AnalyticsUserIdHelper.h"
+
+#include "platform/Random.h"
+#include "shell/LocalSave.h"
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+std::string AnalyticsUserIdHelper::GetUserId() {
+    if (!LocalSave::HasKey(USER_ID_KEY) || LocalSave::GetString(USER_ID_KEY, "").empty())
+        LocalSave::SetString(USER_ID_KEY, NewGuid());
+    return LocalSave::GetString(USER_ID_KEY, "");
+}
+
+std::string AnalyticsUserIdHelper::NewGuid() {
+    std::array<uint8_t, 16> b{};
+    for (auto& x : b) x = static_cast<uint8_t>(platform::Random::Range(0, 256));
+    b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
+    b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+        s += hex[b[i] >> 4];
+        s += hex[b[i] & 0x0F];
+    }
+    return s;
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/AdNetwork.h"
+#include "services/SDKBundleSettings.h"
+#include "shell/EnumNames.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+#define ANALYTICS_PROVIDER_LIST(X) X(QvAnalytics, 0) X(AnalyticsService, 1)
+GAME_ENUM(AnalyticsProvider, int32_t, ANALYTICS_PROVIDER_LIST)
+
+// Named values of a custom analytics event (a JSON object) and the values of an array event.
+using AnalyticsProperties = nlohmann::json;
+using AnalyticsValues = std::vector<nlohmann::json>;
+
+// Static facade of the publisher bundle: its settings and its play reporting.
+class SDKBundle {
+public:
+    using AnalyticsProvider = game::AnalyticsProvider;
+
+    static constexpr std::string_view Version = "1.0.1";
+    // The most values one array-style custom event may carry.
+    static constexpr int maxEventCount = 4;
+    static const std::string& token();
+
+    // The settings record, loaded on first use and kept; nullptr when it could not be loaded
+    // (the load is not retried).
+    static const SDKBundleSettings* SDKSettings();
+    // Missing settings answer the record's defaults.
+    static float GetInterIntervalTime();
+    static bool IsEnableAds();
+    // The build is for Android: the Android unit ids.
+    static std::string GetRewardUnitID();
+    static std::string GetInterUnitID();
+    static std::string GetBannerUnitID();
+    // The local ad network's behaviour from the settings.
+    static platform::AdNetworkSettings GetAdNetworkSettings();
+
+    // Play reporting; the game itself does not call these.
+    static void OnGameStarted(std::string_view level);
+    static void OnGameStarted(std::string_view level, const AnalyticsProperties& properties);
+    static void GameSuccess(std::string_view level);
+    static void GameFailed(std::string_view level);
+    static void GameFinished(bool success, std::string_view level);
+    static void OnGameFinished(bool completed, int score, std::string_view level,
+                               const AnalyticsProperties& properties);
+    static void TrackCustomEvent(std::string_view name, const AnalyticsProperties& properties);
+    // More than maxEventCount values logs an error; the event is still sent.
+    static void TrackCustomEvent(std::string_view name, const AnalyticsValues& values);
+};
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "services/QvLog.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// The publisher settings record, shipped as content/SDKBundle/Settings.json. The keys and ids
+// are build configuration: never shown or logged.
+class SDKBundleSettings {
+public:
+    static constexpr std::string_view SETTING_RESOURCES_PATH = "SDKBundle/Settings";
+
+    bool enableFPS = false;
+    std::string analyticsAndroidGameKey;
+    std::string analyticsAndroidSecretKey;
+    std::string analyticsIosGameKey;
+    std::string analyticsIosSecretKey;
+    std::string socialAppId;
+    bool enableAds = false;
+    float interstitialIntervalTime = 15.0f;
+    std::string androidAdsAppID;
+    std::string androidRewardAdUnitID;
+    std::string androidInterstitialAdUnitID;
+    std::string androidBannerAdUnitID;
+    std::string iOSAdsAppID;
+    std::string iOSRewardAdUnitID;
+    std::string iOSInterstitialAdUnitID;
+    std::string iOSBannerAdUnitID;
+    std::optional<std::string> EditorIdfa;
+
+    // Level of the bundle's own log lines.
+    QvLogLevel logLevel = QvLogLevel::DEBUG;
+    // The local ad network's behaviour.
+    double adNetworkFillRate = 1.0;
+    double adNetworkInitLatency = 0.5;
+    double adNetworkLoadLatency = 1.0;
+    double adNetworkAdLength = 5.0;
+
+    // The record at "SDKBundle/Settings" (file Settings.json under the content root), or none
+    // when it is missing or is not a JSON object (the reason is logged).
+    static std::optional<SDKBundleSettings> Load();
+    // A field of the wrong type or out of range logs an error and keeps its default; unknown
+    // fields log a warning.
+    static std::optional<SDKBundleSettings> Parse(std::string_view text, std::string_view source);
+};
+
+}  // namespace game

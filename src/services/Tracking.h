@@ -1,0 +1,12 @@
+#pragma once
+
+namespace game {
+
+// Advertising-tracking permission. This platform has none to ask for.
+class Tracking {
+public:
+    static bool TryIsAdvertisingTracking() { return false; }
+    static void TryRequestTracking() {}
+};
+
+}  // namespace game

@@ -1,0 +1,175 @@
+#include "PublisherTest.h"
+#include "platform/AnalyticsServiceComponent.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsEvents.h"
+#include "services/AnalyticsManager.h"
+#include "services/AnalyticsServiceWrapper.h"
+#include "services/SDKBundle.h"
+#include "shell/CoDelegator.h"
+
+using game::AdManager;
+using game::AnalyticsServiceWrapper;
+using game::QvSDKBundleBehaviour;
+using game::SDKBundle;
+using platform::LogLevel;
+
+class BundleTest : public PublisherTest {};
+
+TEST_F(BundleTest, StartsLoggingAnalyticsAndAdsAtCreation) {
+    WriteSettings();
+    QvSDKBundleBehaviour* bundle = StartBundle();
+    EXPECT_TRUE(bundle->started());
+    EXPECT_EQ(QvSDKBundleBehaviour::instance(), bundle);
+    EXPECT_TRUE(bundle->gameObject()->dontDestroyOnLoad());
+    EXPECT_NE(bundle->gameObject()->GetComponent<game::CoDelegator>(), nullptr);
+    EXPECT_EQ(bundle->fontSize, 30);
+    EXPECT_TRUE(AnalyticsServiceWrapper::IsInitialized());
+    EXPECT_NE(scene->Find("AnalyticsService"), nullptr);
+    EXPECT_TRUE(AdManager::Instance().initialized());
+    EXPECT_TRUE(Logged(LogLevel::Info, " SDKBundle/QvSDKBundle: Initializing Analytics"));
+    EXPECT_TRUE(Logged(LogLevel::Info, " SDKBundle/QvSDKBundle: Initializing Ad"));
+    EXPECT_TRUE(Logged(LogLevel::Info, "【Ads Initialized】"));
+    EXPECT_FLOAT_EQ(SDKBundle::GetInterIntervalTime(), 15.f);
+    EXPECT_EQ(SDKBundle::GetRewardUnitID(), "test-rewarded");
+}
+
+TEST_F(BundleTest, UsesAnExistingRunnerAndAdoptsAnExistingServiceObject) {
+    WriteSettings();
+    auto* entry = scene->CreateObject("Launch");
+    auto* runner = entry->AddComponent<game::CoDelegator>();
+    auto* sdk = scene->CreateObject("GA");
+    sdk->AddComponent<platform::AnalyticsServiceComponent>();
+    sdk->SetActive(false);
+    QvSDKBundleBehaviour* bundle = StartBundle();
+    EXPECT_EQ(bundle->gameObject()->GetComponent<game::CoDelegator>(), nullptr);
+    EXPECT_EQ(&game::CoDelegator::Instance(), runner);
+    EXPECT_EQ(sdk->name(), "AnalyticsService");
+    EXPECT_TRUE(sdk->activeSelf());
+    EXPECT_FALSE(platform::Log::ContainsText("has instance destory CoDelegator"));
+}
+
+// A settings file that cannot be used: the bundle logs the error and starts nothing.
+struct BadSettingsCase {
+    const char* name;
+    const char* text;  // nullptr: no file
+    const char* detail;
+};
+
+class BundleBadSettingsTest : public BundleTest, public ::testing::WithParamInterface<BadSettingsCase> {};
+
+TEST_P(BundleBadSettingsTest, GameRunsOnWithoutAdsAndAnalytics) {
+    const BadSettingsCase& c = GetParam();
+    if (c.text) WriteSettingsText(c.text);
+    QvSDKBundleBehaviour* bundle = StartBundle();
+    EXPECT_TRUE(Logged(LogLevel::Error, "Can't find QvSDKBundle Settings file."));
+    bool detailed = false;
+    for (const auto& l : platform::Log::Captured())
+        if (l.level == LogLevel::Error && l.text.find(c.detail) != std::string::npos) detailed = true;
+    EXPECT_TRUE(detailed) << c.detail;
+    EXPECT_FALSE(bundle->started());
+    EXPECT_FALSE(AdManager::HasInstance());
+    EXPECT_FALSE(AnalyticsServiceWrapper::IsInitialized());
+    Frames(60, 0.05f);
+    EXPECT_FALSE(AdManager::Instance().IsRewardADReady());
+    EXPECT_FALSE(platform::AdNetwork::Get().isInitializing() || platform::AdNetwork::Get().isInitialized());
+    // Defaults answer in the meantime.
+    EXPECT_FLOAT_EQ(SDKBundle::GetInterIntervalTime(), 15.f);
+    EXPECT_FALSE(SDKBundle::IsEnableAds());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BundleBadSettingsTest,
+                         ::testing::Values(BadSettingsCase{"missing", nullptr, "not found"},
+                                           BadSettingsCase{"broken", "{\"enableAds\": tru", "not valid JSON"},
+                                           BadSettingsCase{"notObject", "[1, 2]", "must be a JSON object"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BundleTest, BadFieldsKeepTheirDefaults) {
+    WriteSettings({{"interstitialIntervalTime", -3},
+                   {"enableFPS", "yes"},
+                   {"logLevel", "LOUD"},
+                   {"adNetworkFillRate", 2.0},
+                   {"typo", 1}});
+    StartBundle();
+    const auto* s = SDKBundle::SDKSettings();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->interstitialIntervalTime, 15.f);
+    EXPECT_FALSE(s->enableFPS);
+    EXPECT_EQ(s->logLevel, game::QvLogLevel::DEBUG);
+    EXPECT_EQ(s->adNetworkFillRate, 1.0);
+    EXPECT_TRUE(s->enableAds);
+    int errors = 0;
+    for (const auto& l : platform::Log::Captured())
+        if (l.level == LogLevel::Error && l.text.rfind("SDKBundle/Settings.json: field '", 0) == 0) ++errors;
+    EXPECT_EQ(errors, 4);
+    EXPECT_TRUE(Logged(LogLevel::Warning, "SDKBundle/Settings.json: unknown field 'typo' is ignored"));
+    EXPECT_TRUE(QvSDKBundleBehaviour::instance() != nullptr);
+}
+
+TEST_F(BundleTest, NotAtTheRootStartsNothing) {
+    WriteSettings();
+    auto* parent = scene->CreateObject("Parent");
+    auto* child = scene->CreateObject("QvSDKBundle", parent->transform());
+    auto* bundle = child->AddComponent<QvSDKBundleBehaviour>();
+    EXPECT_TRUE(Logged(LogLevel::Error, QvSDKBundleBehaviour::NOT_AT_ROOT_ERROR));
+    EXPECT_FALSE(bundle->started());
+    EXPECT_FALSE(AnalyticsServiceWrapper::IsInitialized());
+}
+
+TEST_F(BundleTest, ASecondBundleRemovesItsObject) {
+    WriteSettings();
+    QvSDKBundleBehaviour* first = StartBundle();
+    auto* secondObject = scene->CreateObject("QvSDKBundle2");
+    secondObject->AddComponent<QvSDKBundleBehaviour>();
+    EXPECT_TRUE(secondObject->isDestroyed());
+    EXPECT_EQ(QvSDKBundleBehaviour::instance(), first);
+    EXPECT_EQ(platform::AnalyticsService::Get().Captured().size(), 0u);
+}
+
+TEST_F(BundleTest, FrameRateTextChangesAtMostTwiceASecond) {
+    WriteSettings({{"enableFPS", true}});
+    QvSDKBundleBehaviour* bundle = StartBundle();
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) {  // 2 s at 20 frames a second
+        Frame(0.05f);
+        if (texts.empty() || texts.back() != bundle->fpsText) texts.push_back(bundle->fpsText);
+    }
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts.back(), "FPS: 20.0");
+    auto label = bundle->OnGUI();
+    ASSERT_TRUE(label.has_value());
+    EXPECT_EQ(label->x, 40.f);
+    EXPECT_EQ(label->width, 100.f);
+    EXPECT_EQ(label->height, 20.f);
+    EXPECT_EQ(label->fontSize, 30);
+
+    // The rate changes to 40 a second: the text follows at the next refresh, within 0.5 s.
+    int frames = 0;
+    while (bundle->fpsText == "FPS: 20.0" && frames < 40) Frame(0.025f), ++frames;
+    EXPECT_EQ(bundle->fpsText, "FPS: 40.0");
+    EXPECT_LE(frames, 20);
+
+    // A rate that differs every frame: still at most two new texts a second.
+    int changes = 0;
+    std::string last = bundle->fpsText;
+    for (int i = 0; i < 100; ++i) {  // 2 s
+        Frame(i % 2 ? 0.016f : 0.024f);
+        if (bundle->fpsText != last) ++changes, last = bundle->fpsText;
+    }
+    EXPECT_LE(changes, 4);
+    EXPECT_TRUE(last == "FPS: 62.5" || last == "FPS: 41.7") << last;
+}
+
+TEST_F(BundleTest, OverlayOffByDefaultAndResumeRaisedAfterFocusReturns) {
+    WriteSettings();
+    QvSDKBundleBehaviour* bundle = StartBundle();
+    Frames(20, 0.05f);
+    EXPECT_FALSE(bundle->OnGUI().has_value());
+    EXPECT_TRUE(bundle->fpsText.empty());
+    int resumed = 0;
+    game::AnalyticsManager::OnApplicationResumeEvent().Add([&] { ++resumed; });
+    scene->SendApplicationFocus(true);
+    EXPECT_EQ(resumed, 0);
+    scene->SendApplicationFocus(false);
+    scene->SendApplicationFocus(true);
+    EXPECT_EQ(resumed, 1);
+}
