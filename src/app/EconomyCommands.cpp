@@ -11,6 +11,7 @@
 #include "economy/FloorInfo.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
+#include "services/RewardAd.h"
 #include "shell/Launch.h"
 #include "ui/MsgTipWindow.h"
 
@@ -49,10 +50,13 @@ void Refuse(ConsoleContext& c, std::string_view tip) {
     c.out << tip << "\n";
 }
 
-// Rewarded actions: the reward is granted once the advertisement is watched.
-void Rewarded(ConsoleContext& c, std::string_view /*placement*/, const std::function<void()>& reward) {
-    (void)c;
-    reward();
+// Rewarded actions go through the ad layer like the buttons: the reward comes in the done
+// call-back once the ad is watched (`ad finish` ends it early); without a ready ad, the tip.
+void Rewarded(ConsoleContext& c, std::string_view placement, const std::function<void()>& reward) {
+    if (RewardAd::TryShow(placement, reward))
+        c.out << "showing a rewarded ad (" << placement << ")\n";
+    else
+        c.out << RewardAd::AD_NOT_READY << "\n";
 }
 
 std::string NeedReady(ConsoleContext&, const Args&, const std::function<std::string()>& body) {

@@ -13,7 +13,7 @@
 #include "platform/Time.h"
 #include "progression/AchievementMgr.h"
 #include "progression/ProgressionEnums.h"
-#include "services/Analytics.h"
+#include "services/AnalyticsEvents.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 #include "shell/TimeMgr.h"
@@ -355,14 +355,14 @@ void FloorInfo::UpgradeSuccess() {
         if (Position() == 1) {
             Send::SendMsg(SendType::MissionValueAdd,
                           {MissionType::UnlockFactory, static_cast<double>(factoryId), int32_t{factoryId}});
-            Analytics::DesignEvent(fmt::format("FactoryUnlock:{:04}", m_refFloor->Factory));
+            AnalyticsEvents::FactoryUnlock(m_refFloor->Factory);
         }
         Send::SendMsg(SendType::ShowNewFloor, {Arg::Object(this)});
         Send::SendMsg(SendType::MissionValueAdd,
                       {MissionType::ReachFloorAny, static_cast<double>(floorId), int32_t{0}});
         Send::SendMsg(SendType::MissionValueAdd,
                       {MissionType::ReachFloor, static_cast<double>(Position()), int32_t{factoryId}});
-        Analytics::DesignEvent(fmt::format("FloorUnlock:{:04}", floorId));
+        AnalyticsEvents::FloorUnlock(floorId);
     }
     if (m_factoryInfo && m_factoryInfo->FactoryID == 1 && m_prestigeLv <= 0) {
         if (FloorInfo* second = m_factoryInfo->GetFloorInfoFromID(2); second && second->Level() <= 0)
@@ -377,7 +377,7 @@ void FloorInfo::PrestigeUpgrade() {
     if (m_factoryInfo) m_factoryInfo->RefreshSecondIncome();
     FactoryMgr::Instance().RefreshTotalPerSecondIncome();
     Send::SendMsg(SendType::FloorPrestigeUpgrade);
-    Analytics::DesignEvent(fmt::format("PrestigeUp:{:04}_{:03}", m_refFloor->FloorID, m_prestigeLv));
+    AnalyticsEvents::PrestigeUp(m_refFloor->FloorID, m_prestigeLv);
 }
 
 }  // namespace game

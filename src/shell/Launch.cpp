@@ -8,7 +8,9 @@
 #include "economy/OfflineMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "progression/AchievementMgr.h"
+#include "services/RewardAd.h"
 #include "shell/TimeMgr.h"
+#include "ui/MsgTipWindow.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "shell/BattleMgr.h"
@@ -35,7 +37,10 @@ void Launch::Awake() {
     gameObject()->SetDontDestroyOnLoad(true);
 }
 
-void Launch::Start() { CoDelegator::StartSequence(InitClient()); }
+void Launch::Start() {
+    RewardAd::SetNotReadyTip([](std::string_view tip) { MsgTipWindow::ShowTip(tip); });
+    CoDelegator::StartSequence(InitClient());
+}
 
 Sequence Launch::InitClient() {
     RefDataMgr::Instance().InitBasic();

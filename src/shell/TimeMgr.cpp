@@ -5,7 +5,7 @@
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "progression/ProgressionEnums.h"
-#include "services/Analytics.h"
+#include "services/AnalyticsEvents.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 
@@ -44,7 +44,7 @@ void TimeMgr::Update() {
 void TimeMgr::LogEvent() {
     platform::Log::Info(fmt::format("【log】day :{},minute : {}", m_countDay, m_countMinute));
     if (m_countDay <= 1 && m_countMinute <= 100)
-        Analytics::DesignEvent(fmt::format("newminute:minute{:04}", m_countMinute));
+        AnalyticsEvents::NewMinute(m_countMinute);
 }
 
 int64_t TimeMgr::GetTimeStamp(bool bflag) {
