@@ -94,6 +94,7 @@ void AddCoreCommands(CommandList& list) {
 Console::Console() {
     AddCoreCommands(m_commands);
     AddEconomyCommands(m_commands);
+    AddProgressionCommands(m_commands);
 }
 
 std::string Console::Execute(ConsoleContext& ctx, std::string_view line) const {

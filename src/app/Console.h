@@ -42,6 +42,7 @@ private:
 // Each feature adds its commands here (see Console.cpp).
 void AddCoreCommands(CommandList& list);
 void AddEconomyCommands(CommandList& list);
+void AddProgressionCommands(CommandList& list);
 
 std::vector<std::string> SplitWords(std::string_view line);
 // Strict number parsing for command arguments.

@@ -11,5 +11,6 @@ nlohmann::json BuildStateDump(GameHost& host);
 
 // Sections of the dump, one per feature.
 void AddEconomyDump(nlohmann::json& j);
+void AddProgressionDump(nlohmann::json& j);
 
 }  // namespace game

@@ -8,6 +8,12 @@
 #include "economy/OfflineMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "progression/AchievementMgr.h"
+#include "progression/GradeMgr.h"
+#include "progression/MissionMgr.h"
+#include "progression/RateMgr.h"
+#include "progression/ShopMgr.h"
+#include "progression/SpinMgr.h"
+#include "progression/TipMgr.h"
 #include "shell/TimeMgr.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
@@ -44,14 +50,20 @@ void Launch::InitLogic() {
     // The one start-up order: research, CEO and achievement bonuses exist before the floors
     // read them, and the offline clock is ready before play resumes.
     BattleMgr::Instance().Init();
+    GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
+    MissionMgr::Instance().Init();
     CEOMgr::Instance().Init();
     UpgradeMgr::Instance().Init();
     AchievementMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    ShopMgr::Instance().Init();
+    SpinMgr::Instance().Init();
     OfflineMgr::Instance().Init();
     FactoryMgr::Instance().Init();
+    RateMgr::Instance().Init();
     TimeMgr::Instance().Init();
+    TipMgr::Instance().Init();
     InitView();
     m_logicReady = true;
     GameStateMgr::Instance().SwitchState(GameState::Main);
@@ -64,6 +76,7 @@ void Launch::Update() {
     if (BattleMgr::Instance().state != BattleState::Game) return;
     FactoryMgr::Instance().Update();
     BoostMgr::Instance().Update();
+    TipMgr::Instance().Update();
     UpdateView();
 }
 
