@@ -74,26 +74,29 @@ std::string OpenTip(ConsoleContext& c, TipInfo* tip, bool close) {
 
 void AddProgressionCommands(CommandList& list) {
     list.push_back({"mission", "mission SLOT", "collect the mission in slot SLOT (0-2)",
-                    [](ConsoleContext&, const Args& a) -> std::string {
+                    [](ConsoleContext& c, const Args& a) -> std::string {
                         std::string error;
                         if (!Ready(error)) return error;
                         long long slot = 0;
                         if (a.size() != 1 || !ParseInt(a[0], slot)) return "expected: mission SLOT";
                         auto& missions = MissionMgr::Instance();
                         if (!missions.GetMissionInfo(static_cast<int>(slot))) return "no mission slot " + a[0];
-                        if (!missions.CollectMission(static_cast<int>(slot))) return "mission " + a[0] + " is not done";
+                        // Like the greyed button: nothing happens, the console says why.
+                        if (!missions.CollectMission(static_cast<int>(slot))) c.out << "mission " << a[0] << " is not done\n";
                         return "";
                     }});
     list.push_back({"achievement", "achievement INDEX", "collect the achievement of row INDEX",
-                    [](ConsoleContext&, const Args& a) -> std::string {
+                    [](ConsoleContext& c, const Args& a) -> std::string {
                         std::string error;
                         if (!Ready(error)) return error;
                         long long index = 0;
                         if (a.size() != 1 || !ParseInt(a[0], index)) return "expected: achievement INDEX";
                         for (AchievementData* data : AchievementMgr::Instance().AllData()) {
                             if (data->refAchievement->Index != index) continue;
-                            if (!data->CanComplete()) return "achievement " + a[0] + " is not done";
-                            data->Complete();
+                            if (data->CanComplete())
+                                data->Complete();
+                            else
+                                c.out << "achievement " << a[0] << " is not done\n";
                             return "";
                         }
                         return "no achievement " + a[0];

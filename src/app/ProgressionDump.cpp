@@ -15,6 +15,18 @@
 #include "progression/TipNews.h"
 
 namespace game {
+namespace {
+// Whether the item can be obtained now; unknown for the kinds whose check would log (task
+// items while the tracker is not started, unsupported kinds), so a dump has no side effects.
+nlohmann::json CanUnlockNow(const ShopItemInfo& item) {
+    switch (item.refShop->UnLockType) {
+        case UnLockType::None:
+        case UnLockType::Gold:
+        case UnLockType::Diamond: return item.CanUnLock();
+        default: return nullptr;
+    }
+}
+}  // namespace
 
 void AddProgressionDump(nlohmann::json& j) {
     auto& missions = MissionMgr::Instance();
@@ -70,7 +82,7 @@ void AddProgressionDump(nlohmann::json& j) {
                              {"unlockType", EnumName(item->refShop->UnLockType)},
                              {"price", item->refShop->Param},
                              {"state", EnumName(item->itemState)},
-                             {"canUnlock", item->CanUnLock()}});
+                             {"canUnlock", CanUnlockNow(*item)}});
     j["shop"] = {{"useItemId", ShopMgr::Instance().UseItemId()}, {"items", items}};
 }
 

@@ -89,6 +89,8 @@ void MissionMgr::MissionComplete(MissionInfo* info) {
     SetMissionInfo(info);
     for (const auto& slot : m_curMissionList)
         if (slot->Type() == MissionType::Null) SetMissionInfo(slot.get());
+    // The collected slot no longer counts; a refilled one may already be done.
+    RefreshMissionTip();
 }
 
 void MissionMgr::RefreshMissionTip() {

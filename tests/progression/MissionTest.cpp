@@ -130,6 +130,7 @@ TEST_F(MissionTest, CollectingPaysDiamondsFliesThemAndRefillsAtOnce) {
     ASSERT_EQ(done.count, 1);
     EXPECT_EQ(done.payloads[0][0], 0);
     EXPECT_EQ(MissionMgr::Instance().CollectedCount(), 1);
+    EXPECT_EQ(MissionMgr::Instance().CompleteCount(), 0);  // recounted after the collection
 
     auto& rows = MissionMgr::Instance().missionDataList();
     EXPECT_EQ(rows[0]->State(), MissionState::Complete);
