@@ -80,12 +80,17 @@ protected:
         for (const auto& [name, text] : tables) std::ofstream(root / "refdata" / (name + ".tsv")) << text;
     }
 
-    // Loads the tables and runs the economy managers' Init in start-up order.
-    void Boot() {
+    // Writes the tables and loads them with the start-up loader.
+    void LoadTables() {
         WriteTables();
         auto h = game::CoDelegator::StartSequence(game::RefDataMgr::Instance().Init());
         for (int i = 0; i < 40 && game::CoDelegator::Instance().IsRunning(h); ++i) Frame();
         ASSERT_FALSE(game::CoDelegator::Instance().IsRunning(h));
+    }
+
+    // Loads the tables and runs the economy managers' Init in start-up order.
+    void Boot() {
+        LoadTables();
         game::CurrencyMgr::Instance().Init();
         game::CEOMgr::Instance().Init();
         game::UpgradeMgr::Instance().Init();

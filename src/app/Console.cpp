@@ -110,6 +110,7 @@ Console::Console() {
     AddConfigCommands(m_commands);
     AddStoreCommands(m_commands);
     AddAdCommands(m_commands);
+    AddProgressionCommands(m_commands);
 }
 
 std::string Console::Execute(ConsoleContext& ctx, std::string_view line) const {

@@ -76,7 +76,10 @@ nlohmann::json BuildStateDump(GameHost& /*host*/) {
     j["battleState"] = EnumName(BattleMgr::Instance().state);
     j["openWindows"] = WindowMgr::Instance().openList();
     // Model state exists once start-up has run the managers' Init.
-    if (Launch::HasInstance() && Launch::Instance().started()) AddEconomyDump(j);
+    if (Launch::HasInstance() && Launch::Instance().started()) {
+        AddEconomyDump(j);
+        AddProgressionDump(j);
+    }
     const auto& settings = SettingsMgr::Instance();
     j["settings"] = {{"music", settings.OpenMusic()}, {"vibrate", settings.OpenVirate()}};
     j["ads"] = BuildAdsDump();

@@ -15,5 +15,6 @@ nlohmann::json BuildAnalyticsDump();
 
 // Sections of the dump, one per feature.
 void AddEconomyDump(nlohmann::json& j);
+void AddProgressionDump(nlohmann::json& j);
 
 }  // namespace game

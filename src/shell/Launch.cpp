@@ -9,6 +9,12 @@
 #include "economy/UpgradeMgr.h"
 #include "progression/AchievementMgr.h"
 #include "services/RewardAd.h"
+#include "progression/GradeMgr.h"
+#include "progression/MissionMgr.h"
+#include "progression/RateMgr.h"
+#include "progression/ShopMgr.h"
+#include "progression/SpinMgr.h"
+#include "progression/TipMgr.h"
 #include "shell/TimeMgr.h"
 #include "ui/MsgTipWindow.h"
 #include "platform/Log.h"
@@ -55,14 +61,20 @@ void Launch::InitLogic() {
     SettingsMgr::Instance().Init();
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
+    GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
+    MissionMgr::Instance().Init();
     CEOMgr::Instance().Init();
     UpgradeMgr::Instance().Init();
     AchievementMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    ShopMgr::Instance().Init();
+    SpinMgr::Instance().Init();
     OfflineMgr::Instance().Init();
     FactoryMgr::Instance().Init();
+    RateMgr::Instance().Init();
     TimeMgr::Instance().Init();
+    TipMgr::Instance().Init();
     InitView();
     m_logicReady = true;
     GameStateMgr::Instance().SwitchState(GameState::Main);
@@ -75,6 +87,7 @@ void Launch::Update() {
     if (BattleMgr::Instance().state != BattleState::Game) return;
     FactoryMgr::Instance().Update();
     BoostMgr::Instance().Update();
+    TipMgr::Instance().Update();
     UpdateView();
 }
 

@@ -1,0 +1,24 @@
+#include "progression/RateMgr.h"
+
+#include "platform/Log.h"
+#include "ui/WindowMgr.h"
+
+namespace game {
+
+void RateMgr::InitMsg() { Send::RegisterMsg(SendType::ShowRate, BroadcastCallBack::Make<&RateMgr::OnShowRate>(this)); }
+
+void RateMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::ShowRate, BroadcastCallBack::Make<&RateMgr::OnShowRate>(this));
+}
+
+void RateMgr::ShowRateWindow(int floorID, int lv) {
+    auto it = floorLvDic.find(floorID);
+    if (it != floorLvDic.end() && it->second == lv) WindowMgr::Instance().OpenWindow(RATE_WINDOW, 0);
+}
+
+void RateMgr::ShowRate() {
+    // No native store dialog on this platform: the call is recorded in the log.
+    platform::Log::Info("com.aar.rate.RateUtils.ShowRate");
+}
+
+}  // namespace game

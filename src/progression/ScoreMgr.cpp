@@ -1,0 +1,24 @@
+#include "progression/ScoreMgr.h"
+
+#include "progression/ProgressionEnums.h"
+#include "shell/LocalSave.h"
+#include "shell/Send.h"
+
+namespace game {
+
+void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0); }
+
+void ScoreMgr::SetScore(int score) {
+    const int old = m_score;
+    m_score = score;
+    if (score > m_bestScore) SetBestScore(score);
+    Send::SendMsg(SendType::ScoreChange, {int32_t{score - old}, int32_t{score}});
+}
+
+void ScoreMgr::SetBestScore(int score) {
+    m_bestScore = score;
+    LocalSave::SetInt(TaskType::BestScore, score);
+    Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore});
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "economy/EconomyEnums.h"
+#include "shell/Send.h"
+#include "shell/Singleton.h"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+class ShopItemInfo;
+
+// The shop items, grouped by item kind in table order.
+class ShopMgr : public Singleton<ShopMgr> {
+public:
+    static constexpr std::string_view USE_ITEM_ID = "UseItemID";
+
+    ShopMgr();
+    ~ShopMgr() override;
+
+    void Init();
+    void InitList();
+    void InitMsg();
+    void ClearMsg();
+    void Clear() { ClearMsg(); }
+
+    std::vector<ShopItemInfo*> GetTypeList(ItemType itemType) const;
+    ShopItemInfo* GetItemInfo(int itemId) const;
+    void TryUnLockItem(int itemId);
+
+    int UseItemId() const;
+    void SetUseItemId(int id);
+
+    // itemInfoDic: kind -> items of that kind, kinds in order of first appearance.
+    const std::vector<std::pair<ItemType, std::vector<std::unique_ptr<ShopItemInfo>>>>& itemInfoDic() const {
+        return m_itemInfoDic;
+    }
+
+private:
+    void OnUnLockItem(Payload objs) { TryUnLockItem(objs[0].Get<int32_t>()); }
+    void OnTaskComplete(Payload objs);
+
+    std::vector<std::pair<ItemType, std::vector<std::unique_ptr<ShopItemInfo>>>> m_itemInfoDic;
+};
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#include "progression/SpinMgr.h"
+
+#include "config/Records.h"
+#include "config/RefSpin.h"
+#include "platform/Log.h"
+#include "progression/SpinInfo.h"
+#include "shell/Send.h"
+#include "shell/ToolMgr.h"
+
+namespace game {
+
+SpinMgr::SpinMgr() = default;
+SpinMgr::~SpinMgr() = default;
+
+void SpinMgr::InitDic() {
+    m_infoList.clear();
+    totalProbability = 0;
+    for (const RefSpin* r : Records<RefSpin>()) {
+        m_infoList.push_back(std::make_unique<SpinInfo>(r));
+        totalProbability += r->Probability;
+    }
+}
+
+int SpinMgr::GetSpinIndex() const { return GetSpinIndex(ToolMgr::Instance().RangeWithMax(1, totalProbability)); }
+
+int SpinMgr::GetSpinIndex(int r) const {
+    int sum = 0;
+    for (const auto& info : m_infoList) {
+        sum += info->refSpin->Probability;
+        if (sum >= r) return info->refSpin->Index;
+    }
+    return 0;
+}
+
+SpinInfo* SpinMgr::GetSpinInfo(int index) const {
+    for (const auto& info : m_infoList)
+        if (info->refSpin->Index == index) return info.get();
+    return nullptr;
+}
+
+SpinMgr::SpinResult SpinMgr::Spin(const glm::vec3& from) {
+    return Spin(ToolMgr::Instance().RangeWithMax(1, totalProbability), from);
+}
+
+SpinMgr::SpinResult SpinMgr::Spin(int r, const glm::vec3& from) {
+    SpinResult result;
+    result.index = GetSpinIndex(r);
+    platform::Log::Info("Get Spin: " + std::to_string(result.index));
+    SpinInfo* info = GetSpinInfo(result.index);
+    if (!info) return result;
+    result.info = info;
+    result.value = info->GetRewardValue();
+    info->GetReward();
+    if (info->Type() == RewardType::Diamond) {
+        result.flyType = CurrencyType::Diamond;
+        result.flyCount = static_cast<int>(result.value);
+    } else {
+        result.flyType = CurrencyType::Cash;
+        result.flyCount = 20;
+    }
+    Send::SendMsg(SendType::ShowFlyCoin, {result.flyType, from, int32_t{result.flyCount}});
+    return result;
+}
+
+}  // namespace game

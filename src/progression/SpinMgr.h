@@ -1,0 +1,56 @@
+#pragma once
+
+#include "economy/EconomyEnums.h"
+#include "shell/Singleton.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class SpinInfo;
+
+// The lucky spin's sectors and the weighted draw.
+class SpinMgr : public SingletonComponent<SpinMgr> {
+public:
+    static constexpr std::string_view ClassName = "SpinMgr";
+
+    // What one spin paid.
+    struct SpinResult {
+        int index = 0;
+        const SpinInfo* info = nullptr;
+        double value = 0.0;
+        CurrencyType flyType = CurrencyType::Cash;
+        int flyCount = 0;
+    };
+
+    SpinMgr();
+    ~SpinMgr() override;
+
+    void Init() { InitDic(); }
+    void InitDic();
+    void InitMsg() {}
+    void Clear() {}
+    void ClearMsg() {}
+
+    // Draws a sector by weight: r uniform from 1 to the total weight.
+    int GetSpinIndex() const;
+    // The walk for a given draw r: the first row at which the running weight sum reaches r.
+    int GetSpinIndex(int r) const;
+    SpinInfo* GetSpinInfo(int index) const;
+    // The end of a spin as the spin window runs it: draw, log, pay, and the burst (diamonds: the
+    // reward as icons; otherwise 20 coins).
+    SpinResult Spin(const glm::vec3& from = glm::vec3(0.f));
+    SpinResult Spin(int r, const glm::vec3& from = glm::vec3(0.f));
+
+    const std::vector<std::unique_ptr<SpinInfo>>& infoList() const { return m_infoList; }
+    int totalProbability = 0;
+
+private:
+    std::vector<std::unique_ptr<SpinInfo>> m_infoList;
+};
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "progression/TipGiftInfo.h"
+
+#include "config/RefMap.h"
+#include "config/RefTipGift.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryMgr.h"
+#include "platform/Random.h"
+#include "progression/TipGift.h"
+#include "shell/Send.h"
+
+namespace game {
+
+TipGiftInfo::TipGiftInfo(TipGift* group, const RefTipGift* ref)
+    : TipInfo(TipType::Gift, group), tipGift(group), refTipGift(ref) {}
+
+TipGiftType TipGiftInfo::GiftType() const { return refTipGift->TipGiftType; }
+
+void TipGiftInfo::Recycle() {
+    canUse = true;
+    ReturnToGroup();
+}
+
+std::string TipGiftInfo::GetIconStr(bool /*isBtnIcon*/, int factoryID) const {
+    if (GiftType() == TipGiftType::GoldProduct) {
+        const RefMap* map = FactoryMgr::Instance().GetMapFromID(factoryID);
+        if (map && EnumIsDefined(map->FactoryType)) return "Upgrade_Treasure";
+    }
+    return "chest_16";
+}
+
+double TipGiftInfo::GetRewardCount() const { return GetRewardCount(platform::Random::Range(10, 30)); }
+
+double TipGiftInfo::GetRewardCount(int k) const {
+    const double m = GiftType() == TipGiftType::GoldProduct ? 3.0 : static_cast<double>(0.3f);
+    return FactoryMgr::Instance().FactorysPerSecondIncome * k * m;
+}
+
+double TipGiftInfo::Claim(double reward, double mul, const glm::vec3& from) {
+    const double cash = reward * mul;
+    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, from, int32_t{10}});
+    CurrencyMgr::Instance().AddCoin(cash);
+    Recycle();
+    return cash;
+}
+
+}  // namespace game
