@@ -67,3 +67,35 @@ TEST_F(ProgressionTest, TwentyMinuteScriptOffersProgressesAndCollects) {
     EXPECT_EQ(dump["factories"][0]["floors"][1]["level"].get<int>(), 9);
     EXPECT_GE(dump["playMinutes"].get<int>(), 19);
 }
+
+// The same script on the shipped tables.
+TEST(ProgressionShippedScriptTest, TwentyMinutesOnTheShippedContent) {
+    game::ResetAllSingletons();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "idle-factory-p20-shipped";
+    std::filesystem::remove_all(data);
+    game::HostOptions options;
+    options.headless = true;
+    options.dataDir = data.string();
+    options.seed = 7;
+    options.clock = 1'700'000'000.0;
+    options.script =
+        (std::filesystem::path(IF_SOURCE_CONTENT).parent_path() / "tests" / "data" / "progression_20min.txt").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(game::RunHeadless(options, out, err), 0) << err.str();
+    game::ResetAllSingletons();
+    std::filesystem::remove_all(data);
+    const std::string text = out.str();
+    const nlohmann::json dump = LastDump(text);
+    ASSERT_TRUE(dump.is_object()) << text;
+    int offered = 0, progressed = 0;
+    for (const auto& slot : dump["missions"]["slots"]) {
+        offered += slot["type"] != "Null";
+        progressed += slot["progress"].get<double>() > 0;
+    }
+    EXPECT_EQ(offered, 3);
+    EXPECT_GE(progressed, 2);
+    EXPECT_GE(dump["missions"]["collectedThisRun"].get<int>(), 1);
+    EXPECT_NE(text.find("Gift 1 Cash"), std::string::npos);
+    EXPECT_NE(text.find(" Cash!"), std::string::npos);  // the time warp
+    EXPECT_NE(text.find("Spin "), std::string::npos);
+}
