@@ -12,6 +12,7 @@
 #include "economy/UpgradeMgr.h"
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
+#include "progression/MissionMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,9 @@ void AutoPlayer::UseDiamonds() {
 }
 
 void AutoPlayer::CollectRewards() {
+    auto& missions = MissionMgr::Instance();
+    for (int slot = 0; slot < missions.maxSelectMission; ++slot)
+        if (missions.CollectMission(slot)) ++m_actions;
     auto& achievements = AchievementMgr::Instance();
     for (AchievementData* a : achievements.GetDataList()) {
         if (a->CanComplete()) {
