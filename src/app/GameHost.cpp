@@ -27,7 +27,11 @@ std::string FindContentRoot(const std::string& given) {
 
 GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     platform::Resources::SetRoot(FindContentRoot(m_options.contentDir));
-    platform::DataDir::Set(m_options.dataDir.empty() ? platform::DataDir::Default() : m_options.dataDir);
+    // A memory-only host (tests, simulator) keeps nothing on disk unless a folder is given.
+    if (!m_options.dataDir.empty())
+        platform::DataDir::Set(m_options.dataDir);
+    else
+        platform::DataDir::Set(m_options.memoryStore ? std::string() : platform::DataDir::Default());
     if (m_options.dt <= 0.f) m_options.dt = 1.f / 60.f;
     if (!m_options.logFile.empty() && !platform::Log::OpenFile(m_options.logFile))
         platform::Log::Error("cannot open log file " + m_options.logFile);

@@ -27,12 +27,32 @@
 #include <ostream>
 #include <set>
 
+#include <unistd.h>
+
 namespace game {
 namespace {
 
-// Copies a save file's values into the memory store; the file is opened read only.
+// Copies a save's values into the memory store. SQLite leaves files beside a database it opens,
+// even read only, so it reads a copy of the save (and its journal) in a temporary folder.
 bool LoadSave(const std::string& dir, platform::KeyValueStore& store, std::string& error) {
-    const std::string file = dir + "/save.db";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(dir + "/save.db", ec)) {
+        error = "no save in " + dir;
+        return false;
+    }
+    const fs::path copy = fs::temp_directory_path() / fmt::format("idle-factory-from-{}", ::getpid());
+    fs::create_directories(copy, ec);
+    for (const char* name : {"save.db", "save.db-wal"})
+        if (fs::exists(fs::path(dir) / name, ec)) fs::copy_file(fs::path(dir) / name, copy / name, fs::copy_options::overwrite_existing, ec);
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() {
+            std::error_code e;
+            fs::remove_all(p, e);
+        }
+    } cleanup{copy};
+    const std::string file = (copy / "save.db").string();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         error = "cannot open " + file + ": " + (db ? sqlite3_errmsg(db) : "out of memory");

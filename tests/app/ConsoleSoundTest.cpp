@@ -15,6 +15,7 @@ TEST_F(ConsoleSoundTest, DumpShowsTheSwitchesAndSoundListsWhatPlayed) {
     game::HostOptions options;
     options.headless = true;
     options.contentDir = IF_SOURCE_CONTENT;
+    options.memoryStore = true;  // never the player's save
     game::GameHost host(options);
     host.Boot();
     host.RunFrames(20);
