@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "shell/Launch.h"
 #include "shell/Singleton.h"
+#include "shell/TimeMgr.h"
 
 #include <memory>
 #include <sstream>
@@ -60,10 +61,22 @@ void BM_FrameFullWorld(benchmark::State& state) {
     size_t products = 0;
     for (const auto& [id, f] : game::FactoryMgr::Instance().FactoryDic())
         for (const auto& [floorId, floor] : f->FloorDic()) products += floor->ProductInfoList().size();
+    // Frames between two counted play minutes (the minute's log line, analytics event and mission
+    // progress allocate once a minute).
+    while (game::TimeMgr::Instance().countTime > 1.f) w.host->Frame();
+    uint64_t between = 0;
+    {
+        bench::AllocScope quiet;
+        for (int i = 0; i < 3000; ++i) w.host->Frame();
+        between = quiet.count();
+    }
     bench::AllocScope scope;
     for (auto _ : state) w.host->Frame();
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/minute"] =
+        benchmark::Counter(static_cast<double>(scope.count()) * 3600.0, benchmark::Counter::kAvgIterations);
+    state.counters["allocs_3000_quiet_frames"] = static_cast<double>(between);
     state.counters["products"] = static_cast<double>(products);
 }
 BENCHMARK(BM_FrameFullWorld);
