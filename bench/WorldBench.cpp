@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <sstream>
+
 #include "AllocCounter.h"
 #include "app/GameHost.h"
 #include "app/Simulator.h"
@@ -11,9 +14,6 @@
 #include "shell/Launch.h"
 #include "shell/Singleton.h"
 #include "shell/TimeMgr.h"
-
-#include <memory>
-#include <sstream>
 
 namespace {
 
@@ -60,7 +60,8 @@ void BM_FrameFullWorld(benchmark::State& state) {
     w.BuildFull();
     size_t products = 0;
     for (const auto& [id, f] : game::FactoryMgr::Instance().FactoryDic())
-        for (const auto& [floorId, floor] : f->FloorDic()) products += floor->ProductInfoList().size();
+        for (const auto& [floorId, floor] : f->FloorDic())
+            products += floor->ProductInfoList().size();
     // Frames between two counted play minutes (the minute's log line, analytics event and mission
     // progress allocate once a minute).
     while (game::TimeMgr::Instance().countTime > 1.f) w.host->Frame();
@@ -74,8 +75,8 @@ void BM_FrameFullWorld(benchmark::State& state) {
     for (auto _ : state) w.host->Frame();
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
-    state.counters["allocs/minute"] =
-        benchmark::Counter(static_cast<double>(scope.count()) * 3600.0, benchmark::Counter::kAvgIterations);
+    state.counters["allocs/minute"] = benchmark::Counter(
+        static_cast<double>(scope.count()) * 3600.0, benchmark::Counter::kAvgIterations);
     state.counters["allocs_3000_quiet_frames"] = static_cast<double>(between);
     state.counters["products"] = static_cast<double>(products);
 }
@@ -96,7 +97,8 @@ void BM_SimulatorSpeed(benchmark::State& state) {
     w.BuildFull();
     const int frames = 60 * 60;  // one simulated minute a round
     for (auto _ : state) w.host->RunFrames(frames);
-    state.counters["sim_s_per_s"] = benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_s"] =
+        benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulatorSpeed)->Unit(benchmark::kMillisecond);
 

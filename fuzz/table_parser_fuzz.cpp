@@ -1,4 +1,9 @@
 // Arbitrary bytes as a balance table: parse, load into record maps, format what parses as a number.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "config/D2TableMgr.h"
 #include "config/RefAchievement.h"
 #include "config/RefCEO.h"
@@ -13,11 +18,6 @@
 #include "shell/NumberText.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace {
 template <class T>

@@ -1,18 +1,18 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "platform/FrameDriver.h"
 #include "platform/KeyValueStore.h"
-#include "platform/Resources.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/WallClock.h"
 #include "shell/Singleton.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 // Fresh process state for each test: singletons reset, a new active scene, a fake clock,
 // a seeded random source and captured logs.

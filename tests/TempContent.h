@@ -7,10 +7,9 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/Resources.h"
-#include <system_error>
-#include <unistd.h>
 
 // A throw-away content root for failure cases: files written here are what the loaders see.
 // The content root is <dir>/content, so files can also be placed just outside it.

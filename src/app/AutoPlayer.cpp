@@ -1,5 +1,9 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "config/RefFloor.h"
 #include "config/RefUpgrade.h"
 #include "economy/CEOInfo.h"
@@ -13,10 +17,6 @@
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
 #include "progression/MissionMgr.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace game {
 namespace {
@@ -40,14 +40,17 @@ double ResearchGain(const UpgradeInfo& info) {
             const double income = IncomeAt(*f, f->Level());
             const bool firstThree = f->GetFloorID() <= 3;
             switch (r.ProfitType) {
-                case ProfitType::ProductPrice: gain += income * r.Profit / f->productPriceMul; break;
+                case ProfitType::ProductPrice:
+                    gain += income * r.Profit / f->productPriceMul;
+                    break;
                 case ProfitType::Revenue:
                     if (firstThree) gain += income * r.Profit / f->revenueMul;
                     break;
                 case ProfitType::Efficiency:
                     if (firstThree) gain += income * r.Profit / f->efficiencyMul;
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -56,16 +59,22 @@ double ResearchGain(const UpgradeInfo& info) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(Policy policy, bool ads) : m_policy(policy), m_ads(ads) {
-    Send::RegisterMsg(SendType::ShowFlyReward, BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
+    Send::RegisterMsg(SendType::ShowFlyReward,
+                      BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
 }
 
 AutoPlayer::~AutoPlayer() {
-    Send::UnregisterMsg(SendType::ShowFlyReward, BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
+    Send::UnregisterMsg(SendType::ShowFlyReward,
+                        BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
 }
 
-void AutoPlayer::OnShowFlyReward(Payload) { m_flyOffered = true; }
+void AutoPlayer::OnShowFlyReward(Payload) {
+    m_flyOffered = true;
+}
 
-void AutoPlayer::Collect() { FactoryMgr::Instance().TotalCollect(); }
+void AutoPlayer::Collect() {
+    FactoryMgr::Instance().TotalCollect();
+}
 
 void AutoPlayer::GoTo(int factoryID) {
     auto& mgr = FactoryMgr::Instance();
@@ -86,15 +95,19 @@ void AutoPlayer::ForEachCandidate(F&& f) const {
                 case FloorState::Unlock:
                     if (!floor->IsMax())
                         f(Choice{Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost(), -1.0,
-                                 IncomeAt(*floor, floor->Level() + 1) - IncomeAt(*floor, floor->Level())});
+                                 IncomeAt(*floor, floor->Level() + 1) -
+                                     IncomeAt(*floor, floor->Level())});
                     break;
                 case FloorState::Lock:
-                    f(Choice{Choice::Kind::Build, floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)});
+                    f(Choice{Choice::Kind::Build, floor, 0, floor->GetUnlockCost(), -1.0,
+                             IncomeAt(*floor, 1)});
                     break;
                 case FloorState::CompleteCutDown:
-                    f(Choice{Choice::Kind::Open, floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)});
+                    f(Choice{Choice::Kind::Open, floor, 0, floor->GetUnlockCost(), -1.0,
+                             IncomeAt(*floor, 1)});
                     break;
-                default: break;
+                default:
+                    break;
             }
             // Floors open in order: only the next one to build is offered.
             if (floor->State != FloorState::Unlock) break;
@@ -102,10 +115,13 @@ void AutoPlayer::ForEachCandidate(F&& f) const {
         reachable = factory->IsUnlock();
     }
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
-        if (!info->IsUnLock() || info->IsMax() || info->refUpgrade()->UpgradeType != UpgradeType::Common) continue;
+        if (!info->IsUnLock() || info->IsMax() ||
+            info->refUpgrade()->UpgradeType != UpgradeType::Common)
+            continue;
         const double gain = ResearchGain(*info);
         if (gain > 0.0)
-            f(Choice{Choice::Kind::Research, nullptr, info->refUpgrade()->Index, info->GetCost(), -1.0, gain});
+            f(Choice{Choice::Kind::Research, nullptr, info->refUpgrade()->Index, info->GetCost(),
+                     -1.0, gain});
     }
 }
 
@@ -128,7 +144,8 @@ AutoPlayer::Choice AutoPlayer::Goal() const {
         for (const auto& [floorId, fl] : factory->FloorDic()) {
             FloorInfo* floor = fl.get();
             if (floor->State == FloorState::Unlock) continue;
-            const auto kind = floor->State == FloorState::CompleteCutDown ? Choice::Kind::Open : Choice::Kind::Build;
+            const auto kind = floor->State == FloorState::CompleteCutDown ? Choice::Kind::Open
+                                                                          : Choice::Kind::Build;
             return Choice{kind, floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)};
         }
     }
@@ -155,11 +172,14 @@ double AutoPlayer::EmptyWalletWait() const {
     double wait = std::numeric_limits<double>::infinity();
     ForEachCandidate([&](const Choice& c) {
         if (c.gain <= 0.0) return;
-        wait = std::min(wait, c.cost <= 0.0 ? 0.0 : income > 0.0 ? c.cost / income : std::numeric_limits<double>::infinity());
+        wait = std::min(wait, c.cost <= 0.0  ? 0.0
+                              : income > 0.0 ? c.cost / income
+                                             : std::numeric_limits<double>::infinity());
     });
     const Choice goal = Goal();
     if (goal.floor && goal.floor->State == FloorState::WaitCutDown)
-        wait = std::min(wait, (1.0 - goal.floor->GetUnlockTimeProgress()) * goal.floor->TotalUnlockTime * 60.0);
+        wait = std::min(
+            wait, (1.0 - goal.floor->GetUnlockTimeProgress()) * goal.floor->TotalUnlockTime * 60.0);
     return std::isfinite(wait) ? wait : 0.0;
 }
 
@@ -181,7 +201,8 @@ bool AutoPlayer::Apply(const Choice& c) {
             info->Upgrade(false);
             return true;
         }
-        case Choice::Kind::None: break;
+        case Choice::Kind::None:
+            break;
     }
     return false;
 }
@@ -225,7 +246,8 @@ bool AutoPlayer::TakeAdOffer() {
     for (const auto& [id, factory] : mgr.FactoryDic()) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         for (const auto& [floorId, f] : factory->FloorDic()) {
-            if (f->State == FloorState::WaitCutDown && f->TrySkipUnlockTime(UnLockType::AD)) return true;
+            if (f->State == FloorState::WaitCutDown && f->TrySkipUnlockTime(UnLockType::AD))
+                return true;
             if (f->IsMax() && !f->IsPrestigeMax()) {
                 f->PrestigeUpgrade();
                 return true;
@@ -233,7 +255,8 @@ bool AutoPlayer::TakeAdOffer() {
         }
     }
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
-        if (info->refUpgrade()->UpgradeType == UpgradeType::Common && info->CanFreeUpgradeCount() > 0) {
+        if (info->refUpgrade()->UpgradeType == UpgradeType::Common &&
+            info->CanFreeUpgradeCount() > 0) {
             info->Upgrade(true);
             return true;
         }
@@ -256,7 +279,9 @@ void AutoPlayer::Decide(double now) {
             c = goal;
         } else {
             c = Best();
-            if (goal.floor && c.kind != Choice::Kind::None && c.floor != goal.floor && DelaysGoal(goal, c)) break;
+            if (goal.floor && c.kind != Choice::Kind::None && c.floor != goal.floor &&
+                DelaysGoal(goal, c))
+                break;
         }
         if (c.kind == Choice::Kind::None || !Apply(c)) break;
         ++m_actions;

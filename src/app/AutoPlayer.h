@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/Send.h"
-
 #include <string>
+
+#include "shell/Send.h"
 
 namespace game {
 

@@ -32,7 +32,8 @@ std::vector<std::string> Cells(const std::string& line) {
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) s.replace(pos, from.size(), to);
+    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+        s.replace(pos, from.size(), to);
 }
 
 // "150", "2 min", "1.5 h" -> seconds.
@@ -43,10 +44,14 @@ bool ParseDuration(const std::string& text, double& seconds) {
     if (!(in >> v)) return false;
     in >> unit;
     if (in >> extra) return false;
-    if (unit.empty() || unit == "s") seconds = v;
-    else if (unit == "min") seconds = v * 60;
-    else if (unit == "h") seconds = v * 3600;
-    else return false;
+    if (unit.empty() || unit == "s")
+        seconds = v;
+    else if (unit == "min")
+        seconds = v * 60;
+    else if (unit == "h")
+        seconds = v * 3600;
+    else
+        return false;
     return true;
 }
 
@@ -71,7 +76,8 @@ bool ParseBound(std::string text, double& low, double& high) {
     std::string left = Trim(text.substr(0, sep)), right = Trim(text.substr(sep + 1));
     // A unit written once at the end applies to both ends ("10-20 h").
     const auto space = right.find_last_of(' ');
-    if (space != std::string::npos && left.find(' ') == std::string::npos) left += right.substr(space);
+    if (space != std::string::npos && left.find(' ') == std::string::npos)
+        left += right.substr(space);
     return ParseDuration(left, low) && ParseDuration(right, high);
 }
 
@@ -82,7 +88,8 @@ std::string Duration(double s) {
 }
 }  // namespace
 
-bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& targets, std::string& error) {
+bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& targets,
+                         std::string& error) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0, colTarget = -1, colPlayer = -1, colMetric = -1, colBound = -1;
@@ -117,7 +124,8 @@ bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& ta
         const std::string& metric = cells[colMetric];
         t.metric = Trim(metric.substr(0, metric.find_first_of(": ")));
         if (!ParseBound(cells[colBound], t.low, t.high)) {
-            error = fmt::format("line {}: bound '{}' is not '≤ X', '≥ X' or 'X … Y'", lineNo, cells[colBound]);
+            error = fmt::format("line {}: bound '{}' is not '≤ X', '≥ X' or 'X … Y'", lineNo,
+                                cells[colBound]);
             return false;
         }
         targets.push_back(t);
@@ -129,7 +137,8 @@ bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& ta
     return true;
 }
 
-bool LoadBalanceTargets(const std::string& file, std::vector<BalanceTarget>& targets, std::string& error) {
+bool LoadBalanceTargets(const std::string& file, std::vector<BalanceTarget>& targets,
+                        std::string& error) {
     std::ifstream in(file);
     if (!in) {
         error = "cannot read " + file;
@@ -146,10 +155,14 @@ TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Mileston
         const bool ok = value >= target.low && value <= target.high;
         return {ok ? TargetVerdict::Met : TargetVerdict::Missed, what};
     };
-    if (target.metric == "longest_wait") return judge(measures.longestWait, Duration(measures.longestWait));
-    if (target.metric == "longest_stall") return judge(measures.longestStall, Duration(measures.longestStall));
-    static const std::pair<const char*, const char*> kinds[] = {
-        {"t_floor_", "floor"}, {"t_factory_", "factory"}, {"t_world_", "world"}, {"t_prestige", "prestige"}};
+    if (target.metric == "longest_wait")
+        return judge(measures.longestWait, Duration(measures.longestWait));
+    if (target.metric == "longest_stall")
+        return judge(measures.longestStall, Duration(measures.longestStall));
+    static const std::pair<const char*, const char*> kinds[] = {{"t_floor_", "floor"},
+                                                                {"t_factory_", "factory"},
+                                                                {"t_world_", "world"},
+                                                                {"t_prestige", "prestige"}};
     for (const auto& [prefix, kind] : kinds) {
         const std::string p = prefix;
         if (target.metric.rfind(p, 0) != 0) continue;
@@ -161,8 +174,10 @@ TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Mileston
                 return {TargetVerdict::Missed, "bad metric " + target.metric};
         }
         for (const Milestone& m : milestones)
-            if (m.kind == kind && (id == 0 || m.id == id)) return judge(m.time, "at " + Duration(m.time));
-        if (measures.simulated < target.high) return {TargetVerdict::NotReached, "not reached in " + Duration(measures.simulated)};
+            if (m.kind == kind && (id == 0 || m.id == id))
+                return judge(m.time, "at " + Duration(m.time));
+        if (measures.simulated < target.high)
+            return {TargetVerdict::NotReached, "not reached in " + Duration(measures.simulated)};
         return {TargetVerdict::Missed, "not reached in " + Duration(measures.simulated)};
     }
     return {TargetVerdict::Missed, "unknown metric " + target.metric};
@@ -170,9 +185,12 @@ TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Mileston
 
 const char* ResultName(TargetVerdict verdict) {
     switch (verdict) {
-        case TargetVerdict::Met: return "met";
-        case TargetVerdict::Missed: return "MISSED";
-        case TargetVerdict::NotReached: return "pending";
+        case TargetVerdict::Met:
+            return "met";
+        case TargetVerdict::Missed:
+            return "MISSED";
+        case TargetVerdict::NotReached:
+            return "pending";
     }
     return "";
 }

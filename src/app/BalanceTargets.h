@@ -26,13 +26,13 @@ struct BalanceTarget {
     std::string name;
     std::string player;  // "" when the table has no player column
     std::string metric;
-    double low = 0.0;    // seconds
-    double high = 0.0;   // seconds; infinity for "≥"
+    double low = 0.0;   // seconds
+    double high = 0.0;  // seconds; infinity for "≥"
 };
 
 // What a run measured besides its milestones.
 struct RunMeasures {
-    double simulated = 0.0;     // seconds played
+    double simulated = 0.0;  // seconds played
     double longestWait = 0.0;
     double longestStall = 0.0;
 };
@@ -45,8 +45,10 @@ struct TargetResult {
 };
 
 // Reads every row of the targets table; false (with the reason) when there is none or a row is bad.
-bool LoadBalanceTargets(const std::string& file, std::vector<BalanceTarget>& targets, std::string& error);
-bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& targets, std::string& error);
+bool LoadBalanceTargets(const std::string& file, std::vector<BalanceTarget>& targets,
+                        std::string& error);
+bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& targets,
+                         std::string& error);
 TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Milestone>& milestones,
                          const RunMeasures& measures);
 const char* ResultName(TargetVerdict verdict);

@@ -1,12 +1,12 @@
 #include "app/Console.h"
 
-#include "app/GameHost.h"
-#include "app/StateDump.h"
-#include "platform/Audio.h"
-
 #include <charconv>
 #include <cmath>
 #include <fstream>
+
+#include "app/GameHost.h"
+#include "app/StateDump.h"
+#include "platform/Audio.h"
 
 namespace game {
 
@@ -42,14 +42,16 @@ void AddCoreCommands(CommandList& list) {
     list.push_back({"wait", "wait SECONDS", "run frames covering SECONDS of game time",
                     [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
                         double s = 0;
-                        if (a.size() != 1 || !ParseDouble(a[0], s) || s < 0) return "expected: wait SECONDS";
+                        if (a.size() != 1 || !ParseDouble(a[0], s) || s < 0)
+                            return "expected: wait SECONDS";
                         c.host.RunSeconds(s);
                         return "";
                     }});
     list.push_back({"frames", "frames N", "run N frames",
                     [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
                         long long n = 0;
-                        if (a.size() != 1 || !ParseInt(a[0], n) || n < 0) return "expected: frames N";
+                        if (a.size() != 1 || !ParseInt(a[0], n) || n < 0)
+                            return "expected: frames N";
                         c.host.RunFrames(n);
                         return "";
                     }});
@@ -93,8 +95,8 @@ void AddCoreCommands(CommandList& list) {
     list.push_back({"sound", "sound", "list what the audio device was asked to play",
                     [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
                         if (!a.empty()) return "expected: sound";
-                        auto* device =
-                            dynamic_cast<platform::SilentAudioDevice*>(&platform::AudioDevice::Current());
+                        auto* device = dynamic_cast<platform::SilentAudioDevice*>(
+                            &platform::AudioDevice::Current());
                         if (!device) return "the audio device does not record what it plays";
                         if (device->played().empty()) c.out << "sound: nothing played\n";
                         for (const auto& p : device->played())

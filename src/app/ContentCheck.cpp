@@ -1,7 +1,16 @@
 #include "app/ContentCheck.h"
 
-#include "app/GameHost.h"
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "app/GameHost.h"
 #include "config/D2TableMgr.h"
 #include "config/RefAchievement.h"
 #include "config/RefBoost.h"
@@ -23,16 +32,6 @@
 #include "config/RefWorld.h"
 #include "shell/NumberText.h"
 #include "shell/TextTrim.h"
-
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
-#include <tuple>
 
 namespace game {
 namespace {
@@ -570,7 +569,6 @@ void ContentCheck::Run() {
                          return a.file != b.file ? a.file < b.file : a.line < b.line;
                      });
 }
-
 
 int ContentCheck::RunAndPrint(const std::string& givenRoot, std::ostream& out) {
     const std::string contentRoot = FindContentRoot(givenRoot);

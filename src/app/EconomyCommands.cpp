@@ -1,3 +1,6 @@
+#include <functional>
+#include <ostream>
+
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "config/RefFloor.h"
@@ -14,9 +17,6 @@
 #include "services/RewardAd.h"
 #include "shell/Launch.h"
 #include "ui/MsgTipWindow.h"
-
-#include <functional>
-#include <ostream>
 
 namespace game {
 namespace {
@@ -38,7 +38,8 @@ FloorInfo* FindFloor(const std::string& text, std::string& error) {
         return nullptr;
     }
     const RefFloor* ref = RefFloor::GetRef(static_cast<int>(id));
-    FactoryInfo* factory = ref ? FactoryMgr::Instance().GetFacotryInfoFromID(ref->Factory) : nullptr;
+    FactoryInfo* factory =
+        ref ? FactoryMgr::Instance().GetFacotryInfoFromID(ref->Factory) : nullptr;
     FloorInfo* floor = factory ? factory->GetFloorInfoFromID(ref->FloorID) : nullptr;
     if (!floor) error = "no floor " + text;
     return floor;
@@ -67,7 +68,8 @@ std::string NeedReady(ConsoleContext&, const Args&, const std::function<std::str
 }  // namespace
 
 void AddEconomyCommands(CommandList& list) {
-    list.push_back({"upgrade", "upgrade FLOOR [N]", "buy N levels (default 1) of the floor with that id",
+    list.push_back({"upgrade", "upgrade FLOOR [N]",
+                    "buy N levels (default 1) of the floor with that id",
                     [](ConsoleContext& c, const Args& a) -> std::string {
                         return NeedReady(c, a, [&]() -> std::string {
                             if (a.empty() || a.size() > 2) return "expected: upgrade FLOOR [N]";
@@ -75,7 +77,8 @@ void AddEconomyCommands(CommandList& list) {
                             FloorInfo* floor = FindFloor(a[0], error);
                             if (!floor) return error;
                             long long n = 1;
-                            if (a.size() == 2 && (!ParseInt(a[1], n) || n < 1)) return "N must be a positive count";
+                            if (a.size() == 2 && (!ParseInt(a[1], n) || n < 1))
+                                return "N must be a positive count";
                             for (long long i = 0; i < n; ++i) {
                                 if (floor->IsMax()) break;
                                 if (!floor->CanUpgrade()) {
@@ -115,7 +118,8 @@ void AddEconomyCommands(CommandList& list) {
                                 else
                                     Refuse(c, "Not much diamonds");
                             } else {
-                                Rewarded(c, "skip_unlock_time", [floor] { floor->TrySkipUnlockTime(UnLockType::AD); });
+                                Rewarded(c, "skip_unlock_time",
+                                         [floor] { floor->TrySkipUnlockTime(UnLockType::AD); });
                             }
                             return "";
                         });
@@ -127,7 +131,8 @@ void AddEconomyCommands(CommandList& list) {
                             std::string error;
                             FloorInfo* floor = FindFloor(a[0], error);
                             if (!floor) return error;
-                            if (!floor->IsMax() || floor->IsPrestigeMax()) return "the floor cannot prestige now";
+                            if (!floor->IsMax() || floor->IsPrestigeMax())
+                                return "the floor cannot prestige now";
                             Rewarded(c, "Prestige", [floor] { floor->PrestigeUpgrade(); });
                             return "";
                         });
@@ -141,18 +146,19 @@ void AddEconomyCommands(CommandList& list) {
                         });
                     }});
     for (const bool next : {true, false}) {
-        list.push_back({next ? "next" : "prev", next ? "next" : "prev",
-                        next ? "move to the next factory of the world" : "move to the previous factory",
-                        [next](ConsoleContext& c, const Args& a) -> std::string {
-                            return NeedReady(c, a, [&]() -> std::string {
-                                if (!a.empty()) return next ? "expected: next" : "expected: prev";
-                                auto& mgr = FactoryMgr::Instance();
-                                const int id = mgr.GetNextFactoryID(next);
-                                if (id == 0) return "no factory that way";
-                                mgr.SetCurFactoryID(id);
-                                return "";
-                            });
-                        }});
+        list.push_back(
+            {next ? "next" : "prev", next ? "next" : "prev",
+             next ? "move to the next factory of the world" : "move to the previous factory",
+             [next](ConsoleContext& c, const Args& a) -> std::string {
+                 return NeedReady(c, a, [&]() -> std::string {
+                     if (!a.empty()) return next ? "expected: next" : "expected: prev";
+                     auto& mgr = FactoryMgr::Instance();
+                     const int id = mgr.GetNextFactoryID(next);
+                     if (id == 0) return "no factory that way";
+                     mgr.SetCurFactoryID(id);
+                     return "";
+                 });
+             }});
     }
     list.push_back({"speedboost", "speedboost", "watch the ad of the flying reward: speed boost",
                     [](ConsoleContext& c, const Args& a) -> std::string {
@@ -161,26 +167,33 @@ void AddEconomyCommands(CommandList& list) {
                             return "";
                         });
                     }});
-    list.push_back({"autocollect", "autocollect", "watch the ad of the flying reward: auto-collector",
-                    [](ConsoleContext& c, const Args& a) -> std::string {
-                        return NeedReady(c, a, [&]() -> std::string {
-                            Rewarded(c, "AutoCollect", [] { Send::SendMsg(SendType::OpenAutoCollect); });
-                            return "";
-                        });
-                    }});
-    list.push_back({"research", "research INDEX [free]", "buy a level of research row INDEX (free: rewarded ad)",
+    list.push_back(
+        {"autocollect", "autocollect", "watch the ad of the flying reward: auto-collector",
+         [](ConsoleContext& c, const Args& a) -> std::string {
+             return NeedReady(c, a, [&]() -> std::string {
+                 Rewarded(c, "AutoCollect", [] { Send::SendMsg(SendType::OpenAutoCollect); });
+                 return "";
+             });
+         }});
+    list.push_back({"research", "research INDEX [free]",
+                    "buy a level of research row INDEX (free: rewarded ad)",
                     [](ConsoleContext& c, const Args& a) -> std::string {
                         return NeedReady(c, a, [&]() -> std::string {
                             long long index = 0;
-                            if (a.empty() || a.size() > 2 || !ParseInt(a[0], index) || (a.size() == 2 && a[1] != "free"))
+                            if (a.empty() || a.size() > 2 || !ParseInt(a[0], index) ||
+                                (a.size() == 2 && a[1] != "free"))
                                 return "expected: research INDEX [free]";
-                            UpgradeInfo* info = UpgradeMgr::Instance().GetInfo(static_cast<int>(index));
+                            UpgradeInfo* info =
+                                UpgradeMgr::Instance().GetInfo(static_cast<int>(index));
                             if (!info) return "no research " + a[0];
-                            if (!info->IsUnLock()) return "research " + a[0] + " belongs to another world";
-                            if (info->IsMax()) return "research " + a[0] + " is at its highest level";
+                            if (!info->IsUnLock())
+                                return "research " + a[0] + " belongs to another world";
+                            if (info->IsMax())
+                                return "research " + a[0] + " is at its highest level";
                             const bool epic = info->refUpgrade()->UpgradeType == UpgradeType::Epic;
                             if (a.size() == 2) {
-                                if (epic || info->CanFreeUpgradeCount() < 1) return "no free level offered now";
+                                if (epic || info->CanFreeUpgradeCount() < 1)
+                                    return "no free level offered now";
                                 Rewarded(c, "FreeUpgrade", [info] { info->Upgrade(true); });
                             } else if (info->CanUpgrade()) {
                                 info->Upgrade(false);
@@ -207,7 +220,8 @@ void AddEconomyCommands(CommandList& list) {
                     [](ConsoleContext& c, const Args& a) -> std::string {
                         return NeedReady(c, a, [&]() -> std::string {
                             long long index = 0;
-                            if (a.size() != 1 || !ParseInt(a[0], index)) return "expected: ceo INDEX";
+                            if (a.size() != 1 || !ParseInt(a[0], index))
+                                return "expected: ceo INDEX";
                             CEOInfo* info = CEOMgr::Instance().GetInfo(static_cast<int>(index));
                             if (!info) return "no CEO " + a[0];
                             if (info->Lv() < 1) return "CEO " + a[0] + " is not hired";
@@ -223,8 +237,10 @@ void AddEconomyCommands(CommandList& list) {
                     [](ConsoleContext& c, const Args& a) -> std::string {
                         return NeedReady(c, a, [&]() -> std::string {
                             long long index = 0;
-                            if (a.size() != 1 || !ParseInt(a[0], index)) return "expected: boost INDEX";
-                            if (!BoostMgr::Instance().GetInfo(static_cast<int>(index))) return "no boost " + a[0];
+                            if (a.size() != 1 || !ParseInt(a[0], index))
+                                return "expected: boost INDEX";
+                            if (!BoostMgr::Instance().GetInfo(static_cast<int>(index)))
+                                return "no boost " + a[0];
                             BoostMgr::Instance().AddBoost(static_cast<int>(index), true, false);
                             return "";
                         });
@@ -238,20 +254,21 @@ void AddEconomyCommands(CommandList& list) {
                         });
                     }});
     for (const bool cash : {true, false}) {
-        list.push_back({cash ? "cash" : "diamonds", cash ? "cash AMOUNT" : "diamonds AMOUNT",
-                        cash ? "designer: set the cash balance" : "designer: set the diamond balance",
-                        [cash](ConsoleContext& c, const Args& a) -> std::string {
-                            return NeedReady(c, a, [&]() -> std::string {
-                                double v = 0;
-                                if (a.size() != 1 || !ParseDouble(a[0], v))
-                                    return cash ? "expected: cash AMOUNT" : "expected: diamonds AMOUNT";
-                                if (cash)
-                                    CurrencyMgr::Instance().SetGold(v);
-                                else
-                                    CurrencyMgr::Instance().SetDiamond(v);
-                                return "";
-                            });
-                        }});
+        list.push_back(
+            {cash ? "cash" : "diamonds", cash ? "cash AMOUNT" : "diamonds AMOUNT",
+             cash ? "designer: set the cash balance" : "designer: set the diamond balance",
+             [cash](ConsoleContext& c, const Args& a) -> std::string {
+                 return NeedReady(c, a, [&]() -> std::string {
+                     double v = 0;
+                     if (a.size() != 1 || !ParseDouble(a[0], v))
+                         return cash ? "expected: cash AMOUNT" : "expected: diamonds AMOUNT";
+                     if (cash)
+                         CurrencyMgr::Instance().SetGold(v);
+                     else
+                         CurrencyMgr::Instance().SetDiamond(v);
+                     return "";
+                 });
+             }});
     }
 }
 

@@ -56,14 +56,17 @@ void AddEconomyDump(nlohmann::json& j) {
         list.push_back({{"id", id},
                         {"coin", factory->Coin()},
                         {"incomePerSecond", factory->FloorsPerSecondIncome},
-                        {"unlocked", !factory->FloorDic().empty() && factory->FloorDic().front().second->Level() > 0},
+                        {"unlocked", !factory->FloorDic().empty() &&
+                                         factory->FloorDic().front().second->Level() > 0},
                         {"floors", floors}});
     }
     j["factories"] = list;
 
     nlohmann::json research = nlohmann::json::array();
     for (const auto& info : UpgradeMgr::Instance().AllInfos())
-        research.push_back({{"index", info->refUpgrade()->Index}, {"level", info->Lv()}, {"cost", info->GetCost()}});
+        research.push_back({{"index", info->refUpgrade()->Index},
+                            {"level", info->Lv()},
+                            {"cost", info->GetCost()}});
     j["research"] = research;
 
     nlohmann::json ceos = nlohmann::json::array();

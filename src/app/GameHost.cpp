@@ -1,5 +1,8 @@
 #include "app/GameHost.h"
 
+#include <cmath>
+#include <filesystem>
+
 #include "platform/DataDir.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -7,9 +10,6 @@
 #include "platform/Time.h"
 #include "services/QvSDKBundleBehaviour.h"
 #include "shell/Launch.h"
-
-#include <cmath>
-#include <filesystem>
 
 namespace game {
 
@@ -31,7 +31,8 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     if (!m_options.dataDir.empty())
         platform::DataDir::Set(m_options.dataDir);
     else
-        platform::DataDir::Set(m_options.memoryStore ? std::string() : platform::DataDir::Default());
+        platform::DataDir::Set(m_options.memoryStore ? std::string()
+                                                     : platform::DataDir::Default());
     if (m_options.dt <= 0.f) m_options.dt = 1.f / 60.f;
     if (!m_options.logFile.empty() && !platform::Log::OpenFile(m_options.logFile))
         platform::Log::Error("cannot open log file " + m_options.logFile);
@@ -60,7 +61,8 @@ GameHost::~GameHost() {
     if (m_store && !m_saveRefused) {
         m_driver.RemoveEndOfFrame(m_commitId);
         m_store->Commit();
-        if (&platform::KeyValueStore::Current() == m_store.get()) platform::KeyValueStore::Install(nullptr);
+        if (&platform::KeyValueStore::Current() == m_store.get())
+            platform::KeyValueStore::Install(nullptr);
     }
     m_store.reset();
     if (m_fakeClock) platform::WallClock::Install(nullptr);
@@ -70,7 +72,8 @@ void GameHost::Boot() {
     platform::SceneObject* entry = m_scene->CreateObject("Launch");
     entry->AddComponent<Launch>();
     // The publisher layer starts beside the start-up sequence, before Launch's first frame.
-    m_scene->CreateObject(std::string(QvSDKBundleBehaviour::ObjectName))->AddComponent<QvSDKBundleBehaviour>();
+    m_scene->CreateObject(std::string(QvSDKBundleBehaviour::ObjectName))
+        ->AddComponent<QvSDKBundleBehaviour>();
 }
 
 void GameHost::Frame() {
@@ -95,7 +98,9 @@ const std::string& GameHost::saveProblem() const {
     return m_store ? m_store->problem() : none;
 }
 
-bool GameHost::CommitSave() { return m_store && !m_saveRefused ? m_store->Commit() : true; }
+bool GameHost::CommitSave() {
+    return m_store && !m_saveRefused ? m_store->Commit() : true;
+}
 
 void GameHost::Focus(bool focus) {
     m_scene->SendApplicationFocus(focus);

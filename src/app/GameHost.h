@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/FrameDriver.h"
-#include "platform/Scene.h"
-#include "platform/SqliteStore.h"
-#include "platform/WallClock.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/FrameDriver.h"
+#include "platform/Scene.h"
+#include "platform/SqliteStore.h"
+#include "platform/WallClock.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "app/HeadlessHost.h"
 
-#include "app/Console.h"
-
 #include <fstream>
 #include <iostream>
 #include <memory>
+
+#include "app/Console.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/GameHost.h"
-
 #include <iosfwd>
+
+#include "app/GameHost.h"
 
 namespace game {
 

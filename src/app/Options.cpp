@@ -28,7 +28,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.host.dt = static_cast<float>(v);
         } else if (a == "--clock") {
             double v = 0;
-            if (auto* s = need(i, a); s && !ParseDouble(*s, v)) cl.error = "--clock takes Unix seconds";
+            if (auto* s = need(i, a); s && !ParseDouble(*s, v))
+                cl.error = "--clock takes Unix seconds";
             cl.host.clock = v;
         } else if (a == "--seconds") {
             double v = 0;
@@ -68,7 +69,8 @@ std::string UsageText() {
         "  --data-dir DIR       folder of the save (default $XDG_DATA_HOME/idle-factory)\n"
         "  --content DIR        content root (default: installed or source content)\n"
         "  --log FILE           also append the log to FILE\n"
-        "  --check-content      check the balance tables of the content root and exit (1 on errors)\n"
+        "  --check-content      check the balance tables of the content root and exit (1 on "
+        "errors)\n"
         "  --help               this text\n"
         "\n"
         "Console commands (headless scripts):\n";

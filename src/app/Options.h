@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/GameHost.h"
-
 #include <string>
 #include <vector>
+
+#include "app/GameHost.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ struct CommandLine {
     HostOptions host;
     bool help = false;
     bool checkContent = false;  // --check-content: check the tables and exit
-    std::string error;  // non-empty when the arguments are wrong
+    std::string error;          // non-empty when the arguments are wrong
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

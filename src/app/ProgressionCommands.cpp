@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "config/RefAchievement.h"
@@ -23,8 +25,6 @@
 #include "shell/ToolMgr.h"
 #include "ui/MsgTipWindow.h"
 
-#include <ostream>
-
 namespace game {
 namespace {
 using Args = std::vector<std::string>;
@@ -41,7 +41,8 @@ bool Ready(std::string& error) {
 std::string TipLine(const TipInfo* tip) {
     std::string line = EnumName(tip->tipType);
     if (const auto* guide = dynamic_cast<const TipGuideInfo*>(tip))
-        line += " " + std::to_string(guide->refTipGuide->Index) + " " + EnumName(guide->refTipGuide->TipGuideType);
+        line += " " + std::to_string(guide->refTipGuide->Index) + " " +
+                EnumName(guide->refTipGuide->TipGuideType);
     else if (const auto* news = dynamic_cast<const TipNewsInfo*>(tip))
         line += " " + std::to_string(news->refTipNews->Index) + " " + news->refTipNews->Title;
     else if (const auto* gift = dynamic_cast<const TipGiftInfo*>(tip))
@@ -53,7 +54,8 @@ std::string TipLine(const TipInfo* tip) {
 std::string OpenTip(ConsoleContext& c, TipInfo* tip, bool close) {
     auto& out = c.out;
     if (auto* guide = dynamic_cast<TipGuideInfo*>(tip)) {
-        if (!close && !guide->GetTargetWindow().empty()) out << "GO " << guide->GetTargetWindow() << "\n";
+        if (!close && !guide->GetTargetWindow().empty())
+            out << "GO " << guide->GetTargetWindow() << "\n";
         tip->Recycle();
     } else if (dynamic_cast<TipNewsInfo*>(tip)) {
         tip->Recycle();
@@ -80,9 +82,11 @@ void AddProgressionCommands(CommandList& list) {
                         long long slot = 0;
                         if (a.size() != 1 || !ParseInt(a[0], slot)) return "expected: mission SLOT";
                         auto& missions = MissionMgr::Instance();
-                        if (!missions.GetMissionInfo(static_cast<int>(slot))) return "no mission slot " + a[0];
+                        if (!missions.GetMissionInfo(static_cast<int>(slot)))
+                            return "no mission slot " + a[0];
                         // Like the greyed button: nothing happens, the console says why.
-                        if (!missions.CollectMission(static_cast<int>(slot))) c.out << "mission " << a[0] << " is not done\n";
+                        if (!missions.CollectMission(static_cast<int>(slot)))
+                            c.out << "mission " << a[0] << " is not done\n";
                         return "";
                     }});
     list.push_back({"achievement", "achievement INDEX", "collect the achievement of row INDEX",
@@ -90,7 +94,8 @@ void AddProgressionCommands(CommandList& list) {
                         std::string error;
                         if (!Ready(error)) return error;
                         long long index = 0;
-                        if (a.size() != 1 || !ParseInt(a[0], index)) return "expected: achievement INDEX";
+                        if (a.size() != 1 || !ParseInt(a[0], index))
+                            return "expected: achievement INDEX";
                         for (AchievementData* data : AchievementMgr::Instance().AllData()) {
                             if (data->refAchievement->Index != index) continue;
                             if (data->CanComplete())
@@ -101,23 +106,25 @@ void AddProgressionCommands(CommandList& list) {
                         }
                         return "no achievement " + a[0];
                     }});
-    list.push_back({"shop", "shop ITEM", "buy the shop item ITEM (its ItemId) as its buy button does",
-                    [](ConsoleContext& c, const Args& a) -> std::string {
-                        std::string error;
-                        if (!Ready(error)) return error;
-                        long long id = 0;
-                        if (a.size() != 1 || !ParseInt(a[0], id)) return "expected: shop ITEM";
-                        if (!RefShop::cacheMap.Find(static_cast<int>(id))) return "no shop item " + a[0];
-                        ShopItemInfo* item = ShopMgr::Instance().GetItemInfo(static_cast<int>(id));
-                        if (!item) return "no shop item " + a[0];
-                        const bool granted = item->OnClick();
-                        const RefShop* ref = item->refShop;
-                        if (granted && (ref->ItemType == ItemType::Boost || ref->ItemType == ItemType::TimeWarp))
-                            c.out << MsgTipWindow::LastTip() << "\n";
-                        else if (!granted && ref->UnLockType == UnLockType::Diamond)
-                            c.out << "Not much diamonds\n";
-                        return "";
-                    }});
+    list.push_back(
+        {"shop", "shop ITEM", "buy the shop item ITEM (its ItemId) as its buy button does",
+         [](ConsoleContext& c, const Args& a) -> std::string {
+             std::string error;
+             if (!Ready(error)) return error;
+             long long id = 0;
+             if (a.size() != 1 || !ParseInt(a[0], id)) return "expected: shop ITEM";
+             if (!RefShop::cacheMap.Find(static_cast<int>(id))) return "no shop item " + a[0];
+             ShopItemInfo* item = ShopMgr::Instance().GetItemInfo(static_cast<int>(id));
+             if (!item) return "no shop item " + a[0];
+             const bool granted = item->OnClick();
+             const RefShop* ref = item->refShop;
+             if (granted &&
+                 (ref->ItemType == ItemType::Boost || ref->ItemType == ItemType::TimeWarp))
+                 c.out << MsgTipWindow::LastTip() << "\n";
+             else if (!granted && ref->UnLockType == UnLockType::Diamond)
+                 c.out << "Not much diamonds\n";
+             return "";
+         }});
     list.push_back({"spin", "spin", "spin the lucky wheel once and take its reward",
                     [](ConsoleContext& c, const Args& a) -> std::string {
                         std::string error;
@@ -126,8 +133,9 @@ void AddProgressionCommands(CommandList& list) {
                         const SpinMgr::SpinResult r = SpinMgr::Instance().Spin();
                         if (!r.info) return "the wheel has no sectors";
                         c.out << "Spin " << r.index << ": " << EnumName(r.info->Type()) << " "
-                              << (r.info->Type() == RewardType::Coin ? ToolMgr::Instance().ACNum(r.value, false, 3)
-                                                                     : std::to_string(static_cast<long long>(r.value)))
+                              << (r.info->Type() == RewardType::Coin
+                                      ? ToolMgr::Instance().ACNum(r.value, false, 3)
+                                      : std::to_string(static_cast<long long>(r.value)))
                               << "\n";
                         return "";
                     }});
@@ -137,18 +145,22 @@ void AddProgressionCommands(CommandList& list) {
                         if (!Ready(error)) return error;
                         if (!a.empty()) return "expected: tips";
                         const auto& out = TipMgr::Instance().OutTips();
-                        for (size_t i = 0; i < out.size(); ++i) c.out << i << ": " << TipLine(out[i]) << "\n";
+                        for (size_t i = 0; i < out.size(); ++i)
+                            c.out << i << ": " << TipLine(out[i]) << "\n";
                         return "";
                     }});
-    list.push_back({"tip", "tip N [close]", "open tip N of the list and take its reward (or close it)",
+    list.push_back({"tip", "tip N [close]",
+                    "open tip N of the list and take its reward (or close it)",
                     [](ConsoleContext& c, const Args& a) -> std::string {
                         std::string error;
                         if (!Ready(error)) return error;
                         long long n = 0;
-                        if (a.empty() || a.size() > 2 || !ParseInt(a[0], n) || (a.size() == 2 && a[1] != "close"))
+                        if (a.empty() || a.size() > 2 || !ParseInt(a[0], n) ||
+                            (a.size() == 2 && a[1] != "close"))
                             return "expected: tip N [close]";
                         const auto& out = TipMgr::Instance().OutTips();
-                        if (n < 0 || n >= static_cast<long long>(out.size())) return "no tip " + a[0] + " out";
+                        if (n < 0 || n >= static_cast<long long>(out.size()))
+                            return "no tip " + a[0] + " out";
                         return OpenTip(c, out[static_cast<size_t>(n)], a.size() == 2);
                     }});
 }

@@ -22,8 +22,10 @@ nlohmann::json CanUnlockNow(const ShopItemInfo& item) {
     switch (item.refShop->UnLockType) {
         case UnLockType::None:
         case UnLockType::Gold:
-        case UnLockType::Diamond: return item.CanUnLock();
-        default: return nullptr;
+        case UnLockType::Diamond:
+            return item.CanUnLock();
+        default:
+            return nullptr;
     }
 }
 }  // namespace

@@ -13,10 +13,17 @@ std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -45,27 +52,39 @@ std::string RenderChart(const std::vector<ChartPoint>& income, const std::vector
     auto y = [&](double v) { return T + plotH * (1.0 - (std::log10(v) - e0) / (e1 - e0)); };
 
     std::string svg = fmt::format(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} "
+        "{1}\" "
         "font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
         "<rect width=\"100%\" height=\"100%\" fill=\"#fdfcf7\"/>\n"
-        "<text x=\"{2}\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Income per second and cash (log scale)</text>\n",
+        "<text x=\"{2}\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Income per second and cash "
+        "(log scale)</text>\n",
         W, H, L);
     // Decades on the y axis, hours on the x axis.
     const int step = std::max(1, (e1 - e0) / 12);
     for (int e = e0; e <= e1; e += step) {
         const double yy = T + plotH * (1.0 - double(e - e0) / (e1 - e0));
-        svg += fmt::format("<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" stroke=\"#e2ded0\"/>\n", L, yy, W - R, yy);
-        svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">1e{}</text>\n", L - 6, yy + 4, e);
+        svg += fmt::format(
+            "<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" stroke=\"#e2ded0\"/>\n", L, yy,
+            W - R, yy);
+        svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">1e{}</text>\n", L - 6,
+                           yy + 4, e);
     }
     const double hours = dur / 3600.0;
-    const double hourStep = hours <= 3 ? 0.5 : hours <= 12 ? 1 : hours <= 48 ? 2 : std::ceil(hours / 24);
+    const double hourStep = hours <= 3    ? 0.5
+                            : hours <= 12 ? 1
+                            : hours <= 48 ? 2
+                                          : std::ceil(hours / 24);
     for (double hr = 0; hr <= hours + 1e-9; hr += hourStep) {
         const double xx = x(hr * 3600);
-        svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" stroke=\"#eeebe0\"/>\n", xx, T, xx, T + plotH);
-        svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g} h</text>\n", xx, T + plotH + 16, hr);
+        svg += fmt::format(
+            "<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" stroke=\"#eeebe0\"/>\n", xx, T,
+            xx, T + plotH);
+        svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{:g} h</text>\n", xx,
+                           T + plotH + 16, hr);
     }
-    svg += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"none\" stroke=\"#888\"/>\n", L, T, plotW,
-                       plotH);
+    svg += fmt::format(
+        "<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"none\" stroke=\"#888\"/>\n", L,
+        T, plotW, plotH);
     // Milestones: a dashed line each, labelled below the plot (factories and worlds in bold).
     double lastLabel = -1e9;
     for (const Milestone& m : milestones) {
@@ -73,23 +92,31 @@ std::string RenderChart(const std::vector<ChartPoint>& income, const std::vector
         const double lx = std::max(xx, lastLabel + 11.0);  // keep labels of close milestones apart
         lastLabel = lx;
         const bool major = m.kind != "floor";
-        svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" stroke=\"{}\" stroke-dasharray=\"3,3\"/>\n",
-                           xx, T, xx, T + plotH, major ? "#b03a2e" : "#c9c2aa");
         svg += fmt::format(
-            "<text transform=\"translate({:.1f},{}) rotate(60)\" font-size=\"10\" fill=\"{}\"{}>{}</text>\n", lx,
-            T + plotH + 26, major ? "#b03a2e" : "#777", major ? " font-weight=\"bold\"" : "", Escape(m.label));
+            "<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" stroke=\"{}\" "
+            "stroke-dasharray=\"3,3\"/>\n",
+            xx, T, xx, T + plotH, major ? "#b03a2e" : "#c9c2aa");
+        svg += fmt::format(
+            "<text transform=\"translate({:.1f},{}) rotate(60)\" font-size=\"10\" "
+            "fill=\"{}\"{}>{}</text>\n",
+            lx, T + plotH + 26, major ? "#b03a2e" : "#777", major ? " font-weight=\"bold\"" : "",
+            Escape(m.label));
     }
     auto polyline = [&](const std::vector<ChartPoint>& series, const char* colour) {
         std::string pts;
         for (const ChartPoint& p : series)
             if (p.value > 0) pts += fmt::format("{:.1f},{:.1f} ", x(p.time), y(p.value));
-        return fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n", colour, pts);
+        return fmt::format(
+            "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n", colour,
+            pts);
     };
     svg += polyline(cash, "#e08e0b");
     svg += polyline(income, "#1f6fb2");
     svg += fmt::format(
-        "<rect x=\"{0}\" y=\"{1}\" width=\"12\" height=\"3\" fill=\"#1f6fb2\"/><text x=\"{2}\" y=\"{3}\">income per second</text>\n"
-        "<rect x=\"{4}\" y=\"{1}\" width=\"12\" height=\"3\" fill=\"#e08e0b\"/><text x=\"{5}\" y=\"{3}\">cash</text>\n",
+        "<rect x=\"{0}\" y=\"{1}\" width=\"12\" height=\"3\" fill=\"#1f6fb2\"/><text x=\"{2}\" "
+        "y=\"{3}\">income per second</text>\n"
+        "<rect x=\"{4}\" y=\"{1}\" width=\"12\" height=\"3\" fill=\"#e08e0b\"/><text x=\"{5}\" "
+        "y=\"{3}\">cash</text>\n",
         W - 260, 20, W - 244, 25, W - 110, W - 94);
     svg += "</svg>\n";
     return svg;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/BalanceTargets.h"
-
 #include <string>
 #include <vector>
+
+#include "app/BalanceTargets.h"
 
 namespace game {
 

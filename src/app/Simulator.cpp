@@ -1,5 +1,18 @@
 #include "app/Simulator.h"
 
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+
 #include "app/AutoPlayer.h"
 #include "app/BalanceTargets.h"
 #include "app/GameHost.h"
@@ -15,20 +28,6 @@
 #include "platform/Resources.h"
 #include "shell/Launch.h"
 
-#include <fmt/format.h>
-#include <sqlite3.h>
-
-#include <charconv>
-#include <chrono>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <ostream>
-#include <set>
-
-#include <unistd.h>
-
 namespace game {
 namespace {
 
@@ -41,10 +40,13 @@ bool LoadSave(const std::string& dir, platform::KeyValueStore& store, std::strin
         error = "no save in " + dir;
         return false;
     }
-    const fs::path copy = fs::temp_directory_path() / fmt::format("idle-factory-from-{}", ::getpid());
+    const fs::path copy =
+        fs::temp_directory_path() / fmt::format("idle-factory-from-{}", ::getpid());
     fs::create_directories(copy, ec);
     for (const char* name : {"save.db", "save.db-wal"})
-        if (fs::exists(fs::path(dir) / name, ec)) fs::copy_file(fs::path(dir) / name, copy / name, fs::copy_options::overwrite_existing, ec);
+        if (fs::exists(fs::path(dir) / name, ec))
+            fs::copy_file(fs::path(dir) / name, copy / name, fs::copy_options::overwrite_existing,
+                          ec);
     struct Cleanup {
         fs::path p;
         ~Cleanup() {
@@ -60,7 +62,8 @@ bool LoadSave(const std::string& dir, platform::KeyValueStore& store, std::strin
         return false;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
         error = file + " is not a save file: " + sqlite3_errmsg(db);
         sqlite3_close(db);
         return false;
@@ -69,14 +72,19 @@ bool LoadSave(const std::string& dir, platform::KeyValueStore& store, std::strin
         const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         if (!key) continue;
         switch (sqlite3_column_int(stmt, 1)) {
-            case 0: store.SetInt(key, sqlite3_column_int(stmt, 2)); break;
-            case 1: store.SetFloat(key, static_cast<float>(sqlite3_column_double(stmt, 2))); break;
+            case 0:
+                store.SetInt(key, sqlite3_column_int(stmt, 2));
+                break;
+            case 1:
+                store.SetFloat(key, static_cast<float>(sqlite3_column_double(stmt, 2)));
+                break;
             case 2: {
                 const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
                 store.SetString(key, text ? text : "");
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     sqlite3_finalize(stmt);
@@ -144,14 +152,16 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     h.contentDir = o.contentDir;
     GameHost host(h);
     host.Boot();
-    for (int i = 0; i < 600 && !(Launch::HasInstance() && Launch::Instance().started()); ++i) host.Frame();
+    for (int i = 0; i < 600 && !(Launch::HasInstance() && Launch::Instance().started()); ++i)
+        host.Frame();
     if (!Launch::Instance().started()) {
         err << "idle-factory: the game did not start\n";
         return 2;
     }
 
     auto& mgr = FactoryMgr::Instance();
-    AutoPlayer player(o.policy == "greedy" ? AutoPlayer::Policy::Greedy : AutoPlayer::Policy::Reference, o.ads);
+    AutoPlayer player(
+        o.policy == "greedy" ? AutoPlayer::Policy::Greedy : AutoPlayer::Policy::Reference, o.ads);
     RunMeasures measures;
     std::vector<Row> rows;
     std::vector<Milestone> milestones;
@@ -170,8 +180,8 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     const auto frames = static_cast<int64_t>(std::llround(total / o.dt));
     for (int64_t frame = 0; frame <= frames; ++frame) {
         if (t >= nextRow) {
-            rows.push_back({t, CurrencyMgr::Instance().Gold(), mgr.FactorysPerSecondIncome, FloorsBuilt(mgr),
-                            ResearchLevels(), CurrencyMgr::Instance().Diamond()});
+            rows.push_back({t, CurrencyMgr::Instance().Gold(), mgr.FactorysPerSecondIncome,
+                            FloorsBuilt(mgr), ResearchLevels(), CurrencyMgr::Instance().Diamond()});
             nextRow += 60.0;
         }
         if (frame == frames) break;
@@ -184,13 +194,15 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         if (t < nextCheck) continue;
         nextCheck += o.checkEvery;
         player.Decide(t);
-        if (!worldDone) measures.longestWait = std::max(measures.longestWait, player.EmptyWalletWait());
+        if (!worldDone)
+            measures.longestWait = std::max(measures.longestWait, player.EmptyWalletWait());
         for (const auto& [id, f] : mgr.FactoryDic()) {
             if (f->IsUnlock() && unlockedFactories.insert(id).second && id != 1)
                 milestones.push_back({t, fmt::format("factory {} unlocked", id), "factory", id});
             for (const auto& [floorId, floor] : f->FloorDic()) {
                 if (floor->Level() > 0 && builtFloors.insert(floorId).second)
-                    milestones.push_back({t, fmt::format("floor {} built", floorId), "floor", floorId});
+                    milestones.push_back(
+                        {t, fmt::format("floor {} built", floorId), "floor", floorId});
                 if (!prestiged && floor->PrestigeLv() > 0) {
                     prestiged = true;
                     milestones.push_back({t, "first prestige", "prestige", floorId});
@@ -206,21 +218,24 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
             }
             if (any && all) {
                 worldDone = true;
-                milestones.push_back({t, fmt::format("world {} complete", startWorld), "world", startWorld});
+                milestones.push_back(
+                    {t, fmt::format("world {} complete", startWorld), "world", startWorld});
             }
         }
     }
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    out << fmt::format("Simulated {:.1f} h ({} policy, collect every {} s{}) in {:.1f} s: {:.0f}x real time\n",
-                       o.hours, o.policy, o.collectEvery, o.ads ? ", ads" : "", wallSeconds,
-                       wallSeconds > 0 ? total / wallSeconds : 0.0);
+    out << fmt::format(
+        "Simulated {:.1f} h ({} policy, collect every {} s{}) in {:.1f} s: {:.0f}x real time\n",
+        o.hours, o.policy, o.collectEvery, o.ads ? ", ads" : "", wallSeconds,
+        wallSeconds > 0 ? total / wallSeconds : 0.0);
     out << fmt::format("{} actions taken; final cash {:.4g}, income {:.4g}/s, {} floors built\n\n",
-                       player.actions(), CurrencyMgr::Instance().Gold(), mgr.FactorysPerSecondIncome,
-                       FloorsBuilt(mgr));
+                       player.actions(), CurrencyMgr::Instance().Gold(),
+                       mgr.FactorysPerSecondIncome, FloorsBuilt(mgr));
     out << "Milestones\n";
-    for (const Milestone& m : milestones) out << fmt::format("  {:>10}  {}\n", Clock(m.time), m.label);
+    for (const Milestone& m : milestones)
+        out << fmt::format("  {:>10}  {}\n", Clock(m.time), m.label);
     if (milestones.empty()) out << "  (none)\n";
 
     // Income growth until the start world is complete: no dead end where it stops for hours.
@@ -249,7 +264,8 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         out << "\nTargets (" << balanceFile << ")\n";
         for (const BalanceTarget& target : targets) {
             if (!target.player.empty() && target.player != targetPlayer) {
-                out << fmt::format("  {:<8} {:<28} written for the {} player\n", "-", target.name, target.player);
+                out << fmt::format("  {:<8} {:<28} written for the {} player\n", "-", target.name,
+                                   target.player);
                 continue;
             }
             const TargetResult r = CheckTarget(target, milestones, measures);
@@ -268,8 +284,9 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         }
         csv << "minute,time_s,cash,income_per_s,floors_built,research_levels,diamonds\n";
         for (const Row& r : rows)
-            csv << fmt::format("{},{:.0f},{:.6g},{:.6g},{},{},{:.0f}\n", static_cast<long long>(r.time / 60.0), r.time,
-                               r.cash, r.income, r.floors, r.research, r.diamonds);
+            csv << fmt::format("{},{:.0f},{:.6g},{:.6g},{},{},{:.0f}\n",
+                               static_cast<long long>(r.time / 60.0), r.time, r.cash, r.income,
+                               r.floors, r.research, r.diamonds);
         std::vector<ChartPoint> income, cash;
         for (const Row& r : rows) {
             income.push_back({r.time, r.income});
@@ -342,9 +359,12 @@ bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::stri
 
 std::string SimUsageText() {
     return "Balance simulator:\n"
-           "  --simulate HOURS     play HOURS of game time as fast as possible with an auto-player\n"
-           "  --policy P           greedy (buy the best income gain per cash whenever affordable) or\n"
-           "                       reference (save for the next floor unless a purchase does not delay it)\n"
+           "  --simulate HOURS     play HOURS of game time as fast as possible with an "
+           "auto-player\n"
+           "  --policy P           greedy (buy the best income gain per cash whenever affordable) "
+           "or\n"
+           "                       reference (save for the next floor unless a purchase does not "
+           "delay it)\n"
            "  --collect-every S    collect the factory pools every S seconds (default 10)\n"
            "  --check-every S      seconds between the player's decisions (default 1)\n"
            "  --ads                also take every rewarded offer (one ad per 30 s at most)\n"

@@ -18,7 +18,7 @@ struct SimOptions {
     std::string fromDir;         // start from this save (read only)
     std::string outDir;          // timeline.csv and chart.svg
     std::string contentDir;
-    std::string balanceFile;     // targets; default <content>/BALANCE.md
+    std::string balanceFile;  // targets; default <content>/BALANCE.md
 };
 
 // Plays the real game on a memory store and a fake clock as fast as it can, with an auto-player

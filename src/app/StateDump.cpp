@@ -1,5 +1,7 @@
 #include "app/StateDump.h"
 
+#include <algorithm>
+
 #include "app/GameHost.h"
 #include "platform/AdNetwork.h"
 #include "platform/AnalyticsService.h"
@@ -15,8 +17,6 @@
 #include "shell/Launch.h"
 #include "shell/SettingsMgr.h"
 #include "ui/WindowMgr.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -34,22 +34,26 @@ nlohmann::json BuildAdsDump() {
         j["timeToNextInterstitial"] = 0.0;
     else
         j["timeToNextInterstitial"] =
-            std::max(0.0, static_cast<double>(SDKBundle::GetInterIntervalTime()) - (ads ? ads->curInterTime : 0.f));
+            std::max(0.0, static_cast<double>(SDKBundle::GetInterIntervalTime()) -
+                              (ads ? ads->curInterTime : 0.f));
     nlohmann::json loaded = nlohmann::json::array();
     if (handler && handler->IsInterstitialADReady()) loaded.push_back("Inter");
     if (handler && handler->IsRewardADReady()) loaded.push_back("Reward");
     if (handler && handler->IsBannerLoad()) loaded.push_back("Banner");
     j["loaded"] = loaded;
     const platform::AdUnit* showing = platform::AdNetwork::Get().showing();
-    j["showing"] = showing ? nlohmann::json(platform::AdFormatName(showing->format())) : nlohmann::json(nullptr);
-    j["rewardPlacement"] = ads && !ads->AdName.empty() ? nlohmann::json(ads->AdName) : nlohmann::json(nullptr);
+    j["showing"] = showing ? nlohmann::json(platform::AdFormatName(showing->format()))
+                           : nlohmann::json(nullptr);
+    j["rewardPlacement"] =
+        ads && !ads->AdName.empty() ? nlohmann::json(ads->AdName) : nlohmann::json(nullptr);
     j["rewardDonePending"] = ads && ads->IsRewardDonePending();
     nlohmann::json requests = nlohmann::json::object();
     for (const auto& entry : EnumEntriesOf(RequestType{})) {
         const WaitRequest* w = handler ? handler->GetWaitRequest(entry.value) : nullptr;
-        requests[std::string(entry.name)] = {{"waitTime", w ? std::max(0.f, w->waitTime) : 0.f},
-                                             {"failures", w ? w->RequestCount : 0},
-                                             {"loading", handler && handler->IsLoading(entry.value)}};
+        requests[std::string(entry.name)] = {
+            {"waitTime", w ? std::max(0.f, w->waitTime) : 0.f},
+            {"failures", w ? w->RequestCount : 0},
+            {"loading", handler && handler->IsLoading(entry.value)}};
     }
     j["requests"] = requests;
     j["network"] = {{"initialized", platform::AdNetwork::Get().isInitialized()},
@@ -84,7 +88,8 @@ nlohmann::json BuildStateDump(GameHost& /*host*/) {
     j["settings"] = {{"music", settings.OpenMusic()}, {"vibrate", settings.OpenVirate()}};
     j["ads"] = BuildAdsDump();
     j["analytics"] = BuildAnalyticsDump();
-    if (const QvSDKBundleBehaviour* bundle = QvSDKBundleBehaviour::instance(); bundle && bundle->OnGUI())
+    if (const QvSDKBundleBehaviour* bundle = QvSDKBundleBehaviour::instance();
+        bundle && bundle->OnGUI())
         j["fpsText"] = bundle->OnGUI()->text;
     return j;
 }

@@ -1,10 +1,10 @@
+#include <iostream>
+
 #include "app/ContentCheck.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
 #include "app/Simulator.h"
 #include "platform/Log.h"
-
-#include <iostream>
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include "config/CacheMap.h"
 #include "config/D2TableMgr.h"
 #include "platform/Log.h"
 #include "shell/CoDelegator.h"
 #include "shell/LocalAssetMgr.h"
 #include "shell/Singleton.h"
-
-#include <fmt/format.h>
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "config/D2TableMgr.h"
 
-#include "shell/TextTrim.h"
-
 #include <vector>
+
+#include "shell/TextTrim.h"
 
 namespace game {
 namespace {

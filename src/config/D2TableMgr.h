@@ -1,18 +1,18 @@
 #pragma once
 
-#include "config/CacheMap.h"
-#include "config/RefBase.h"
-#include "config/TableData.h"
-#include "platform/Log.h"
-#include "shell/LocalAssetMgr.h"
-#include "shell/NumberText.h"
-
 #include <fmt/format.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "config/CacheMap.h"
+#include "config/RefBase.h"
+#include "config/TableData.h"
+#include "platform/Log.h"
+#include "shell/LocalAssetMgr.h"
+#include "shell/NumberText.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "config/RefBase.h"
-#include "progression/ProgressionEnums.h"
-
 #include <string>
 #include <string_view>
+
+#include "config/RefBase.h"
+#include "progression/ProgressionEnums.h"
 
 namespace game {
 

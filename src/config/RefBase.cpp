@@ -1,10 +1,10 @@
 #include "config/RefBase.h"
 
+#include <fmt/format.h>
+
 #include "platform/Log.h"
 #include "shell/NumberText.h"
 #include "shell/TextTrim.h"
-
-#include <fmt/format.h>
 
 namespace game {
 namespace detail {

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "config/CacheMap.h"
-#include "config/TableData.h"
-#include "shell/EnumNames.h"
-#include "shell/Singleton.h"
-
 #include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "config/CacheMap.h"
+#include "config/TableData.h"
+#include "shell/EnumNames.h"
+#include "shell/Singleton.h"
 
 namespace game {
 

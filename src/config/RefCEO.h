@@ -1,9 +1,9 @@
 #pragma once
 
-#include "config/RefBase.h"
-
 #include <string>
 #include <string_view>
+
+#include "config/RefBase.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "config/RefDataMgr.h"
 
+#include <vector>
+
 #include "config/RefAchievement.h"
 #include "config/RefBoost.h"
 #include "config/RefCEO.h"
@@ -17,8 +19,6 @@
 #include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
 #include "platform/Log.h"
-
-#include <vector>
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "config/RefBase.h"
 #include "economy/EconomyEnums.h"
 #include "progression/ProgressionEnums.h"
-
-#include <string>
-#include <string_view>
 
 namespace game {
 

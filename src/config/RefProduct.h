@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/RefBase.h"
-
 #include <string_view>
+
+#include "config/RefBase.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "config/RefBase.h"
 #include "progression/ProgressionEnums.h"
-
-#include <string_view>
 
 namespace game {
 

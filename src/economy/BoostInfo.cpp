@@ -27,6 +27,8 @@ void BoostInfo::Use(int count) {
     BoostMgr::Instance().AddTime(refBoost->BoostType, static_cast<int64_t>(refBoost->Time) * count);
 }
 
-void BoostInfo::Add(bool /*showTip*/) { SetBoostBackpack(m_boostBackpack + 1); }
+void BoostInfo::Add(bool /*showTip*/) {
+    SetBoostBackpack(m_boostBackpack + 1);
+}
 
 }  // namespace game

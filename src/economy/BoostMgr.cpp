@@ -1,5 +1,9 @@
 #include "economy/BoostMgr.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "config/Records.h"
 #include "config/RefBoost.h"
 #include "economy/BoostInfo.h"
@@ -7,10 +11,6 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "shell/TimeMgr.h"
-
-#include <fmt/format.h>
-
-#include <algorithm>
 
 namespace game {
 
@@ -26,18 +26,22 @@ void BoostMgr::Init() {
 void BoostMgr::InitList() {
     m_infoList.clear();
     m_timerList.clear();
-    for (const RefBoost* r : Records<RefBoost>()) m_infoList.push_back(std::make_unique<BoostInfo>(r));
-    for (const auto& entry : EnumEntriesOf(BoostType{})) m_timerList.push_back(std::make_unique<BoostTimer>(entry.value));
+    for (const RefBoost* r : Records<RefBoost>())
+        m_infoList.push_back(std::make_unique<BoostInfo>(r));
+    for (const auto& entry : EnumEntriesOf(BoostType{}))
+        m_timerList.push_back(std::make_unique<BoostTimer>(entry.value));
 }
 
 void BoostMgr::InitMsg() {
     Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Make<&BoostMgr::OnSaveGame>(this));
-    Send::RegisterMsg(SendType::HideFlyReward, BroadcastCallBack::Make<&BoostMgr::OnHideFlyReward>(this));
+    Send::RegisterMsg(SendType::HideFlyReward,
+                      BroadcastCallBack::Make<&BoostMgr::OnHideFlyReward>(this));
 }
 
 void BoostMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Make<&BoostMgr::OnSaveGame>(this));
-    Send::UnregisterMsg(SendType::HideFlyReward, BroadcastCallBack::Make<&BoostMgr::OnHideFlyReward>(this));
+    Send::UnregisterMsg(SendType::HideFlyReward,
+                        BroadcastCallBack::Make<&BoostMgr::OnHideFlyReward>(this));
 }
 
 void BoostMgr::Update() {
@@ -99,14 +103,16 @@ std::vector<std::pair<float, int64_t>> BoostMgr::GetUseTimeDic() const {
     std::vector<std::pair<float, int64_t>> dic;
     for (const auto& t : m_timerList) {
         if (t->GetChange() < 1) continue;
-        const bool taken = std::any_of(dic.begin(), dic.end(), [&](const auto& e) { return e.first == t->multiple; });
+        const bool taken = std::any_of(dic.begin(), dic.end(),
+                                       [&](const auto& e) { return e.first == t->multiple; });
         if (taken) {
             platform::Log::Error(fmt::format("two boost kinds share the multiple {}", t->multiple));
             continue;
         }
         dic.emplace_back(t->multiple, t->TotalTime() - t->LastTime());
     }
-    std::stable_sort(dic.begin(), dic.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(dic.begin(), dic.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     return dic;
 }
 
@@ -119,6 +125,8 @@ void BoostMgr::QuitGame() {
     for (auto& t : m_timerList) t->QuitGame();
 }
 
-void BoostMgr::OnSaveGame(Payload) { QuitGame(); }
+void BoostMgr::OnSaveGame(Payload) {
+    QuitGame();
+}
 
 }  // namespace game

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "economy/EconomyEnums.h"
-#include "shell/Send.h"
-#include "shell/Singleton.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "economy/EconomyEnums.h"
+#include "shell/Send.h"
+#include "shell/Singleton.h"
 
 namespace game {
 

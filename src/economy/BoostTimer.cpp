@@ -67,7 +67,9 @@ void BoostTimer::AddTime(int64_t addTime) {
     BoostMgr::Instance().SetTotalMul();
 }
 
-void BoostTimer::QuitGame() { SetLastTime(TimeMgr::GetTimeStamp(true)); }
+void BoostTimer::QuitGame() {
+    SetLastTime(TimeMgr::GetTimeStamp(true));
+}
 
 int64_t BoostTimer::GetChange() const {
     return m_lastTime != 0 && m_lastTime < m_totalTime ? m_totalTime - m_lastTime : 0;

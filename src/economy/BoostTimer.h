@@ -1,10 +1,10 @@
 #pragma once
 
-#include "economy/EconomyEnums.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "economy/EconomyEnums.h"
 
 namespace game {
 

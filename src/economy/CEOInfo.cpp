@@ -1,13 +1,13 @@
 #include "economy/CEOInfo.h"
 
+#include <charconv>
+
 #include "config/RefCEO.h"
 #include "config/RefCEOSkill.h"
 #include "economy/CurrencyMgr.h"
 #include "platform/Log.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
-
-#include <charconv>
 
 namespace game {
 
@@ -23,8 +23,8 @@ CEOInfo::CEOInfo(const RefCEO* refCEO) : m_refCEO(refCEO) {
         int key = 0;
         auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), key);
         if (ec != std::errc() || end != part.data() + part.size()) {
-            platform::Log::Error("CEO " + std::to_string(refCEO->Index) + " skill key is not a number: " +
-                                 std::string(part));
+            platform::Log::Error("CEO " + std::to_string(refCEO->Index) +
+                                 " skill key is not a number: " + std::string(part));
             continue;
         }
         if (const RefCEOSkill* skill = RefCEOSkill::GetRef(key)) m_skillList.push_back(skill);
@@ -36,9 +36,13 @@ void CEOInfo::SetLv(int lv) {
     LocalSave::SetInt(std::string(CEO_LV_KEY) + std::to_string(m_refCEO->Index), lv);
 }
 
-double CEOInfo::GetCost() const { return m_refCEO->Cost + 2.0 * m_lv - 2.0; }
+double CEOInfo::GetCost() const {
+    return m_refCEO->Cost + 2.0 * m_lv - 2.0;
+}
 
-bool CEOInfo::CanUpgrade() const { return GetCost() <= CurrencyMgr::Instance().Diamond(); }
+bool CEOInfo::CanUpgrade() const {
+    return GetCost() <= CurrencyMgr::Instance().Diamond();
+}
 
 void CEOInfo::Upgrade(bool free) {
     if (!free && !CanUpgrade()) return;
@@ -55,7 +59,11 @@ float CEOInfo::GetSkillAddition(const RefCEOSkill* refSkill) const {
     return refSkill->Add * static_cast<float>(m_lv);
 }
 
-std::string CEOInfo::GetName() const { return m_refCEO->Name; }
-std::string CEOInfo::GetCEOIcon() const { return m_refCEO->Icon; }
+std::string CEOInfo::GetName() const {
+    return m_refCEO->Name;
+}
+std::string CEOInfo::GetCEOIcon() const {
+    return m_refCEO->Icon;
+}
 
 }  // namespace game

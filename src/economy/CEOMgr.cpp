@@ -1,5 +1,7 @@
 #include "economy/CEOMgr.h"
 
+#include <algorithm>
+
 #include "config/Records.h"
 #include "config/RefCEO.h"
 #include "config/RefCEOSkill.h"
@@ -7,8 +9,6 @@
 #include "economy/CurrencyMgr.h"
 #include "shell/LocalSave.h"
 #include "shell/ToolMgr.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -40,7 +40,9 @@ void CEOMgr::SetHireCount(int count) {
     LocalSave::SetInt(HIRE_CEO_COUNT_KEY, count);
 }
 
-void CEOMgr::CEOUpgrade(Payload) { RefreshAddition(); }
+void CEOMgr::CEOUpgrade(Payload) {
+    RefreshAddition();
+}
 
 void CEOMgr::RefreshAddition() {
     for (auto& [type, value] : additionDic) value = 0.f;
@@ -63,12 +65,17 @@ float CEOMgr::GetTypeAddition(CEOSkillType skillType) const {
     return 0.f;
 }
 
-double CEOMgr::GetHireCost(int buidingID) const { return 20.0 * (buidingID != 0 ? buidingID : m_hireCount); }
+double CEOMgr::GetHireCost(int buidingID) const {
+    return 20.0 * (buidingID != 0 ? buidingID : m_hireCount);
+}
 
-bool CEOMgr::CanHire(int buidingID) const { return GetHireCost(buidingID) <= CurrencyMgr::Instance().Diamond(); }
+bool CEOMgr::CanHire(int buidingID) const {
+    return GetHireCost(buidingID) <= CurrencyMgr::Instance().Diamond();
+}
 
 bool CEOMgr::HasCEOLock() const {
-    return std::any_of(m_infoList.begin(), m_infoList.end(), [](const auto& i) { return i->Lv() < 1; });
+    return std::any_of(m_infoList.begin(), m_infoList.end(),
+                       [](const auto& i) { return i->Lv() < 1; });
 }
 
 void CEOMgr::RandomHire(bool fix) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "economy/EconomyEnums.h"
-#include "shell/Send.h"
-#include "shell/Singleton.h"
-
 #include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "economy/EconomyEnums.h"
+#include "shell/Send.h"
+#include "shell/Singleton.h"
 
 namespace game {
 

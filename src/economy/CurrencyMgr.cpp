@@ -1,10 +1,10 @@
 #include "economy/CurrencyMgr.h"
 
+#include <cmath>
+
 #include "progression/ProgressionEnums.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
-
-#include <cmath>
 
 namespace game {
 

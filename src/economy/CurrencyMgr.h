@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/Singleton.h"
-
 #include <string_view>
+
+#include "shell/Singleton.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/EnumNames.h"
-
 #include <cstdint>
+
+#include "shell/EnumNames.h"
 
 namespace game {
 
@@ -35,11 +35,12 @@ GAME_ENUM(RewardType, int32_t, GAME_REWARDTYPE_LIST)
 GAME_ENUM(UpgradeType, int32_t, GAME_UPGRADETYPE_LIST)
 
 // The bonus a research row raises.
-#define GAME_PROFITTYPE_LIST(X)                                                             \
-    X(ConveyorSpeed, 0)                                                                     \
-    X(ProductPrice, 1)                                                                      \
-    X(Efficiency, 2) X(Revenue, 3) X(AutoCollectTime, 4) X(BoostTime, 5) X(ResearchCost, 6) \
-        X(GoldProduct, 7) X(FreeCash, 8)
+#define GAME_PROFITTYPE_LIST(X)                                                              \
+    X(ConveyorSpeed, 0)                                                                      \
+    X(ProductPrice, 1)                                                                       \
+    X(Efficiency, 2)                                                                         \
+    X(Revenue, 3) X(AutoCollectTime, 4) X(BoostTime, 5) X(ResearchCost, 6) X(GoldProduct, 7) \
+        X(FreeCash, 8)
 GAME_ENUM(ProfitType, int32_t, GAME_PROFITTYPE_LIST)
 
 // The bonus a CEO skill raises.
@@ -50,11 +51,12 @@ GAME_ENUM(ProfitType, int32_t, GAME_PROFITTYPE_LIST)
 GAME_ENUM(CEOSkillType, int32_t, GAME_CEOSKILLTYPE_LIST)
 
 // Boost multiplier kinds; the names are part of stored keys.
-#define GAME_BOOSTTYPE_LIST(X)                                                      \
-    X(Boost_x2, 0)                                                                  \
-    X(Boost_x4, 1)                                                                  \
-    X(Boost_x5, 2) X(Boost_x10, 3) X(Boost_x20, 4) X(Boost_x50, 5) X(Boost_x100, 6) \
-        X(Boost_x500, 7) X(Boost_x1000, 8)
+#define GAME_BOOSTTYPE_LIST(X)                                                        \
+    X(Boost_x2, 0)                                                                    \
+    X(Boost_x4, 1)                                                                    \
+    X(Boost_x5, 2)                                                                    \
+    X(Boost_x10, 3) X(Boost_x20, 4) X(Boost_x50, 5) X(Boost_x100, 6) X(Boost_x500, 7) \
+        X(Boost_x1000, 8)
 GAME_ENUM(BoostType, int32_t, GAME_BOOSTTYPE_LIST)
 
 // Kinds of shop item.

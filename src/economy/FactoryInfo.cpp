@@ -1,5 +1,9 @@
 #include "economy/FactoryInfo.h"
 
+#include <fmt/format.h>
+
+#include <limits>
+
 #include "config/RefFloor.h"
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -11,15 +15,12 @@
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 
-#include <fmt/format.h>
-
-#include <limits>
-
 namespace game {
 
 FactoryInfo::FactoryInfo(int factoryID, const std::vector<const RefFloor*>& refFloorList)
     : FactoryID(factoryID) {
-    m_coin = LocalSave::GetBigNumber(GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)));
+    m_coin = LocalSave::GetBigNumber(
+        GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)));
     InitFloorInfoDic(refFloorList);
     RefreshSecondIncome();
 }
@@ -29,14 +30,17 @@ FactoryInfo::~FactoryInfo() = default;
 void FactoryInfo::InitFloorInfoDic(const std::vector<const RefFloor*>& refFloorList) {
     for (const RefFloor* ref : refFloorList) {
         if (GetFloorInfoFromID(ref->FloorID)) {
-            platform::Log::Error(fmt::format("floor {} listed twice for factory {}", ref->FloorID, FactoryID));
+            platform::Log::Error(
+                fmt::format("floor {} listed twice for factory {}", ref->FloorID, FactoryID));
             continue;
         }
         floorDic.emplace_back(ref->FloorID, std::make_unique<FloorInfo>(this, ref));
     }
 }
 
-std::string FactoryInfo::GetSaveKey(std::string_view key) const { return fmt::format("Factory_{0}", key); }
+std::string FactoryInfo::GetSaveKey(std::string_view key) const {
+    return fmt::format("Factory_{0}", key);
+}
 
 void FactoryInfo::SetCoin(double value) {
     m_coin = RoundHalfEven(value);
@@ -44,7 +48,8 @@ void FactoryInfo::SetCoin(double value) {
 }
 
 void FactoryInfo::SaveData() {
-    LocalSave::SetBigNumber(GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)), m_coin);
+    LocalSave::SetBigNumber(GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)),
+                            m_coin);
 }
 
 void FactoryInfo::Update(float speedMul) {
@@ -81,7 +86,9 @@ void FactoryInfo::CollectCoin() {
     SetCoin(0.0);
 }
 
-void FactoryInfo::AddCoin(double gain) { SetCoin(m_coin + BoostMgr::Instance().GetTotalMul() * gain); }
+void FactoryInfo::AddCoin(double gain) {
+    SetCoin(m_coin + BoostMgr::Instance().GetTotalMul() * gain);
+}
 
 ProductInfo* FactoryInfo::GetProductInfo() {
     for (auto& p : totalProductList)
@@ -107,7 +114,8 @@ void FactoryInfo::OffTimeGain(int64_t offTime) {
     if (offTime <= 0 || FloorsPerSecondIncome <= 0.0) return;
     auto& offline = OfflineMgr::Instance();
     // The stretches already carry the boosts that ran while away: not multiplied a second time.
-    SetCoin(m_coin + offline.CountBoostReward(FloorsPerSecondIncome, offTime) * offline.GetOffTimeRewardMul());
+    SetCoin(m_coin + offline.CountBoostReward(FloorsPerSecondIncome, offTime) *
+                         offline.GetOffTimeRewardMul());
 }
 
 bool FactoryInfo::IsUnlock() const {

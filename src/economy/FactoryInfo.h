@@ -48,8 +48,12 @@ public:
     int GetCanUpgradeCount() const;
 
     // Floors in table order (the floor map keeps insertion order).
-    const std::vector<std::pair<int, std::unique_ptr<FloorInfo>>>& FloorDic() const { return floorDic; }
-    const std::vector<std::unique_ptr<ProductInfo>>& TotalProductList() const { return totalProductList; }
+    const std::vector<std::pair<int, std::unique_ptr<FloorInfo>>>& FloorDic() const {
+        return floorDic;
+    }
+    const std::vector<std::unique_ptr<ProductInfo>>& TotalProductList() const {
+        return totalProductList;
+    }
 
     const int FactoryID;
     const int MAX_FLOOR_COUNT = 10;

@@ -1,5 +1,9 @@
 #include "economy/FactoryMgr.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "config/Records.h"
 #include "config/RefFloor.h"
 #include "config/RefMap.h"
@@ -10,10 +14,6 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "shell/LocalSave.h"
-
-#include <fmt/format.h>
-
-#include <algorithm>
 
 namespace game {
 
@@ -31,41 +31,47 @@ void FactoryMgr::Init() {
     InitMsg();
 }
 
-void FactoryMgr::InitRefWorld() { m_refWorld = RefWorld::GetRef(m_curWorldID); }
+void FactoryMgr::InitRefWorld() {
+    m_refWorld = RefWorld::GetRef(m_curWorldID);
+}
 
 void FactoryMgr::InitDic() {
     factoryDic.clear();
     std::vector<std::pair<int, std::vector<const RefFloor*>>> groups;
     for (const RefFloor* f : Records<RefFloor>()) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == f->Factory; });
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const auto& g) { return g.first == f->Factory; });
         if (it == groups.end()) {
             groups.emplace_back(f->Factory, std::vector<const RefFloor*>{});
             it = groups.end() - 1;
         }
         it->second.push_back(f);
     }
-    for (auto& [id, floors] : groups) factoryDic.emplace_back(id, std::make_unique<FactoryInfo>(id, floors));
+    for (auto& [id, floors] : groups)
+        factoryDic.emplace_back(id, std::make_unique<FactoryInfo>(id, floors));
     RefreshTotalPerSecondIncome();
 }
 
-#define FACTORYMGR_HANDLERS(X)                                  \
-    X(SaveGame, OnSaveGame)                                     \
-    X(OpenBoost, OnOpenBoost)                                   \
-    X(CEOUpgrade, OnCEOUpgrade)                                 \
-    X(ResearchRefresh, OnUpgradeRefresh)                        \
-    X(OfflineTimeGain, OnOfflineTimeGain)                       \
-    X(OpenAutoCollect, OnOpenAutoCollect)                       \
-    X(TrySetTotalSecondIncome, OnTrySetTotalSecondIncome)       \
+#define FACTORYMGR_HANDLERS(X)                            \
+    X(SaveGame, OnSaveGame)                               \
+    X(OpenBoost, OnOpenBoost)                             \
+    X(CEOUpgrade, OnCEOUpgrade)                           \
+    X(ResearchRefresh, OnUpgradeRefresh)                  \
+    X(OfflineTimeGain, OnOfflineTimeGain)                 \
+    X(OpenAutoCollect, OnOpenAutoCollect)                 \
+    X(TrySetTotalSecondIncome, OnTrySetTotalSecondIncome) \
     X(AchievementProfitChange, OnAchievementProfitChange)
 
 void FactoryMgr::InitMsg() {
-#define REGISTER_(msg, fn) Send::RegisterMsg(SendType::msg, BroadcastCallBack::Make<&FactoryMgr::fn>(this));
+#define REGISTER_(msg, fn) \
+    Send::RegisterMsg(SendType::msg, BroadcastCallBack::Make<&FactoryMgr::fn>(this));
     FACTORYMGR_HANDLERS(REGISTER_)
 #undef REGISTER_
 }
 
 void FactoryMgr::ClearMsg() {
-#define UNREGISTER_(msg, fn) Send::UnregisterMsg(SendType::msg, BroadcastCallBack::Make<&FactoryMgr::fn>(this));
+#define UNREGISTER_(msg, fn) \
+    Send::UnregisterMsg(SendType::msg, BroadcastCallBack::Make<&FactoryMgr::fn>(this));
     FACTORYMGR_HANDLERS(UNREGISTER_)
 #undef UNREGISTER_
 }
@@ -89,7 +95,8 @@ FactoryInfo* FactoryMgr::GetFacotryInfoFromID(int factoryID) const {
 }
 
 bool FactoryMgr::InCurrentWorld(int factoryID) const {
-    return !m_refWorld || (factoryID >= m_refWorld->StartFactory && factoryID <= m_refWorld->EndFactory);
+    return !m_refWorld ||
+           (factoryID >= m_refWorld->StartFactory && factoryID <= m_refWorld->EndFactory);
 }
 
 int FactoryMgr::GetWorldID(int factoryID) const {
@@ -133,7 +140,9 @@ bool FactoryMgr::IShowPortalworld() const {
            m_curWorldID < maxWorldID;
 }
 
-bool FactoryMgr::IsCanPortal() const { return m_refWorld && m_curWorldID < maxWorldID; }
+bool FactoryMgr::IsCanPortal() const {
+    return m_refWorld && m_curWorldID < maxWorldID;
+}
 
 int FactoryMgr::GetPortalID() const {
     if (!m_refWorld) {
@@ -216,8 +225,12 @@ void FactoryMgr::TotalCollect() {
     Send::SendMsg(SendType::FactoryCoinChange, {int32_t{m_curFactoryID}});
 }
 
-int FactoryMgr::GetCollectTime() const { return static_cast<int>(MaxCollectTime() - collectTime); }
-int FactoryMgr::GetBoostTime() const { return static_cast<int>(MaxBoostTime() - boostTime); }
+int FactoryMgr::GetCollectTime() const {
+    return static_cast<int>(MaxCollectTime() - collectTime);
+}
+int FactoryMgr::GetBoostTime() const {
+    return static_cast<int>(MaxBoostTime() - boostTime);
+}
 
 void FactoryMgr::RefreshProfit() {
     auto& upgrades = UpgradeMgr::Instance();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "shell/Send.h"
-#include "shell/Singleton.h"
-
 #include <array>
 #include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "shell/Send.h"
+#include "shell/Singleton.h"
 
 namespace game {
 
@@ -75,7 +75,9 @@ public:
     void OpenAutoCollect();
 
     // Factories in the order their ids first appear in the floor table.
-    const std::vector<std::pair<int, std::unique_ptr<FactoryInfo>>>& FactoryDic() const { return factoryDic; }
+    const std::vector<std::pair<int, std::unique_ptr<FactoryInfo>>>& FactoryDic() const {
+        return factoryDic;
+    }
 
     bool InPortal = false;
     float BoostMul = 3.f;

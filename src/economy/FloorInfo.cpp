@@ -1,5 +1,10 @@
 #include "economy/FloorInfo.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "config/RefFloor.h"
 #include "config/RefProduct.h"
 #include "config/RefWorld.h"
@@ -17,11 +22,6 @@
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 #include "shell/TimeMgr.h"
-
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <cmath>
 
 namespace game {
 
@@ -66,13 +66,19 @@ int FloorInfo::Position() const {
     return p == 0 ? MAX_FLOOR_COUNT : p;
 }
 
-int FloorInfo::GetFloorID() const { return Position(); }
+int FloorInfo::GetFloorID() const {
+    return Position();
+}
 int FloorInfo::GetFloorIndex() const {
     int n = m_factoryInfo ? m_factoryInfo->MAX_FLOOR_COUNT : MAX_FLOOR_COUNT;
     return ((m_refFloor->FloorID - 1) % n + n) % n;
 }
-int FloorInfo::GetProductID() const { return m_refFloor->ProductID; }
-int FloorInfo::GetModelID() const { return m_refFloor->TipModel; }
+int FloorInfo::GetProductID() const {
+    return m_refFloor->ProductID;
+}
+int FloorInfo::GetModelID() const {
+    return m_refFloor->TipModel;
+}
 
 float FloorInfo::GetStepProgress() const {
     if (m_level < 16) return static_cast<float>(CurStepLevel - 1) / 5.f;
@@ -127,8 +133,9 @@ float FloorInfo::GetProductTimeAtLevel(int level) const {
 double FloorInfo::GetGainAtLevel(int level) const {
     double base = 0.0;
     if (level >= 1) {
-        const float levelGain = static_cast<float>(BASE_LEVEL_GAIN) * static_cast<float>(level - 1) +
-                                static_cast<float>(BASE_GAIN);
+        const float levelGain =
+            static_cast<float>(BASE_LEVEL_GAIN) * static_cast<float>(level - 1) +
+            static_cast<float>(BASE_GAIN);
         const float ceo = 1.f + CEOMgr::Instance().GetTypeAddition(CEOSkillType::Profits);
         base = std::pow(BASE_GAIN, m_refFloor->FloorID - 1) * levelGain * ceo * BASE_DATA_MUL;
     }
@@ -167,7 +174,8 @@ void FloorInfo::Update(float speedMul) {
             for (size_t i = 0; i < productInfoList.size(); ++i) productInfoList[i]->Update(mul);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -181,7 +189,8 @@ void FloorInfo::Produce() {
 }
 
 void FloorInfo::AddProductInfo(ProductInfo* p) {
-    if (std::find(productInfoList.begin(), productInfoList.end(), p) != productInfoList.end()) return;
+    if (std::find(productInfoList.begin(), productInfoList.end(), p) != productInfoList.end())
+        return;
     productInfoList.push_back(p);
     if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
         Send::SendMsg(SendType::ProductInfoChange, {int32_t{m_refFloor->FloorID}});
@@ -213,7 +222,8 @@ double FloorInfo::GetUpgradeCost() const {
     t = t * m_refFloor->GrindRate;
     t = t * 3.0;
     t = t * m_level;
-    const CEOSkillType kind = Position() <= 5 ? CEOSkillType::UpgradePrice1 : CEOSkillType::UpgradePrice2;
+    const CEOSkillType kind =
+        Position() <= 5 ? CEOSkillType::UpgradePrice1 : CEOSkillType::UpgradePrice2;
     t = t * static_cast<float>(1.f + CEOMgr::Instance().GetTypeAddition(kind));
     return CurPrestigeProfit * t;
 }
@@ -252,8 +262,8 @@ bool FloorInfo::CanUnlock() const {
 }
 
 float FloorInfo::GetUnlockTime() const {
-    const CEOSkillType kind =
-        m_refFloor->FloorID % MAX_FLOOR_COUNT == 1 ? CEOSkillType::FactorTime : CEOSkillType::FloorTime;
+    const CEOSkillType kind = m_refFloor->FloorID % MAX_FLOOR_COUNT == 1 ? CEOSkillType::FactorTime
+                                                                         : CEOSkillType::FloorTime;
     return m_refFloor->UnlockTime * (1.f + CEOMgr::Instance().GetTypeAddition(kind));
 }
 
@@ -274,7 +284,9 @@ bool FloorInfo::CanSkipUnlockTime() const {
     return GetSkipUnlockTimeCost() <= CurrencyMgr::Instance().Diamond();
 }
 
-bool FloorInfo::IsPrestigeMax() const { return m_prestigeLv >= Position(); }
+bool FloorInfo::IsPrestigeMax() const {
+    return m_prestigeLv >= Position();
+}
 
 double FloorInfo::GetPrestigeProfit(int lv) const {
     return std::pow(2.0, lv == 0 ? m_prestigeLv : lv);
@@ -303,7 +315,8 @@ bool FloorInfo::TryUnlock(bool skipTime, bool isAdUnlock) {
         SetUnlockTime(0);
     }
     UpgradeSuccess();
-    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory()) Send::SendMsg(SendType::FloorUnlock);
+    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
+        Send::SendMsg(SendType::FloorUnlock);
     return true;
 }
 
@@ -327,10 +340,12 @@ bool FloorInfo::TrySkipUnlockTime(UnLockType unLockType) {
         currency.SetDiamond(currency.Diamond() - GetSkipUnlockTimeCost());
     }
     if (!IsFreeFloor()) {
-        const auto total = static_cast<int64_t>(static_cast<double>(TotalUnlockTime) * minuteToSecond);
+        const auto total =
+            static_cast<int64_t>(static_cast<double>(TotalUnlockTime) * minuteToSecond);
         SetUnlockTime(TimeMgr::GetTimeStamp(true) - total);
         CheckUnlockTimeProgress();
-        Send::SendMsg(SendType::FloorUpgrade, {int32_t{m_refFloor->Factory}, int32_t{m_refFloor->FloorID}});
+        Send::SendMsg(SendType::FloorUpgrade,
+                      {int32_t{m_refFloor->Factory}, int32_t{m_refFloor->FloorID}});
         return true;
     }
     State = FloorState::Unlock;
@@ -353,19 +368,22 @@ void FloorInfo::UpgradeSuccess() {
         Send::SendMsg(SendType::UnlockFloorSuccess, {int32_t{floorId}, State});
         const int factoryId = m_factoryInfo ? m_factoryInfo->FactoryID : m_refFloor->Factory;
         if (Position() == 1) {
-            Send::SendMsg(SendType::MissionValueAdd,
-                          {MissionType::UnlockFactory, static_cast<double>(factoryId), int32_t{factoryId}});
+            Send::SendMsg(
+                SendType::MissionValueAdd,
+                {MissionType::UnlockFactory, static_cast<double>(factoryId), int32_t{factoryId}});
             AnalyticsEvents::FactoryUnlock(m_refFloor->Factory);
         }
         Send::SendMsg(SendType::ShowNewFloor, {Arg::Object(this)});
         Send::SendMsg(SendType::MissionValueAdd,
                       {MissionType::ReachFloorAny, static_cast<double>(floorId), int32_t{0}});
-        Send::SendMsg(SendType::MissionValueAdd,
-                      {MissionType::ReachFloor, static_cast<double>(Position()), int32_t{factoryId}});
+        Send::SendMsg(
+            SendType::MissionValueAdd,
+            {MissionType::ReachFloor, static_cast<double>(Position()), int32_t{factoryId}});
         AnalyticsEvents::FloorUnlock(floorId);
     }
     if (m_factoryInfo && m_factoryInfo->FactoryID == 1 && m_prestigeLv <= 0) {
-        if (FloorInfo* second = m_factoryInfo->GetFloorInfoFromID(2); second && second->Level() <= 0)
+        if (FloorInfo* second = m_factoryInfo->GetFloorInfoFromID(2);
+            second && second->Level() <= 0)
             Send::SendMsg(SendType::ShowRate, {int32_t{floorId}, int32_t{m_level}});
     }
 }

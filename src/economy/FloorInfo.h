@@ -1,11 +1,11 @@
 #pragma once
 
-#include "economy/EconomyEnums.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "economy/EconomyEnums.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "economy/OfflineMgr.h"
 
+#include <algorithm>
+
 #include "economy/BoostMgr.h"
 #include "economy/CEOMgr.h"
 #include "economy/FactoryMgr.h"
@@ -7,8 +9,6 @@
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 #include "shell/TimeMgr.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -24,7 +24,8 @@ void OfflineMgr::SetOfflineDate(int64_t stamp) {
 
 int64_t OfflineMgr::CountOffTime() const {
     const int64_t off = m_offlineDate == 0 ? 0 : TimeMgr::GetTimeStamp(true) - m_offlineDate;
-    const float capF = static_cast<float>(maxOffTime) + CEOMgr::Instance().GetTypeAddition(CEOSkillType::AwayTime) * 60.f;
+    const float capF = static_cast<float>(maxOffTime) +
+                       CEOMgr::Instance().GetTypeAddition(CEOSkillType::AwayTime) * 60.f;
     const auto cap = static_cast<int64_t>(capF);
     return std::min(off, cap);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/Singleton.h"
-
 #include <cstdint>
 #include <string_view>
+
+#include "shell/Singleton.h"
 
 namespace game {
 

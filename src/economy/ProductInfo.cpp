@@ -24,8 +24,8 @@ void ProductInfo::Update(float speedMul) {
     if (Progress < 1.f) return;
     curTime = 0.f;
     floorInfo->AddCoin();
-    Send::SendMsg(SendType::ProductMoveComplete,
-                  {int32_t{floorInfo->refFloor()->FloorID}, std::string_view(SID), Arg::Object(this)});
+    Send::SendMsg(SendType::ProductMoveComplete, {int32_t{floorInfo->refFloor()->FloorID},
+                                                  std::string_view(SID), Arg::Object(this)});
     ClearData();
 }
 

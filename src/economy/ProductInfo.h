@@ -1,8 +1,8 @@
 #pragma once
 
-#include "economy/EconomyEnums.h"
-
 #include <string>
+
+#include "economy/EconomyEnums.h"
 
 namespace game {
 

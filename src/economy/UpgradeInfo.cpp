@@ -1,5 +1,9 @@
 #include "economy/UpgradeInfo.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
 #include "economy/CurrencyMgr.h"
@@ -9,36 +13,43 @@
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-
 namespace game {
 
-UpgradeInfo::UpgradeInfo(const RefUpgrade* refUpgrade) : m_refUpgrade(refUpgrade) { InitData(); }
+UpgradeInfo::UpgradeInfo(const RefUpgrade* refUpgrade) : m_refUpgrade(refUpgrade) {
+    InitData();
+}
 
-std::string UpgradeInfo::Key() const { return fmt::format("{0}_UpgradeLv", m_refUpgrade->Index); }
+std::string UpgradeInfo::Key() const {
+    return fmt::format("{0}_UpgradeLv", m_refUpgrade->Index);
+}
 
-void UpgradeInfo::InitData() { m_Lv = LocalSave::GetInt(Key(), 0); }
+void UpgradeInfo::InitData() {
+    m_Lv = LocalSave::GetInt(Key(), 0);
+}
 
 void UpgradeInfo::SetLv(int lv) {
     m_Lv = lv;
     LocalSave::SetInt(Key(), lv);
 }
 
-bool UpgradeInfo::IsMax() const { return m_Lv >= m_refUpgrade->Max; }
+bool UpgradeInfo::IsMax() const {
+    return m_Lv >= m_refUpgrade->Max;
+}
 
 float UpgradeInfo::GetLvProgress() const {
-    return m_refUpgrade->Max > 0 ? static_cast<float>(m_Lv) / static_cast<float>(m_refUpgrade->Max) : 1.f;
+    return m_refUpgrade->Max > 0 ? static_cast<float>(m_Lv) / static_cast<float>(m_refUpgrade->Max)
+                                 : 1.f;
 }
 
 bool UpgradeInfo::IsUnLock() const {
-    return m_refUpgrade->WorldID == 0 || m_refUpgrade->WorldID == FactoryMgr::Instance().CurWorldID();
+    return m_refUpgrade->WorldID == 0 ||
+           m_refUpgrade->WorldID == FactoryMgr::Instance().CurWorldID();
 }
 
 double UpgradeInfo::GetCost() const {
     const RefUpgrade& r = *m_refUpgrade;
-    if (r.UpgradeType == UpgradeType::Epic) return static_cast<float>(r.BaseCost + r.GrindRate * m_Lv);
+    if (r.UpgradeType == UpgradeType::Epic)
+        return static_cast<float>(r.BaseCost + r.GrindRate * m_Lv);
     if (r.UpgradeType != UpgradeType::Common) return 0.0;
     const RefWorld* world = RefWorld::GetRef(r.WorldID);
     const int s = world ? world->StartFactory : 1;
@@ -57,9 +68,12 @@ bool UpgradeInfo::CanUpgrade() const {
     if (m_Lv >= m_refUpgrade->Max) return false;
     auto& currency = CurrencyMgr::Instance();
     switch (m_refUpgrade->UpgradeType) {
-        case UpgradeType::Epic: return GetCost() <= currency.Diamond();
-        case UpgradeType::Common: return GetCost() <= currency.Gold();
-        default: return false;
+        case UpgradeType::Epic:
+            return GetCost() <= currency.Diamond();
+        case UpgradeType::Common:
+            return GetCost() <= currency.Gold();
+        default:
+            return false;
     }
 }
 
@@ -74,17 +88,22 @@ float UpgradeInfo::GetProfit(int lv) const {
 std::string UpgradeInfo::GetProfitStr(int lv) const {
     const float b = GetProfit(lv);
     // "0%" rounds the percentage half away from zero.
-    const auto percent = [b] { return fmt::format("{}%", static_cast<long long>(std::round(b * 100.0))); };
+    const auto percent = [b] {
+        return fmt::format("{}%", static_cast<long long>(std::round(b * 100.0)));
+    };
     switch (m_refUpgrade->ProfitType) {
         case ProfitType::ConveyorSpeed:
         case ProfitType::ProductPrice:
         case ProfitType::Efficiency:
         case ProfitType::Revenue:
         case ProfitType::GoldProduct:
-        case ProfitType::FreeCash: return "+" + percent();
-        case ProfitType::ResearchCost: return "-" + percent();
+        case ProfitType::FreeCash:
+            return "+" + percent();
+        case ProfitType::ResearchCost:
+            return "-" + percent();
         case ProfitType::AutoCollectTime:
-        case ProfitType::BoostTime: return "+" + fmt::format("{}", b) + " min";
+        case ProfitType::BoostTime:
+            return "+" + fmt::format("{}", b) + " min";
     }
     return "";
 }

@@ -1,11 +1,11 @@
 #include "economy/UpgradeMgr.h"
 
+#include <algorithm>
+
 #include "config/Records.h"
 #include "config/RefUpgrade.h"
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeInfo.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -41,7 +41,8 @@ float UpgradeMgr::GetProfit(ProfitType type) const {
 }
 
 std::vector<UpgradeInfo*> UpgradeMgr::GetTypeList(UpgradeType type) const {
-    auto it = std::find_if(upgradeDic.begin(), upgradeDic.end(), [&](const auto& e) { return e.first == type; });
+    auto it = std::find_if(upgradeDic.begin(), upgradeDic.end(),
+                           [&](const auto& e) { return e.first == type; });
     if (it == upgradeDic.end()) return {};
     if (type == UpgradeType::Epic) return it->second;
     if (type != UpgradeType::Common) return {};

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "economy/EconomyEnums.h"
-#include "shell/Singleton.h"
-
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "economy/EconomyEnums.h"
+#include "shell/Singleton.h"
 
 namespace game {
 

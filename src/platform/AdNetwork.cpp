@@ -1,19 +1,21 @@
 #include "platform/AdNetwork.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/AdNetworkPump.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace platform {
 namespace {
 constexpr uint64_t kFillSeed = 0x5eedad5ULL;
 constexpr double kEpsilon = 1e-9;
 
-double Sanitize(double v, double fallback) { return std::isfinite(v) && v >= 0.0 ? v : fallback; }
+double Sanitize(double v, double fallback) {
+    return std::isfinite(v) && v >= 0.0 ? v : fallback;
+}
 }  // namespace
 
 AdNetwork& AdNetwork::Get() {
@@ -23,7 +25,9 @@ AdNetwork& AdNetwork::Get() {
 
 AdNetwork::AdNetwork() : m_rng(kFillSeed) {}
 
-double AdNetwork::Now() { return Time::unscaledTime(); }
+double AdNetwork::Now() {
+    return Time::unscaledTime();
+}
 
 void AdNetwork::Reset() {
     m_settings = {};
@@ -64,7 +68,9 @@ void AdNetwork::SetFillRate(double rate) {
     m_settings.fillRate = std::isfinite(rate) ? std::clamp(rate, 0.0, 1.0) : m_settings.fillRate;
 }
 
-void AdNetwork::Register(AdUnit* unit) { m_units.push_back(unit); }
+void AdNetwork::Register(AdUnit* unit) {
+    m_units.push_back(unit);
+}
 
 void AdNetwork::Unregister(AdUnit* unit) {
     std::erase(m_units, unit);
@@ -104,7 +110,8 @@ void AdNetwork::RequestLoad(AdUnit* unit) {
     } else if (!m_initialized) {
         Post(unit, 0.0, Kind::FailedToLoad, "The ad network is not initialised.");
     } else {
-        const bool fill = std::uniform_real_distribution<double>(0.0, 1.0)(m_rng) < m_settings.fillRate;
+        const bool fill =
+            std::uniform_real_distribution<double>(0.0, 1.0)(m_rng) < m_settings.fillRate;
         if (fill)
             Post(unit, m_settings.loadLatency, Kind::Loaded);
         else
@@ -211,7 +218,9 @@ void AdNetwork::Deliver(const Pending& p) {
             u->m_loading = false;
             u->OnAdFailedToLoad.Invoke(AdError{p.error});
             return;
-        case Kind::Opening: u->OnAdOpening.Invoke(); return;
+        case Kind::Opening:
+            u->OnAdOpening.Invoke();
+            return;
         case Kind::End:
             if (m_showing == u) m_showing = nullptr;
             if (u->m_format == AdFormat::Rewarded) {
@@ -220,9 +229,15 @@ void AdNetwork::Deliver(const Pending& p) {
             }
             u->OnAdClosed.Invoke();
             return;
-        case Kind::Reward: u->OnUserEarnedReward.Invoke(); return;
-        case Kind::Closed: u->OnAdClosed.Invoke(); return;
-        case Kind::FailedToShow: u->OnAdFailedToShow.Invoke(AdError{p.error}); return;
+        case Kind::Reward:
+            u->OnUserEarnedReward.Invoke();
+            return;
+        case Kind::Closed:
+            u->OnAdClosed.Invoke();
+            return;
+        case Kind::FailedToShow:
+            u->OnAdFailedToShow.Invoke(AdError{p.error});
+            return;
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/AdUnit.h"
-
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/AdUnit.h"
 
 namespace platform {
 
@@ -66,7 +66,16 @@ public:
     void RequestShow(AdUnit* unit);
 
 private:
-    enum class Kind { InitComplete, Loaded, FailedToLoad, Opening, End, Reward, Closed, FailedToShow };
+    enum class Kind {
+        InitComplete,
+        Loaded,
+        FailedToLoad,
+        Opening,
+        End,
+        Reward,
+        Closed,
+        FailedToShow
+    };
     struct Pending {
         double due;
         uint64_t seq;

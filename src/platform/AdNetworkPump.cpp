@@ -9,6 +9,8 @@ void AdNetworkPump::Update() {
     if (AdNetwork::Get().pump() == this) AdNetwork::Get().Pump();
 }
 
-void AdNetworkPump::OnDestroy() { AdNetwork::Get().ForgetPump(this); }
+void AdNetworkPump::OnDestroy() {
+    AdNetwork::Get().ForgetPump(this);
+}
 
 }  // namespace platform

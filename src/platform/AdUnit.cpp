@@ -6,18 +6,24 @@ namespace platform {
 
 const char* AdFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::Rewarded: return "Rewarded";
-        case AdFormat::Interstitial: return "Interstitial";
-        case AdFormat::Banner: return "Banner";
+        case AdFormat::Rewarded:
+            return "Rewarded";
+        case AdFormat::Interstitial:
+            return "Interstitial";
+        case AdFormat::Banner:
+            return "Banner";
     }
     return "Rewarded";
 }
 
-AdUnit::AdUnit(AdFormat format, std::string unitId) : m_format(format), m_unitId(std::move(unitId)) {
+AdUnit::AdUnit(AdFormat format, std::string unitId)
+    : m_format(format), m_unitId(std::move(unitId)) {
     AdNetwork::Get().Register(this);
 }
 
-AdUnit::~AdUnit() { AdNetwork::Get().Unregister(this); }
+AdUnit::~AdUnit() {
+    AdNetwork::Get().Unregister(this);
+}
 
 void AdUnit::LoadAd(const AdRequest& /*request*/) {
     if (m_loading) return;

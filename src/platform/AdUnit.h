@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Event.h"
-
 #include <string>
+
+#include "platform/Event.h"
 
 namespace platform {
 

@@ -1,47 +1,65 @@
 #include "platform/AnalyticsService.h"
 
-#include "platform/DataDir.h"
-#include "platform/Log.h"
-#include "platform/WallClock.h"
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/DataDir.h"
+#include "platform/Log.h"
+#include "platform/WallClock.h"
 
 namespace platform {
 
 const char* AnalyticsAdActionName(AnalyticsAdAction action) {
     switch (action) {
-        case AnalyticsAdAction::Undefined: return "Undefined";
-        case AnalyticsAdAction::Clicked: return "Clicked";
-        case AnalyticsAdAction::Show: return "Show";
-        case AnalyticsAdAction::FailedShow: return "FailedShow";
-        case AnalyticsAdAction::RewardReceived: return "RewardReceived";
-        case AnalyticsAdAction::Request: return "Request";
-        case AnalyticsAdAction::Loaded: return "Loaded";
+        case AnalyticsAdAction::Undefined:
+            return "Undefined";
+        case AnalyticsAdAction::Clicked:
+            return "Clicked";
+        case AnalyticsAdAction::Show:
+            return "Show";
+        case AnalyticsAdAction::FailedShow:
+            return "FailedShow";
+        case AnalyticsAdAction::RewardReceived:
+            return "RewardReceived";
+        case AnalyticsAdAction::Request:
+            return "Request";
+        case AnalyticsAdAction::Loaded:
+            return "Loaded";
     }
     return "Undefined";
 }
 
 const char* AnalyticsAdTypeName(AnalyticsAdType type) {
     switch (type) {
-        case AnalyticsAdType::Undefined: return "Undefined";
-        case AnalyticsAdType::Video: return "Video";
-        case AnalyticsAdType::RewardedVideo: return "RewardedVideo";
-        case AnalyticsAdType::Playable: return "Playable";
-        case AnalyticsAdType::Interstitial: return "Interstitial";
-        case AnalyticsAdType::OfferWall: return "OfferWall";
-        case AnalyticsAdType::Banner: return "Banner";
+        case AnalyticsAdType::Undefined:
+            return "Undefined";
+        case AnalyticsAdType::Video:
+            return "Video";
+        case AnalyticsAdType::RewardedVideo:
+            return "RewardedVideo";
+        case AnalyticsAdType::Playable:
+            return "Playable";
+        case AnalyticsAdType::Interstitial:
+            return "Interstitial";
+        case AnalyticsAdType::OfferWall:
+            return "OfferWall";
+        case AnalyticsAdType::Banner:
+            return "Banner";
     }
     return "Undefined";
 }
 
 const char* ProgressionStatusName(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Undefined: return "Undefined";
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Undefined:
+            return "Undefined";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "Undefined";
 }
@@ -51,7 +69,9 @@ AnalyticsService& AnalyticsService::Get() {
     return service;
 }
 
-AnalyticsService::~AnalyticsService() { Flush(); }
+AnalyticsService::~AnalyticsService() {
+    Flush();
+}
 
 void AnalyticsService::Initialize(std::string_view /*gameKey*/, std::string_view /*secretKey*/) {
     if (m_initialized) return;
@@ -89,7 +109,9 @@ bool AnalyticsService::Accept(nlohmann::json event) {
 
 namespace {
 // Unix seconds, to the millisecond.
-double Stamp() { return std::round(WallClock::Now() * 1000.0) / 1000.0; }
+double Stamp() {
+    return std::round(WallClock::Now() * 1000.0) / 1000.0;
+}
 }  // namespace
 
 bool AnalyticsService::NewDesignEvent(std::string_view eventId, const nlohmann::json& fields) {
@@ -108,8 +130,8 @@ bool AnalyticsService::NewProgressionEvent(ProgressionStatus status, std::string
     return Accept(std::move(e));
 }
 
-bool AnalyticsService::NewAdEvent(AnalyticsAdAction action, AnalyticsAdType type, std::string_view network,
-                                  std::string_view placement) {
+bool AnalyticsService::NewAdEvent(AnalyticsAdAction action, AnalyticsAdType type,
+                                  std::string_view network, std::string_view placement) {
     return Accept({{"time", Stamp()},
                    {"kind", "ad"},
                    {"action", AnalyticsAdActionName(action)},
@@ -133,7 +155,8 @@ bool AnalyticsService::Flush() {
     if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (out) out.flush();
     if (!out) {
-        if (!m_failing) Log::Error("analytics: cannot write " + m_path + "; events are kept and retried");
+        if (!m_failing)
+            Log::Error("analytics: cannot write " + m_path + "; events are kept and retried");
         m_failing = true;
         return false;
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +9,24 @@
 
 namespace platform {
 
-enum class AnalyticsAdAction { Undefined = 0, Clicked, Show, FailedShow, RewardReceived, Request, Loaded };
-enum class AnalyticsAdType { Undefined = 0, Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner };
+enum class AnalyticsAdAction {
+    Undefined = 0,
+    Clicked,
+    Show,
+    FailedShow,
+    RewardReceived,
+    Request,
+    Loaded
+};
+enum class AnalyticsAdType {
+    Undefined = 0,
+    Video,
+    RewardedVideo,
+    Playable,
+    Interstitial,
+    OfferWall,
+    Banner
+};
 enum class ProgressionStatus { Undefined = 0, Start, Complete, Fail };
 
 const char* AnalyticsAdActionName(AnalyticsAdAction action);
@@ -27,9 +42,9 @@ class AnalyticsService {
 public:
     static constexpr std::string_view kFileName = "analytics.jsonl";
     static constexpr std::string_view kObjectName = "AnalyticsService";
-    static constexpr double kFlushInterval = 1.0;     // seconds of real time between writes
-    static constexpr size_t kFlushLines = 256;        // a buffer this long is written at once
-    static constexpr size_t kMaxBuffered = 100'000;   // kept while the file cannot be written
+    static constexpr double kFlushInterval = 1.0;    // seconds of real time between writes
+    static constexpr size_t kFlushLines = 256;       // a buffer this long is written at once
+    static constexpr size_t kMaxBuffered = 100'000;  // kept while the file cannot be written
 
     static AnalyticsService& Get();
     ~AnalyticsService();
@@ -42,7 +57,8 @@ public:
     // Each returns false (and records nothing) before Initialize.
     // `fields`: an object of named values or an array of values; null for none.
     bool NewDesignEvent(std::string_view eventId, const nlohmann::json& fields = nullptr);
-    bool NewProgressionEvent(ProgressionStatus status, std::string_view progress, std::optional<int> score = {});
+    bool NewProgressionEvent(ProgressionStatus status, std::string_view progress,
+                             std::optional<int> score = {});
     bool NewAdEvent(AnalyticsAdAction action, AnalyticsAdType type, std::string_view network,
                     std::string_view placement);
 

@@ -1,9 +1,9 @@
 #include "platform/FrameDriver.h"
 
+#include <algorithm>
+
 #include "platform/Scene.h"
 #include "platform/Time.h"
-
-#include <algorithm>
 
 namespace platform {
 

@@ -19,9 +19,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -38,8 +41,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.capturing) s.captured.push_back({level, std::string(text)});
 }
 
-void Log::SetStderr(bool on) { State().toStderr = on; }
-void Log::SetMinStderrLevel(LogLevel level) { State().minStderr = level; }
+void Log::SetStderr(bool on) {
+    State().toStderr = on;
+}
+void Log::SetMinStderrLevel(LogLevel level) {
+    State().minStderr = level;
+}
 
 bool Log::OpenFile(const std::string& path) {
     CloseFile();
@@ -56,9 +63,15 @@ void Log::StartCapture() {
     State().capturing = true;
     State().captured.clear();
 }
-void Log::StopCapture() { State().capturing = false; }
-const std::vector<LogLine>& Log::Captured() { return State().captured; }
-void Log::ClearCaptured() { State().captured.clear(); }
+void Log::StopCapture() {
+    State().capturing = false;
+}
+const std::vector<LogLine>& Log::Captured() {
+    return State().captured;
+}
+void Log::ClearCaptured() {
+    State().captured.clear();
+}
 
 bool Log::Contains(LogLevel level, std::string_view text) {
     const auto& c = State().captured;

@@ -1,10 +1,10 @@
 #include "platform/Resources.h"
 
-#include "platform/Log.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -14,8 +14,12 @@ std::string& RootSlot() {
 }
 }  // namespace
 
-void Resources::SetRoot(std::string root) { RootSlot() = std::move(root); }
-const std::string& Resources::Root() { return RootSlot(); }
+void Resources::SetRoot(std::string root) {
+    RootSlot() = std::move(root);
+}
+const std::string& Resources::Root() {
+    return RootSlot();
+}
 
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
@@ -24,7 +28,8 @@ bool Resources::IsSafePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         // ".." climbs out; an empty part ("a//b", "Prefab//etc") hides an absolute path.
         if (part == ".." || part.empty()) return false;
         if (slash == std::string_view::npos) break;
@@ -56,7 +61,8 @@ std::optional<std::string> Resources::ReadText(std::string_view path, std::strin
 bool Resources::Exists(std::string_view path, std::string_view extension) {
     if (!IsSafePath(path)) return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(Root() + "/" + std::string(path) + std::string(extension), ec);
+    return std::filesystem::is_regular_file(
+        Root() + "/" + std::string(path) + std::string(extension), ec);
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/SceneObject.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/SceneObject.h"
 
 namespace platform {
 

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-Transform* Component::transform() const { return m_object ? m_object->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_object ? m_object->transform() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroyed && m_object && m_object->activeInHierarchy();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Transform.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/Component.h"
+#include "platform/Transform.h"
 
 namespace platform {
 

@@ -1,11 +1,10 @@
 #include "platform/Transform.h"
 
-#include "platform/SceneObject.h"
-
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/SceneObject.h"
 
 namespace platform {
 namespace {
@@ -106,14 +105,16 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
-glm::vec3 Transform::localEulerAngles() const { return EulerDegreesFromQuat(m_localRotation); }
+glm::vec3 Transform::localEulerAngles() const {
+    return EulerDegreesFromQuat(m_localRotation);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     m_localRotation = QuatFromEulerDegrees(degrees);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.f), m_localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.f), m_localPosition) *
+                      glm::mat4_cast(m_localRotation) * glm::scale(glm::mat4(1.f), m_localScale);
     return m_parent ? m_parent->localToWorldMatrix() * local : local;
 }
 
@@ -138,11 +139,12 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    m_localRotation =
-        glm::normalize(m_parent ? glm::inverse(m_parent->rotation()) * world : world);
+    m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerDegreesFromQuat(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return EulerDegreesFromQuat(rotation());
+}
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(QuatFromEulerDegrees(degrees));
 }

@@ -15,7 +15,9 @@ double RealClock::UnixSeconds() const {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-const WallClock& WallClock::Current() { return *Slot(); }
+const WallClock& WallClock::Current() {
+    return *Slot();
+}
 
 void WallClock::Install(std::shared_ptr<WallClock> clock) {
     Slot() = clock ? std::move(clock) : std::make_shared<RealClock>();

@@ -1,16 +1,20 @@
 #include "progression/AchievementData.h"
 
+#include <fmt/format.h>
+
 #include "config/RefAchievement.h"
 #include "progression/AchievementInfo.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 
-#include <fmt/format.h>
-
 namespace game {
 namespace {
-std::string ValueKey(int index) { return fmt::format("AchievementCurValue_{0}", index); }
-std::string StateKey(int index) { return fmt::format("AchievementState_{0}", index); }
+std::string ValueKey(int index) {
+    return fmt::format("AchievementCurValue_{0}", index);
+}
+std::string StateKey(int index) {
+    return fmt::format("AchievementState_{0}", index);
+}
 }  // namespace
 
 AchievementData::AchievementData(AchievementInfo* info, const RefAchievement* ref)
@@ -25,7 +29,8 @@ void AchievementData::SetState(AchievementState state) {
 }
 
 int AchievementData::GetCondition() const {
-    return static_cast<int>(static_cast<float>(refAchievement->Condition) * refAchievement->Difficulty);
+    return static_cast<int>(static_cast<float>(refAchievement->Condition) *
+                            refAchievement->Difficulty);
 }
 
 void AchievementData::AddValue(AchievementType type, int productID, int value) {
@@ -47,13 +52,17 @@ void AchievementData::Complete() {
     if (achInfo) achInfo->RefreshProfit();
 }
 
-void AchievementData::Skip() { SetState(AchievementState::Skip); }
+void AchievementData::Skip() {
+    SetState(AchievementState::Skip);
+}
 
 float AchievementData::GetProgress() const {
     const int condition = GetCondition();
     return condition > 0 ? static_cast<float>(m_curValue) / static_cast<float>(condition) : 1.f;
 }
 
-void AchievementData::SaveData() const { LocalSave::SetInt(ValueKey(refAchievement->Index), m_curValue); }
+void AchievementData::SaveData() const {
+    LocalSave::SetInt(ValueKey(refAchievement->Index), m_curValue);
+}
 
 }  // namespace game

@@ -20,21 +20,28 @@ void AchievementMgr::Init() {
             info = infoDic.back().second.get();
         }
         info->dataList.push_back(std::make_unique<AchievementData>(info, r));
-        if (info->dataList.back()->State() == AchievementState::Complete) info->TotalProfit += r->Profit;
+        if (info->dataList.back()->State() == AchievementState::Complete)
+            info->TotalProfit += r->Profit;
     }
     InitMsg();
 }
 
 void AchievementMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Make<&AchievementMgr::OnSaveGame>(this));
-    Send::RegisterMsg(SendType::WorldChange, BroadcastCallBack::Make<&AchievementMgr::OnWorldChange>(this));
-    Send::RegisterMsg(SendType::AddAchievement, BroadcastCallBack::Make<&AchievementMgr::OnAddAchievement>(this));
+    Send::RegisterMsg(SendType::SaveGame,
+                      BroadcastCallBack::Make<&AchievementMgr::OnSaveGame>(this));
+    Send::RegisterMsg(SendType::WorldChange,
+                      BroadcastCallBack::Make<&AchievementMgr::OnWorldChange>(this));
+    Send::RegisterMsg(SendType::AddAchievement,
+                      BroadcastCallBack::Make<&AchievementMgr::OnAddAchievement>(this));
 }
 
 void AchievementMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Make<&AchievementMgr::OnSaveGame>(this));
-    Send::UnregisterMsg(SendType::WorldChange, BroadcastCallBack::Make<&AchievementMgr::OnWorldChange>(this));
-    Send::UnregisterMsg(SendType::AddAchievement, BroadcastCallBack::Make<&AchievementMgr::OnAddAchievement>(this));
+    Send::UnregisterMsg(SendType::SaveGame,
+                        BroadcastCallBack::Make<&AchievementMgr::OnSaveGame>(this));
+    Send::UnregisterMsg(SendType::WorldChange,
+                        BroadcastCallBack::Make<&AchievementMgr::OnWorldChange>(this));
+    Send::UnregisterMsg(SendType::AddAchievement,
+                        BroadcastCallBack::Make<&AchievementMgr::OnAddAchievement>(this));
 }
 
 AchievementInfo* AchievementMgr::GetInfo(int worldID) const {
@@ -87,7 +94,9 @@ void AchievementMgr::Skip(int worldID) {
     }
 }
 
-void AchievementMgr::OnWorldChange(Payload) { Skip(FactoryMgr::Instance().CurWorldID()); }
+void AchievementMgr::OnWorldChange(Payload) {
+    Skip(FactoryMgr::Instance().CurWorldID());
+}
 
 void AchievementMgr::OnAddAchievement(Payload objs) {
     AchievementInfo* info = GetInfo(FactoryMgr::Instance().CurWorldID());

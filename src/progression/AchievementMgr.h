@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/Send.h"
-#include "shell/Singleton.h"
-
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "shell/Send.h"
+#include "shell/Singleton.h"
 
 namespace game {
 

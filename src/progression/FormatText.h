@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Log.h"
-
 #include <fmt/format.h>
 
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/Log.h"
 
 namespace game {
 
@@ -17,12 +17,15 @@ std::string FormatText(std::string_view pattern, Args&&... args) {
     try {
         return fmt::format(fmt::runtime(pattern), std::forward<Args>(args)...);
     } catch (const fmt::format_error& e) {
-        platform::Log::Error(std::string("bad text format \"") + std::string(pattern) + "\": " + e.what());
+        platform::Log::Error(std::string("bad text format \"") + std::string(pattern) +
+                             "\": " + e.what());
         return std::string(pattern);
     }
 }
 
 // A number in the plain default form ("2", "2.5", "1e+20").
-inline std::string DefaultNumberText(double value) { return fmt::format("{}", value); }
+inline std::string DefaultNumberText(double value) {
+    return fmt::format("{}", value);
+}
 
 }  // namespace game

@@ -25,7 +25,8 @@ void GradeMgr::SetCurExp(int exp) {
         m_curExp = exp - m_maxExp;
         SetCurGrade(m_curGrade + 1);
     }
-    Send::SendMsg(SendType::ExpChange, {int32_t{exp - previous}, int32_t{m_curExp}, int32_t{m_maxExp}});
+    Send::SendMsg(SendType::ExpChange,
+                  {int32_t{exp - previous}, int32_t{m_curExp}, int32_t{m_maxExp}});
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@
 namespace game {
 
 MissionData::MissionData(const RefMission* ref) : refMission(ref) {
-    m_state = static_cast<MissionState>(LocalSave::GetInt(SaveKey(), EnumValue(MissionState::Idle)));
+    m_state =
+        static_cast<MissionState>(LocalSave::GetInt(SaveKey(), EnumValue(MissionState::Idle)));
 }
 
 std::string MissionData::SaveKey() const {

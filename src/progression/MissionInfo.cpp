@@ -11,7 +11,9 @@
 
 namespace game {
 
-MissionInfo::MissionInfo(int missionIndex) : MissionIndex(missionIndex) { RefreshData(); }
+MissionInfo::MissionInfo(int missionIndex) : MissionIndex(missionIndex) {
+    RefreshData();
+}
 
 std::string MissionInfo::SlotKey(std::string_view prefix) const {
     return std::string(prefix) + std::to_string(MissionIndex);
@@ -109,10 +111,14 @@ void MissionInfo::CompleteMission() {
 std::string MissionInfo::GetDesc() const {
     if (missionData) return missionData->refMission->Desc;
     switch (m_type) {
-        case MissionType::PlayTime: return "Play for {0}m";
-        case MissionType::Earn: return "Earn {0} cash";
-        case MissionType::Spend: return "Spend {0} cash";
-        default: return "";
+        case MissionType::PlayTime:
+            return "Play for {0}m";
+        case MissionType::Earn:
+            return "Earn {0} cash";
+        case MissionType::Spend:
+            return "Spend {0} cash";
+        default:
+            return "";
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "progression/ProgressionEnums.h"
-
 #include <string>
 #include <string_view>
+
+#include "progression/ProgressionEnums.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "progression/MissionMgr.h"
 
+#include <algorithm>
+
 #include "config/Records.h"
 #include "config/RefMission.h"
 #include "economy/CurrencyMgr.h"
@@ -10,8 +12,6 @@
 #include "progression/MissionInfo.h"
 #include "shell/LocalSave.h"
 
-#include <algorithm>
-
 namespace game {
 
 MissionMgr::MissionMgr() = default;
@@ -19,7 +19,8 @@ MissionMgr::~MissionMgr() = default;
 
 void MissionMgr::Init() {
     m_missionDataList.clear();
-    for (const RefMission* r : Records<RefMission>()) m_missionDataList.push_back(std::make_unique<MissionData>(r));
+    for (const RefMission* r : Records<RefMission>())
+        m_missionDataList.push_back(std::make_unique<MissionData>(r));
     m_curMissionList.clear();
     // While slot i is refilled only the slots before it are on offer.
     for (int i = 0; i < maxSelectMission; ++i) {
@@ -32,11 +33,13 @@ void MissionMgr::Init() {
 }
 
 void MissionMgr::InitMsg() {
-    Send::RegisterMsg(SendType::MissionValueAdd, BroadcastCallBack::Make<&MissionMgr::OnMissionValueAdd>(this));
+    Send::RegisterMsg(SendType::MissionValueAdd,
+                      BroadcastCallBack::Make<&MissionMgr::OnMissionValueAdd>(this));
 }
 
 void MissionMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::MissionValueAdd, BroadcastCallBack::Make<&MissionMgr::OnMissionValueAdd>(this));
+    Send::UnregisterMsg(SendType::MissionValueAdd,
+                        BroadcastCallBack::Make<&MissionMgr::OnMissionValueAdd>(this));
 }
 
 MissionInfo* MissionMgr::GetMissionInfo(int index) const {
@@ -67,10 +70,13 @@ void MissionMgr::SetMissionInfo(MissionInfo* info) {
     }
     std::vector<MissionType> candidates(randomTypeList.begin(), randomTypeList.end());
     if (FactoryMgr::Instance().FactorysPerSecondIncome == 0.0)
-        std::erase_if(candidates, [](MissionType t) { return t == MissionType::Earn || t == MissionType::Spend; });
+        std::erase_if(candidates, [](MissionType t) {
+            return t == MissionType::Earn || t == MissionType::Spend;
+        });
     std::erase_if(candidates, [this](MissionType t) { return TypeOnOffer(t); });
     if (candidates.empty()) return;
-    const MissionType type = candidates[platform::Random::Range(0, static_cast<int>(candidates.size()))];
+    const MissionType type =
+        candidates[platform::Random::Range(0, static_cast<int>(candidates.size()))];
     const int k = platform::Random::Range(1, 5);
     GenerateMission(info, type, k);
 }
@@ -94,8 +100,9 @@ void MissionMgr::MissionComplete(MissionInfo* info) {
 }
 
 void MissionMgr::RefreshMissionTip() {
-    const int n = static_cast<int>(std::count_if(m_curMissionList.begin(), m_curMissionList.end(),
-                                                 [](const auto& info) { return info->CanComplete(); }));
+    const int n =
+        static_cast<int>(std::count_if(m_curMissionList.begin(), m_curMissionList.end(),
+                                       [](const auto& info) { return info->CanComplete(); }));
     if (n == m_completeCount) return;
     m_completeCount = n;
     Send::SendMsg(SendType::MissionTip);
@@ -123,10 +130,12 @@ void MissionMgr::OnMissionValueAdd(Payload objs) {
         case MissionType::ReachFloorAny: {
             // The counter keeps the highest value reached.
             const std::string key = MissionInfo::CounterKey(type, factor);
-            if (amount > LocalSave::GetBigNumber(key)) LocalSave::SetBigNumber(key, RoundHalfEven(amount));
+            if (amount > LocalSave::GetBigNumber(key))
+                LocalSave::SetBigNumber(key, RoundHalfEven(amount));
             break;
         }
-        default: break;
+        default:
+            break;
     }
     for (const auto& info : m_curMissionList)
         if (info->Type() == type) info->AddValue(amount);

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <array>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
 #include "progression/ProgressionEnums.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
-
-#include <glm/vec3.hpp>
-
-#include <array>
-#include <memory>
-#include <vector>
 
 namespace game {
 
@@ -41,13 +40,18 @@ public:
     bool CollectMission(int index, const glm::vec3& from = glm::vec3(0.f));
 
     int CompleteCount() const { return m_completeCount; }
-    const std::vector<std::unique_ptr<MissionInfo>>& CurMissionList() const { return m_curMissionList; }
-    const std::vector<std::unique_ptr<MissionData>>& missionDataList() const { return m_missionDataList; }
+    const std::vector<std::unique_ptr<MissionInfo>>& CurMissionList() const {
+        return m_curMissionList;
+    }
+    const std::vector<std::unique_ptr<MissionData>>& missionDataList() const {
+        return m_missionDataList;
+    }
     // Missions collected since start-up (not stored).
     int CollectedCount() const { return m_collectedCount; }
 
     const int maxSelectMission = 3;
-    const std::array<MissionType, 3> randomTypeList{MissionType::PlayTime, MissionType::Earn, MissionType::Spend};
+    const std::array<MissionType, 3> randomTypeList{MissionType::PlayTime, MissionType::Earn,
+                                                    MissionType::Spend};
 
 private:
     void OnMissionValueAdd(Payload objs);

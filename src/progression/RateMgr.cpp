@@ -5,7 +5,9 @@
 
 namespace game {
 
-void RateMgr::InitMsg() { Send::RegisterMsg(SendType::ShowRate, BroadcastCallBack::Make<&RateMgr::OnShowRate>(this)); }
+void RateMgr::InitMsg() {
+    Send::RegisterMsg(SendType::ShowRate, BroadcastCallBack::Make<&RateMgr::OnShowRate>(this));
+}
 
 void RateMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::ShowRate, BroadcastCallBack::Make<&RateMgr::OnShowRate>(this));
@@ -13,7 +15,8 @@ void RateMgr::ClearMsg() {
 
 void RateMgr::ShowRateWindow(int floorID, int lv) {
     auto it = floorLvDic.find(floorID);
-    if (it != floorLvDic.end() && it->second == lv) WindowMgr::Instance().OpenWindow(RATE_WINDOW, 0);
+    if (it != floorLvDic.end() && it->second == lv)
+        WindowMgr::Instance().OpenWindow(RATE_WINDOW, 0);
 }
 
 void RateMgr::ShowRate() {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/Send.h"
-#include "shell/Singleton.h"
-
 #include <map>
 #include <string_view>
+
+#include "shell/Send.h"
+#include "shell/Singleton.h"
 
 namespace game {
 
@@ -27,7 +27,9 @@ public:
     const std::map<int, int> floorLvDic{{1, 15}};
 
 private:
-    void OnShowRate(Payload objs) { ShowRateWindow(objs[0].Get<int32_t>(), objs[1].Get<int32_t>()); }
+    void OnShowRate(Payload objs) {
+        ShowRateWindow(objs[0].Get<int32_t>(), objs[1].Get<int32_t>());
+    }
 };
 
 }  // namespace game

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0); }
+void ScoreMgr::Init() {
+    m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0);
+}
 
 void ScoreMgr::SetScore(int score) {
     const int old = m_score;

@@ -17,7 +17,9 @@
 
 namespace game {
 namespace {
-void LogUndefined(UnLockType type) { platform::Log::Error("not define type:" + EnumName(type)); }
+void LogUndefined(UnLockType type) {
+    platform::Log::Error("not define type:" + EnumName(type));
+}
 
 // The task that releases a Task item; logs when there is none.
 TaskInfo* FindTask(int taskId) {
@@ -27,38 +29,51 @@ TaskInfo* FindTask(int taskId) {
 }
 
 std::string ProgressText(bool ok, std::string_view current, int target) {
-    return FormatText(ok ? "<color=#00FF00>{0}</color>/{1}" : "<color=#FF0000>{0}</color>/{1}", current, target);
+    return FormatText(ok ? "<color=#00FF00>{0}</color>/{1}" : "<color=#FF0000>{0}</color>/{1}",
+                      current, target);
 }
 }  // namespace
 
-ShopItemInfo::ShopItemInfo(const RefShop* ref) : refShop(ref) { Refresh(); }
+ShopItemInfo::ShopItemInfo(const RefShop* ref) : refShop(ref) {
+    Refresh();
+}
 
-std::string ShopItemInfo::UnlockKey() const { return std::string(UNLOCK_KEY) + std::to_string(refShop->ItemId); }
+std::string ShopItemInfo::UnlockKey() const {
+    return std::string(UNLOCK_KEY) + std::to_string(refShop->ItemId);
+}
 
 void ShopItemInfo::Refresh() {
-    itemState = LocalSave::GetBool(UnlockKey(), false) ? ShopItemState::CanUse : ShopItemState::Lock;
+    itemState =
+        LocalSave::GetBool(UnlockKey(), false) ? ShopItemState::CanUse : ShopItemState::Lock;
     if (ShopMgr::Instance().UseItemId() == refShop->ItemId) itemState = ShopItemState::InUse;
 }
 
 bool ShopItemInfo::IsNew(bool defaultValue) const {
-    return LocalSave::GetBool(std::string(NEW_ITEM_KEY) + std::to_string(refShop->ItemId), defaultValue);
+    return LocalSave::GetBool(std::string(NEW_ITEM_KEY) + std::to_string(refShop->ItemId),
+                              defaultValue);
 }
 
 bool ShopItemInfo::CanUnLock() const {
     switch (refShop->UnLockType) {
-        case UnLockType::None: return true;
-        case UnLockType::Gold: return refShop->Param <= CurrencyMgr::Instance().Gold();
-        case UnLockType::Diamond: return refShop->Param <= CurrencyMgr::Instance().Diamond();
+        case UnLockType::None:
+            return true;
+        case UnLockType::Gold:
+            return refShop->Param <= CurrencyMgr::Instance().Gold();
+        case UnLockType::Diamond:
+            return refShop->Param <= CurrencyMgr::Instance().Diamond();
         case UnLockType::Task: {
             const TaskInfo* task = FindTask(refShop->Param);
             return task && task->taskState == TaskState::Complete;
         }
-        default: LogUndefined(refShop->UnLockType); return false;
+        default:
+            LogUndefined(refShop->UnLockType);
+            return false;
     }
 }
 
 void ShopItemInfo::UnLock() {
-    if (refShop->UnLockType == UnLockType::Diamond) CurrencyMgr::Instance().MinusDiamond(refShop->Param);
+    if (refShop->UnLockType == UnLockType::Diamond)
+        CurrencyMgr::Instance().MinusDiamond(refShop->Param);
     switch (refShop->ItemType) {
         case ItemType::Boost:
             BoostMgr::Instance().AddBoost(refShop->Value, true, true);
@@ -67,7 +82,8 @@ void ShopItemInfo::UnLock() {
         case ItemType::TimeWarp: {
             const double cash = FactoryMgr::Instance().FactorysPerSecondIncome * refShop->Value;
             CurrencyMgr::Instance().AddCoin(cash);
-            MsgTipWindow::ShowTip(FormatText("Get {0} Cash!", ToolMgr::Instance().ACNum(cash, false, 3)));
+            MsgTipWindow::ShowTip(
+                FormatText("Get {0} Cash!", ToolMgr::Instance().ACNum(cash, false, 3)));
             break;
         }
         default:
@@ -87,28 +103,38 @@ UnLockItemResult ShopItemInfo::TryUnLockItem() {
 
 std::string ShopItemInfo::GetDesc() const {
     switch (refShop->UnLockType) {
-        case UnLockType::None: return refShop->Desc;
-        case UnLockType::Gold: return FormatText(refShop->Desc, refShop->Param);
+        case UnLockType::None:
+            return refShop->Desc;
+        case UnLockType::Gold:
+            return FormatText(refShop->Desc, refShop->Param);
         case UnLockType::Task: {
             const RefTask* task = RefTask::GetRef(refShop->Param);
             return task ? FormatText(refShop->Desc, task->Condition) : refShop->Desc;
         }
-        case UnLockType::Diamond: return "";
-        default: LogUndefined(refShop->UnLockType); return "";
+        case UnLockType::Diamond:
+            return "";
+        default:
+            LogUndefined(refShop->UnLockType);
+            return "";
     }
 }
 
 std::string ShopItemInfo::GetProgress() const {
     switch (refShop->UnLockType) {
         case UnLockType::Gold:
-            return ProgressText(CanUnLock(), DefaultNumberText(CurrencyMgr::Instance().Gold()), refShop->Param);
+            return ProgressText(CanUnLock(), DefaultNumberText(CurrencyMgr::Instance().Gold()),
+                                refShop->Param);
         case UnLockType::Task: {
             const TaskInfo* task = FindTask(refShop->Param);
             if (!task) return "";
-            return ProgressText(CanUnLock(), std::to_string(task->CurValue()), task->refTask->Condition);
+            return ProgressText(CanUnLock(), std::to_string(task->CurValue()),
+                                task->refTask->Condition);
         }
-        case UnLockType::None: return "";
-        default: LogUndefined(refShop->UnLockType); return "";
+        case UnLockType::None:
+            return "";
+        default:
+            LogUndefined(refShop->UnLockType);
+            return "";
     }
 }
 

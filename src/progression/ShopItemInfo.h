@@ -1,11 +1,10 @@
 #pragma once
 
-#include "progression/ProgressionEnums.h"
-
 #include <glm/vec3.hpp>
-
 #include <string>
 #include <string_view>
+
+#include "progression/ProgressionEnums.h"
 
 namespace game {
 

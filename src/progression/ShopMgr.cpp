@@ -1,13 +1,13 @@
 #include "progression/ShopMgr.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "config/Records.h"
 #include "config/RefShop.h"
 #include "platform/Log.h"
 #include "progression/ShopItemInfo.h"
 #include "shell/LocalSave.h"
-
-#include <algorithm>
-#include <iterator>
 
 namespace game {
 
@@ -33,13 +33,17 @@ void ShopMgr::InitList() {
 }
 
 void ShopMgr::InitMsg() {
-    Send::RegisterMsg(SendType::TryUnLockItem, BroadcastCallBack::Make<&ShopMgr::OnUnLockItem>(this));
-    Send::RegisterMsg(SendType::TaskComplete, BroadcastCallBack::Make<&ShopMgr::OnTaskComplete>(this));
+    Send::RegisterMsg(SendType::TryUnLockItem,
+                      BroadcastCallBack::Make<&ShopMgr::OnUnLockItem>(this));
+    Send::RegisterMsg(SendType::TaskComplete,
+                      BroadcastCallBack::Make<&ShopMgr::OnTaskComplete>(this));
 }
 
 void ShopMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::TryUnLockItem, BroadcastCallBack::Make<&ShopMgr::OnUnLockItem>(this));
-    Send::UnregisterMsg(SendType::TaskComplete, BroadcastCallBack::Make<&ShopMgr::OnTaskComplete>(this));
+    Send::UnregisterMsg(SendType::TryUnLockItem,
+                        BroadcastCallBack::Make<&ShopMgr::OnUnLockItem>(this));
+    Send::UnregisterMsg(SendType::TaskComplete,
+                        BroadcastCallBack::Make<&ShopMgr::OnTaskComplete>(this));
 }
 
 std::vector<ShopItemInfo*> ShopMgr::GetTypeList(ItemType itemType) const {
@@ -71,7 +75,9 @@ void ShopMgr::TryUnLockItem(int itemId) {
         platform::Log::Error("Condition is Fail:" + std::to_string(itemId));
 }
 
-int ShopMgr::UseItemId() const { return LocalSave::GetInt(USE_ITEM_ID, 0); }
+int ShopMgr::UseItemId() const {
+    return LocalSave::GetInt(USE_ITEM_ID, 0);
+}
 
 void ShopMgr::SetUseItemId(int id) {
     LocalSave::SetInt(USE_ITEM_ID, id);
@@ -82,7 +88,8 @@ void ShopMgr::OnTaskComplete(Payload objs) {
     const int taskId = objs[0].Get<int32_t>();
     for (const auto& [type, items] : m_itemInfoDic)
         for (const auto& item : items)
-            if (item->refShop->UnLockType == UnLockType::Task && item->refShop->Param == taskId) item->UnLock();
+            if (item->refShop->UnLockType == UnLockType::Task && item->refShop->Param == taskId)
+                item->UnLock();
 }
 
 }  // namespace game

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "economy/EconomyEnums.h"
-#include "shell/Send.h"
-#include "shell/Singleton.h"
-
 #include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "economy/EconomyEnums.h"
+#include "shell/Send.h"
+#include "shell/Singleton.h"
 
 namespace game {
 
@@ -35,7 +35,8 @@ public:
     void SetUseItemId(int id);
 
     // itemInfoDic: kind -> items of that kind, kinds in order of first appearance.
-    const std::vector<std::pair<ItemType, std::vector<std::unique_ptr<ShopItemInfo>>>>& itemInfoDic() const {
+    const std::vector<std::pair<ItemType, std::vector<std::unique_ptr<ShopItemInfo>>>>&
+    itemInfoDic() const {
         return m_itemInfoDic;
     }
 

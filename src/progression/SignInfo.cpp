@@ -5,7 +5,9 @@
 
 namespace game {
 
-SignInfo::SignInfo(const RefSign* ref) : refSign(ref) { Refresh(); }
+SignInfo::SignInfo(const RefSign* ref) : refSign(ref) {
+    Refresh();
+}
 
 void SignInfo::Refresh() {
     const SignMgr& mgr = SignMgr::Instance();

@@ -1,5 +1,12 @@
 #include "progression/SignMgr.h"
 
+#include <fmt/format.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+
 #include "config/Records.h"
 #include "config/RefSign.h"
 #include "economy/CurrencyMgr.h"
@@ -9,13 +16,6 @@
 #include "progression/SignInfo.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
-
-#include <fmt/format.h>
-
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <ctime>
 
 namespace game {
 namespace {
@@ -80,15 +80,18 @@ std::optional<int64_t> SignMgr::SecondsBeforeToday(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ') ++pos;
     int64_t month = 0, dayOfMonth = 0, year = 0;
-    if (!ReadNumber(text, pos, month) || !Expect(text, pos, '/') || !ReadNumber(text, pos, dayOfMonth) ||
-        !Expect(text, pos, '/') || !ReadNumber(text, pos, year))
+    if (!ReadNumber(text, pos, month) || !Expect(text, pos, '/') ||
+        !ReadNumber(text, pos, dayOfMonth) || !Expect(text, pos, '/') ||
+        !ReadNumber(text, pos, year))
         return std::nullopt;
     if (month < 1 || month > 12 || dayOfMonth < 1 || year < 1) return std::nullopt;
-    const int64_t day = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(dayOfMonth));
+    const int64_t day =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(dayOfMonth));
     int64_t backYear = 0;
     unsigned backMonth = 0, backDay = 0;
     CivilFromDays(day, backYear, backMonth, backDay);
-    if (backYear != year || backMonth != month || backDay != dayOfMonth) return std::nullopt;  // 2/30
+    if (backYear != year || backMonth != month || backDay != dayOfMonth)
+        return std::nullopt;  // 2/30
     int64_t secondOfDay = 0;
     while (pos < text.size() && text[pos] == ' ') ++pos;
     if (pos < text.size()) {
@@ -98,13 +101,16 @@ std::optional<int64_t> SignMgr::SecondsBeforeToday(std::string_view text) {
             return std::nullopt;
         while (pos < text.size() && text[pos] == ' ') ++pos;
         const std::string_view marker = text.substr(pos);
-        if (h < 1 || h > 12 || mi > 59 || s > 59 || (marker != "AM" && marker != "PM")) return std::nullopt;
+        if (h < 1 || h > 12 || mi > 59 || s > 59 || (marker != "AM" && marker != "PM"))
+            return std::nullopt;
         secondOfDay = ((h % 12) + (marker == "PM" ? 12 : 0)) * 3600 + mi * 60 + s;
     }
     return (Today() - day) * 86400 - secondOfDay;
 }
 
-int SignMgr::SignDay() const { return LocalSave::GetInt(TaskType::SignInDay, 0); }
+int SignMgr::SignDay() const {
+    return LocalSave::GetInt(TaskType::SignInDay, 0);
+}
 
 void SignMgr::SetSignDay(int day) {
     LocalSave::SetInt(TaskType::SignInDay, day);
@@ -116,7 +122,9 @@ std::string SignMgr::LastSignedTime() const {
     return LocalSave::GetString(LAST_SIGNED_TIME, DateText(Today() - 1));
 }
 
-void SignMgr::SetLastSignedTime(std::string_view text) { LocalSave::SetString(LAST_SIGNED_TIME, text); }
+void SignMgr::SetLastSignedTime(std::string_view text) {
+    LocalSave::SetString(LAST_SIGNED_TIME, text);
+}
 
 void SignMgr::RefreshDayInterval() {
     const std::string text = LastSignedTime();
@@ -136,7 +144,8 @@ void SignMgr::Init() {
 
 void SignMgr::InitList() {
     m_signInfoList.clear();
-    for (const RefSign* r : Records<RefSign>()) m_signInfoList.push_back(std::make_unique<SignInfo>(r));
+    for (const RefSign* r : Records<RefSign>())
+        m_signInfoList.push_back(std::make_unique<SignInfo>(r));
 }
 
 void SignMgr::RefreshList() {

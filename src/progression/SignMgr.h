@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/Singleton.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/Singleton.h"
 
 namespace game {
 

@@ -6,22 +6,32 @@
 
 namespace game {
 
-RewardType SpinInfo::Type() const { return refSpin->RewardType; }
+RewardType SpinInfo::Type() const {
+    return refSpin->RewardType;
+}
 
 double SpinInfo::GetRewardValue() const {
     switch (refSpin->RewardType) {
-        case RewardType::Coin: return FactoryMgr::Instance().FactorysPerSecondIncome * refSpin->Value;
-        case RewardType::Item: return 1.0;
-        default: return refSpin->Value;
+        case RewardType::Coin:
+            return FactoryMgr::Instance().FactorysPerSecondIncome * refSpin->Value;
+        case RewardType::Item:
+            return 1.0;
+        default:
+            return refSpin->Value;
     }
 }
 
 void SpinInfo::GetReward() const {
     const double v = GetRewardValue();
     switch (refSpin->RewardType) {
-        case RewardType::Diamond: CurrencyMgr::Instance().AddDiamond(v); break;
-        case RewardType::Coin: CurrencyMgr::Instance().AddCoin(v); break;
-        default: break;
+        case RewardType::Diamond:
+            CurrencyMgr::Instance().AddDiamond(v);
+            break;
+        case RewardType::Coin:
+            CurrencyMgr::Instance().AddCoin(v);
+            break;
+        default:
+            break;
     }
 }
 

@@ -21,7 +21,9 @@ void SpinMgr::InitDic() {
     }
 }
 
-int SpinMgr::GetSpinIndex() const { return GetSpinIndex(ToolMgr::Instance().RangeWithMax(1, totalProbability)); }
+int SpinMgr::GetSpinIndex() const {
+    return GetSpinIndex(ToolMgr::Instance().RangeWithMax(1, totalProbability));
+}
 
 int SpinMgr::GetSpinIndex(int r) const {
     int sum = 0;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "economy/EconomyEnums.h"
-#include "shell/Singleton.h"
-
 #include <glm/vec3.hpp>
-
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "economy/EconomyEnums.h"
+#include "shell/Singleton.h"
 
 namespace game {
 

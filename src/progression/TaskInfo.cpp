@@ -6,13 +6,18 @@
 
 namespace game {
 namespace {
-std::string CompleteKey(const RefTask* ref) { return std::string(TaskInfo::TASK_COMPLETE) + std::to_string(ref->TaskId); }
+std::string CompleteKey(const RefTask* ref) {
+    return std::string(TaskInfo::TASK_COMPLETE) + std::to_string(ref->TaskId);
+}
 }  // namespace
 
-TaskInfo::TaskInfo(const RefTask* ref) : refTask(ref) { Refresh(); }
+TaskInfo::TaskInfo(const RefTask* ref) : refTask(ref) {
+    Refresh();
+}
 
 void TaskInfo::Refresh() {
-    taskState = LocalSave::GetBool(CompleteKey(refTask), false) ? TaskState::Complete : TaskState::Doing;
+    taskState =
+        LocalSave::GetBool(CompleteKey(refTask), false) ? TaskState::Complete : TaskState::Doing;
     SetCurValue(LocalSave::GetInt(refTask->TaskType, 0));
 }
 

@@ -12,16 +12,19 @@ TaskMgr::~TaskMgr() = default;
 
 void TaskMgr::Init() {
     InitList();
-    Send::RegisterMsg(SendType::TaskValueChange, BroadcastCallBack::Make<&TaskMgr::OnTaskValueChange>(this));
+    Send::RegisterMsg(SendType::TaskValueChange,
+                      BroadcastCallBack::Make<&TaskMgr::OnTaskValueChange>(this));
 }
 
 void TaskMgr::InitList() {
     m_taskInfoList.clear();
-    for (const RefTask* r : Records<RefTask>()) m_taskInfoList.push_back(std::make_unique<TaskInfo>(r));
+    for (const RefTask* r : Records<RefTask>())
+        m_taskInfoList.push_back(std::make_unique<TaskInfo>(r));
 }
 
 void TaskMgr::Clear() {
-    Send::UnregisterMsg(SendType::TaskValueChange, BroadcastCallBack::Make<&TaskMgr::OnTaskValueChange>(this));
+    Send::UnregisterMsg(SendType::TaskValueChange,
+                        BroadcastCallBack::Make<&TaskMgr::OnTaskValueChange>(this));
 }
 
 void TaskMgr::OnTaskValueChange(Payload objs) {

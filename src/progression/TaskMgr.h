@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/Send.h"
-#include "shell/Singleton.h"
-
 #include <memory>
 #include <vector>
+
+#include "shell/Send.h"
+#include "shell/Singleton.h"
 
 namespace game {
 

@@ -19,7 +19,8 @@ void TipGift::Init() {
 
 void TipGift::InitDic() {
     infoList.clear();
-    for (const RefTipGift* r : Records<RefTipGift>()) infoList.push_back(std::make_unique<TipGiftInfo>(this, r));
+    for (const RefTipGift* r : Records<RefTipGift>())
+        infoList.push_back(std::make_unique<TipGiftInfo>(this, r));
 }
 
 TipGiftInfo* TipGift::GetTip(TipGiftType type) const {

@@ -13,7 +13,9 @@ namespace game {
 TipGiftInfo::TipGiftInfo(TipGift* group, const RefTipGift* ref)
     : TipInfo(TipType::Gift, group), tipGift(group), refTipGift(ref) {}
 
-TipGiftType TipGiftInfo::GiftType() const { return refTipGift->TipGiftType; }
+TipGiftType TipGiftInfo::GiftType() const {
+    return refTipGift->TipGiftType;
+}
 
 void TipGiftInfo::Recycle() {
     canUse = true;
@@ -28,7 +30,9 @@ std::string TipGiftInfo::GetIconStr(bool /*isBtnIcon*/, int factoryID) const {
     return "chest_16";
 }
 
-double TipGiftInfo::GetRewardCount() const { return GetRewardCount(platform::Random::Range(10, 30)); }
+double TipGiftInfo::GetRewardCount() const {
+    return GetRewardCount(platform::Random::Range(10, 30));
+}
 
 double TipGiftInfo::GetRewardCount(int k) const {
     const double m = GiftType() == TipGiftType::GoldProduct ? 3.0 : static_cast<double>(0.3f);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "progression/TipInfo.h"
-
 #include <glm/vec3.hpp>
+
+#include "progression/TipInfo.h"
 
 namespace game {
 

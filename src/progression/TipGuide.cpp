@@ -12,18 +12,23 @@
 namespace game {
 
 void TipGuide::InitMsg() {
-    Send::RegisterMsg(SendType::FloorUpgrade, BroadcastCallBack::Make<&TipGuide::OnFloorUpgrade>(this));
-    Send::RegisterMsg(SendType::ResearchRefresh, BroadcastCallBack::Make<&TipGuide::OnResearchRefresh>(this));
+    Send::RegisterMsg(SendType::FloorUpgrade,
+                      BroadcastCallBack::Make<&TipGuide::OnFloorUpgrade>(this));
+    Send::RegisterMsg(SendType::ResearchRefresh,
+                      BroadcastCallBack::Make<&TipGuide::OnResearchRefresh>(this));
 }
 
 void TipGuide::ClearMsg() {
-    Send::UnregisterMsg(SendType::FloorUpgrade, BroadcastCallBack::Make<&TipGuide::OnFloorUpgrade>(this));
-    Send::UnregisterMsg(SendType::ResearchRefresh, BroadcastCallBack::Make<&TipGuide::OnResearchRefresh>(this));
+    Send::UnregisterMsg(SendType::FloorUpgrade,
+                        BroadcastCallBack::Make<&TipGuide::OnFloorUpgrade>(this));
+    Send::UnregisterMsg(SendType::ResearchRefresh,
+                        BroadcastCallBack::Make<&TipGuide::OnResearchRefresh>(this));
 }
 
 void TipGuide::InitDic() {
     infoList.clear();
-    for (const RefTipGuide* r : Records<RefTipGuide>()) infoList.push_back(std::make_unique<TipGuideInfo>(this, r));
+    for (const RefTipGuide* r : Records<RefTipGuide>())
+        infoList.push_back(std::make_unique<TipGuideInfo>(this, r));
 }
 
 void TipGuide::RefreshOffers() {

@@ -41,9 +41,12 @@ bool TipGuideInfo::CheckCondition() const {
             const FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
             return factory && factory->GetCanUpgradeCount() > 0;
         }
-        case TipGuideType::Research: return UpgradeMgr::Instance().GetCanUpgradeCount() > 0;
-        case TipGuideType::Farm: return false;
-        default: return true;
+        case TipGuideType::Research:
+            return UpgradeMgr::Instance().GetCanUpgradeCount() > 0;
+        case TipGuideType::Farm:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -51,17 +54,23 @@ std::string_view TipGuideInfo::GetBtnText() const {
     switch (refTipGuide->TipGuideType) {
         case TipGuideType::Research:
         case TipGuideType::Shop:
-        case TipGuideType::Spin: return "GO";
-        default: return "OK";
+        case TipGuideType::Spin:
+            return "GO";
+        default:
+            return "OK";
     }
 }
 
 std::string_view TipGuideInfo::GetTargetWindow() const {
     switch (refTipGuide->TipGuideType) {
-        case TipGuideType::Spin: return "SpinWindow";
-        case TipGuideType::Shop: return "ShopWindow";
-        case TipGuideType::Research: return "UpgradeWindow";
-        default: return "";
+        case TipGuideType::Spin:
+            return "SpinWindow";
+        case TipGuideType::Shop:
+            return "ShopWindow";
+        case TipGuideType::Research:
+            return "UpgradeWindow";
+        default:
+            return "";
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "progression/TipInfo.h"
-
 #include <string_view>
+
+#include "progression/TipInfo.h"
 
 namespace game {
 

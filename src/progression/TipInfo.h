@@ -1,8 +1,8 @@
 #pragma once
 
-#include "progression/ProgressionEnums.h"
-
 #include <string>
+
+#include "progression/ProgressionEnums.h"
 
 namespace game {
 

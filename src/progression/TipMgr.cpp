@@ -1,11 +1,11 @@
 #include "progression/TipMgr.h"
 
+#include <algorithm>
+
 #include "progression/TipGift.h"
 #include "progression/TipGuide.h"
 #include "progression/TipInfo.h"
 #include "progression/TipNews.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -35,7 +35,9 @@ void TipMgr::Clear() {
     tipNews->ClearMsg();
 }
 
-bool TipMgr::CanShowNews() const { return tipGift->curShowCount <= 0 && tipGuide->curShowCount <= 0; }
+bool TipMgr::CanShowNews() const {
+    return tipGift->curShowCount <= 0 && tipGuide->curShowCount <= 0;
+}
 
 void TipMgr::RemoveOutTip(TipInfo* tip) {
     auto it = std::find(m_outTips.begin(), m_outTips.end(), tip);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/Singleton.h"
-
 #include <memory>
 #include <vector>
+
+#include "shell/Singleton.h"
 
 namespace game {
 

@@ -16,7 +16,8 @@ void TipNews::Init() {
 
 void TipNews::InitDic() {
     infoList.clear();
-    for (const RefTipNews* r : Records<RefTipNews>()) infoList.push_back(std::make_unique<TipNewsInfo>(this, r));
+    for (const RefTipNews* r : Records<RefTipNews>())
+        infoList.push_back(std::make_unique<TipNewsInfo>(this, r));
 }
 
 void TipNews::m_Update() {

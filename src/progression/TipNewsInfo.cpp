@@ -9,6 +9,8 @@ TipNewsInfo::TipNewsInfo(TipNews* group, const RefTipNews* ref)
     canUse = true;
 }
 
-std::string TipNewsInfo::GetIconStr(bool /*isBtnIcon*/, int /*factoryID*/) const { return "iconNews"; }
+std::string TipNewsInfo::GetIconStr(bool /*isBtnIcon*/, int /*factoryID*/) const {
+    return "iconNews";
+}
 
 }  // namespace game

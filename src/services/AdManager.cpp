@@ -1,5 +1,7 @@
 #include "services/AdManager.h"
 
+#include <string>
+
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -8,11 +10,11 @@
 #include "services/SDKBundle.h"
 #include "shell/LocalSave.h"
 
-#include <string>
-
 namespace game {
 namespace {
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
 }  // namespace
 
 void AdManager::Init() {
@@ -38,7 +40,9 @@ void AdManager::RemoveAds() {
     platform::Log::Info("【Remove Inter AD Success!");
 }
 
-bool AdManager::IsRewardADReady() { return AdsHandler::Instance().IsRewardADReady(); }
+bool AdManager::IsRewardADReady() {
+    return AdsHandler::Instance().IsRewardADReady();
+}
 
 void AdManager::ShowRewardAD(std::string_view adName, std::function<void()> doneCallBack,
                              std::function<void()> failedCallBack) {
@@ -50,7 +54,9 @@ void AdManager::ShowRewardAD(std::string_view adName, std::function<void()> done
     AdsHandler::Instance().ShowRewardAD();
 }
 
-bool AdManager::IsInterstitialADReady() { return AdsHandler::Instance().IsInterstitialADReady(); }
+bool AdManager::IsInterstitialADReady() {
+    return AdsHandler::Instance().IsInterstitialADReady();
+}
 
 void AdManager::ShowInterstitialAD() {
     if (!m_isRemoveAD && isReadyInterTime) {
@@ -61,8 +67,8 @@ void AdManager::ShowInterstitialAD() {
         }
         return;
     }
-    platform::Log::Info(std::string("【Skip Inter! IsRemoveAD_") + TrueFalse(m_isRemoveAD) + ":InterTime_" +
-                        TrueFalse(isReadyInterTime));
+    platform::Log::Info(std::string("【Skip Inter! IsRemoveAD_") + TrueFalse(m_isRemoveAD) +
+                        ":InterTime_" + TrueFalse(isReadyInterTime));
 }
 
 void AdManager::ResetInterTime() {
@@ -70,9 +76,15 @@ void AdManager::ResetInterTime() {
     curInterTime = 0.f;
 }
 
-bool AdManager::IsBannerADReady() { return AdsHandler::Instance().IsBannerLoad(); }
-void AdManager::ShowBannerAD() { AdsHandler::Instance().ShowBanner(); }
-void AdManager::HideBannerAD() { AdsHandler::Instance().HideBanner(); }
+bool AdManager::IsBannerADReady() {
+    return AdsHandler::Instance().IsBannerLoad();
+}
+void AdManager::ShowBannerAD() {
+    AdsHandler::Instance().ShowBanner();
+}
+void AdManager::HideBannerAD() {
+    AdsHandler::Instance().HideBanner();
+}
 
 void AdManager::Update() {
     if (m_isRemoveAD || isReadyInterTime) return;
@@ -83,7 +95,9 @@ void AdManager::Update() {
     }
 }
 
-void AdManager::OnInterClose() { ResetInterTime(); }
+void AdManager::OnInterClose() {
+    ResetInterTime();
+}
 
 void AdManager::OnRVRewardUser() {
     AnalyticsEvents::Design("ad_" + AdName + "_Reward_Done");
@@ -112,7 +126,6 @@ Sequence AdManager::DelayRewardDone() {
     if (done) done();
     ResetInterTime();
 }
-
 
 void AdManager::OnSingletonDestroy() {
     if (m_initialized) CoDelegator::StopSequence(std::string_view(DELAY_REWARD_SEQUENCE));

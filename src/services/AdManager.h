@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/CoDelegator.h"
-#include "shell/Singleton.h"
-
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "shell/CoDelegator.h"
+#include "shell/Singleton.h"
 
 namespace game {
 

@@ -15,7 +15,9 @@ using AdType = platform::AnalyticsAdType;
 void Report(Action action, AdType type, std::string_view placement) {
     AnalyticsEvents::Ad(action, type, AdsHandler::SDK_NAME, placement);
 }
-void Info(std::string_view text) { platform::Log::Info(text); }
+void Info(std::string_view text) {
+    platform::Log::Info(text);
+}
 }  // namespace
 
 void AdsHandler::Init() {
@@ -26,7 +28,8 @@ void AdsHandler::Init() {
     platform::AdNetwork::Get().Initialize(SDKBundle::GetAdNetworkSettings(), [this, alive] {
         if (!alive.expired()) OnInitComplete();
     });
-    InitUnitID(SDKBundle::GetRewardUnitID(), SDKBundle::GetInterUnitID(), SDKBundle::GetBannerUnitID());
+    InitUnitID(SDKBundle::GetRewardUnitID(), SDKBundle::GetInterUnitID(),
+               SDKBundle::GetBannerUnitID());
     InitEvent();
     waitRequestList.clear();
     waitRequestList.emplace_back(RequestType::Inter);
@@ -55,22 +58,27 @@ void AdsHandler::InitUnitID(std::string reward, std::string inter, std::string b
 
 void AdsHandler::InitEvent() {
     rewardedAd->OnAdLoaded.Add([this] { HandleRewardedAdLoaded(); });
-    rewardedAd->OnAdFailedToLoad.Add([this](const platform::AdError& e) { HandleRewardedAdFailedToLoad(e); });
+    rewardedAd->OnAdFailedToLoad.Add(
+        [this](const platform::AdError& e) { HandleRewardedAdFailedToLoad(e); });
     rewardedAd->OnAdOpening.Add([this] { HandleRewardedAdOpening(); });
     rewardedAd->OnAdClosed.Add([this] { HandleRewardedAdClosed(); });
-    rewardedAd->OnAdFailedToShow.Add([this](const platform::AdError& e) { HandleRewardedAdFailedToShow(e); });
+    rewardedAd->OnAdFailedToShow.Add(
+        [this](const platform::AdError& e) { HandleRewardedAdFailedToShow(e); });
     rewardedAd->OnUserEarnedReward.Add([this] { HandleUserEarnedReward(); });
 
     interAd->OnAdLoaded.Add([this] { HandleOnAdLoaded(); });
-    interAd->OnAdFailedToLoad.Add([this](const platform::AdError& e) { HandleOnAdFailedToLoad(e); });
+    interAd->OnAdFailedToLoad.Add(
+        [this](const platform::AdError& e) { HandleOnAdFailedToLoad(e); });
     interAd->OnAdOpening.Add([this] { HandleOnAdOpened(); });
     interAd->OnAdClosed.Add([this] { HandleOnAdClosed(); });
     // Without this a failed show would leave no interstitial loaded or loading for the rest of
     // the run.
-    interAd->OnAdFailedToShow.Add([this](const platform::AdError& e) { HandleOnAdFailedToShow(e); });
+    interAd->OnAdFailedToShow.Add(
+        [this](const platform::AdError& e) { HandleOnAdFailedToShow(e); });
 
     bannerAD->OnAdLoaded.Add([this] { HandleBannerAdLoaded(); });
-    bannerAD->OnAdFailedToLoad.Add([this](const platform::AdError& e) { HandleFailedToReceiveAd(e); });
+    bannerAD->OnAdFailedToLoad.Add(
+        [this](const platform::AdError& e) { HandleFailedToReceiveAd(e); });
     bannerAD->OnAdOpening.Add([this] { HandleBannerAdOpened(); });
     bannerAD->OnAdClosed.Add([this] { HandleBannerAdClosed(); });
 }
@@ -96,7 +104,9 @@ void AdsHandler::Update() {
 
 // --- readiness and showing -------------------------------------------------------------------
 
-bool AdsHandler::IsInterstitialADReady() const { return interAd && interAd->IsLoaded(); }
+bool AdsHandler::IsInterstitialADReady() const {
+    return interAd && interAd->IsLoaded();
+}
 
 void AdsHandler::ShowInterstitialAD() {
     if (!interAd) return;
@@ -107,7 +117,9 @@ void AdsHandler::ShowInterstitialAD() {
     interAd->Show();
 }
 
-bool AdsHandler::IsRewardADReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
+bool AdsHandler::IsRewardADReady() const {
+    return rewardedAd && rewardedAd->IsLoaded();
+}
 
 void AdsHandler::ShowRewardAD() {
     if (!rewardedAd) return;
@@ -141,18 +153,24 @@ void AdsHandler::HideBanner() {
 
 SequenceHandle& AdsHandler::LoadHandle(RequestType type) {
     switch (type) {
-        case RequestType::Inter: return CoLoadInter;
-        case RequestType::Reward: return CoLoadReward;
-        case RequestType::Banner: return CoLoadBanner;
+        case RequestType::Inter:
+            return CoLoadInter;
+        case RequestType::Reward:
+            return CoLoadReward;
+        case RequestType::Banner:
+            return CoLoadBanner;
     }
     return CoLoadInter;
 }
 
 SequenceHandle AdsHandler::LoadHandle(RequestType type) const {
     switch (type) {
-        case RequestType::Inter: return CoLoadInter;
-        case RequestType::Reward: return CoLoadReward;
-        case RequestType::Banner: return CoLoadBanner;
+        case RequestType::Inter:
+            return CoLoadInter;
+        case RequestType::Reward:
+            return CoLoadReward;
+        case RequestType::Banner:
+            return CoLoadBanner;
     }
     return CoLoadInter;
 }
@@ -169,9 +187,15 @@ void AdsHandler::StartLoad(RequestType type) {
     LoadHandle(type) = CoDelegator::Instance().IsRunning(h) ? h : SequenceHandle{};
 }
 
-void AdsHandler::LoadInterAD() { StartLoad(RequestType::Inter); }
-void AdsHandler::LoadRewardAD() { StartLoad(RequestType::Reward); }
-void AdsHandler::LoadBenner() { StartLoad(RequestType::Banner); }
+void AdsHandler::LoadInterAD() {
+    StartLoad(RequestType::Inter);
+}
+void AdsHandler::LoadRewardAD() {
+    StartLoad(RequestType::Reward);
+}
+void AdsHandler::LoadBenner() {
+    StartLoad(RequestType::Banner);
+}
 
 Sequence AdsHandler::Co_Delay_Load(RequestType type) {
     while (!IsReadyRequest(type)) co_await NextFrame{};

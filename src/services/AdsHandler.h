@@ -1,16 +1,16 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/AdNetwork.h"
 #include "platform/AdUnit.h"
 #include "platform/Event.h"
 #include "services/WaitRequest.h"
 #include "shell/CoDelegator.h"
 #include "shell/Singleton.h"
-
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace game {
 

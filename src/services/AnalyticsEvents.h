@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/AnalyticsService.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/AnalyticsService.h"
 
 namespace game {
 
@@ -16,8 +16,8 @@ public:
     static void Design(std::string_view eventId);
     static void Progression(platform::ProgressionStatus status, std::string_view progress,
                             std::optional<int> score = {});
-    static void Ad(platform::AnalyticsAdAction action, platform::AnalyticsAdType type, std::string_view network,
-                   std::string_view placement);
+    static void Ad(platform::AnalyticsAdAction action, platform::AnalyticsAdType type,
+                   std::string_view network, std::string_view placement);
 
     // The game's catalogue. Callers decide when (see each caller); these only build the id.
     // "newminute:minute0007": a counted play minute.

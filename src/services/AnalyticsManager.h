@@ -1,12 +1,12 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "platform/Event.h"
 #include "services/IAnalyticsProvider.h"
 #include "services/SDKBundle.h"
 #include "services/SDKBundleSettings.h"
-
-#include <string_view>
-#include <vector>
 
 namespace game {
 
@@ -22,7 +22,8 @@ public:
     // Hubs.
     static platform::Event<int, bool>& OnGamePlayed();  // game count, new high score
     static platform::Event<std::string_view, const AnalyticsProperties&>& OnGameStartedEvent();
-    static platform::Event<bool, int, std::string_view, const AnalyticsProperties&>& OnGameFinishedEvent();
+    static platform::Event<bool, int, std::string_view, const AnalyticsProperties&>&
+    OnGameFinishedEvent();
     static platform::Event<>& OnTrackCustomValueEvent();
     static platform::Event<>& OnApplicationFirstLaunchEvent();
     static platform::Event<>& OnApplicationLaunchEvent();
@@ -44,7 +45,8 @@ public:
     static void TrackGameFinished(bool completed, int score, std::string_view level,
                                   const AnalyticsProperties& properties);
     // Empty providers: DefaultAnalyticsProvider.
-    static void TrackCustomEvent(std::string_view name, const AnalyticsProperties& properties, std::string_view type,
+    static void TrackCustomEvent(std::string_view name, const AnalyticsProperties& properties,
+                                 std::string_view type,
                                  const std::vector<AnalyticsProvider>& providers);
     static void TrackCustomEvent(std::string_view name, const AnalyticsValues& values);
 };

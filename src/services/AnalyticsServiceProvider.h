@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "platform/Event.h"
 #include "services/IAnalyticsProvider.h"
 #include "services/SDKBundle.h"
-
-#include <string_view>
-#include <vector>
 
 namespace game {
 
@@ -22,9 +22,10 @@ public:
 
 private:
     void OnGameStarted(std::string_view level, const AnalyticsProperties& properties);
-    void OnGameFinished(bool completed, int score, std::string_view level, const AnalyticsProperties& properties);
-    void OnTrackCustomEvent(std::string_view name, const AnalyticsProperties& properties, std::string_view type,
-                            const std::vector<AnalyticsProvider>& providers);
+    void OnGameFinished(bool completed, int score, std::string_view level,
+                        const AnalyticsProperties& properties);
+    void OnTrackCustomEvent(std::string_view name, const AnalyticsProperties& properties,
+                            std::string_view type, const std::vector<AnalyticsProvider>& providers);
     void OnTrackArrayCustomEvent(std::string_view name, const AnalyticsValues& values);
 
     // The hubs outlive the provider; it keeps them to unsubscribe.

@@ -16,7 +16,9 @@ struct WrapperState : Singleton<WrapperState> {
         if (_isInitialized) platform::AnalyticsService::Get().Reset();
     }
 };
-WrapperState& State() { return WrapperState::Instance(); }
+WrapperState& State() {
+    return WrapperState::Instance();
+}
 
 std::string Describe(const PendingEvent& e) {
     return std::visit([](const auto& x) { return x.Describe(); }, e);
@@ -47,18 +49,25 @@ std::string ProgressEvent::Describe() const {
 }
 
 void DesignEvent::Track() const {
-    platform::AnalyticsService::Get().NewDesignEvent(eventName, eventValue.empty() ? nlohmann::json() : eventValue);
+    platform::AnalyticsService::Get().NewDesignEvent(
+        eventName, eventValue.empty() ? nlohmann::json() : eventValue);
 }
-std::string DesignEvent::Describe() const { return "design " + eventName; }
+std::string DesignEvent::Describe() const {
+    return "design " + eventName;
+}
 
 void DesignArrayEvent::Track() const {
     nlohmann::json values = nlohmann::json::array();
     for (const auto& v : eventValue) values.push_back(v);
     platform::AnalyticsService::Get().NewDesignEvent(eventName, values);
 }
-std::string DesignArrayEvent::Describe() const { return "design " + eventName; }
+std::string DesignArrayEvent::Describe() const {
+    return "design " + eventName;
+}
 
-void AdEvent::Track() const { platform::AnalyticsService::Get().NewAdEvent(action, type, network, placement); }
+void AdEvent::Track() const {
+    platform::AnalyticsService::Get().NewAdEvent(action, type, network, placement);
+}
 std::string AdEvent::Describe() const {
     return std::string("ad ") + platform::AnalyticsAdActionName(action) + " " +
            platform::AnalyticsAdTypeName(type) + " " + placement;
@@ -75,8 +84,9 @@ void AnalyticsServiceWrapper::Initialize(bool consent) {
     }
     EnsureServiceObject();
     const SDKBundleSettings* settings = SDKBundle::SDKSettings();
-    platform::AnalyticsService::Get().Initialize(settings ? settings->analyticsAndroidGameKey : "",
-                                                 settings ? settings->analyticsAndroidSecretKey : "");
+    platform::AnalyticsService::Get().Initialize(
+        settings ? settings->analyticsAndroidGameKey : "",
+        settings ? settings->analyticsAndroidSecretKey : "");
     QvLog::Log(TAG, "Initializing AnalyticsService");
     QvLog::Log(TAG, "Pending events: " + std::to_string(st.QueuedEvents.size()));
     while (!st.QueuedEvents.empty()) {
@@ -87,9 +97,15 @@ void AnalyticsServiceWrapper::Initialize(bool consent) {
     st._isInitialized = true;
 }
 
-bool AnalyticsServiceWrapper::IsInitialized() { return State()._isInitialized; }
-bool AnalyticsServiceWrapper::IsDisabled() { return State()._isDisabled; }
-size_t AnalyticsServiceWrapper::QueuedCount() { return State().QueuedEvents.size(); }
+bool AnalyticsServiceWrapper::IsInitialized() {
+    return State()._isInitialized;
+}
+bool AnalyticsServiceWrapper::IsDisabled() {
+    return State()._isDisabled;
+}
+size_t AnalyticsServiceWrapper::QueuedCount() {
+    return State().QueuedEvents.size();
+}
 
 void AnalyticsServiceWrapper::Track(PendingEvent event) {
     auto& st = State();
@@ -103,21 +119,26 @@ void AnalyticsServiceWrapper::Track(PendingEvent event) {
     st.QueuedEvents.push_back(std::move(event));
 }
 
-void AnalyticsServiceWrapper::TrackProgressEvent(platform::ProgressionStatus status, std::string_view progress,
+void AnalyticsServiceWrapper::TrackProgressEvent(platform::ProgressionStatus status,
+                                                 std::string_view progress,
                                                  std::optional<int> score) {
     Track(ProgressEvent{status, std::string(progress), score});
 }
 
-void AnalyticsServiceWrapper::TrackDesignEvent(std::string_view eventName, const AnalyticsProperties& eventValue) {
-    Track(DesignEvent{std::string(eventName), eventValue.is_object() ? eventValue : AnalyticsProperties::object()});
+void AnalyticsServiceWrapper::TrackDesignEvent(std::string_view eventName,
+                                               const AnalyticsProperties& eventValue) {
+    Track(DesignEvent{std::string(eventName),
+                      eventValue.is_object() ? eventValue : AnalyticsProperties::object()});
 }
 
-void AnalyticsServiceWrapper::TrackDesignEvent(std::string_view eventName, const AnalyticsValues& eventValue) {
+void AnalyticsServiceWrapper::TrackDesignEvent(std::string_view eventName,
+                                               const AnalyticsValues& eventValue) {
     Track(DesignArrayEvent{std::string(eventName), eventValue});
 }
 
-void AnalyticsServiceWrapper::TrackAdEvent(platform::AnalyticsAdAction action, platform::AnalyticsAdType type,
-                                           std::string_view network, std::string_view placement) {
+void AnalyticsServiceWrapper::TrackAdEvent(platform::AnalyticsAdAction action,
+                                           platform::AnalyticsAdType type, std::string_view network,
+                                           std::string_view placement) {
     Track(AdEvent{action, type, std::string(network), std::string(placement)});
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/AnalyticsService.h"
-#include "services/SDKBundle.h"
-
 #include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/AnalyticsService.h"
+#include "services/SDKBundle.h"
 
 namespace game {
 

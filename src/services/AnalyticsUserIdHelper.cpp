@@ -1,10 +1,10 @@
 #include "services/AnalyticsUserIdHelper.h"
 
-#include "platform/Random.h"
-#include "shell/LocalSave.h"
-
 #include <array>
 #include <cstdint>
+
+#include "platform/Random.h"
+#include "shell/LocalSave.h"
 
 namespace game {
 

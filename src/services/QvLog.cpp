@@ -9,7 +9,9 @@ struct QvLogState : Singleton<QvLogState> {
     QvLogLevel level = QvLogLevel::DEBUG;
     bool enabled = true;
 };
-QvLogState& State() { return QvLogState::Instance(); }
+QvLogState& State() {
+    return QvLogState::Instance();
+}
 }  // namespace
 
 void QvLog::Initialize(QvLogLevel level) {
@@ -17,7 +19,9 @@ void QvLog::Initialize(QvLogLevel level) {
     EnableLogs();
 }
 
-QvLogLevel QvLog::Level() { return State().level; }
+QvLogLevel QvLog::Level() {
+    return State().level;
+}
 
 std::string QvLog::Format(std::string_view tag, std::string_view message) {
     std::string text = " ";
@@ -30,19 +34,28 @@ std::string QvLog::Format(std::string_view tag, std::string_view message) {
 }
 
 void QvLog::Log(std::string_view tag, std::string_view message) {
-    if (State().enabled && State().level >= QvLogLevel::DEBUG) platform::Log::Info(Format(tag, message));
+    if (State().enabled && State().level >= QvLogLevel::DEBUG)
+        platform::Log::Info(Format(tag, message));
 }
 
 void QvLog::LogW(std::string_view tag, std::string_view message) {
-    if (State().enabled && State().level >= QvLogLevel::WARNING) platform::Log::Warning(Format(tag, message));
+    if (State().enabled && State().level >= QvLogLevel::WARNING)
+        platform::Log::Warning(Format(tag, message));
 }
 
 void QvLog::LogE(std::string_view tag, std::string_view message) {
-    if (State().enabled && State().level >= QvLogLevel::ERROR) platform::Log::Error(Format(tag, message));
+    if (State().enabled && State().level >= QvLogLevel::ERROR)
+        platform::Log::Error(Format(tag, message));
 }
 
-void QvLog::EnableLogs() { State().enabled = true; }
-void QvLog::DisableLogs() { State().enabled = false; }
-bool QvLog::IsLogsEnabled() { return State().enabled; }
+void QvLog::EnableLogs() {
+    State().enabled = true;
+}
+void QvLog::DisableLogs() {
+    State().enabled = false;
+}
+bool QvLog::IsLogsEnabled() {
+    return State().enabled;
+}
 
 }  // namespace game

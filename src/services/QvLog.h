@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/EnumNames.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "shell/EnumNames.h"
 
 namespace game {
 

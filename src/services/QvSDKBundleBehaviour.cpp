@@ -1,5 +1,7 @@
 #include "services/QvSDKBundleBehaviour.h"
 
+#include <fmt/format.h>
+
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -9,8 +11,6 @@
 #include "services/SDKBundle.h"
 #include "services/Tracking.h"
 #include "shell/CoDelegator.h"
-
-#include <fmt/format.h>
 
 namespace game {
 

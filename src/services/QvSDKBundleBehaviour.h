@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "services/QvLog.h"
-#include "services/SDKBundleSettings.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Component.h"
+#include "services/QvLog.h"
+#include "services/SDKBundleSettings.h"
 
 namespace game {
 

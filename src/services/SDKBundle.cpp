@@ -1,12 +1,12 @@
 #include "services/SDKBundle.h"
 
-#include "services/AnalyticsManager.h"
-#include "services/QvLog.h"
-#include "shell/Singleton.h"
-
 #include <fmt/format.h>
 
 #include <optional>
+
+#include "services/AnalyticsManager.h"
+#include "services/QvLog.h"
+#include "shell/Singleton.h"
 
 namespace game {
 namespace {
@@ -15,7 +15,9 @@ struct SDKBundleState : Singleton<SDKBundleState> {
     std::optional<SDKBundleSettings> settings;
     std::string token;
 };
-SDKBundleState& State() { return SDKBundleState::Instance(); }
+SDKBundleState& State() {
+    return SDKBundleState::Instance();
+}
 const SDKBundleSettings& SettingsOrDefaults() {
     static const SDKBundleSettings defaults;
     const SDKBundleSettings* s = SDKBundle::SDKSettings();
@@ -23,7 +25,9 @@ const SDKBundleSettings& SettingsOrDefaults() {
 }
 }  // namespace
 
-const std::string& SDKBundle::token() { return State().token; }
+const std::string& SDKBundle::token() {
+    return State().token;
+}
 
 const SDKBundleSettings* SDKBundle::SDKSettings() {
     auto& st = State();
@@ -34,11 +38,21 @@ const SDKBundleSettings* SDKBundle::SDKSettings() {
     return st.settings ? &*st.settings : nullptr;
 }
 
-float SDKBundle::GetInterIntervalTime() { return SettingsOrDefaults().interstitialIntervalTime; }
-bool SDKBundle::IsEnableAds() { return SettingsOrDefaults().enableAds; }
-std::string SDKBundle::GetRewardUnitID() { return SettingsOrDefaults().androidRewardAdUnitID; }
-std::string SDKBundle::GetInterUnitID() { return SettingsOrDefaults().androidInterstitialAdUnitID; }
-std::string SDKBundle::GetBannerUnitID() { return SettingsOrDefaults().androidBannerAdUnitID; }
+float SDKBundle::GetInterIntervalTime() {
+    return SettingsOrDefaults().interstitialIntervalTime;
+}
+bool SDKBundle::IsEnableAds() {
+    return SettingsOrDefaults().enableAds;
+}
+std::string SDKBundle::GetRewardUnitID() {
+    return SettingsOrDefaults().androidRewardAdUnitID;
+}
+std::string SDKBundle::GetInterUnitID() {
+    return SettingsOrDefaults().androidInterstitialAdUnitID;
+}
+std::string SDKBundle::GetBannerUnitID() {
+    return SettingsOrDefaults().androidBannerAdUnitID;
+}
 
 platform::AdNetworkSettings SDKBundle::GetAdNetworkSettings() {
     const SDKBundleSettings& s = SettingsOrDefaults();
@@ -50,14 +64,20 @@ platform::AdNetworkSettings SDKBundle::GetAdNetworkSettings() {
     return n;
 }
 
-void SDKBundle::OnGameStarted(std::string_view level) { OnGameStarted(level, AnalyticsProperties::object()); }
+void SDKBundle::OnGameStarted(std::string_view level) {
+    OnGameStarted(level, AnalyticsProperties::object());
+}
 
 void SDKBundle::OnGameStarted(std::string_view level, const AnalyticsProperties& properties) {
     AnalyticsManager::TrackGameStarted(level, properties);
 }
 
-void SDKBundle::GameSuccess(std::string_view level) { GameFinished(true, level); }
-void SDKBundle::GameFailed(std::string_view level) { GameFinished(false, level); }
+void SDKBundle::GameSuccess(std::string_view level) {
+    GameFinished(true, level);
+}
+void SDKBundle::GameFailed(std::string_view level) {
+    GameFinished(false, level);
+}
 
 void SDKBundle::GameFinished(bool success, std::string_view level) {
     OnGameFinished(success, 0, level, AnalyticsProperties::object());
@@ -74,8 +94,9 @@ void SDKBundle::TrackCustomEvent(std::string_view name, const AnalyticsPropertie
 
 void SDKBundle::TrackCustomEvent(std::string_view name, const AnalyticsValues& values) {
     if (static_cast<int>(values.size()) > maxEventCount)
-        QvLog::LogE("Event Error",
-                    fmt::format("More than  {0} events count, please use other methods!", maxEventCount));
+        QvLog::LogE(
+            "Event Error",
+            fmt::format("More than  {0} events count, please use other methods!", maxEventCount));
     AnalyticsManager::TrackCustomEvent(name, values);
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "platform/AdNetwork.h"
-#include "services/SDKBundleSettings.h"
-#include "shell/EnumNames.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/AdNetwork.h"
+#include "services/SDKBundleSettings.h"
+#include "shell/EnumNames.h"
 
 namespace game {
 

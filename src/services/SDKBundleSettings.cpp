@@ -1,13 +1,12 @@
 #include "services/SDKBundleSettings.h"
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace game {
 namespace {
@@ -16,7 +15,8 @@ using nlohmann::json;
 struct Reader {
     std::string source;
     void Bad(const std::string& field, const std::string& expected) const {
-        platform::Log::Error(source + ": field '" + field + "' must be " + expected + "; the default is used");
+        platform::Log::Error(source + ": field '" + field + "' must be " + expected +
+                             "; the default is used");
     }
     void Bool(const json& v, const std::string& field, bool& out) const {
         if (v.is_boolean())
@@ -32,7 +32,8 @@ struct Reader {
     }
     template <class T>
     void Number(const json& v, const std::string& field, T& out, double min, double max) const {
-        if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= min && v.get<double>() <= max)
+        if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= min &&
+            v.get<double>() <= max)
             out = static_cast<T>(v.get<double>());
         else
             Bad(field, "a number from " + fmt::format("{}", min) + " to " + fmt::format("{}", max));
@@ -44,13 +45,15 @@ std::optional<SDKBundleSettings> SDKBundleSettings::Load() {
     auto text = platform::Resources::ReadText(SETTING_RESOURCES_PATH, ".json");
     const std::string source = std::string(SETTING_RESOURCES_PATH) + ".json";
     if (!text) {
-        platform::Log::Error(source + ": not found under the content root " + platform::Resources::Root());
+        platform::Log::Error(source + ": not found under the content root " +
+                             platform::Resources::Root());
         return std::nullopt;
     }
     return Parse(*text, source);
 }
 
-std::optional<SDKBundleSettings> SDKBundleSettings::Parse(std::string_view text, std::string_view source) {
+std::optional<SDKBundleSettings> SDKBundleSettings::Parse(std::string_view text,
+                                                          std::string_view source) {
     const Reader r{std::string(source)};
     json doc;
     try {
@@ -75,7 +78,9 @@ std::optional<SDKBundleSettings> SDKBundleSettings::Parse(std::string_view text,
         return [&, m](const json& v, const std::string& f) { r.Text(v, f, s.*m); };
     };
     auto number = [&](auto S::*m, double min, double max) -> Field {
-        return [&, m, min, max](const json& v, const std::string& f) { r.Number(v, f, s.*m, min, max); };
+        return [&, m, min, max](const json& v, const std::string& f) {
+            r.Number(v, f, s.*m, min, max);
+        };
     };
     const std::map<std::string, Field> fields = {
         {"enableFPS", flag(&S::enableFPS)},
@@ -105,7 +110,8 @@ std::optional<SDKBundleSettings> SDKBundleSettings::Parse(std::string_view text,
          }},
         {"logLevel",
          [&](const json& v, const std::string& f) {
-             auto level = v.is_string() ? EnumParse<QvLogLevel>(v.get<std::string>()) : std::nullopt;
+             auto level =
+                 v.is_string() ? EnumParse<QvLogLevel>(v.get<std::string>()) : std::nullopt;
              if (level)
                  s.logLevel = *level;
              else

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "services/QvLog.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "services/QvLog.h"
 
 namespace game {
 

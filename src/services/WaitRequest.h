@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/EnumNames.h"
-
 #include <cstdint>
+
+#include "shell/EnumNames.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "shell/EnumNames.h"
 #include "shell/Singleton.h"
-
-#include <cstdint>
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "shell/CoDelegator.h"
 
+#include <exception>
+
 #include "platform/Log.h"
 #include "platform/Time.h"
-
-#include <exception>
 
 namespace game {
 
@@ -154,11 +154,13 @@ bool CoDelegator::Ready(Running& r) {
     auto& p = r.handle.promise();
     switch (p.wait) {
         case Sequence::WaitKind::None:
-        case Sequence::WaitKind::Frame: return true;
+        case Sequence::WaitKind::Frame:
+            return true;
         case Sequence::WaitKind::Seconds:
             p.secondsLeft -= platform::Time::deltaTime();
             return p.secondsLeft <= 0.f;
-        case Sequence::WaitKind::Sequence: return !IsRunning({p.waitFor});
+        case Sequence::WaitKind::Sequence:
+            return !IsRunning({p.waitFor});
     }
     return true;
 }
@@ -178,7 +180,8 @@ void CoDelegator::Update() {
 }
 
 void CoDelegator::Compact() {
-    std::erase_if(m_running, [](const std::unique_ptr<Running>& r) { return r->stopped && !r->resuming; });
+    std::erase_if(m_running,
+                  [](const std::unique_ptr<Running>& r) { return r->stopped && !r->resuming; });
 }
 
 }  // namespace game

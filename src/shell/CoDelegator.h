@@ -1,13 +1,13 @@
 #pragma once
 
-#include "shell/Singleton.h"
-
 #include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/Singleton.h"
 
 namespace game {
 

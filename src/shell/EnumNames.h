@@ -20,16 +20,18 @@ struct EnumEntry {
 //   GAME_ENUM(GameState, int32_t, MY_LIST)
 #define GAME_ENUM_MEMBER_(n, v) n = v,
 #define GAME_ENUM_ENTRY_(n, v) ::game::EnumEntry<Self>{Self::n, #n},
-#define GAME_ENUM(E, U, LIST)                                                        \
-    enum class E : U { LIST(GAME_ENUM_MEMBER_) };                                    \
-    struct E##EnumTable_ {                                                           \
-        using Self = E;                                                              \
+#define GAME_ENUM(E, U, LIST)                                                       \
+    enum class E : U { LIST(GAME_ENUM_MEMBER_) };                                   \
+    struct E##EnumTable_ {                                                          \
+        using Self = E;                                                             \
         static constexpr ::game::EnumEntry<E> entries[] = {LIST(GAME_ENUM_ENTRY_)}; \
-    };                                                                               \
-    constexpr std::span<const ::game::EnumEntry<E>> EnumEntriesOf(E) {               \
-        return E##EnumTable_::entries;                                               \
-    }                                                                                \
-    constexpr std::string_view EnumTypeNameOf(E) { return #E; }
+    };                                                                              \
+    constexpr std::span<const ::game::EnumEntry<E>> EnumEntriesOf(E) {              \
+        return E##EnumTable_::entries;                                              \
+    }                                                                               \
+    constexpr std::string_view EnumTypeNameOf(E) {                                  \
+        return #E;                                                                  \
+    }
 
 template <class E>
 constexpr size_t EnumCount() {

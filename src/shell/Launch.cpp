@@ -1,5 +1,7 @@
 #include "shell/Launch.h"
 
+#include <locale>
+
 #include "config/RefDataMgr.h"
 #include "economy/BoostMgr.h"
 #include "economy/CEOMgr.h"
@@ -7,26 +9,24 @@
 #include "economy/FactoryMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
 #include "progression/AchievementMgr.h"
-#include "services/RewardAd.h"
 #include "progression/GradeMgr.h"
 #include "progression/MissionMgr.h"
 #include "progression/RateMgr.h"
 #include "progression/ShopMgr.h"
 #include "progression/SpinMgr.h"
 #include "progression/TipMgr.h"
-#include "shell/TimeMgr.h"
-#include "ui/MsgTipWindow.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "services/RewardAd.h"
 #include "shell/BattleMgr.h"
 #include "shell/GameStateMgr.h"
 #include "shell/ObjectPool.h"
 #include "shell/Send.h"
 #include "shell/SettingsMgr.h"
 #include "shell/SoundMgr.h"
-
-#include <locale>
+#include "shell/TimeMgr.h"
+#include "ui/MsgTipWindow.h"
 
 namespace game {
 
@@ -103,6 +103,8 @@ void Launch::OnApplicationQuit() {
     SaveData();
 }
 
-void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
+void Launch::SaveData() {
+    Send::SendMsg(SendType::SaveGame);
+}
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "shell/CoDelegator.h"
 #include "shell/Singleton.h"
-
-#include <string_view>
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "shell/CoDelegator.h"
 #include "shell/GameStateMgr.h"
 #include "shell/Singleton.h"
-
-#include <string>
 
 namespace game {
 

@@ -1,16 +1,18 @@
 #include "shell/LocalSave.h"
 
-#include "platform/KeyValueStore.h"
-#include "shell/Util.h"
-
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
 
+#include "platform/KeyValueStore.h"
+#include "shell/Util.h"
+
 namespace game {
 namespace {
-platform::KeyValueStore& Store() { return platform::KeyValueStore::Current(); }
+platform::KeyValueStore& Store() {
+    return platform::KeyValueStore::Current();
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -19,25 +21,37 @@ std::string_view Trim(std::string_view s) {
 }
 }  // namespace
 
-void LocalSave::SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
+void LocalSave::SetInt(std::string_view key, int32_t value) {
+    Store().SetInt(key, value);
+}
 int32_t LocalSave::GetInt(std::string_view key, int32_t defaultValue) {
     return Store().GetInt(key).value_or(defaultValue);
 }
-void LocalSave::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+void LocalSave::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
 float LocalSave::GetFloat(std::string_view key, float defaultValue) {
     return Store().GetFloat(key).value_or(defaultValue);
 }
-void LocalSave::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+void LocalSave::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
 std::string LocalSave::GetString(std::string_view key, std::string_view defaultValue) {
     if (const std::string* s = Store().FindString(key)) return *s;
     return std::string(defaultValue);
 }
-void LocalSave::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+void LocalSave::SetBool(std::string_view key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 bool LocalSave::GetBool(std::string_view key, bool defaultValue) {
     return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
-bool LocalSave::HasKey(std::string_view key) { return Store().HasKey(key); }
-void LocalSave::DeleteAll() { Store().DeleteAll(); }
+bool LocalSave::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void LocalSave::DeleteAll() {
+    Store().DeleteAll();
+}
 
 std::string LocalSave::FormatWhole(double value) {
     if (!std::isfinite(value)) return "0";
@@ -46,7 +60,9 @@ std::string LocalSave::FormatWhole(double value) {
     return fmt::format("{:.0f}", r);
 }
 
-void LocalSave::SetBigNumber(std::string_view key, double value) { SetString(key, FormatWhole(value)); }
+void LocalSave::SetBigNumber(std::string_view key, double value) {
+    SetString(key, FormatWhole(value));
+}
 
 double LocalSave::GetBigNumber(std::string_view key, std::string_view defaultText) {
     const std::string* s = Store().FindString(key);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/EnumNames.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "shell/EnumNames.h"
 
 namespace game {
 
@@ -26,12 +26,10 @@ public:
 
     // Object keys: an enum value gives its member name.
     template <class E>
-        requires std::is_enum_v<E>
-    static void SetInt(E key, int32_t value) {
-        SetInt(EnumName(key), value);
-    }
+    requires std::is_enum_v<E>
+    static void SetInt(E key, int32_t value) { SetInt(EnumName(key), value); }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static int32_t GetInt(E key, int32_t defaultValue) {
         return GetInt(EnumName(key), defaultValue);
     }

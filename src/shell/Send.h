@@ -1,12 +1,8 @@
 #pragma once
 
-#include "shell/SendType.h"
-#include "shell/Singleton.h"
-
-#include <glm/vec3.hpp>
-
 #include <cstdint>
 #include <deque>
+#include <glm/vec3.hpp>
 #include <initializer_list>
 #include <map>
 #include <span>
@@ -15,6 +11,9 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "shell/SendType.h"
+#include "shell/Singleton.h"
 
 namespace game {
 
@@ -51,8 +50,7 @@ public:
     Arg(T*) = delete;  // objects go through Arg::Object, never silently as bool
     Arg(const glm::vec3& v) : m_kind(Kind::Vector3) { m_u.v = {v.x, v.y, v.z}; }
     template <class E>
-        requires std::is_enum_v<E>
-    Arg(E e) : m_kind(Kind::Enum), m_type(detail::TypeId<E>()) {
+    requires std::is_enum_v<E> Arg(E e) : m_kind(Kind::Enum), m_type(detail::TypeId<E>()) {
         m_u.i = static_cast<int32_t>(e);
     }
     template <class T>
@@ -112,7 +110,8 @@ public:
 
 private:
     void Expect(Kind k, const void* type = nullptr) const {
-        if (m_kind != k || (type && m_type != type)) throw PayloadError("payload element has another type");
+        if (m_kind != k || (type && m_type != type))
+            throw PayloadError("payload element has another type");
     }
     struct Str {
         const char* data;
@@ -222,7 +221,9 @@ private:
 // The game's message bus.
 class Send : public BaseSend<SendType, Send> {
 public:
-    static void RegisterMsg(SendType type, BroadcastCallBack cb) { Instance().BaseRegisterMsg(type, cb); }
+    static void RegisterMsg(SendType type, BroadcastCallBack cb) {
+        Instance().BaseRegisterMsg(type, cb);
+    }
     static void UnregisterMsg(SendType type, BroadcastCallBack cb) {
         Instance().BaseUnregisterMsg(type, cb);
     }

@@ -11,7 +11,9 @@ std::vector<void (*)()>& Registry() {
 }
 }  // namespace
 
-void RecordSingleton(void (*reset)()) { Registry().push_back(reset); }
+void RecordSingleton(void (*reset)()) {
+    Registry().push_back(reset);
+}
 }  // namespace detail
 
 void ResetAllSingletons() {

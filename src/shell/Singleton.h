@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Log.h"
 #include "platform/Scene.h"
-
-#include <string>
 
 namespace game {
 

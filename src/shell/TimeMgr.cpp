@@ -1,5 +1,10 @@
 #include "shell/TimeMgr.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <ctime>
+
 #include "economy/FactoryMgr.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -8,11 +13,6 @@
 #include "services/AnalyticsEvents.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
-
-#include <fmt/format.h>
-
-#include <cmath>
-#include <ctime>
 
 namespace game {
 
@@ -43,8 +43,7 @@ void TimeMgr::Update() {
 
 void TimeMgr::LogEvent() {
     platform::Log::Info(fmt::format("【log】day :{},minute : {}", m_countDay, m_countMinute));
-    if (m_countDay <= 1 && m_countMinute <= 100)
-        AnalyticsEvents::NewMinute(m_countMinute);
+    if (m_countDay <= 1 && m_countMinute <= 100) AnalyticsEvents::NewMinute(m_countMinute);
 }
 
 int64_t TimeMgr::GetTimeStamp(bool bflag) {
@@ -59,8 +58,9 @@ std::string TimeMgr::GetTimeDesc() {
     localtime_r(&t, &local);
     // "en-US" general date and long time: M/d/yyyy h:mm:ss AM
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, hour12,
-                       local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
+    return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", local.tm_mon + 1, local.tm_mday,
+                       local.tm_year + 1900, hour12, local.tm_min, local.tm_sec,
+                       local.tm_hour < 12 ? "AM" : "PM");
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/Singleton.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "shell/Singleton.h"
 
 namespace game {
 

@@ -1,16 +1,15 @@
 #include "shell/ToolMgr.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+
 #include "config/RefUnits.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "shell/NumberText.h"
-
-#include <glm/gtc/quaternion.hpp>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
 
 namespace game {
 namespace {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "shell/Singleton.h"
-
-#include <glm/vec3.hpp>
-
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Color.h"
+#include "shell/Singleton.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "shell/Util.h"
 
+#include <string>
+
 #include "platform/Log.h"
 #include "shell/NumberText.h"
-
-#include <string>
 
 namespace game {
 

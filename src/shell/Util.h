@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
-
 #include <optional>
 #include <string_view>
 #include <type_traits>
+
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
 
 namespace game {
 

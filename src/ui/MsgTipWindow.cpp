@@ -17,6 +17,8 @@ void MsgTipWindow::ShowTip(std::string_view titleStr) {
     WindowMgr::Instance().OpenWindow<MsgTipWindow>();
 }
 
-const std::string& MsgTipWindow::LastTip() { return Last(); }
+const std::string& MsgTipWindow::LastTip() {
+    return Last();
+}
 
 }  // namespace game

@@ -21,7 +21,8 @@ void WindowMgr::CloseGroupWindow(int group) {
 }
 
 bool WindowMgr::IsOpen(std::string_view name) const {
-    return std::any_of(m_open.begin(), m_open.end(), [&](const OpenEntry& e) { return e.name == name; });
+    return std::any_of(m_open.begin(), m_open.end(),
+                       [&](const OpenEntry& e) { return e.name == name; });
 }
 
 std::vector<std::string> WindowMgr::openList() const {

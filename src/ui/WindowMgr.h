@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/Singleton.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/Singleton.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
-#include "app/BalanceTargets.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "app/BalanceTargets.h"
 
 using game::BalanceTarget;
 using game::Milestone;
@@ -33,13 +33,15 @@ TEST(BalanceTargetsTest, ParsesTheTargetsTable) {
     EXPECT_EQ(targets[4].high, std::numeric_limits<double>::infinity());
 
     targets.clear();
-    EXPECT_FALSE(game::ParseBalanceTargets("| target | metric | bound |\n|---|---|---|\n| x | t_floor_2 | soon |\n", targets, error));
+    EXPECT_FALSE(game::ParseBalanceTargets(
+        "| target | metric | bound |\n|---|---|---|\n| x | t_floor_2 | soon |\n", targets, error));
     EXPECT_NE(error.find("soon"), std::string::npos);
     EXPECT_FALSE(game::ParseBalanceTargets("no table here\n", targets, error));
 }
 
 TEST(BalanceTargetsTest, Verdicts) {
-    const std::vector<Milestone> milestones = {{100, "floor 2 built", "floor", 2}, {4000, "factory 2 unlocked", "factory", 2}};
+    const std::vector<Milestone> milestones = {{100, "floor 2 built", "floor", 2},
+                                               {4000, "factory 2 unlocked", "factory", 2}};
     struct Case {
         BalanceTarget target;
         double simulated;
@@ -50,7 +52,9 @@ TEST(BalanceTargetsTest, Verdicts) {
         {{"a", "", "t_floor_2", 0, 120}, 7200, TargetVerdict::Met},
         {{"b", "", "t_floor_2", 0, 60}, 7200, TargetVerdict::Missed},
         {{"c", "", "t_factory_2", 0, 3600}, 7200, TargetVerdict::Missed},
-        {{"d", "", "t_world_100", 36000, 72000}, 7200, TargetVerdict::NotReached},  // run too short to tell
+        {{"d", "", "t_world_100", 36000, 72000},
+         7200,
+         TargetVerdict::NotReached},  // run too short to tell
         {{"e", "", "t_world_100", 36000, 72000}, 86400, TargetVerdict::Missed},
         {{"f", "", "longest_stall", 0, 3600}, 7200, TargetVerdict::Met},
         {{"g", "", "longest_wait", 0, 60}, 7200, TargetVerdict::Missed},
@@ -59,6 +63,7 @@ TEST(BalanceTargetsTest, Verdicts) {
     };
     for (const Case& c : cases) {
         const game::RunMeasures measures{c.simulated, 300, 1800};
-        EXPECT_EQ(game::CheckTarget(c.target, milestones, measures).verdict, c.verdict) << c.target.name;
+        EXPECT_EQ(game::CheckTarget(c.target, milestones, measures).verdict, c.verdict)
+            << c.target.name;
     }
 }

@@ -1,11 +1,11 @@
+#include <sstream>
+
 #include "GameTest.h"
 #include "TempContent.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "config/D2TableMgr.h"
 #include "config/RefUnits.h"
-
-#include <sstream>
 
 class ConfigCommandsTest : public GameTest {};
 

@@ -1,10 +1,10 @@
-#include "GameTest.h"
-#include "TempContent.h"
-#include "app/ContentCheck.h"
-
 #include <cstdio>
 #include <map>
 #include <sstream>
+
+#include "GameTest.h"
+#include "TempContent.h"
+#include "app/ContentCheck.h"
 
 using game::ContentCheck;
 

@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
 #include "TempDir.h"
 #include "app/HeadlessHost.h"
 #include "shell/Singleton.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <regex>
-#include <sstream>
 
 namespace {
 nlohmann::json ReadJson(const std::filesystem::path& file) {

@@ -81,8 +81,9 @@ TEST_F(BonusTest, CEOHiringLevelsAndAdditions) {
 }
 
 TEST_F(BonusTest, WeightedHireWalksTheCandidates) {
-    tables["ceo"] = "c\nIndex\tName\tSkills\tProbability\tCost\tIcon\tDesc\tBuildingID\tBuildingName\n"
-                    "1\tA\t1\t1\t10\ta\td\t0\tb\n2\tB\t1\t30\t10\ta\td\t0\tb\n3\tC\t2\t70\t10\ta\td\t0\tb\n";
+    tables["ceo"] =
+        "c\nIndex\tName\tSkills\tProbability\tCost\tIcon\tDesc\tBuildingID\tBuildingName\n"
+        "1\tA\t1\t1\t10\ta\td\t0\tb\n2\tB\t1\t30\t10\ta\td\t0\tb\n3\tC\t2\t70\t10\ta\td\t0\tb\n";
     Boot();
     auto& ceos = CEOMgr::Instance();
     ceos.RandomHire(false);  // the first CEO
@@ -182,7 +183,8 @@ TEST_F(BonusTest, AchievementsCountCollectAndSkip) {
     EXPECT_EQ(all[2]->GetCondition(), 3);
     MessageLog can(SendType::AchievementCanComplete), profit(SendType::AchievementProfitChange);
     for (int i = 0; i < 12; ++i)
-        game::Send::SendMsg(SendType::AddAchievement, {game::AchievementType::Product, int32_t{1}, int32_t{1}});
+        game::Send::SendMsg(SendType::AddAchievement,
+                            {game::AchievementType::Product, int32_t{1}, int32_t{1}});
     EXPECT_EQ(all[0]->CurValue(), 10);  // stops at its requirement
     EXPECT_EQ(all[1]->CurValue(), 0);   // product 2 only
     EXPECT_EQ(can.count, 1);
@@ -207,7 +209,7 @@ TEST_F(BonusTest, AchievementsCountCollectAndSkip) {
 
 TEST_F(BonusTest, OfflineRewardCountsARunningBoostOnce) {
     Boot();
-    Floor(1)->UpgradeSuccess();  // 20/3 per second
+    Floor(1)->UpgradeSuccess();                     // 20/3 per second
     BoostMgr::Instance().AddBoost(1, true, false);  // x2 for an hour
     OfflineMgr::Instance().OnPause(true);
     game::Send::SendMsg(SendType::SaveGame);  // the boost's last-seen time

@@ -17,9 +17,8 @@ TEST_F(CurrencyTest, WritesRoundHalfEvenAnnounceAndReport) {
         int missionType;
     };
     const Case cases[] = {
-        {0, true, 0.5, 0, 0.5, 0.5, 200},    // half to even: 0
-        {0, true, 1.5, 2, 1.5, 1.5, 200},
-        {4, false, 10, -6, -10, 10, 300},    // no lower bound
+        {0, true, 0.5, 0, 0.5, 0.5, 200},                                      // half to even: 0
+        {0, true, 1.5, 2, 1.5, 1.5, 200},   {4, false, 10, -6, -10, 10, 300},  // no lower bound
         {0, false, -10, 10, 10, 10, 300},    // spend reports the absolute value
         {2.0, true, 0.5, 2, 0.5, 0.5, 200},  // 2.5 -> 2
     };

@@ -128,8 +128,9 @@ TEST_F(FactoryTest, SpeedBoostAndAutoCollectorTimers) {
 }
 
 TEST_F(FactoryTest, TimedRewardResearchLengthensTheTimers) {
-    tables["upgrade"] += "6\t100\tCommon\tLong\ti\td\t100\t1\tBoostTime\t10\t1\n"
-                         "7\t100\tCommon\tLonger\ti\td\t100\t2\tAutoCollectTime\t10\t1\n";
+    tables["upgrade"] +=
+        "6\t100\tCommon\tLong\ti\td\t100\t1\tBoostTime\t10\t1\n"
+        "7\t100\tCommon\tLonger\ti\td\t100\t2\tAutoCollectTime\t10\t1\n";
     Boot();
     game::UpgradeMgr::Instance().GetInfo(6)->Upgrade(true);
     game::UpgradeMgr::Instance().GetInfo(7)->Upgrade(true);

@@ -42,7 +42,10 @@ TEST_F(FloorTest, GainAndPriceFormulas) {
         double upgrade;
     };
     // gain = 10^(id-1) * (7*(lv-1)+10) * 2; upgrade = 10^id * 4 * GrindRate * 3 * lv
-    const Case cases[] = {{1, 1, 20, 120}, {1, 3, 48, 360}, {2, 1, 200, 1200}, {3, 25, 100 * 178 * 2, 1000.0 * 12 * 25}};
+    const Case cases[] = {{1, 1, 20, 120},
+                          {1, 3, 48, 360},
+                          {2, 1, 200, 1200},
+                          {3, 25, 100 * 178 * 2, 1000.0 * 12 * 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor * 100 + c.level);
         FloorInfo* f = Floor(c.floor);
@@ -67,7 +70,8 @@ TEST_F(FloorTest, StepLevels) {
     struct Case {
         int lv, index, pre, next;
     };
-    for (const Case& c : {Case{0, 0, 0, 1}, Case{7, 2, 5, 10}, Case{24, 4, 15, 25}, Case{25, 5, 25, 25}}) {
+    for (const Case& c :
+         {Case{0, 0, 0, 1}, Case{7, 2, 5, 10}, Case{24, 4, 15, 25}, Case{25, 5, 25, 25}}) {
         int pre = -1, next = -1;
         EXPECT_EQ(FactoryMgr::GetStepLv(c.lv, pre, next), c.index) << c.lv;
         EXPECT_EQ(pre, c.pre) << c.lv;
@@ -79,8 +83,8 @@ TEST_F(FloorTest, StepLevels) {
         int lv, step;
         float progress;
     };
-    for (const Show& s : {Show{0, 1, 0.f}, Show{4, 1, 0.8f}, Show{15, 4, 0.f}, Show{16, 4, 0.1f}, Show{20, 4, 0.5f},
-                          Show{25, 5, 1.f}}) {
+    for (const Show& s : {Show{0, 1, 0.f}, Show{4, 1, 0.8f}, Show{15, 4, 0.f}, Show{16, 4, 0.1f},
+                          Show{20, 4, 0.5f}, Show{25, 5, 1.f}}) {
         f->SetLevel(s.lv);
         EXPECT_EQ(f->GetShowStep(), s.step) << s.lv;
         EXPECT_FLOAT_EQ(f->GetStepProgress(), s.progress) << s.lv;
@@ -150,7 +154,7 @@ TEST_F(FloorTest, BuildTimerSkipAndOpen) {
     FloorInfo* f = Floor(2);
     EXPECT_FLOAT_EQ(f->TotalUnlockTime, 10.f);
     EXPECT_FALSE(f->TrySkipUnlockTime(game::UnLockType::AD));  // no timer yet: nothing changes
-    EXPECT_FALSE(f->TryUnlock(false, false));                   // starts the timer
+    EXPECT_FALSE(f->TryUnlock(false, false));                  // starts the timer
     EXPECT_EQ(f->State, FloorState::WaitCutDown);
     EXPECT_EQ(currency.Gold(), 0);
     EXPECT_EQ(f->UnlockTime(), game::TimeMgr::GetTimeStamp(true));
@@ -188,8 +192,10 @@ TEST_F(FloorTest, TimerRunsOnTheWallClockAndAClockSetBackPaysNothing) {
 }
 
 TEST_F(FloorTest, FirstFloorOfAFactoryOpensItselfWhenItsTimerEnds) {
-    tables["floor"] = "f\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n"
-                      "1\t1\t1\t1\tHamster\t1\tBattery\t1\n2\t1\t1\t1\tHamster\t1\tBattery\t1\n";
+    tables["floor"] =
+        "f\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel"
+        "\n"
+        "1\t1\t1\t1\tHamster\t1\tBattery\t1\n2\t1\t1\t1\tHamster\t1\tBattery\t1\n";
     Boot();
     FloorInfo* f = Floor(1);
     EXPECT_FALSE(f->TryUnlock(false, false));
@@ -201,7 +207,8 @@ TEST_F(FloorTest, FirstFloorOfAFactoryOpensItselfWhenItsTimerEnds) {
 
 TEST_F(FloorTest, UnlockMessagesAndRatingPoint) {
     Boot();
-    MessageLog unlocked(SendType::UnlockFloorSuccess), missions(SendType::MissionValueAdd), rate(SendType::ShowRate);
+    MessageLog unlocked(SendType::UnlockFloorSuccess), missions(SendType::MissionValueAdd),
+        rate(SendType::ShowRate);
     FloorInfo* f = Floor(1);
     f->TryUnlock(false, false);
     EXPECT_EQ(unlocked.count, 1);

@@ -1,8 +1,8 @@
-#include "GameTest.h"
-#include "platform/AdNetwork.h"
-
 #include <string>
 #include <vector>
+
+#include "GameTest.h"
+#include "platform/AdNetwork.h"
 
 using platform::AdFormat;
 using platform::AdNetwork;
@@ -27,13 +27,15 @@ protected:
         AdUnit& u = *units.back();
         auto at = [](std::string what) { return what + "@" + Now(); };
         u.OnAdLoaded.Add([this, at] { events.push_back(at("loaded")); });
-        u.OnAdFailedToLoad.Add(
-            [this, at](const platform::AdError& e) { events.push_back(at("failedLoad:" + e.message)); });
+        u.OnAdFailedToLoad.Add([this, at](const platform::AdError& e) {
+            events.push_back(at("failedLoad:" + e.message));
+        });
         u.OnAdOpening.Add([this, at] { events.push_back(at("opening")); });
         u.OnUserEarnedReward.Add([this, at] { events.push_back(at("reward")); });
         u.OnAdClosed.Add([this, at] { events.push_back(at("closed")); });
-        u.OnAdFailedToShow.Add(
-            [this, at](const platform::AdError& e) { events.push_back(at("failedShow:" + e.message)); });
+        u.OnAdFailedToShow.Add([this, at](const platform::AdError& e) {
+            events.push_back(at("failedShow:" + e.message));
+        });
         return u;
     }
     void Init(platform::AdNetworkSettings s = {0.5, 0.25, 0.5, 2.0}) {
@@ -68,12 +70,14 @@ TEST_F(AdNetworkTest, FillRateDecidesAndUnusableRequestsFail) {
     AdUnit& noId = Unit(AdFormat::Interstitial, "");
     ad.LoadAd({});  // before initialisation completes
     Frame(0.05f);
-    EXPECT_EQ(events, (std::vector<std::string>{"init@0.05", "failedLoad:The ad network is not initialised.@0.05"}));
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "init@0.05", "failedLoad:The ad network is not initialised.@0.05"}));
     events.clear();
     ad.LoadAd({});
     noId.LoadAd({});
     Frames(3, 0.05f);
-    EXPECT_EQ(events, (std::vector<std::string>{"failedLoad:Invalid ad unit id.@0.10", "failedLoad:No fill.@0.15"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"failedLoad:Invalid ad unit id.@0.10",
+                                                "failedLoad:No fill.@0.15"}));
     AdNetwork::Get().SetFillRate(1.0);
     ad.LoadAd({});
     Frames(3, 0.05f);
@@ -123,7 +127,9 @@ TEST_F(AdNetworkTest, CommandsEndTheAdOnScreen) {
     const std::vector<Case> cases = {
         {AdFormat::Rewarded, [] { return AdNetwork::Get().FinishShowing(); }, {"reward", "closed"}},
         {AdFormat::Rewarded, [] { return AdNetwork::Get().CloseShowing(); }, {"closed"}},
-        {AdFormat::Rewarded, [] { return AdNetwork::Get().FailShowing("boom"); }, {"failedShow:boom"}},
+        {AdFormat::Rewarded,
+         [] { return AdNetwork::Get().FailShowing("boom"); },
+         {"failedShow:boom"}},
         {AdFormat::Interstitial, [] { return AdNetwork::Get().FinishShowing(); }, {"closed"}},
     };
     Init({1.0, 0.0, 0.0, 30.0});

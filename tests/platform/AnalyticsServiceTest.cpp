@@ -1,15 +1,15 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "GameTest.h"
 #include "platform/AnalyticsService.h"
 #include "platform/AnalyticsServiceComponent.h"
 #include "platform/DataDir.h"
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
-#include <vector>
 
 using platform::AnalyticsService;
 
@@ -19,7 +19,8 @@ protected:
         GameTest::SetUp();
         AnalyticsService::Get().Reset();
         dir = std::filesystem::temp_directory_path() /
-              ("if-analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+              ("if-analytics-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         platform::DataDir::Set((dir / "data").string());
@@ -32,7 +33,8 @@ protected:
     }
     // The service started on its scene object, as the analytics wrapper does.
     AnalyticsService& Start() {
-        scene->CreateObject("AnalyticsService")->AddComponent<platform::AnalyticsServiceComponent>();
+        scene->CreateObject("AnalyticsService")
+            ->AddComponent<platform::AnalyticsServiceComponent>();
         AnalyticsService::Get().Initialize("key", "secret");
         return AnalyticsService::Get();
     }
@@ -51,8 +53,8 @@ TEST_F(AnalyticsServiceTest, WritesOneJsonLinePerEventInABatch) {
     clock->Set(1'700'000'123.25);
     service.NewDesignEvent("FloorUnlock:0002");
     service.NewProgressionEvent(platform::ProgressionStatus::Complete, "level-1", 40);
-    service.NewAdEvent(platform::AnalyticsAdAction::Request, platform::AnalyticsAdType::RewardedVideo, "Net",
-                       "ad_Total_Reward_Request");
+    service.NewAdEvent(platform::AnalyticsAdAction::Request,
+                       platform::AnalyticsAdType::RewardedVideo, "Net", "ad_Total_Reward_Request");
     service.NewDesignEvent("shop:open", nlohmann::json{{"tab", "boost"}});
     EXPECT_EQ(service.bufferedCount(), 4u);
     Frames(30);  // half a second: still buffered
@@ -62,8 +64,9 @@ TEST_F(AnalyticsServiceTest, WritesOneJsonLinePerEventInABatch) {
 
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0],
-              (nlohmann::json{{"time", 1'700'000'123.25}, {"kind", "design"}, {"eventId", "FloorUnlock:0002"}}));
+    EXPECT_EQ(lines[0], (nlohmann::json{{"time", 1'700'000'123.25},
+                                        {"kind", "design"},
+                                        {"eventId", "FloorUnlock:0002"}}));
     EXPECT_EQ(lines[1]["status"], "Complete");
     EXPECT_EQ(lines[1]["score"], 40);
     EXPECT_EQ(lines[2], (nlohmann::json{{"time", 1'700'000'123.25},
@@ -109,7 +112,8 @@ TEST_F(AnalyticsServiceTest, KeepsEventsWhileTheFileCannotBeWritten) {
     service.NewDesignEvent("kept");
     EXPECT_FALSE(service.Flush());
     EXPECT_EQ(service.bufferedCount(), 1u);
-    const std::string error = "analytics: cannot write " + service.filePath() + "; events are kept and retried";
+    const std::string error =
+        "analytics: cannot write " + service.filePath() + "; events are kept and retried";
     EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Error, error));
     std::filesystem::remove(dir / "data");
     EXPECT_TRUE(service.Flush());
@@ -120,8 +124,9 @@ TEST_F(AnalyticsServiceTest, KeepsEventsWhileTheFileCannotBeWritten) {
 TEST_F(AnalyticsServiceTest, WithoutADataFolderEventsAreAcceptedButNotWritten) {
     platform::DataDir::Set("");
     auto& service = Start();
-    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Warning,
-                                        "analytics: no data folder is set; events are not written to disk"));
+    EXPECT_TRUE(platform::Log::Contains(
+        platform::LogLevel::Warning,
+        "analytics: no data folder is set; events are not written to disk"));
     EXPECT_TRUE(service.NewDesignEvent("x"));
     EXPECT_EQ(service.bufferedCount(), 0u);
     EXPECT_TRUE(service.filePath().empty());

@@ -1,9 +1,8 @@
-#include "GameTest.h"
-
 #include <glm/gtc/epsilon.hpp>
-
 #include <string>
 #include <vector>
+
+#include "GameTest.h"
 
 using platform::Component;
 using platform::SceneObject;

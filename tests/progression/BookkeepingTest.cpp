@@ -21,7 +21,9 @@ class BookkeepingTest : public ProgressionTest {
 protected:
     void SetUp() override {
         ProgressionTest::SetUp();
-        tables["sign"] = "signs\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n2\tCoin\t200\n3\tCoin\t300\n4\tCoin\t400\n";
+        tables["sign"] =
+            "signs\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n2\tCoin\t200\n3\tCoin\t300\n4\tCoin\t"
+            "400\n";
         tables["task"] = "tasks\nTaskId\tTaskType\tCondition\n7\tBestScore\t100\n8\tSignInDay\t2\n";
     }
     // Start-up, then the tables and managers that start-up leaves out.
@@ -40,19 +42,25 @@ namespace {
 // Records the order of grade and experience messages.
 struct GradeLog {
     GradeLog() {
-        game::Send::RegisterMsg(SendType::GradeChange, game::BroadcastCallBack::Make<&GradeLog::OnGrade>(this));
-        game::Send::RegisterMsg(SendType::ExpChange, game::BroadcastCallBack::Make<&GradeLog::OnExp>(this));
+        game::Send::RegisterMsg(SendType::GradeChange,
+                                game::BroadcastCallBack::Make<&GradeLog::OnGrade>(this));
+        game::Send::RegisterMsg(SendType::ExpChange,
+                                game::BroadcastCallBack::Make<&GradeLog::OnExp>(this));
     }
     ~GradeLog() {
-        game::Send::UnregisterMsg(SendType::GradeChange, game::BroadcastCallBack::Make<&GradeLog::OnGrade>(this));
-        game::Send::UnregisterMsg(SendType::ExpChange, game::BroadcastCallBack::Make<&GradeLog::OnExp>(this));
+        game::Send::UnregisterMsg(SendType::GradeChange,
+                                  game::BroadcastCallBack::Make<&GradeLog::OnGrade>(this));
+        game::Send::UnregisterMsg(SendType::ExpChange,
+                                  game::BroadcastCallBack::Make<&GradeLog::OnExp>(this));
     }
     void OnGrade(game::Payload p) {
-        lines.push_back("grade " + std::to_string(p[0].Get<int32_t>()) + " " + std::to_string(p[1].Get<int32_t>()));
+        lines.push_back("grade " + std::to_string(p[0].Get<int32_t>()) + " " +
+                        std::to_string(p[1].Get<int32_t>()));
     }
     void OnExp(game::Payload p) {
-        lines.push_back("exp " + std::to_string(p[0].Get<int32_t>()) + " " + std::to_string(p[1].Get<int32_t>()) +
-                        " " + std::to_string(p[2].Get<int32_t>()));
+        lines.push_back("exp " + std::to_string(p[0].Get<int32_t>()) + " " +
+                        std::to_string(p[1].Get<int32_t>()) + " " +
+                        std::to_string(p[2].Get<int32_t>()));
     }
     std::vector<std::string> lines;
 };
@@ -104,7 +112,8 @@ TEST_F(BookkeepingTest, ScoresFeedTasksAndTasksReleaseShopItems) {
     // The task released time warp item 4: 60 s of income paid without a purchase.
     EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), 180);
     EXPECT_TRUE(game::ShopMgr::Instance().GetItemInfo(4)->CanUnLock());
-    EXPECT_EQ(game::ShopMgr::Instance().GetItemInfo(4)->GetProgress(), "<color=#00FF00>100</color>/100");
+    EXPECT_EQ(game::ShopMgr::Instance().GetItemInfo(4)->GetProgress(),
+              "<color=#00FF00>100</color>/100");
     score.SetScore(150);
     EXPECT_EQ(completed.count, 1);  // once, for good
     EXPECT_FALSE(game::TaskMgr::Instance().TaskHasComplete(999));
@@ -155,7 +164,8 @@ TEST_F(BookkeepingTest, SignInDatesInTheirTextForm) {
     EXPECT_EQ(SignMgr::DateText(19889), "6/15/2024 12:00:00 AM");
     EXPECT_EQ(SignMgr::SecondsBeforeToday("6/15/2024 1:30:00 PM"),
               (today - 19889) * 86400 - (13 * 3600 + 1800));
-    for (const char* bad : {"", "2/30/2024 12:00:00 AM", "6/15/2024 13:00:00 AM", "June 15", "6/15/2024 x"})
+    for (const char* bad :
+         {"", "2/30/2024 12:00:00 AM", "6/15/2024 13:00:00 AM", "June 15", "6/15/2024 x"})
         EXPECT_FALSE(SignMgr::SecondsBeforeToday(bad).has_value()) << bad;
     // A damaged stored date counts as yesterday's.
     LocalSave::SetString("LastSignedTime", "garbage");

@@ -14,7 +14,9 @@ using game::SendType;
 using MissionTest = ProgressionTest;
 
 namespace {
-MissionInfo* Slot(int i) { return MissionMgr::Instance().GetMissionInfo(i); }
+MissionInfo* Slot(int i) {
+    return MissionMgr::Instance().GetMissionInfo(i);
+}
 void Report(MissionType type, double amount, int factor) {
     game::Send::SendMsg(SendType::MissionValueAdd, {type, amount, int32_t{factor}});
 }

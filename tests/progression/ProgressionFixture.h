@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "EconomyFixture.h"
 #include "economy/FactoryMgr.h"
 #include "progression/GradeMgr.h"
@@ -9,9 +12,6 @@
 #include "progression/SpinMgr.h"
 #include "progression/TipMgr.h"
 #include "shell/BattleMgr.h"
-
-#include <map>
-#include <string>
 
 // Progression tests: the economy fixture's tables plus small mission, shop, spin and tip tables;
 // Start() runs every manager's Init in the start-up order.
@@ -24,25 +24,31 @@ protected:
 
     static void AddProgressionTables(std::map<std::string, std::string>& t) {
         t["mission"] =
-            "missions\nMissionId\tMissionType\tMissionMethod\tFactorId\tCondition\tDesc\tRewardType\tRewardValue\n"
+            "missions\nMissionId\tMissionType\tMissionMethod\tFactorId\tCondition\tDesc\tRewardType"
+            "\tRewardValue\n"
             "1\tReachFloor\tSingle\t1\t2\tReach floor {1} of factory {0}\tDiamond\t5\n"
             "2\tReachFloor\tSingle\t1\t3\tReach floor {1} of factory {0}\tDiamond\t6\n"
             "3\tUnlockFactory\tGlobal\t0\t2\tOpen {0} factories\tDiamond\t10\n";
-        t["shop"] = "shop\nItemId\tUnLockType\tItemType\tParam\tValue\tDesc\n"
-                    "1\tDiamond\tTimeWarp\t50\t3600\t1 hour\n"
-                    "2\tDiamond\tBoost\t50\t2\tx5\n"
-                    "3\tGold\tBoost\t1000\t1\tx2 for {0} cash\n"
-                    "4\tTask\tTimeWarp\t7\t60\tBest score {0}\n"
-                    "5\tAD\tBoost\t0\t1\tad\n"
-                    "6\tNone\tTimeWarp\t0\t10\tfree\n"
-                    "7\tNone\t9\t0\t0\tskin\n";
-        t["spin"] = "spins\nIndex\tRewardType\tValue\tProbability\n1\tCoin\t600\t10\n2\tDiamond\t5\t30\n3\tItem\t1\t60\n";
-        t["tipguide"] = "guides\nIndex\tTipGuideType\tIconStr\tDesc\tTipGuildShowType\tTime\n"
-                        "1\tShop\ticonShop\tVisit the shop\tSigle\t30\n"
-                        "2\tSpin\ticonSpin\tTry your luck\tRandom\t60\n"
-                        "3\tFarm\ticonFarm\tNever offered\tSigle\t10\n";
+        t["shop"] =
+            "shop\nItemId\tUnLockType\tItemType\tParam\tValue\tDesc\n"
+            "1\tDiamond\tTimeWarp\t50\t3600\t1 hour\n"
+            "2\tDiamond\tBoost\t50\t2\tx5\n"
+            "3\tGold\tBoost\t1000\t1\tx2 for {0} cash\n"
+            "4\tTask\tTimeWarp\t7\t60\tBest score {0}\n"
+            "5\tAD\tBoost\t0\t1\tad\n"
+            "6\tNone\tTimeWarp\t0\t10\tfree\n"
+            "7\tNone\t9\t0\t0\tskin\n";
+        t["spin"] =
+            "spins\nIndex\tRewardType\tValue\tProbability\n1\tCoin\t600\t10\n2\tDiamond\t5\t30\n3\t"
+            "Item\t1\t60\n";
+        t["tipguide"] =
+            "guides\nIndex\tTipGuideType\tIconStr\tDesc\tTipGuildShowType\tTime\n"
+            "1\tShop\ticonShop\tVisit the shop\tSigle\t30\n"
+            "2\tSpin\ticonSpin\tTry your luck\tRandom\t60\n"
+            "3\tFarm\ticonFarm\tNever offered\tSigle\t10\n";
         t["tipnews"] = "news\nIndex\tTitle\tDesc\n1\tHello\tFirst news\n2\tAgain\tSecond news\n";
-        t["tipgift"] = "gifts\nIndex\tTipGiftType\tDesc\n1\tCash\tA gift\n2\tGoldProduct\tA chest\n";
+        t["tipgift"] =
+            "gifts\nIndex\tTipGiftType\tDesc\n1\tCash\tA gift\n2\tGoldProduct\tA chest\n";
     }
 
     // The tables, then every manager's Init in the start-up order (without the views).
@@ -77,5 +83,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / dt + 0.5f); ++i) Play(dt);
     }
 
-    static void SetIncome(double perSecond) { game::FactoryMgr::Instance().FactorysPerSecondIncome = perSecond; }
+    static void SetIncome(double perSecond) {
+        game::FactoryMgr::Instance().FactorysPerSecondIncome = perSecond;
+    }
 };

@@ -1,16 +1,16 @@
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
 #include "ProgressionFixture.h"
 #include "app/HeadlessHost.h"
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <sstream>
 
 namespace {
 // The last JSON object a `dump` wrote to the output.
 nlohmann::json LastDump(const std::string& out) {
     const size_t start = out.rfind("\n{\n");
-    const size_t from = start == std::string::npos ? (out.rfind("{\n", 0) == 0 ? 0 : std::string::npos) : start + 1;
+    const size_t from =
+        start == std::string::npos ? (out.rfind("{\n", 0) == 0 ? 0 : std::string::npos) : start + 1;
     if (from == std::string::npos) return nlohmann::json();
     return nlohmann::json::parse(out.substr(from), nullptr, false);
 }
@@ -25,8 +25,9 @@ TEST_F(ProgressionTest, TwentyMinuteScriptOffersProgressesAndCollects) {
     options.dataDir = (root / "data").string();
     options.seed = 7;
     options.clock = 1'700'000'000.0;
-    options.script =
-        (std::filesystem::path(IF_SOURCE_CONTENT).parent_path() / "tests" / "data" / "progression_20min.txt").string();
+    options.script = (std::filesystem::path(IF_SOURCE_CONTENT).parent_path() / "tests" / "data" /
+                      "progression_20min.txt")
+                         .string();
     // The host brings its own scene, runner and managers.
     game::ResetAllSingletons();
     std::ostringstream out, err;
@@ -50,14 +51,15 @@ TEST_F(ProgressionTest, TwentyMinuteScriptOffersProgressesAndCollects) {
     for (const auto& slot : missions["slots"]) collectable += slot["collectable"] == true;
     EXPECT_EQ(missions["completeCount"].get<int>(), collectable);
 
-    // Tips came out on their timers and were taken: the first cash gift by 131 s, the chest by 191 s.
+    // Tips came out on their timers and were taken: the first cash gift by 131 s, the chest by 191
+    // s.
     EXPECT_NE(text.find("1: Gift 1 Cash"), std::string::npos) << text;
     EXPECT_NE(text.find("0: Gift 2 GoldProduct"), std::string::npos) << text;
     EXPECT_NE(text.find("Guide "), std::string::npos);
     EXPECT_EQ(dump["tips"]["gift"]["firstGift"], false);
     EXPECT_EQ(dump["tips"]["out"].get<int>(), dump["tips"]["gift"]["out"].get<int>() +
-                                                   dump["tips"]["guide"]["out"].get<int>() +
-                                                   dump["tips"]["news"]["out"].get<int>());
+                                                  dump["tips"]["guide"]["out"].get<int>() +
+                                                  dump["tips"]["news"]["out"].get<int>());
 
     // A shop purchase (a time warp) and two spins paid.
     EXPECT_NE(text.find("Get "), std::string::npos);
@@ -71,15 +73,17 @@ TEST_F(ProgressionTest, TwentyMinuteScriptOffersProgressesAndCollects) {
 // The same script on the shipped tables.
 TEST(ProgressionShippedScriptTest, TwentyMinutesOnTheShippedContent) {
     game::ResetAllSingletons();
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "idle-factory-p20-shipped";
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "idle-factory-p20-shipped";
     std::filesystem::remove_all(data);
     game::HostOptions options;
     options.headless = true;
     options.dataDir = data.string();
     options.seed = 7;
     options.clock = 1'700'000'000.0;
-    options.script =
-        (std::filesystem::path(IF_SOURCE_CONTENT).parent_path() / "tests" / "data" / "progression_20min.txt").string();
+    options.script = (std::filesystem::path(IF_SOURCE_CONTENT).parent_path() / "tests" / "data" /
+                      "progression_20min.txt")
+                         .string();
     std::ostringstream out, err;
     ASSERT_EQ(game::RunHeadless(options, out, err), 0) << err.str();
     game::ResetAllSingletons();

@@ -10,7 +10,8 @@ TEST_F(RateTest, OpensOnlyForLevelFifteenOfFloorOne) {
     const std::pair<int, int> calls[] = {{1, 14}, {1, 16}, {2, 15}, {11, 15}, {1, 15}};
     for (const auto& [floor, level] : calls) {
         game::RateMgr::Instance().ShowRateWindow(floor, level);
-        EXPECT_EQ(WindowMgr::Instance().IsOpen("RateWindow"), floor == 1 && level == 15) << floor << " " << level;
+        EXPECT_EQ(WindowMgr::Instance().IsOpen("RateWindow"), floor == 1 && level == 15)
+            << floor << " " << level;
     }
 }
 

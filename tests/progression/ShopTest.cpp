@@ -17,7 +17,9 @@ using platform::LogLevel;
 using ShopTest = ProgressionTest;
 
 namespace {
-ShopItemInfo* Item(int id) { return ShopMgr::Instance().GetItemInfo(id); }
+ShopItemInfo* Item(int id) {
+    return ShopMgr::Instance().GetItemInfo(id);
+}
 }  // namespace
 
 TEST_F(ShopTest, ItemsAreGroupedByKindInTableOrder) {
@@ -45,10 +47,10 @@ TEST_F(ShopTest, UnlockKindsAndTheirRefusals) {
         const char* error;  // logged by the check, or nullptr
     };
     const Case cases[] = {
-        {6, 0, 0, true, nullptr},                  // None: always
-        {3, 999, 0, false, nullptr},               // Gold: the balance must reach Param
+        {6, 0, 0, true, nullptr},     // None: always
+        {3, 999, 0, false, nullptr},  // Gold: the balance must reach Param
         {3, 1000, 0, true, nullptr},
-        {1, 0, 49, false, nullptr},                // Diamond
+        {1, 0, 49, false, nullptr},  // Diamond
         {1, 0, 50, true, nullptr},
         {4, 1e9, 1e9, false, "taskinfo is null:7"},  // Task: the tracker is not started
         {5, 1e9, 1e9, false, "not define type:AD"},
@@ -76,19 +78,21 @@ TEST_F(ShopTest, TimeWarpPaysItsSecondsOfIncomeAndStaysBuyable) {
     Start();
     SetIncome(2.5);
     CurrencyMgr::Instance().SetDiamond(120);
-    MessageLog fly(SendType::ShowFlyCoin), granted(SendType::UnLockItemSuccess), earned(SendType::MissionValueAdd);
+    MessageLog fly(SendType::ShowFlyCoin), granted(SendType::UnLockItemSuccess),
+        earned(SendType::MissionValueAdd);
     for (int round = 1; round <= 2; ++round) {
         ASSERT_TRUE(Item(1)->OnClick());
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), 9000.0 * round);
         EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 120 - 50 * round);
-        EXPECT_EQ(game::MsgTipWindow::LastTip(), "Get " + game::ToolMgr::Instance().ACNum(9000, false, 3) + " Cash!");
+        EXPECT_EQ(game::MsgTipWindow::LastTip(),
+                  "Get " + game::ToolMgr::Instance().ACNum(9000, false, 3) + " Cash!");
         EXPECT_EQ(Item(1)->itemState, ShopItemState::Lock);
     }
     ASSERT_EQ(fly.count, 2);
     EXPECT_EQ(fly.payloads[0][0], 0);  // Cash
     EXPECT_EQ(fly.payloads[0][2], 20);
     ASSERT_EQ(granted.count, 2);
-    EXPECT_EQ(granted.payloads[0][0], 2);  // still Lock
+    EXPECT_EQ(granted.payloads[0][0], 2);                                // still Lock
     EXPECT_EQ(earned.payloads[0], (std::vector<double>{200, 9000, 0}));  // reported as earned cash
     EXPECT_FALSE(game::LocalSave::HasKey("UnLockItemId1"));
     // Third time: 20 diamonds left.

@@ -30,7 +30,8 @@ TEST_F(SpinTest, SeededDrawsFollowTheWeights) {
 }
 
 TEST_F(SpinTest, ZeroWeightsAndAnEmptyWheelDrawNothing) {
-    tables["spin"] = "spins\nIndex\tRewardType\tValue\tProbability\n1\tCoin\t600\t0\n2\tDiamond\t5\t4\n";
+    tables["spin"] =
+        "spins\nIndex\tRewardType\tValue\tProbability\n1\tCoin\t600\t0\n2\tDiamond\t5\t4\n";
     Start();
     for (int i = 0; i < 50; ++i) EXPECT_EQ(SpinMgr::Instance().GetSpinIndex(), 2);
     tables["spin"] = "spins\nIndex\tRewardType\tValue\tProbability\n";

@@ -19,7 +19,8 @@ protected:
     game::TipNews& News() { return *TipMgr::Instance().tipNews; }
     game::TipGiftInfo* OutGift(TipGiftType type) {
         for (game::TipInfo* tip : TipMgr::Instance().OutTips())
-            if (auto* g = dynamic_cast<game::TipGiftInfo*>(tip); g && g->GiftType() == type) return g;
+            if (auto* g = dynamic_cast<game::TipGiftInfo*>(tip); g && g->GiftType() == type)
+                return g;
         return nullptr;
     }
 };

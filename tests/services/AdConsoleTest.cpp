@@ -1,9 +1,9 @@
+#include <sstream>
+
 #include "PublisherTest.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/StateDump.h"
-
-#include <sstream>
 
 using platform::LogLevel;
 
@@ -69,7 +69,8 @@ TEST_F(AdConsoleTest, WatchARewardedAdThroughTheConsoleAndReadTheAnalyticsFile) 
         EXPECT_EQ(dump["ads"]["network"]["fillRate"], 0.0);
         EXPECT_GE(dump["ads"]["requests"]["Reward"]["failures"].get<int>(), 1);
         EXPECT_TRUE(dump.contains("analytics"));
-        EXPECT_EQ(run("ad fill maybe"), "expected: ad [finish|close|fail|fill on|off|watch PLACEMENT|break]");
+        EXPECT_EQ(run("ad fill maybe"),
+                  "expected: ad [finish|close|fail|fill on|off|watch PLACEMENT|break]");
         host.Quit();
     }
     std::vector<std::string> designs, ads;
@@ -78,9 +79,10 @@ TEST_F(AdConsoleTest, WatchARewardedAdThroughTheConsoleAndReadTheAnalyticsFile) 
         if (l["kind"] == "design") designs.push_back(l["eventId"].get<std::string>());
         if (l["kind"] == "ad") ads.push_back(l["placement"].get<std::string>());
     }
-    EXPECT_EQ(designs,
-              (std::vector<std::string>{"ad_Spin_Reward_Showed", "ad_Spin_Reward_Done", "ad_Fly_Reward_Showed"}));
-    for (const char* p : {"ad_Total_Reward_Request", "ad_Total_Reward_Loaded", "ad_Total_Reward_Showed",
-                          "ad_Total_Reward_Displayed", "ad_Total_Reward_Closed", "ad_Total_Interstitial_Loaded"})
+    EXPECT_EQ(designs, (std::vector<std::string>{"ad_Spin_Reward_Showed", "ad_Spin_Reward_Done",
+                                                 "ad_Fly_Reward_Showed"}));
+    for (const char* p :
+         {"ad_Total_Reward_Request", "ad_Total_Reward_Loaded", "ad_Total_Reward_Showed",
+          "ad_Total_Reward_Displayed", "ad_Total_Reward_Closed", "ad_Total_Interstitial_Loaded"})
         EXPECT_NE(std::find(ads.begin(), ads.end(), p), ads.end()) << p;
 }

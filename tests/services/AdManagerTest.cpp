@@ -22,7 +22,8 @@ protected:
         StartBundle();
         ASSERT_TRUE(AdManager::Instance().initialized());
         ASSERT_TRUE(RunUntil([] {
-            return AdManager::Instance().IsRewardADReady() && AdManager::Instance().IsInterstitialADReady();
+            return AdManager::Instance().IsRewardADReady() &&
+                   AdManager::Instance().IsInterstitialADReady();
         }));
     }
 };
@@ -115,7 +116,8 @@ TEST_F(AdManagerTest, RewardDoneRunsOnceATenthOfASecondAfterTheRewardAndResetsTh
     Frames(40, 0.05f);
     EXPECT_EQ(done, 1);
 
-    EXPECT_EQ(DesignIds(), (std::vector<std::string>{"ad_Spin_Reward_Showed", "ad_Spin_Reward_Done"}));
+    EXPECT_EQ(DesignIds(),
+              (std::vector<std::string>{"ad_Spin_Reward_Showed", "ad_Spin_Reward_Done"}));
     EXPECT_TRUE(HasAdEvent("RewardReceived", "RewardedVideo", "ad_Total_Reward_Displayed"));
     EXPECT_TRUE(HasAdEvent("Undefined", "RewardedVideo", "ad_Total_Reward_Closed"));
     // No interstitial for the next full interval.
@@ -140,13 +142,15 @@ TEST_F(AdManagerTest, ClosedEarlyGrantsNothingAndTheNextShowReplacesTheCallBack)
     StartWithAdsLoaded();
     auto& ads = AdManager::Instance();
     int first = 0, second = 0, failed = 0;
-    ads.ShowRewardAD("Fly", [&] { ++first; }, [&] { ++failed; });
+    ads.ShowRewardAD(
+        "Fly", [&] { ++first; }, [&] { ++failed; });
     AdNetwork::Get().CloseShowing();
     Frames(20, 0.05f);
     EXPECT_EQ(first + failed, 0);
     EXPECT_TRUE(ads.rewardDoneCallBack != nullptr);  // kept, never run
     ASSERT_TRUE(RunUntil([&] { return ads.IsRewardADReady(); }));
-    ads.ShowRewardAD("Fly", [&] { ++second; }, nullptr);
+    ads.ShowRewardAD(
+        "Fly", [&] { ++second; }, nullptr);
     AdNetwork::Get().FinishShowing();
     Frames(5, 0.05f);
     EXPECT_EQ(first, 0);
@@ -157,10 +161,13 @@ TEST_F(AdManagerTest, FailedToShowRunsTheFailedCallBackAndReloads) {
     StartWithAdsLoaded();
     auto& ads = AdManager::Instance();
     int done = 0, failed = 0;
-    ads.ShowRewardAD("Prestige", [&] { ++done; }, [&] { ++failed; });
+    ads.ShowRewardAD(
+        "Prestige", [&] { ++done; }, [&] { ++failed; });
     AdNetwork::Get().FailShowing("renderer lost");
     Frame(0.05f);
-    EXPECT_TRUE(Logged(LogLevel::Info, "【HandleRewardedAdFailedToShow event received with message: renderer lost"));
+    EXPECT_TRUE(
+        Logged(LogLevel::Info,
+               "【HandleRewardedAdFailedToShow event received with message: renderer lost"));
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(done, 0);
     EXPECT_TRUE(HasAdEvent("FailedShow", "RewardedVideo", "renderer lost"));
@@ -179,7 +186,8 @@ TEST_F(AdManagerTest, NotReadyShowsTheTipAndGrantsNothing) {
     EXPECT_FALSE(game::RewardAd::TryShow("Spin", [&] { ++done; }));
     EXPECT_EQ(tips, (std::vector<std::string>{"Please wait, AD not ready"}));
     // ShowRewardAD itself returns silently when nothing is ready.
-    AdManager::Instance().ShowRewardAD("Spin", [&] { ++done; }, nullptr);
+    AdManager::Instance().ShowRewardAD(
+        "Spin", [&] { ++done; }, nullptr);
     EXPECT_TRUE(AdManager::Instance().AdName.empty());
     Frames(20, 0.05f);
     EXPECT_EQ(done, 0);
@@ -235,7 +243,8 @@ TEST_P(AdBackoffTest, ConsecutiveFailuresBackOffAndASuccessResetsIt) {
     ASSERT_EQ(requestTimes.size(), c.gaps.size() + 1);
     for (size_t i = 0; i < c.gaps.size(); ++i)
         EXPECT_NEAR(requestTimes[i + 1] - requestTimes[i], c.gaps[i], 0.11) << "gap " << i;
-    EXPECT_TRUE(Logged(LogLevel::Info, "【HandleRewardedAdFailedToLoad event received with message: No fill."));
+    EXPECT_TRUE(Logged(LogLevel::Info,
+                       "【HandleRewardedAdFailedToLoad event received with message: No fill."));
 
     // A successful load clears the back-off: after the next show the retry waits only the delay.
     AdNetwork::Get().SetFillRate(1.0);
@@ -281,6 +290,7 @@ TEST_F(AdManagerTest, InterstitialThatFailsToShowIsReplaced) {
     ads.ShowInterstitialAD();
     AdNetwork::Get().FailShowing("no activity");
     Frame(0.05f);
-    EXPECT_TRUE(Logged(LogLevel::Info, "【HandleOnAdFailedToShow event received with message: no activity"));
+    EXPECT_TRUE(Logged(LogLevel::Info,
+                       "【HandleOnAdFailedToShow event received with message: no activity"));
     EXPECT_TRUE(RunUntil([&] { return ads.IsInterstitialADReady(); }));
 }

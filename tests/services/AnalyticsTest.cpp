@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "PublisherTest.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnalyticsManager.h"
@@ -7,8 +9,6 @@
 #include "services/QvLog.h"
 #include "services/SDKBundle.h"
 #include "shell/LocalSave.h"
-
-#include <regex>
 
 using game::AnalyticsEvents;
 using game::AnalyticsManager;
@@ -31,8 +31,8 @@ TEST_F(AnalyticsTest, EventsSentBeforeStartUpAreSentFirstAndInOrder) {
     StartBundle();
     AnalyticsEvents::PrestigeUp(12, 3);
     EXPECT_EQ(AnalyticsServiceWrapper::QueuedCount(), 0u);
-    EXPECT_EQ(DesignIds(),
-              (std::vector<std::string>{"FloorUnlock:0002", "newminute:minute0001", "PrestigeUp:0012_003"}));
+    EXPECT_EQ(DesignIds(), (std::vector<std::string>{"FloorUnlock:0002", "newminute:minute0001",
+                                                     "PrestigeUp:0012_003"}));
     EXPECT_TRUE(Logged(LogLevel::Info, " SDKBundle/AnalyticsService: Pending events: 2"));
 }
 
@@ -44,7 +44,8 @@ TEST_F(AnalyticsTest, WithoutConsentNothingIsSentAndTheQueueIsEmptied) {
     EXPECT_FALSE(AnalyticsServiceWrapper::IsInitialized());
     EXPECT_EQ(AnalyticsServiceWrapper::QueuedCount(), 0u);
     AnalyticsEvents::Design("late");
-    AnalyticsEvents::Ad(platform::AnalyticsAdAction::Request, platform::AnalyticsAdType::Banner, "n", "p");
+    AnalyticsEvents::Ad(platform::AnalyticsAdAction::Request, platform::AnalyticsAdType::Banner,
+                        "n", "p");
     EXPECT_EQ(AnalyticsServiceWrapper::QueuedCount(), 0u);
     // A later start-up with consent changes nothing: the decision is made once.
     AnalyticsServiceWrapper::Initialize(true);
@@ -65,7 +66,8 @@ TEST_F(AnalyticsTest, PlayReportingBecomesProgressionEventsAndCounters) {
     WriteSettings();
     StartBundle();
     std::vector<std::pair<int, bool>> played;
-    AnalyticsManager::OnGamePlayed().Add([&](int count, bool high) { played.emplace_back(count, high); });
+    AnalyticsManager::OnGamePlayed().Add(
+        [&](int count, bool high) { played.emplace_back(count, high); });
 
     SDKBundle::OnGameStarted("");
     EXPECT_TRUE(AnalyticsManager::HasGameStarted());
@@ -77,16 +79,18 @@ TEST_F(AnalyticsTest, PlayReportingBecomesProgressionEventsAndCounters) {
     std::vector<std::string> progress;
     for (const auto& e : platform::AnalyticsService::Get().Captured())
         if (e["kind"] == "progression")
-            progress.push_back(e["status"].get<std::string>() + " " + e["progress"].get<std::string>() +
-                               (e.contains("score") ? " " + std::to_string(e["score"].get<int>()) : ""));
-    EXPECT_EQ(progress,
-              (std::vector<std::string>{"Start game", "Complete level-1 50", "Start level-2", "Fail level-2 20"}));
+            progress.push_back(
+                e["status"].get<std::string>() + " " + e["progress"].get<std::string>() +
+                (e.contains("score") ? " " + std::to_string(e["score"].get<int>()) : ""));
+    EXPECT_EQ(progress, (std::vector<std::string>{"Start game", "Complete level-1 50",
+                                                  "Start level-2", "Fail level-2 20"}));
     EXPECT_EQ(played, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}}));
     EXPECT_EQ(AnalyticsStorageHelper::GetGameCount(), 2);
     EXPECT_EQ(AnalyticsStorageHelper::GetSuccessfulGameCount(), 1);
     EXPECT_DOUBLE_EQ(AnalyticsStorageHelper::GetWinRate(), 0.5);
     EXPECT_EQ(AnalyticsStorageHelper::GetLevel(), "level-2");
-    EXPECT_FLOAT_EQ(AnalyticsStorageHelper::GetGameHighestScore(), 50.f);  // a lower score keeps the best
+    EXPECT_FLOAT_EQ(AnalyticsStorageHelper::GetGameHighestScore(),
+                    50.f);  // a lower score keeps the best
 }
 
 TEST_F(AnalyticsTest, CustomEventsAndTheArrayLimit) {
@@ -94,7 +98,8 @@ TEST_F(AnalyticsTest, CustomEventsAndTheArrayLimit) {
     StartBundle();
     SDKBundle::TrackCustomEvent("shop:open", game::AnalyticsProperties{{"tab", "boost"}});
     SDKBundle::TrackCustomEvent("spin:result", game::AnalyticsValues{1, 2, 3, 4});
-    const std::string limitError = " SDKBundle/Event Error: More than  4 events count, please use other methods!";
+    const std::string limitError =
+        " SDKBundle/Event Error: More than  4 events count, please use other methods!";
     EXPECT_FALSE(platform::Log::ContainsText(limitError));
     SDKBundle::TrackCustomEvent("spin:result", game::AnalyticsValues{1, 2, 3, 4, 5});
     EXPECT_TRUE(Logged(LogLevel::Error, limitError));
@@ -129,7 +134,8 @@ TEST_F(AnalyticsTest, StoredCountersAndDefaults) {
 TEST_F(AnalyticsTest, UserIdIsARandomGuidStoredOnFirstUse) {
     EXPECT_FALSE(game::LocalSave::HasKey("Qv_ANALYTICS_USER_IDENTIFIER"));
     const std::string id = game::AnalyticsUserIdHelper::GetUserId();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << id;
     EXPECT_EQ(game::LocalSave::GetString("Qv_ANALYTICS_USER_IDENTIFIER", ""), id);
     EXPECT_EQ(game::AnalyticsUserIdHelper::GetUserId(), id);
@@ -141,15 +147,17 @@ TEST_F(AnalyticsTest, QvLogLevels) {
         QvLogLevel level;
         bool info, warning, error;
     };
-    for (const Case& c : {Case{QvLogLevel::DEBUG, true, true, true}, Case{QvLogLevel::WARNING, false, true, true},
-                          Case{QvLogLevel::ERROR, false, false, true}}) {
+    for (const Case& c :
+         {Case{QvLogLevel::DEBUG, true, true, true}, Case{QvLogLevel::WARNING, false, true, true},
+          Case{QvLogLevel::ERROR, false, false, true}}) {
         platform::Log::ClearCaptured();
         QvLog::Initialize(c.level);
         QvLog::Log("T", "i");
         QvLog::LogW("T", "w");
         QvLog::LogE("T", "e");
         EXPECT_EQ(Logged(LogLevel::Info, " SDKBundle/T: i"), c.info) << game::EnumName(c.level);
-        EXPECT_EQ(Logged(LogLevel::Warning, " SDKBundle/T: w"), c.warning) << game::EnumName(c.level);
+        EXPECT_EQ(Logged(LogLevel::Warning, " SDKBundle/T: w"), c.warning)
+            << game::EnumName(c.level);
         EXPECT_EQ(Logged(LogLevel::Error, " SDKBundle/T: e"), c.error) << game::EnumName(c.level);
     }
     QvLog::DisableLogs();

@@ -55,7 +55,8 @@ struct BadSettingsCase {
     const char* detail;
 };
 
-class BundleBadSettingsTest : public BundleTest, public ::testing::WithParamInterface<BadSettingsCase> {};
+class BundleBadSettingsTest : public BundleTest,
+                              public ::testing::WithParamInterface<BadSettingsCase> {};
 
 TEST_P(BundleBadSettingsTest, GameRunsOnWithoutAdsAndAnalytics) {
     const BadSettingsCase& c = GetParam();
@@ -64,24 +65,27 @@ TEST_P(BundleBadSettingsTest, GameRunsOnWithoutAdsAndAnalytics) {
     EXPECT_TRUE(Logged(LogLevel::Error, "Can't find QvSDKBundle Settings file."));
     bool detailed = false;
     for (const auto& l : platform::Log::Captured())
-        if (l.level == LogLevel::Error && l.text.find(c.detail) != std::string::npos) detailed = true;
+        if (l.level == LogLevel::Error && l.text.find(c.detail) != std::string::npos)
+            detailed = true;
     EXPECT_TRUE(detailed) << c.detail;
     EXPECT_FALSE(bundle->started());
     EXPECT_FALSE(AdManager::HasInstance());
     EXPECT_FALSE(AnalyticsServiceWrapper::IsInitialized());
     Frames(60, 0.05f);
     EXPECT_FALSE(AdManager::Instance().IsRewardADReady());
-    EXPECT_FALSE(platform::AdNetwork::Get().isInitializing() || platform::AdNetwork::Get().isInitialized());
+    EXPECT_FALSE(platform::AdNetwork::Get().isInitializing() ||
+                 platform::AdNetwork::Get().isInitialized());
     // Defaults answer in the meantime.
     EXPECT_FLOAT_EQ(SDKBundle::GetInterIntervalTime(), 15.f);
     EXPECT_FALSE(SDKBundle::IsEnableAds());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BundleBadSettingsTest,
-                         ::testing::Values(BadSettingsCase{"missing", nullptr, "not found"},
-                                           BadSettingsCase{"broken", "{\"enableAds\": tru", "not valid JSON"},
-                                           BadSettingsCase{"notObject", "[1, 2]", "must be a JSON object"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, BundleBadSettingsTest,
+    ::testing::Values(BadSettingsCase{"missing", nullptr, "not found"},
+                      BadSettingsCase{"broken", "{\"enableAds\": tru", "not valid JSON"},
+                      BadSettingsCase{"notObject", "[1, 2]", "must be a JSON object"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BundleTest, BadFieldsKeepTheirDefaults) {
     WriteSettings({{"interstitialIntervalTime", -3},
@@ -99,9 +103,11 @@ TEST_F(BundleTest, BadFieldsKeepTheirDefaults) {
     EXPECT_TRUE(s->enableAds);
     int errors = 0;
     for (const auto& l : platform::Log::Captured())
-        if (l.level == LogLevel::Error && l.text.rfind("SDKBundle/Settings.json: field '", 0) == 0) ++errors;
+        if (l.level == LogLevel::Error && l.text.rfind("SDKBundle/Settings.json: field '", 0) == 0)
+            ++errors;
     EXPECT_EQ(errors, 4);
-    EXPECT_TRUE(Logged(LogLevel::Warning, "SDKBundle/Settings.json: unknown field 'typo' is ignored"));
+    EXPECT_TRUE(
+        Logged(LogLevel::Warning, "SDKBundle/Settings.json: unknown field 'typo' is ignored"));
     EXPECT_TRUE(QvSDKBundleBehaviour::instance() != nullptr);
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "GameTest.h"
 #include "platform/AdNetwork.h"
 #include "platform/AnalyticsService.h"
 #include "platform/DataDir.h"
 #include "services/QvSDKBundleBehaviour.h"
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-#include <string>
-#include <vector>
 
 // A temporary content root with publisher settings, a temporary data folder, and the platform's
 // ad network and analytics service fresh for each test.
@@ -24,8 +24,8 @@ protected:
         platform::AnalyticsService::Get().Reset();
         platform::AnalyticsService::Get().StartCapture();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "if-publisher-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                           std::to_string(::getpid());
+        std::string name = "if-publisher-" + std::string(info->test_suite_name()) + "-" +
+                           info->name() + "-" + std::to_string(::getpid());
         for (char& c : name)
             if (c == '/') c = '_';
         root = std::filesystem::temp_directory_path() / name;
@@ -89,9 +89,11 @@ protected:
             if (e["kind"] == "design") ids.push_back(e["eventId"].get<std::string>());
         return ids;
     }
-    static bool HasAdEvent(std::string_view action, std::string_view type, std::string_view placement) {
+    static bool HasAdEvent(std::string_view action, std::string_view type,
+                           std::string_view placement) {
         for (const auto& e : platform::AnalyticsService::Get().Captured())
-            if (e["kind"] == "ad" && e["action"] == action && e["adType"] == type && e["placement"] == placement)
+            if (e["kind"] == "ad" && e["action"] == action && e["adType"] == type &&
+                e["placement"] == placement)
                 return true;
         return false;
     }

@@ -1,8 +1,8 @@
-#include "GameTest.h"
-#include "shell/CoDelegator.h"
-
 #include <string>
 #include <vector>
+
+#include "GameTest.h"
+#include "shell/CoDelegator.h"
 
 using game::CoDelegator;
 using game::NextFrame;
@@ -74,7 +74,8 @@ TEST_F(CoDelegatorTest, AwaitingAnotherSequenceResumesWhenItEnds) {
     CoDelegator::StartSequence(Outer());
     EXPECT_EQ(g_trace, (std::vector<std::string>{"outer", "inner0"}));
     Frames(2);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"outer", "inner0", "inner1", "inner-end", "outer-after"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"outer", "inner0", "inner1", "inner-end", "outer-after"}));
     EXPECT_EQ(CoDelegator::Instance().RunningCount(), 0u);
 }
 

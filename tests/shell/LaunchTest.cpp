@@ -53,7 +53,8 @@ TEST_F(LaunchTest, CreationStepsThenLoadingThenMain) {
     Frames(20);
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
-    EXPECT_EQ(WindowMgr::Instance().openList(), (std::vector<std::string>{"MainWindow", "TopDataWindow"}));
+    EXPECT_EQ(WindowMgr::Instance().openList(),
+              (std::vector<std::string>{"MainWindow", "TopDataWindow"}));
     EXPECT_EQ(BattleMgr::Instance().state, BattleState::Game);
     EXPECT_TRUE(launch->started());
 }

@@ -1,8 +1,8 @@
-#include "GameTest.h"
-#include "shell/Send.h"
-
 #include <string>
 #include <vector>
+
+#include "GameTest.h"
+#include "shell/Send.h"
 
 using game::Arg;
 using game::BroadcastCallBack;
@@ -149,9 +149,9 @@ TEST(PayloadTest, TypedAccess) {
     enum class Color { Red = 0, Blue = 1 };
     enum class Shape { Square = 1 };
     int object = 42;
-    const Arg args[] = {Arg(true),          Arg(int32_t{3}), Arg(int64_t{1} << 40), Arg(1.5f),
-                        Arg(2.5),           Arg("sid"),      Arg(glm::vec3(1, 2, 3)), Arg(Color::Blue),
-                        Arg::Object(&object)};
+    const Arg args[] = {
+        Arg(true),  Arg(int32_t{3}),         Arg(int64_t{1} << 40), Arg(1.5f),           Arg(2.5),
+        Arg("sid"), Arg(glm::vec3(1, 2, 3)), Arg(Color::Blue),      Arg::Object(&object)};
     Payload p{std::span<const Arg>(args)};
     EXPECT_TRUE(p[0].Get<bool>());
     EXPECT_EQ(p[1].Get<int32_t>(), 3);

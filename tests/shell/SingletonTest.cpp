@@ -1,7 +1,7 @@
+#include <vector>
+
 #include "GameTest.h"
 #include "shell/Singleton.h"
-
-#include <vector>
 
 namespace {
 std::vector<int> g_destroyed;

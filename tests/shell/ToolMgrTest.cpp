@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "GameTest.h"
 #include "config/D2TableMgr.h"
 #include "config/RefUnits.h"
@@ -6,9 +9,6 @@
 #include "shell/NumberText.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
-
-#include <cmath>
-#include <limits>
 
 using game::ToolMgr;
 using game::Util;
