@@ -7,6 +7,7 @@
 #include "app/GameHost.h"
 #include "app/StateDump.h"
 #include "platform/Audio.h"
+#include "shell/Launch.h"
 
 namespace game {
 
@@ -36,6 +37,24 @@ bool ParseInt(const std::string& text, long long& out) {
     if (b != e && *b == '+') ++b;
     auto [p, ec] = std::from_chars(b, e, out);
     return ec == std::errc() && p == e;
+}
+
+bool GameStarted(std::string& error) {
+    if (Launch::HasInstance() && Launch::Instance().started()) return true;
+    error = "the game has not finished starting";
+    return false;
+}
+
+ConsoleCommand GameCommand(ConsoleCommand command) {
+    auto run = std::move(command.run);
+    command.run = [run](ConsoleContext& c, const std::vector<std::string>& args) -> std::string {
+        // A script may start with a game command: let start-up finish first (a few frames).
+        std::string error;
+        for (int i = 0; i < 600 && !GameStarted(error); ++i) c.host.Frame();
+        if (!GameStarted(error)) return error;
+        return run(c, args);
+    };
+    return command;
 }
 
 void AddCoreCommands(CommandList& list) {

@@ -26,6 +26,11 @@ struct ConsoleCommand {
 
 using CommandList = std::vector<ConsoleCommand>;
 
+// True once start-up has initialised the managers; otherwise says why not.
+bool GameStarted(std::string& error);
+// Wraps a command that needs the started game: it first runs the frames start-up still needs.
+ConsoleCommand GameCommand(ConsoleCommand command);
+
 // The QA and automation interface: one command a line.
 class Console {
 public:
