@@ -255,3 +255,26 @@ TEST_F(FloorTest, SkipCompletesTheTimerForFractionalBuildTimes) {
         EXPECT_FLOAT_EQ(f->GetUnlockTimeProgress(), 1.f);
     }
 }
+
+// Conveyor research x1.2 with the speed boost x3: the trip takes 3 / 3.6 s and pays once.
+TEST_F(FloorTest, ProductTripAtResearchedAndBoostedSpeed) {
+    game::LocalSave::SetInt("1_UpgradeLv", 4);  // conveyor +20 %
+    Boot();
+    FloorInfo* f = Floor(1);
+    f->TryUnlock(false, false);
+    EXPECT_FLOAT_EQ(f->ConveyorSpeedMul, 1.2f);
+    FactoryMgr::Instance().OpenBoost();
+    f->curTime = 2.9f;
+    PlayFrame(0.05f);  // interval 3 s at x3: one product
+    ASSERT_EQ(f->ProductInfoList().size(), 1u);
+    game::ProductInfo* p = f->ProductInfoList().front();
+    MessageLog arrived(SendType::ProductMoveComplete);
+    PlayFrame(0.5f);
+    EXPECT_NEAR(p->productMoveSpeed, 0.8333f, 1e-4);
+    EXPECT_EQ(arrived.count, 0);
+    PlayFrame(0.34f);
+    EXPECT_EQ(arrived.count, 1);
+    EXPECT_EQ(p->State, game::ItemState::None);
+    EXPECT_TRUE(f->ProductInfoList().empty());
+    EXPECT_DOUBLE_EQ(Factory(1)->Coin(), 20);
+}
