@@ -1,6 +1,6 @@
 #include "EconomyFixture.h"
-#include "economy/ProductInfo.h"
 #include "config/RefUpgrade.h"
+#include "economy/ProductInfo.h"
 #include "economy/UpgradeInfo.h"
 #include "shell/LocalSave.h"
 
