@@ -269,10 +269,10 @@ float FloorInfo::GetUnlockTime() const {
 
 float FloorInfo::GetUnlockTimeProgress() const {
     if (m_unlockTime < 1) return 0.f;
-    const double total = static_cast<double>(TotalUnlockTime) * minuteToSecond;
-    if (total <= 0.0) return 1.f;
-    const double elapsed = static_cast<double>(TimeMgr::GetTimeStamp(true) - m_unlockTime);
-    return static_cast<float>(std::clamp(elapsed / total, 0.0, 1.0));
+    const float total = TotalUnlockTime * minuteToSecond;
+    if (total <= 0.f) return 1.f;
+    const auto elapsed = static_cast<float>(TimeMgr::GetTimeStamp(true) - m_unlockTime);
+    return std::clamp(elapsed / total, 0.f, 1.f);
 }
 
 double FloorInfo::GetSkipUnlockTimeCost() const {
@@ -340,8 +340,8 @@ bool FloorInfo::TrySkipUnlockTime(UnLockType unLockType) {
         currency.SetDiamond(currency.Diamond() - GetSkipUnlockTimeCost());
     }
     if (!IsFreeFloor()) {
-        const auto total =
-            static_cast<int64_t>(static_cast<double>(TotalUnlockTime) * minuteToSecond);
+        // Whole seconds, rounded up: the check below must see the timer complete.
+        const auto total = static_cast<int64_t>(std::ceil(TotalUnlockTime * minuteToSecond));
         SetUnlockTime(TimeMgr::GetTimeStamp(true) - total);
         CheckUnlockTimeProgress();
         Send::SendMsg(SendType::FloorUpgrade,

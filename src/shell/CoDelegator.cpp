@@ -52,20 +52,24 @@ void CoDelegator::StopSequence(SequenceHandle handle) {
 void CoDelegator::StopSequence(std::string_view name) {
     if (!HasInstance()) return;
     auto& self = Instance();
+    ++self.m_depth;
     for (size_t i = 0; i < self.m_running.size(); ++i) {
         auto& r = *self.m_running[i];
         if (!r.stopped && r.name == name) self.Stop({r.id});
     }
+    if (--self.m_depth == 0) self.Compact();
 }
 
 void CoDelegator::StopSequence(SequenceRef sequence) {
     const void* sequenceAddress = sequence.address;
     if (!HasInstance() || !sequenceAddress) return;
     auto& self = Instance();
+    ++self.m_depth;
     for (size_t i = 0; i < self.m_running.size(); ++i) {
         auto& r = *self.m_running[i];
         if (!r.stopped && r.handle && r.handle.address() == sequenceAddress) self.Stop({r.id});
     }
+    if (--self.m_depth == 0) self.Compact();
 }
 
 CoDelegator::~CoDelegator() {
@@ -111,14 +115,19 @@ size_t CoDelegator::RunningCount() const {
 }
 
 void CoDelegator::Stop(SequenceHandle handle) {
+    // Finishing wakes waiters, which may start and end sequences: the list is compacted only
+    // once the outermost call is done, so that indices stay valid meanwhile.
+    ++m_depth;
     for (size_t i = 0; i < m_running.size(); ++i) {
         Running& r = *m_running[i];
         if (r.id != handle.id || r.stopped) continue;
         r.stopped = true;
         // A sequence that stops itself is finished once its step returns.
         if (!r.resuming) Finish(i);
-        return;
+        break;
     }
+    --m_depth;
+    if (m_depth == 0) Compact();
 }
 
 void CoDelegator::Step(size_t index) {

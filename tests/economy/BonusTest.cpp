@@ -217,3 +217,34 @@ TEST_F(BonusTest, OfflineRewardCountsARunningBoostOnce) {
     OfflineMgr::Instance().OnPause(false);
     EXPECT_NEAR(Factory(1)->Coin(), 20.0 / 3.0 * 300 * 0.1 * 2, 0.5);
 }
+
+TEST_F(BonusTest, CollectedProfitsAddUpAndCountsWaitForASave) {
+    tables["achievement"] =
+        "a\nIndex\tWorldID\tAchievementType\tDesc\tProductID\tCondition\tProfit\tDifficulty\n"
+        "1\t100\tProduct\td\t0\t2\t0.5\t1\n2\t100\tProduct\td\t0\t2\t1\t1\n"
+        "3\t100\tProduct\td\t0\t50\t1\t1\n";
+    Boot();
+    auto& achievements = game::AchievementMgr::Instance();
+    for (int i = 0; i < 2; ++i)
+        game::Send::SendMsg(SendType::AddAchievement,
+                            {game::AchievementType::Product, int32_t{7}, int32_t{1}});
+    MessageLog profit(SendType::AchievementProfitChange);
+    auto all = achievements.AllData();
+    all[0]->Complete();
+    all[1]->Complete();
+    EXPECT_FLOAT_EQ(achievements.GetProfit(100), 1.5f);
+    EXPECT_EQ(profit.count, 2);
+    EXPECT_FLOAT_EQ(Floor(1)->achieveProfit, 1.5f);
+    game::Send::SendMsg(SendType::SaveGame);
+    game::Send::SendMsg(SendType::AddAchievement,
+                        {game::AchievementType::Product, int32_t{7}, int32_t{1}});
+    EXPECT_EQ(all[2]->CurValue(), 3);
+
+    // A restart without a save: the counts fall back, the collected states stay.
+    game::ResetAllSingletons();
+    Boot();
+    all = game::AchievementMgr::Instance().AllData();
+    EXPECT_EQ(all[0]->State(), game::AchievementState::Complete);
+    EXPECT_EQ(all[2]->CurValue(), 2);
+    EXPECT_FLOAT_EQ(game::AchievementMgr::Instance().GetProfit(100), 1.5f);
+}

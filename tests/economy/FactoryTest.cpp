@@ -1,4 +1,5 @@
 #include "EconomyFixture.h"
+#include "config/RefUpgrade.h"
 #include "economy/ProductInfo.h"
 #include "economy/UpgradeInfo.h"
 #include "shell/LocalSave.h"
@@ -141,4 +142,41 @@ TEST_F(FactoryTest, TimedRewardResearchLengthensTheTimers) {
     EXPECT_EQ(mgr.GetCollectTime(), 720);
     for (int i = 0; i < 330; ++i) PlayFrame(1.f);
     EXPECT_TRUE(mgr.BoostOpen);
+}
+
+TEST_F(FactoryTest, CollectingAnEmptyPoolAndOfflineGainWithoutIncome) {
+    Boot();
+    MessageLog earn(SendType::MissionValueAdd);
+    Factory(1)->CollectCoin();
+    ASSERT_EQ(earn.count, 1);
+    EXPECT_EQ(earn.payloads[0], (std::vector<double>{200, 0, 0}));
+    EXPECT_EQ(Factory(1)->Coin(), 0);
+    Factory(1)->OffTimeGain(300);  // no floor built: nothing
+    EXPECT_EQ(Factory(1)->Coin(), 0);
+    Floor(1)->UpgradeSuccess();
+    Factory(1)->OffTimeGain(0);
+    EXPECT_EQ(Factory(1)->Coin(), 0);
+}
+
+TEST_F(FactoryTest, NavigationStaysInsideTheNextWorld) {
+    Boot();
+    auto& mgr = FactoryMgr::Instance();
+    Factory(1)->UnlockAll();
+    Factory(2)->UnlockAll();
+    mgr.SetCurFactoryID(2);
+    mgr.EnterNextWorld();
+    ASSERT_EQ(mgr.CurFactoryID(), 3);
+    EXPECT_EQ(mgr.GetNextFactoryID(false), 0);  // the world's first factory
+    EXPECT_FALSE(mgr.IsShowPreWorld());
+    EXPECT_EQ(mgr.GetPointCount(), 1);
+    EXPECT_FALSE(mgr.IsFactoryInfoComplete(0));
+    // Research of world 100 neither counts nor is listed here; epic rows count everywhere.
+    auto& upgrades = game::UpgradeMgr::Instance();
+    upgrades.GetInfo(1)->SetLv(3);
+    upgrades.GetInfo(5)->SetLv(1);
+    EXPECT_EQ(upgrades.GetProfit(game::ProfitType::ConveyorSpeed), 0.f);
+    EXPECT_FLOAT_EQ(upgrades.GetProfit(game::ProfitType::ProductPrice), 0.05f);
+    auto common = upgrades.GetTypeList(game::UpgradeType::Common);
+    ASSERT_EQ(common.size(), 1u);
+    EXPECT_EQ(common[0]->refUpgrade()->Index, 4);
 }

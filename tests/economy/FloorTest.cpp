@@ -233,3 +233,48 @@ TEST_F(FloorTest, PrestigeLimitIsThePosition) {
     Floor(3)->SetPrestigeLv(2);
     EXPECT_FALSE(Floor(3)->IsPrestigeMax());
 }
+
+// Skipping moves the timer start back by the whole build time, so the check right after it
+// completes the timer also when CEO skills make the build time a fraction of a second.
+TEST_F(FloorTest, SkipCompletesTheTimerForFractionalBuildTimes) {
+    tables["floor"] =
+        "f\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\t"
+        "TipModel\n1\t1\t1\t0\tHamster\t1\tBattery\t1\n2\t1\t1\t1\tHamster\t1\tBattery\t1\n"
+        "3\t1\t1\t2\tHamster\t1\tBattery\t1\n4\t1\t1\t7\tHamster\t1\tBattery\t1\n";
+    tables["ceoskill"] = "skills\nIndex\tCEOSkillType\tDesc\tAdd\n1\tFloorTime\td\t-0.1\n";
+    game::LocalSave::SetInt("CEOLv_1", 3);  // build times x 0.7
+    Boot();
+    CurrencyMgr::Instance().SetGold(1e9);
+    for (int id : {2, 3, 4}) {
+        SCOPED_TRACE(id);
+        FloorInfo* f = Floor(id);
+        EXPECT_FALSE(f->TryUnlock(false, false));
+        ASSERT_EQ(f->State, FloorState::WaitCutDown);
+        EXPECT_TRUE(f->TrySkipUnlockTime(game::UnLockType::AD));
+        EXPECT_EQ(f->State, FloorState::CompleteCutDown);
+        EXPECT_FLOAT_EQ(f->GetUnlockTimeProgress(), 1.f);
+    }
+}
+
+// Conveyor research x1.2 with the speed boost x3: the trip takes 3 / 3.6 s and pays once.
+TEST_F(FloorTest, ProductTripAtResearchedAndBoostedSpeed) {
+    game::LocalSave::SetInt("1_UpgradeLv", 4);  // conveyor +20 %
+    Boot();
+    FloorInfo* f = Floor(1);
+    f->TryUnlock(false, false);
+    EXPECT_FLOAT_EQ(f->ConveyorSpeedMul, 1.2f);
+    FactoryMgr::Instance().OpenBoost();
+    f->curTime = 2.9f;
+    PlayFrame(0.05f);  // interval 3 s at x3: one product
+    ASSERT_EQ(f->ProductInfoList().size(), 1u);
+    game::ProductInfo* p = f->ProductInfoList().front();
+    MessageLog arrived(SendType::ProductMoveComplete);
+    PlayFrame(0.5f);
+    EXPECT_NEAR(p->productMoveSpeed, 0.8333f, 1e-4);
+    EXPECT_EQ(arrived.count, 0);
+    PlayFrame(0.34f);
+    EXPECT_EQ(arrived.count, 1);
+    EXPECT_EQ(p->State, game::ItemState::None);
+    EXPECT_TRUE(f->ProductInfoList().empty());
+    EXPECT_DOUBLE_EQ(Factory(1)->Coin(), 20);
+}

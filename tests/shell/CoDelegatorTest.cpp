@@ -115,3 +115,31 @@ TEST_F(CoDelegatorTest, SequenceStartedInAFrameStepsAgainOnlyNextFrame) {
     Frame();
     EXPECT_EQ(g_trace, (std::vector<std::string>{"s0", "s1"}));
 }
+
+namespace {
+Sequence Quick() {
+    g_trace.push_back("quick");
+    co_return;
+}
+Sequence WaitsThenStartsQuick(game::SequenceHandle h) {
+    co_await h;
+    g_trace.push_back("waiter");
+    CoDelegator::StartSequence(Quick());
+    g_trace.push_back("waiter-end");
+}
+}  // namespace
+
+// Stopping a sequence from outside wakes its waiters; a waiter that starts and finishes
+// other sequences inside that step must not disturb the runner's bookkeeping.
+TEST_F(CoDelegatorTest, StoppingFromOutsideWakesAWaiterThatStartsAnotherSequence) {
+    auto sleeper = CoDelegator::StartSequence(Sleeper(100.f));
+    auto waiter = CoDelegator::StartSequence(WaitsThenStartsQuick(sleeper));
+    auto other = CoDelegator::StartSequence(Ticker("t", 3));
+    CoDelegator::StopSequence(sleeper);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"sleep", "t0", "waiter", "quick", "waiter-end"}));
+    EXPECT_FALSE(CoDelegator::Instance().IsRunning(waiter));
+    EXPECT_TRUE(CoDelegator::Instance().IsRunning(other));
+    EXPECT_EQ(CoDelegator::Instance().RunningCount(), 1u);
+    Frame();
+    EXPECT_EQ(g_trace.back(), "t1");
+}

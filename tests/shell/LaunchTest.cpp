@@ -3,7 +3,9 @@
 #include "shell/CoDelegator.h"
 #include "shell/GameStateMgr.h"
 #include "shell/Launch.h"
+#include "shell/LocalSave.h"
 #include "shell/Send.h"
+#include "shell/TimeMgr.h"
 #include "ui/WindowMgr.h"
 
 using game::BattleMgr;
@@ -92,4 +94,37 @@ TEST_F(LaunchTest, UndefinedStateUpdatesFieldsClosesWindowsAndLogs) {
     EXPECT_EQ(states.curState, static_cast<GameState>(9));
     EXPECT_EQ(states.preState, GameState::Loading);
     EXPECT_TRUE(WindowMgr::Instance().openList().empty());
+}
+
+namespace {
+struct GainCounter {
+    std::vector<int64_t> seconds;
+    void On(game::Payload p) { seconds.push_back(p[0].Get<int64_t>()); }
+};
+}  // namespace
+
+TEST_F(LaunchTest, LeavingAndReturningMoveTheOfflineClock) {
+    GainCounter gains;
+    game::Send::RegisterMsg(game::SendType::OfflineTimeGain,
+                            game::BroadcastCallBack::Make<&GainCounter::On>(&gains));
+    Boot();
+    // Before start-up has finished the leaving time is not recorded.
+    scene->SendApplicationFocus(false);
+    EXPECT_FALSE(game::LocalSave::HasKey("OfflineDate"));
+    scene->SendApplicationFocus(true);
+    Frames(20);
+    ASSERT_EQ(BattleMgr::Instance().state, BattleState::Game);
+    EXPECT_EQ(gains.seconds, (std::vector<int64_t>{0}));  // first launch: nothing stored
+
+    scene->SendApplicationFocus(false);
+    clock->Advance(100);
+    scene->SendApplicationFocus(true);
+    EXPECT_EQ(gains.seconds, (std::vector<int64_t>{0, 100}));  // paid once
+
+    // Leaving, then quitting: the later stamp counts.
+    scene->SendApplicationFocus(false);
+    clock->Advance(40);
+    scene->SendApplicationQuit();
+    EXPECT_EQ(game::LocalSave::GetTimeStamp("OfflineDate"), game::TimeMgr::GetTimeStamp(true));
+    EXPECT_EQ(gains.seconds.size(), 2u);
 }
