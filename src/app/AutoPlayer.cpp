@@ -17,6 +17,8 @@
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
 #include "progression/MissionMgr.h"
+#include "services/AdManager.h"
+#include "services/RewardAd.h"
 
 namespace game {
 namespace {
@@ -234,32 +236,40 @@ void AutoPlayer::CollectRewards() {
     }
 }
 
+// Every offer goes through the ad layer like its button: the reward comes when the ad is watched.
+// Permanent gains first: prestige, build timers, free research, then the flying reward.
 bool AutoPlayer::TakeAdOffer() {
+    if (!AdManager::Instance().IsRewardADReady()) return false;
     auto& mgr = FactoryMgr::Instance();
-    if (m_flyOffered) {
-        m_flyOffered = false;
-        Send::SendMsg(m_nextIsBoost ? SendType::OpenBoost : SendType::OpenAutoCollect);
-        m_nextIsBoost = !m_nextIsBoost;
-        Send::SendMsg(SendType::HideFlyReward);
-        return true;
-    }
     for (const auto& [id, factory] : mgr.FactoryDic()) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         for (const auto& [floorId, f] : factory->FloorDic()) {
-            if (f->State == FloorState::WaitCutDown && f->TrySkipUnlockTime(UnLockType::AD))
-                return true;
-            if (f->IsMax() && !f->IsPrestigeMax()) {
-                f->PrestigeUpgrade();
-                return true;
-            }
+            FloorInfo* floor = f.get();
+            if (floor->State == FloorState::WaitCutDown)
+                return RewardAd::TryShow("skip_unlock_time",
+                                         [floor] { floor->TrySkipUnlockTime(UnLockType::AD); });
+            if (floor->IsMax() && !floor->IsPrestigeMax())
+                return RewardAd::TryShow("Prestige", [floor] {
+                    if (floor->IsMax() && !floor->IsPrestigeMax()) floor->PrestigeUpgrade();
+                });
         }
     }
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
         if (info->refUpgrade()->UpgradeType == UpgradeType::Common &&
             info->CanFreeUpgradeCount() > 0) {
-            info->Upgrade(true);
-            return true;
+            UpgradeInfo* item = info.get();
+            return RewardAd::TryShow("FreeUpgrade", [item] { item->Upgrade(true); });
         }
+    }
+    if (m_flyOffered) {
+        m_flyOffered = false;
+        const SendType reward = m_nextIsBoost ? SendType::OpenBoost : SendType::OpenAutoCollect;
+        m_nextIsBoost = !m_nextIsBoost;
+        const bool shown =
+            RewardAd::TryShow(reward == SendType::OpenBoost ? "Boost" : "AutoCollect",
+                              [reward] { Send::SendMsg(reward); });
+        Send::SendMsg(SendType::HideFlyReward);
+        return shown;
     }
     return false;
 }

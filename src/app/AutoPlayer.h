@@ -49,7 +49,7 @@ private:
     bool Apply(const Choice& c);
     void UseDiamonds();
     void CollectRewards();
-    // One rewarded ad at most every kAdInterval seconds; true when one was watched.
+    // One rewarded ad at most every kAdInterval seconds; true when one was shown.
     bool TakeAdOffer();
     void GoTo(int factoryID);
     void OnShowFlyReward(Payload);

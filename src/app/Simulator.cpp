@@ -257,7 +257,10 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<BalanceTarget> targets;
     std::string targetError;
     int code = 0;
-    if (!LoadBalanceTargets(balanceFile, targets, targetError)) {
+    if (o.ads) {
+        out << "\nTargets: not checked with --ads (they are written for a player who watches "
+               "none)\n";
+    } else if (!LoadBalanceTargets(balanceFile, targets, targetError)) {
         out << "\nTargets: " << targetError << "\n";
         code = 2;
     } else {
@@ -367,7 +370,7 @@ std::string SimUsageText() {
            "delay it)\n"
            "  --collect-every S    collect the factory pools every S seconds (default 10)\n"
            "  --check-every S      seconds between the player's decisions (default 1)\n"
-           "  --ads                also take every rewarded offer (one ad per 30 s at most)\n"
+           "  --ads                also take rewarded offers through the ad layer (one per 30 s at most)\n"
            "  --seed N             random seed (default 1)\n"
            "  --dt SECONDS         frame time (default 1/60)\n"
            "  --from DIR           start from the save in DIR (read only)\n"
