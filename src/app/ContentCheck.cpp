@@ -400,23 +400,20 @@ struct ContentCheck::Impl {
             weights += c.Probability;
             if (c.Probability < 0)
                 Error(ceo.file, line, fmt::format("CEO {} has a negative Probability", key));
-            std::string_view rest = c.Skills;
-            while (true) {
-                const size_t comma = rest.find(',');
-                const std::string_view piece = rest.substr(0, comma);
-                auto skill = NumberText::ParseInt32(piece);
-                if (!skill)
-                    Error(ceo.file, line,
-                          fmt::format("CEO {}: skill key \"{}\" in Skills is not a whole number",
-                                      key, piece));
-                else if (ceoskill.present && !ceoskill.map.Contains(*skill))
+            std::vector<std::string> bad;
+            const std::vector<int> skills = c.SkillKeys(&bad);
+            for (const std::string& piece : bad)
+                Error(ceo.file, line,
+                      fmt::format("CEO {}: skill key \"{}\" in Skills is not a whole number", key,
+                                  piece));
+            if (skills.empty() && bad.empty())
+                Warning(ceo.file, line, fmt::format("CEO {} has no skills", key));
+            for (int skill : skills)
+                if (ceoskill.present && !ceoskill.map.Contains(skill))
                     Error(ceo.file, line,
                           fmt::format(
                               "CEO {} names skill {}, which has no row in refdata/ceoskill.tsv",
-                              key, *skill));
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
-            }
+                              key, skill));
         }
         if (!ceo.map.empty() && weights <= 0)
             Error(ceo.file, 0, "the hiring weights (Probability) add up to 0; no CEO can be drawn");

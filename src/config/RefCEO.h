@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/RefBase.h"
 
@@ -24,6 +25,10 @@ public:
     std::string BuildingName;
 
     void LoadByLine(const TableRow& _value, int _line) override;
+
+    // The keys listed in Skills, in order. A piece that is not a whole number is left out and,
+    // when `bad` is given, added to it.
+    std::vector<int> SkillKeys(std::vector<std::string>* bad = nullptr) const;
 };
 
 }  // namespace game

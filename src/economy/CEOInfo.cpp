@@ -1,7 +1,5 @@
 #include "economy/CEOInfo.h"
 
-#include <charconv>
-
 #include "config/RefCEO.h"
 #include "config/RefCEOSkill.h"
 #include "economy/CurrencyMgr.h"
@@ -13,22 +11,12 @@ namespace game {
 
 CEOInfo::CEOInfo(const RefCEO* refCEO) : m_refCEO(refCEO) {
     m_lv = LocalSave::GetInt(std::string(CEO_LV_KEY) + std::to_string(refCEO->Index), 0);
-    std::string_view skills = refCEO->Skills;
-    while (!skills.empty()) {
-        const size_t comma = skills.find(',');
-        std::string_view part = skills.substr(0, comma);
-        skills = comma == std::string_view::npos ? std::string_view{} : skills.substr(comma + 1);
-        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
-        while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-        int key = 0;
-        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), key);
-        if (ec != std::errc() || end != part.data() + part.size()) {
-            platform::Log::Error("CEO " + std::to_string(refCEO->Index) +
-                                 " skill key is not a number: " + std::string(part));
-            continue;
-        }
+    std::vector<std::string> bad;
+    for (int key : refCEO->SkillKeys(&bad))
         if (const RefCEOSkill* skill = RefCEOSkill::GetRef(key)) m_skillList.push_back(skill);
-    }
+    for (const std::string& piece : bad)
+        platform::Log::Error("CEO " + std::to_string(refCEO->Index) +
+                             " skill key is not a number: " + piece);
 }
 
 void CEOInfo::SetLv(int lv) {
