@@ -177,12 +177,17 @@ TEST_F(TipTest, GoldProductResearchShortensTheChestInterval) {
     EXPECT_FLOAT_EQ(Gift().goldTime, 130.f);
 }
 
-TEST_F(TipTest, SellingAChestAsksForAnInterstitialACashGiftDoesNot) {
+TEST_F(TipTest, ClosingAGiftPaysNothingSellingAChestAsksForAnInterstitial) {
     Start();
     SetIncome(100);
     auto* cash = Gift().GetTip(TipGiftType::Cash);
     auto* chest = Gift().GetTip(TipGiftType::GoldProduct);
     constexpr const char* kSkip = "【Skip Inter! IsRemoveAD_False:InterTime_False";
+    // Closing the cash gift window pays nothing but still returns the gift.
+    Gift().ShowTip(cash);
+    cash->Recycle();
+    EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), 0);
+    EXPECT_EQ(Gift().curShowCount, 0);
     Gift().ShowTip(cash);
     cash->Claim(cash->GetRewardCount(20), 1.0);
     EXPECT_FALSE(Logged(platform::LogLevel::Info, kSkip));
