@@ -5,6 +5,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryMgr.h"
 #include "platform/Random.h"
+#include "services/AdManager.h"
 #include "progression/TipGift.h"
 #include "shell/Send.h"
 
@@ -44,6 +45,8 @@ double TipGiftInfo::Claim(double reward, double mul, const glm::vec3& from) {
     Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, from, int32_t{10}});
     CurrencyMgr::Instance().AddCoin(cash);
     Recycle();
+    // Selling a chest is an interstitial break point.
+    if (GiftType() == TipGiftType::GoldProduct) AdManager::Instance().ShowInterstitialAD();
     return cash;
 }
 

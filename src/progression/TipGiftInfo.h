@@ -22,8 +22,8 @@ public:
     double GetRewardCount() const;
     double GetRewardCount(int k) const;
     // The gift window's collect (mul 1, or the advertisement's 10) and the chest window's sell
-    // (mul 1): the coin burst, the cash, and the window closing, which recycles the gift.
-    // Returns the cash paid.
+    // (mul 1): the coin burst, the cash, and the window closing, which recycles the gift; a
+    // chest sale then asks for an interstitial. Returns the cash paid.
     double Claim(double reward, double mul, const glm::vec3& from = glm::vec3(0.f));
 
     TipGift* tipGift;

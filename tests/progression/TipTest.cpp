@@ -176,3 +176,26 @@ TEST_F(TipTest, GoldProductResearchShortensTheChestInterval) {
     PlaySeconds(180.f);
     EXPECT_FLOAT_EQ(Gift().goldTime, 130.f);
 }
+
+TEST_F(TipTest, ClosingAGiftPaysNothingSellingAChestAsksForAnInterstitial) {
+    Start();
+    SetIncome(100);
+    auto* cash = Gift().GetTip(TipGiftType::Cash);
+    auto* chest = Gift().GetTip(TipGiftType::GoldProduct);
+    constexpr const char* kSkip = "【Skip Inter! IsRemoveAD_False:InterTime_False";
+    // Closing the cash gift window pays nothing but still returns the gift.
+    Gift().ShowTip(cash);
+    cash->Recycle();
+    EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), 0);
+    EXPECT_EQ(Gift().curShowCount, 0);
+    Gift().ShowTip(cash);
+    cash->Claim(cash->GetRewardCount(20), 1.0);
+    EXPECT_FALSE(Logged(platform::LogLevel::Info, kSkip));
+    Gift().ShowTip(chest);
+    MessageLog fly(SendType::ShowFlyCoin);
+    EXPECT_EQ(chest->Claim(chest->GetRewardCount(20), 1.0), 6000);
+    EXPECT_EQ(fly.payloads.at(0)[2], 10);
+    EXPECT_EQ(Gift().curShowCount, 0);
+    // The break point is reached after the sale; the cap is still closed here, so it is skipped.
+    EXPECT_TRUE(Logged(platform::LogLevel::Info, kSkip));
+}
