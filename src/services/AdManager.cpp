@@ -118,11 +118,12 @@ void AdManager::OnRewardDoneCallBack() {
 }
 
 Sequence AdManager::DelayRewardDone() {
+    // Taken at the reward: a request started during the wait keeps its own call-back.
+    auto done = std::move(rewardDoneCallBack);
+    rewardDoneCallBack = nullptr;
     ++m_pendingDone;
     co_await WaitForSeconds{delayRewardTime};
     --m_pendingDone;
-    auto done = std::move(rewardDoneCallBack);
-    rewardDoneCallBack = nullptr;
     if (done) done();
     ResetInterTime();
 }

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 
-#include "platform/Random.h"
 #include "shell/LocalSave.h"
 
 namespace game {
@@ -15,8 +15,14 @@ std::string AnalyticsUserIdHelper::GetUserId() {
 }
 
 std::string AnalyticsUserIdHelper::NewGuid() {
+    // Its own entropy: a seeded game random would repeat ids across runs and shift the game's
+    // sequence.
+    std::random_device rd;
     std::array<uint8_t, 16> b{};
-    for (auto& x : b) x = static_cast<uint8_t>(platform::Random::Range(0, 256));
+    for (size_t i = 0; i < b.size(); i += 4) {
+        const uint32_t v = rd();
+        for (size_t k = 0; k < 4; ++k) b[i + k] = static_cast<uint8_t>(v >> (8 * k));
+    }
     b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
     b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static constexpr char hex[] = "0123456789abcdef";

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
+
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -13,6 +16,33 @@
 #include "shell/CoDelegator.h"
 
 namespace game {
+namespace {
+// The value with one decimal: its shortest decimal form rounded half away from zero, so 1.25
+// shows as 1.3 and 1.15f as 1.2.
+std::string OneDecimal(float value) {
+    if (!std::isfinite(value)) return fmt::format("{:.1f}", value);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (res.ec != std::errc()) return fmt::format("{:.1f}", value);
+    std::string s(buf, res.ptr);
+    std::string sign;
+    if (!s.empty() && s[0] == '-') sign = "-", s.erase(0, 1);
+    const size_t dot = s.find('.');
+    std::string digits = dot == std::string::npos ? s : s.substr(0, dot);
+    std::string frac = dot == std::string::npos ? "" : s.substr(dot + 1);
+    digits += frac.empty() ? '0' : frac[0];  // integer part and first decimal, without the dot
+    if (frac.size() > 1 && frac[1] >= '5') {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    if (digits.find_first_not_of('0') == std::string::npos) sign.clear();  // no "-0.0"
+    return sign + digits.substr(0, digits.size() - 1) + "." + digits.back();
+}
+}  // namespace
 
 void QvSDKBundleBehaviour::Awake() {
     if (transform()->parent() != nullptr) {
@@ -55,7 +85,7 @@ void QvSDKBundleBehaviour::Update() {
     curTime += platform::Time::deltaTime();
     if (curTime >= 0.5f) {
         curTime = 0.f;
-        fpsText = "FPS: " + fmt::format("{:.1f}", fps);
+        fpsText = "FPS: " + OneDecimal(fps);
     }
 }
 

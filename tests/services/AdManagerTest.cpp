@@ -128,6 +128,28 @@ TEST_F(AdManagerTest, RewardDoneRunsOnceATenthOfASecondAfterTheRewardAndResetsTh
     EXPECT_TRUE(RunUntil([&] { return ads.IsRewardADReady(); }));
 }
 
+// With a near-instant reload a new request can start inside the 0.1 s wait: the earned reward is
+// still the one paid, and the new request keeps its own call-back.
+TEST_F(AdManagerTest, RequestStartedDuringTheRewardDelayKeepsItsOwnCallBack) {
+    StartWithAdsLoaded({{"adNetworkLoadLatency", 0.0}});
+    Frames(30, 0.05f);  // the request delay of the first load is over
+    auto& ads = AdManager::Instance();
+    int offline = 0, spin = 0;
+    ASSERT_TRUE(game::RewardAd::TryShow("Offline", [&] { ++offline; }));
+    AdNetwork::Get().FinishShowing();
+    Frame(0.05f);  // reward and close; the reload is requested
+    Frame(0.05f);  // reloaded
+    ASSERT_TRUE(ads.IsRewardADReady());
+    ASSERT_TRUE(game::RewardAd::TryShow("Spin", [&] { ++spin; }));
+    Frame(0.05f);  // 0.1 s after the first reward
+    EXPECT_EQ(offline, 1);
+    EXPECT_EQ(spin, 0);
+    AdNetwork::Get().FinishShowing();
+    Frames(5, 0.05f);
+    EXPECT_EQ(offline, 1);
+    EXPECT_EQ(spin, 1);
+}
+
 TEST_F(AdManagerTest, AdWatchedToItsEndGrantsOnce) {
     StartWithAdsLoaded();
     int done = 0;

@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "PublisherTest.h"
+#include "platform/Random.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsServiceWrapper.h"
@@ -140,6 +141,17 @@ TEST_F(AnalyticsTest, UserIdIsARandomGuidStoredOnFirstUse) {
     EXPECT_EQ(game::LocalSave::GetString("Qv_ANALYTICS_USER_IDENTIFIER", ""), id);
     EXPECT_EQ(game::AnalyticsUserIdHelper::GetUserId(), id);
     EXPECT_NE(game::AnalyticsUserIdHelper::NewGuid(), id);
+}
+
+// A seeded run still gets a fresh id, and drawing one leaves the game's random sequence alone.
+TEST_F(AnalyticsTest, UserIdDoesNotUseTheGameRandom) {
+    platform::Random::Seed(7);
+    const int expected = platform::Random::Range(0, 1 << 30);
+    platform::Random::Seed(7);
+    const std::string first = game::AnalyticsUserIdHelper::NewGuid();
+    EXPECT_EQ(platform::Random::Range(0, 1 << 30), expected);
+    platform::Random::Seed(7);
+    EXPECT_NE(game::AnalyticsUserIdHelper::NewGuid(), first);
 }
 
 TEST_F(AnalyticsTest, QvLogLevels) {

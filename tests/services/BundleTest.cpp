@@ -165,6 +165,22 @@ TEST_F(BundleTest, FrameRateTextChangesAtMostTwiceASecond) {
     EXPECT_TRUE(last == "FPS: 62.5" || last == "FPS: 41.7") << last;
 }
 
+// One decimal, halves rounded away from zero on the rate's shortest decimal form.
+TEST_F(BundleTest, FrameRateTextRoundsHalvesUp) {
+    WriteSettings({{"enableFPS", true}});
+    QvSDKBundleBehaviour* bundle = StartBundle();
+    const std::pair<float, const char*> cases[] = {
+        {0.8f, "FPS: 1.3"},                 // 1.25
+        {1.f / 1.15f, "FPS: 1.2"},          // 1.15
+        {1.f / 59.95f, "FPS: 60.0"},        // 59.95
+        {0.05f, "FPS: 20.0"},
+    };
+    for (const auto& [dt, text] : cases) {
+        for (float t = 0.f; t < 0.6f; t += dt) Frame(dt);
+        EXPECT_EQ(bundle->fpsText, text) << "fps " << bundle->fps;
+    }
+}
+
 TEST_F(BundleTest, OverlayOffByDefaultAndResumeRaisedAfterFocusReturns) {
     WriteSettings();
     QvSDKBundleBehaviour* bundle = StartBundle();
