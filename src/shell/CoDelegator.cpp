@@ -95,12 +95,6 @@ SequenceHandle CoDelegator::Start(Sequence sequence) {
     return {id};
 }
 
-CoDelegator::Running* CoDelegator::Find(uint64_t id) {
-    for (auto& r : m_running)
-        if (r->id == id) return r.get();
-    return nullptr;
-}
-
 bool CoDelegator::IsRunning(SequenceHandle handle) const {
     for (const auto& r : m_running)
         if (r->id == handle.id) return !r->stopped;

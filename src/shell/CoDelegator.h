@@ -136,7 +136,6 @@ private:
     bool Ready(Running& r);
     void Finish(size_t index);
     void Compact();
-    Running* Find(uint64_t id);
 
     std::vector<std::unique_ptr<Running>> m_running;
     uint64_t m_nextId = 1;
