@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "platform/Log.h"
-#include "platform/SqliteStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/SqliteStore.h"
 
 namespace {
 // A save in a fresh temp folder, removed afterwards.

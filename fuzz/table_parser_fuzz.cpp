@@ -14,7 +14,7 @@
 #include "config/RefTipGuide.h"
 #include "config/RefUnits.h"
 #include "config/RefUpgrade.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/NumberText.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"

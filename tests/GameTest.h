@@ -4,15 +4,18 @@
 
 #include <memory>
 
-#include "platform/FrameDriver.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/WallClock.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
 #include "shell/Singleton.h"
+#include "shell/UiBridge.h"
+#include "ui/MsgTipWindow.h"
+#include "ui/WindowMgr.h"
 
 // Fresh process state for each test: singletons reset, a new active scene, a fake clock,
 // a seeded random source and captured logs.
@@ -30,6 +33,10 @@ protected:
         platform::Log::StartCapture();
         scene = std::make_unique<platform::Scene>("Test");
         platform::Scene::SetActive(scene.get());
+        game::UiBridge::Set([](std::string_view tip) { game::MsgTipWindow::ShowTip(tip); },
+                            [](std::string_view name, int group) {
+                                game::WindowMgr::Instance().OpenWindow(name, group);
+                            });
     }
     void TearDown() override {
         scene.reset();

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/Resources.h"
+#include "platform/assets/Resources.h"
 
 // A throw-away content root for failure cases: files written here are what the loaders see.
 // The content root is <dir>/content, so files can also be placed just outside it.

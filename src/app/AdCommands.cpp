@@ -2,8 +2,8 @@
 
 #include "app/Console.h"
 #include "app/StateDump.h"
-#include "platform/AdNetwork.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/AdNetwork.h"
 #include "services/AdManager.h"
 #include "services/RewardAd.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/GameHost.h"
 #include "app/StateDump.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "shell/Launch.h"
 
 namespace game {

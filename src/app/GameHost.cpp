@@ -3,11 +3,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/DataDir.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/store/DataDir.h"
 #include "services/QvSDKBundleBehaviour.h"
 #include "shell/Launch.h"
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/FrameDriver.h"
-#include "platform/Scene.h"
-#include "platform/SqliteStore.h"
-#include "platform/WallClock.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/WallClock.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SqliteStore.h"
 
 namespace game {
 

@@ -23,9 +23,9 @@
 #include "economy/FloorInfo.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
 #include "shell/Launch.h"
 
 namespace game {
@@ -370,7 +370,8 @@ std::string SimUsageText() {
            "delay it)\n"
            "  --collect-every S    collect the factory pools every S seconds (default 10)\n"
            "  --check-every S      seconds between the player's decisions (default 1)\n"
-           "  --ads                also take rewarded offers through the ad layer (one per 30 s at most)\n"
+           "  --ads                also take rewarded offers through the ad layer (one per 30 s at "
+           "most)\n"
            "  --seed N             random seed (default 1)\n"
            "  --dt SECONDS         frame time (default 1/60)\n"
            "  --from DIR           start from the save in DIR (read only)\n"

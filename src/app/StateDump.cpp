@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/GameHost.h"
-#include "platform/AdNetwork.h"
-#include "platform/AnalyticsService.h"
-#include "platform/Time.h"
-#include "platform/WallClock.h"
+#include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "services/AdManager.h"
 #include "services/AdsHandler.h"
 #include "services/AnalyticsServiceWrapper.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/Console.h"
-#include "platform/KeyValueStore.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace game {
 namespace {

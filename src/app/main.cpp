@@ -4,7 +4,7 @@
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
 #include "app/Simulator.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

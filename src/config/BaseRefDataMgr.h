@@ -4,7 +4,7 @@
 
 #include "config/CacheMap.h"
 #include "config/D2TableMgr.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/CoDelegator.h"
 #include "shell/LocalAssetMgr.h"
 #include "shell/Singleton.h"

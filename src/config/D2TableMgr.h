@@ -10,7 +10,7 @@
 #include "config/CacheMap.h"
 #include "config/RefBase.h"
 #include "config/TableData.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/LocalAssetMgr.h"
 #include "shell/NumberText.h"
 

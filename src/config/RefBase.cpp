@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/NumberText.h"
 #include "shell/TextTrim.h"
 

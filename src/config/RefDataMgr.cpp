@@ -18,7 +18,7 @@
 #include "config/RefUnits.h"
 #include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "config/EconomyEnums.h"
 #include "config/RefBase.h"
-#include "economy/EconomyEnums.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "config/EconomyEnums.h"
+#include "config/ProgressionEnums.h"
 #include "config/RefBase.h"
-#include "economy/EconomyEnums.h"
-#include "progression/ProgressionEnums.h"
 
 namespace game {
 

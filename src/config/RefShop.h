@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "config/EconomyEnums.h"
 #include "config/RefBase.h"
-#include "economy/EconomyEnums.h"
 
 namespace game {
 

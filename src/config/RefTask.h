@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "config/ProgressionEnums.h"
 #include "config/RefBase.h"
-#include "progression/ProgressionEnums.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "config/ProgressionEnums.h"
 #include "config/RefBase.h"
-#include "progression/ProgressionEnums.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "config/RefBoost.h"
 #include "economy/BoostMgr.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 

@@ -8,8 +8,8 @@
 #include "config/RefBoost.h"
 #include "economy/BoostInfo.h"
 #include "economy/BoostTimer.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "shell/TimeMgr.h"
 
 namespace game {

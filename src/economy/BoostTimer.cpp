@@ -3,7 +3,7 @@
 #include "config/Records.h"
 #include "config/RefBoost.h"
 #include "economy/BoostMgr.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 #include "shell/TimeMgr.h"

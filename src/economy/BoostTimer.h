@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/EconomyEnums.h"
+#include "config/EconomyEnums.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "config/RefCEO.h"
 #include "config/RefCEOSkill.h"
 #include "economy/CurrencyMgr.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "progression/ProgressionEnums.h"
+#include "config/ProgressionEnums.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 

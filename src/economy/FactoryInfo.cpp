@@ -11,7 +11,7 @@
 #include "economy/FloorInfo.h"
 #include "economy/OfflineMgr.h"
 #include "economy/ProductInfo.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 

@@ -11,8 +11,8 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FloorInfo.h"
 #include "economy/UpgradeMgr.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "shell/LocalSave.h"
 
 namespace game {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/ProgressionEnums.h"
 #include "config/RefFloor.h"
 #include "config/RefProduct.h"
 #include "config/RefWorld.h"
@@ -14,10 +15,9 @@
 #include "economy/FactoryMgr.h"
 #include "economy/ProductInfo.h"
 #include "economy/UpgradeMgr.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "progression/AchievementMgr.h"
-#include "progression/ProgressionEnums.h"
 #include "services/AnalyticsEvents.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"

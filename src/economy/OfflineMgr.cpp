@@ -5,7 +5,7 @@
 #include "economy/BoostMgr.h"
 #include "economy/CEOMgr.h"
 #include "economy/FactoryMgr.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 #include "shell/TimeMgr.h"

@@ -2,7 +2,7 @@
 
 #include "config/RefFloor.h"
 #include "economy/FloorInfo.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "shell/Send.h"
 
 namespace game {

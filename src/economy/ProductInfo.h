@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "economy/EconomyEnums.h"
+#include "config/EconomyEnums.h"
 
 namespace game {
 

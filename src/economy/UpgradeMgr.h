@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/EconomyEnums.h"
+#include "config/EconomyEnums.h"
 #include "shell/Singleton.h"
 
 namespace game {

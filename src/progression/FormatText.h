@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace game {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "config/EconomyEnums.h"
 #include "config/Records.h"
 #include "config/RefMission.h"
 #include "economy/CurrencyMgr.h"
-#include "economy/EconomyEnums.h"
 #include "economy/FactoryMgr.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "progression/MissionData.h"
 #include "progression/MissionInfo.h"
 #include "shell/LocalSave.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "progression/ProgressionEnums.h"
+#include "config/ProgressionEnums.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 

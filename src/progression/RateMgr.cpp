@@ -1,7 +1,7 @@
 #include "progression/RateMgr.h"
 
-#include "platform/Log.h"
-#include "ui/WindowMgr.h"
+#include "platform/core/Log.h"
+#include "shell/UiBridge.h"
 
 namespace game {
 
@@ -15,8 +15,7 @@ void RateMgr::ClearMsg() {
 
 void RateMgr::ShowRateWindow(int floorID, int lv) {
     auto it = floorLvDic.find(floorID);
-    if (it != floorLvDic.end() && it->second == lv)
-        WindowMgr::Instance().OpenWindow(RATE_WINDOW, 0);
+    if (it != floorLvDic.end() && it->second == lv) UiBridge::OpenWindow(RATE_WINDOW, 0);
 }
 
 void RateMgr::ShowRate() {

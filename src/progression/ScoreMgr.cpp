@@ -1,6 +1,6 @@
 #include "progression/ScoreMgr.h"
 
-#include "progression/ProgressionEnums.h"
+#include "config/ProgressionEnums.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 

@@ -5,7 +5,7 @@
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryMgr.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "progression/FormatText.h"
 #include "progression/ShopMgr.h"
 #include "progression/TaskInfo.h"
@@ -13,7 +13,7 @@
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 #include "shell/ToolMgr.h"
-#include "ui/MsgTipWindow.h"
+#include "shell/UiBridge.h"
 
 namespace game {
 namespace {
@@ -77,12 +77,12 @@ void ShopItemInfo::UnLock() {
     switch (refShop->ItemType) {
         case ItemType::Boost:
             BoostMgr::Instance().AddBoost(refShop->Value, true, true);
-            MsgTipWindow::ShowTip(FormatText("Get {0} Boost!", refShop->Desc));
+            UiBridge::ShowTip(FormatText("Get {0} Boost!", refShop->Desc));
             break;
         case ItemType::TimeWarp: {
             const double cash = FactoryMgr::Instance().FactorysPerSecondIncome * refShop->Value;
             CurrencyMgr::Instance().AddCoin(cash);
-            MsgTipWindow::ShowTip(
+            UiBridge::ShowTip(
                 FormatText("Get {0} Cash!", ToolMgr::Instance().ACNum(cash, false, 3)));
             break;
         }
@@ -140,7 +140,7 @@ std::string ShopItemInfo::GetProgress() const {
 
 bool ShopItemInfo::OnClick(const glm::vec3& from) {
     if (!CanUnLock()) {
-        if (refShop->UnLockType == UnLockType::Diamond) MsgTipWindow::ShowTip("Not much diamonds");
+        if (refShop->UnLockType == UnLockType::Diamond) UiBridge::ShowTip("Not much diamonds");
         return false;
     }
     UnLock();

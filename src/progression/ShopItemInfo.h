@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "progression/ProgressionEnums.h"
+#include "config/ProgressionEnums.h"
 
 namespace game {
 

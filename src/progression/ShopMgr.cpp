@@ -5,7 +5,7 @@
 
 #include "config/Records.h"
 #include "config/RefShop.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "progression/ShopItemInfo.h"
 #include "shell/LocalSave.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/EconomyEnums.h"
+#include "config/EconomyEnums.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progression/ProgressionEnums.h"
+#include "config/ProgressionEnums.h"
 
 namespace game {
 

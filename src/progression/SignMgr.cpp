@@ -7,12 +7,12 @@
 #include <cmath>
 #include <ctime>
 
+#include "config/ProgressionEnums.h"
 #include "config/Records.h"
 #include "config/RefSign.h"
 #include "economy/CurrencyMgr.h"
-#include "platform/Log.h"
-#include "platform/WallClock.h"
-#include "progression/ProgressionEnums.h"
+#include "platform/core/Log.h"
+#include "platform/core/WallClock.h"
 #include "progression/SignInfo.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"

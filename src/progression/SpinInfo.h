@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/EconomyEnums.h"
+#include "config/EconomyEnums.h"
 
 namespace game {
 

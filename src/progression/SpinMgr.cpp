@@ -2,7 +2,7 @@
 
 #include "config/Records.h"
 #include "config/RefSpin.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "progression/SpinInfo.h"
 #include "shell/Send.h"
 #include "shell/ToolMgr.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/EconomyEnums.h"
+#include "config/EconomyEnums.h"
 #include "shell/Singleton.h"
 
 namespace game {

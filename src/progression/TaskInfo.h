@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "progression/ProgressionEnums.h"
+#include "config/ProgressionEnums.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "config/Records.h"
 #include "config/RefTask.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "progression/TaskInfo.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 #include "progression/TipGift.h"
 
+#include "config/EconomyEnums.h"
 #include "config/Records.h"
 #include "config/RefTipGift.h"
-#include "economy/EconomyEnums.h"
 #include "economy/UpgradeMgr.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "progression/TipGiftInfo.h"
 
 namespace game {

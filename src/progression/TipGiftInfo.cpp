@@ -4,9 +4,9 @@
 #include "config/RefTipGift.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryMgr.h"
-#include "platform/Random.h"
-#include "services/AdManager.h"
+#include "platform/core/Random.h"
 #include "progression/TipGift.h"
+#include "services/AdManager.h"
 #include "shell/Send.h"
 
 namespace game {

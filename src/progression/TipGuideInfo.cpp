@@ -4,7 +4,7 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeMgr.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "progression/TipGuide.h"
 
 namespace game {

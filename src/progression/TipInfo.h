@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "progression/ProgressionEnums.h"
+#include "config/ProgressionEnums.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "config/Records.h"
 #include "config/RefTipNews.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "progression/TipMgr.h"
 #include "progression/TipNewsInfo.h"
 

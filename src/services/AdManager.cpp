@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneObject.h"
 #include "services/AdsHandler.h"
 #include "services/AnalyticsEvents.h"
 #include "services/SDKBundle.h"

@@ -1,9 +1,9 @@
 #include "services/AdsHandler.h"
 
-#include "platform/AdNetwork.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/sdk/AdNetwork.h"
 #include "services/AnalyticsEvents.h"
 #include "services/SDKBundle.h"
 

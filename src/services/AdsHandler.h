@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AdNetwork.h"
-#include "platform/AdUnit.h"
-#include "platform/Event.h"
+#include "platform/scene/Event.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AdUnit.h"
 #include "services/WaitRequest.h"
 #include "shell/CoDelegator.h"
 #include "shell/Singleton.h"

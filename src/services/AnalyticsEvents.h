@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AnalyticsService.h"
+#include "platform/sdk/AnalyticsService.h"
 
 namespace game {
 

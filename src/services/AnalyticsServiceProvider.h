@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Event.h"
+#include "platform/scene/Event.h"
 #include "services/IAnalyticsProvider.h"
 #include "services/SDKBundle.h"
 

@@ -1,7 +1,7 @@
 #include "services/AnalyticsServiceWrapper.h"
 
-#include "platform/AnalyticsServiceComponent.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdk/AnalyticsServiceComponent.h"
 #include "services/QvLog.h"
 #include "shell/Singleton.h"
 

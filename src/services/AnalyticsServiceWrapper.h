@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/AnalyticsService.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "services/SDKBundle.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "services/QvLog.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/Singleton.h"
 
 namespace game {

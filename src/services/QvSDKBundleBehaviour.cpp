@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/SDKBundle.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "services/QvLog.h"
 #include "services/SDKBundleSettings.h"
 

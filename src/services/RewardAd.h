@@ -14,10 +14,6 @@ public:
 
     // True when the ad was shown. No failed call-back: no caller has one.
     static bool TryShow(std::string_view placement, std::function<void()> done);
-
-    // Where the not-ready message goes (the message tip window once the interface has one).
-    // Without one it is written as an information log line.
-    static void SetNotReadyTip(std::function<void(std::string_view)> tip);
 };
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AdNetwork.h"
+#include "platform/sdk/AdNetwork.h"
 #include "services/SDKBundleSettings.h"
 #include "shell/EnumNames.h"
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "economy/FactoryMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/UpgradeMgr.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "progression/AchievementMgr.h"
 #include "progression/GradeMgr.h"
 #include "progression/MissionMgr.h"
@@ -26,7 +26,9 @@
 #include "shell/SettingsMgr.h"
 #include "shell/SoundMgr.h"
 #include "shell/TimeMgr.h"
+#include "shell/UiBridge.h"
 #include "ui/MsgTipWindow.h"
+#include "ui/WindowMgr.h"
 
 namespace game {
 
@@ -44,7 +46,9 @@ void Launch::Awake() {
 }
 
 void Launch::Start() {
-    RewardAd::SetNotReadyTip([](std::string_view tip) { MsgTipWindow::ShowTip(tip); });
+    UiBridge::Set(
+        [](std::string_view tip) { MsgTipWindow::ShowTip(tip); },
+        [](std::string_view name, int group) { WindowMgr::Instance().OpenWindow(name, group); });
     CoDelegator::StartSequence(InitClient());
 }
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AudioClip.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
+#include "platform/assets/Sprite.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Template.h"
 #include "shell/Singleton.h"
 
 namespace game {

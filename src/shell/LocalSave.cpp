@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/KeyValueStore.h"
+#include "platform/store/KeyValueStore.h"
 #include "shell/Util.h"
 
 namespace game {

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/SceneObject.h"
-#include "platform/Template.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Template.h"
 #include "shell/EnumNames.h"
 #include "shell/Singleton.h"
 

@@ -1,6 +1,6 @@
 #include "shell/SettingsMgr.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/LocalSave.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Haptics.h"
+#include "platform/sdk/Haptics.h"
 #include "shell/Singleton.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "shell/SoundMgr.h"
 
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Scene.h"
 #include "shell/LocalAssetMgr.h"
 
 namespace game {

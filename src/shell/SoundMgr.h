@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 #include "shell/Singleton.h"
 
 namespace game {

@@ -2,14 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-#include <ctime>
-
+#include "config/ProgressionEnums.h"
 #include "economy/FactoryMgr.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/WallClock.h"
-#include "progression/ProgressionEnums.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "services/AnalyticsEvents.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
@@ -44,23 +40,6 @@ void TimeMgr::Update() {
 void TimeMgr::LogEvent() {
     platform::Log::Info(fmt::format("【log】day :{},minute : {}", m_countDay, m_countMinute));
     if (m_countDay <= 1 && m_countMinute <= 100) AnalyticsEvents::NewMinute(m_countMinute);
-}
-
-int64_t TimeMgr::GetTimeStamp(bool bflag) {
-    const double seconds = platform::WallClock::Now();
-    const double value = bflag ? seconds : seconds * 1000.0;
-    return static_cast<int64_t>(std::nearbyint(value));
-}
-
-std::string TimeMgr::GetTimeDesc() {
-    const std::time_t t = static_cast<std::time_t>(platform::WallClock::Now());
-    std::tm local{};
-    localtime_r(&t, &local);
-    // "en-US" general date and long time: M/d/yyyy h:mm:ss AM
-    const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", local.tm_mon + 1, local.tm_mday,
-                       local.tm_year + 1900, hour12, local.tm_min, local.tm_sec,
-                       local.tm_hour < 12 ? "AM" : "PM");
 }
 
 }  // namespace game

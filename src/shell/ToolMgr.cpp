@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "config/RefUnits.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "shell/NumberText.h"
 
 namespace game {

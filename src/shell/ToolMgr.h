@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Color.h"
+#include "platform/scene/Color.h"
 #include "shell/Singleton.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "ui/MsgTipWindow.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "ui/WindowMgr.h"
 
 namespace game {

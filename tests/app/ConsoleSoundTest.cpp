@@ -4,7 +4,7 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/StateDump.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "shell/SettingsMgr.h"
 #include "shell/SoundMgr.h"
 

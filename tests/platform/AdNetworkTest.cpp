@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "GameTest.h"
-#include "platform/AdNetwork.h"
+#include "platform/sdk/AdNetwork.h"
 
 using platform::AdFormat;
 using platform::AdNetwork;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "GameTest.h"
-#include "platform/AnalyticsService.h"
-#include "platform/AnalyticsServiceComponent.h"
-#include "platform/DataDir.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/AnalyticsServiceComponent.h"
+#include "platform/store/DataDir.h"
 
 using platform::AnalyticsService;
 

@@ -14,7 +14,7 @@
 
 #include "GameTest.h"
 #include "TempDir.h"
-#include "platform/SqliteStore.h"
+#include "platform/store/SqliteStore.h"
 
 using platform::LogLevel;
 using platform::SqliteStore;

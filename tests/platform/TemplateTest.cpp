@@ -4,8 +4,8 @@
 
 #include "GameTest.h"
 #include "TempContent.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Template.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Template.h"
 
 using platform::ComponentRegistry;
 using platform::LogLevel;

@@ -1,6 +1,6 @@
 #include "ProgressionFixture.h"
 #include "config/RefTipGuide.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "progression/TipGift.h"
 #include "progression/TipGiftInfo.h"
 #include "progression/TipGuide.h"

@@ -3,6 +3,7 @@
 #include "services/AdsHandler.h"
 #include "services/RewardAd.h"
 #include "shell/LocalSave.h"
+#include "shell/UiBridge.h"
 
 using game::AdManager;
 using game::AdsHandler;
@@ -202,9 +203,9 @@ TEST_F(AdManagerTest, NotReadyShowsTheTipAndGrantsNothing) {
     StartBundle();
     int done = 0;
     EXPECT_FALSE(game::RewardAd::TryShow("Spin", [&] { ++done; }));
-    EXPECT_TRUE(Logged(LogLevel::Info, "Please wait, AD not ready"));
+    EXPECT_TRUE(Logged(LogLevel::Info, "MsgTip: Please wait, AD not ready"));
     std::vector<std::string> tips;
-    game::RewardAd::SetNotReadyTip([&](std::string_view t) { tips.emplace_back(t); });
+    game::UiBridge::Set([&](std::string_view t) { tips.emplace_back(t); }, nullptr);
     EXPECT_FALSE(game::RewardAd::TryShow("Spin", [&] { ++done; }));
     EXPECT_EQ(tips, (std::vector<std::string>{"Please wait, AD not ready"}));
     // ShowRewardAD itself returns silently when nothing is ready.
@@ -222,7 +223,7 @@ TEST_F(AdManagerTest, AdsDisabledMeansNothingIsEverReady) {
     Frames(100, 0.05f);
     EXPECT_FALSE(AdManager::HasInstance());
     EXPECT_FALSE(game::RewardAd::TryShow("Spin", [] {}));
-    EXPECT_TRUE(Logged(LogLevel::Info, "Please wait, AD not ready"));
+    EXPECT_TRUE(Logged(LogLevel::Info, "MsgTip: Please wait, AD not ready"));
     EXPECT_FALSE(AdManager::Instance().initialized());
     EXPECT_FALSE(AdManager::Instance().IsInterstitialADReady());
     AdManager::Instance().ShowInterstitialAD();

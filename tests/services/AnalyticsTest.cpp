@@ -1,7 +1,7 @@
 #include <regex>
 
 #include "PublisherTest.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsServiceWrapper.h"

@@ -1,5 +1,5 @@
 #include "PublisherTest.h"
-#include "platform/AnalyticsServiceComponent.h"
+#include "platform/sdk/AnalyticsServiceComponent.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnalyticsManager.h"
@@ -170,9 +170,9 @@ TEST_F(BundleTest, FrameRateTextRoundsHalvesUp) {
     WriteSettings({{"enableFPS", true}});
     QvSDKBundleBehaviour* bundle = StartBundle();
     const std::pair<float, const char*> cases[] = {
-        {0.8f, "FPS: 1.3"},                 // 1.25
-        {1.f / 1.15f, "FPS: 1.2"},          // 1.15
-        {1.f / 59.95f, "FPS: 60.0"},        // 59.95
+        {0.8f, "FPS: 1.3"},           // 1.25
+        {1.f / 1.15f, "FPS: 1.2"},    // 1.15
+        {1.f / 59.95f, "FPS: 60.0"},  // 59.95
         {0.05f, "FPS: 20.0"},
     };
     for (const auto& [dt, text] : cases) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "GameTest.h"
-#include "platform/AdNetwork.h"
-#include "platform/AnalyticsService.h"
-#include "platform/DataDir.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/store/DataDir.h"
 #include "services/QvSDKBundleBehaviour.h"
 
 // A temporary content root with publisher settings, a temporary data folder, and the platform's

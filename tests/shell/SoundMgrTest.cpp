@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "GameTest.h"
-#include "platform/Audio.h"
-#include "platform/Haptics.h"
+#include "platform/audio/Audio.h"
+#include "platform/sdk/Haptics.h"
 #include "shell/Launch.h"
 #include "shell/LocalSave.h"
 #include "shell/ObjectPool.h"

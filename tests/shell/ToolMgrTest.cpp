@@ -4,7 +4,7 @@
 #include "GameTest.h"
 #include "config/D2TableMgr.h"
 #include "config/RefUnits.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "shell/LocalSave.h"
 #include "shell/NumberText.h"
 #include "shell/ToolMgr.h"

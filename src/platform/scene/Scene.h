@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+// Owns every scene object. Updates components in creation order; destruction is applied at the
+// end of the frame, after OnDisable/OnDestroy ran at once.
+class Scene {
+public:
+    explicit Scene(std::string name = "Main");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene game code works in; set by the host (and by test fixtures).
+    static Scene* Active() { return s_active; }
+    static void SetActive(Scene* scene) { s_active = scene; }
+
+    const std::string& name() const { return m_name; }
+
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Destroys the object and all its children.
+    void Destroy(SceneObject* object);
+    void DestroyComponent(Component* component);
+    // Removes every object not marked to survive scene changes; then renames the scene.
+    void Reload(std::string name);
+
+    // First root object with that name, or a slash path from a root ("Canvas/Main").
+    SceneObject* Find(std::string_view path) const;
+    std::vector<SceneObject*> Roots() const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroyed()) return t;
+        return nullptr;
+    }
+
+    // One frame of component work: Start for new components, then Update, in creation order.
+    void Update();
+    // Removes destroyed objects and compacts the component list.
+    void FlushDestroyed();
+    void SendApplicationFocus(bool focus);
+    void SendApplicationQuit();
+
+    size_t objectCount() const { return m_objects.size(); }
+
+    // SceneObject only.
+    void RegisterComponent(Component* c) { m_components.push_back(c); }
+
+private:
+    void DestroyRecursive(SceneObject* object);
+    template <class F>
+    void ForEachLive(F&& f);
+
+    static inline Scene* s_active = nullptr;
+    std::string m_name;
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<Component*> m_components;  // creation order; nullptr once destroyed
+    bool m_pendingFlush = false;
+    bool m_tearingDown = false;
+};
+
+}  // namespace platform
