@@ -1,5 +1,7 @@
 #include "shell/SettingsMgr.h"
 
+#include <string>
+
 #include "platform/core/Log.h"
 #include "shell/LocalSave.h"
 
@@ -8,6 +10,37 @@ namespace game {
 void SettingsMgr::Init() {
     m_OpenVirate = LocalSave::GetBool(VIRATE_KEY, true);
     m_openMusic = LocalSave::GetBool(MUSIC_KEY, true);
+    const int notation = LocalSave::GetInt(NOTATION_KEY, 0);
+    if (notation < 0 || notation > 2) {
+        platform::Log::Warning("NumberNotation " + std::to_string(notation) +
+                               " is not a notation; the unit suffixes are used");
+        m_notation = NumberNotation::Suffix;
+    } else {
+        m_notation = static_cast<NumberNotation>(notation);
+    }
+}
+
+void SettingsMgr::SetNotation(NumberNotation value) {
+    m_notation = value;
+    LocalSave::SetInt(NOTATION_KEY, static_cast<int>(value));
+}
+
+namespace {
+constexpr std::string_view kNotationNames[] = {"suffix", "scientific", "engineering"};
+}
+
+bool SettingsMgr::ParseNotation(std::string_view text, NumberNotation& out) {
+    for (int i = 0; i < 3; ++i) {
+        if (text == kNotationNames[i]) {
+            out = static_cast<NumberNotation>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view SettingsMgr::NotationName(NumberNotation value) {
+    return kNotationNames[static_cast<int>(value)];
 }
 
 void SettingsMgr::SetOpenMusic(bool value) {

@@ -7,12 +7,16 @@
 
 namespace game {
 
+// How amounts are shown: the game's own unit suffixes ("12.34K"), or exponents.
+enum class NumberNotation { Suffix = 0, Scientific = 1, Engineering = 2 };
+
 // The player's two switches, music and vibration, stored as int 1/0; and haptic feedback,
 // played only while vibration is on.
 class SettingsMgr : public Singleton<SettingsMgr> {
 public:
     static constexpr std::string_view MUSIC_KEY = "OpenMusic";
     static constexpr std::string_view VIRATE_KEY = "OpenVirate";
+    static constexpr std::string_view NOTATION_KEY = "NumberNotation";
 
     // Reads both switches; absent keys read as on.
     void Init();
@@ -25,12 +29,19 @@ public:
     bool OpenVirate() const { return m_OpenVirate; }
     void SetOpenVirate(bool value);
 
+    NumberNotation Notation() const { return m_notation; }
+    void SetNotation(NumberNotation value);
+    // "suffix", "scientific", "engineering"; false for any other text.
+    static bool ParseNotation(std::string_view text, NumberNotation& out);
+    static std::string_view NotationName(NumberNotation value);
+
     // Plays the pattern and logs "PlayVibrate" when vibration is on; otherwise does nothing.
     void PlayVibrate(platform::HapticPattern pattern);
 
 private:
     bool m_openMusic = true;
     bool m_OpenVirate = true;
+    NumberNotation m_notation = NumberNotation::Suffix;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "shell/NumberText.h"
+#include "shell/SettingsMgr.h"
 
 namespace game {
 namespace {
@@ -17,11 +18,39 @@ double Limit(int unitCount) {
     if (unitCount < 0) unitCount = 0;
     return std::pow(10.0, unitCount);
 }
+
+// Mantissa and exponent text ("1.23e15"); engineering keeps exponents in steps of three and
+// three significant digits ("12.3e15").
+std::string ExponentText(double num, bool engineering) {
+    int exponent = static_cast<int>(std::floor(std::log10(num)));
+    if (engineering) exponent -= ((exponent % 3) + 3) % 3;
+    double mantissa = num / std::pow(10.0, exponent);
+    const auto decimalsFor = [&](double m) {
+        if (!engineering) return 2;
+        return m >= 100.0 ? 0 : (m >= 10.0 ? 1 : 2);
+    };
+    std::string text = NumberText::FormatFixed(mantissa, decimalsFor(mantissa));
+    // Rounding may carry the mantissa to the next power (9.999 -> 10.00).
+    const double carried = std::stod(text);
+    if (carried >= (engineering ? 1000.0 : 10.0)) {
+        exponent += engineering ? 3 : 1;
+        mantissa = carried / (engineering ? 1000.0 : 10.0);
+        text = NumberText::FormatFixed(mantissa, decimalsFor(mantissa));
+    }
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return text + "e" + std::to_string(exponent);
+}
 }  // namespace
 
 std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
     const double limit = Limit(unitCount);
     if (!(num >= limit) || std::isinf(num)) return NumberText::FormatFixed(num, getFloat ? 1 : 0);
+    const NumberNotation notation = SettingsMgr::Instance().Notation();
+    if (notation != NumberNotation::Suffix)
+        return ExponentText(num, notation == NumberNotation::Engineering);
     int n = 0;
     do {
         num /= 1000.0;

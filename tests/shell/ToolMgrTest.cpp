@@ -7,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 #include "shell/LocalSave.h"
 #include "shell/NumberText.h"
+#include "shell/SettingsMgr.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
 
@@ -39,6 +40,42 @@ TEST_F(ToolMgrTest, BigNumberText) {
     EXPECT_EQ(Num(0.5, true), "0.5");
     EXPECT_EQ(Num(0.25, true), "0.3");
     EXPECT_EQ(Num(2.5), "3");
+}
+
+TEST_F(ToolMgrTest, ExponentNotationsAreAPlayerSetting) {
+    using game::NumberNotation;
+    using game::SettingsMgr;
+    struct Case {
+        NumberNotation notation;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {NumberNotation::Scientific, 1.234e15, "1.23e15"},
+        {NumberNotation::Scientific, 1000, "1e3"},
+        {NumberNotation::Scientific, 9.999e20, "1e21"},
+        {NumberNotation::Scientific, 999, "999"},
+        {NumberNotation::Engineering, 1.234e15, "1.23e15"},
+        {NumberNotation::Engineering, 1.234e16, "12.3e15"},
+        {NumberNotation::Engineering, 1.234e17, "123e15"},
+        {NumberNotation::Engineering, 999.9e15, "1e18"},
+        {NumberNotation::Engineering, 12340, "12.3e3"},
+        {NumberNotation::Suffix, 12340, "12.34K"},
+    };
+    for (const auto& c : cases) {
+        SettingsMgr::Instance().SetNotation(c.notation);
+        EXPECT_EQ(Num(c.value), c.text) << c.value;
+    }
+    // Stored, and read back at start-up; a stored value that is no notation falls back.
+    SettingsMgr::Instance().SetNotation(NumberNotation::Engineering);
+    game::ResetAllSingletons();
+    SettingsMgr::Instance().Init();
+    EXPECT_EQ(SettingsMgr::Instance().Notation(), NumberNotation::Engineering);
+    game::LocalSave::SetInt(SettingsMgr::NOTATION_KEY, 7);
+    SettingsMgr::Instance().Init();
+    EXPECT_EQ(SettingsMgr::Instance().Notation(), NumberNotation::Suffix);
+    EXPECT_TRUE(Logged(LogLevel::Warning,
+                       "NumberNotation 7 is not a notation; the unit suffixes are used"));
 }
 
 TEST_F(ToolMgrTest, LevelsBeyondTheUnitsTableShowTheBareNumber) {
