@@ -22,7 +22,8 @@ void CurrencyMgr::Init() {
 
 void CurrencyMgr::SetGold(double value) {
     const double previous = m_gold;
-    m_gold = RoundHalfEven(SaveBounds::SaturateMoney(GOLD, value, previous));
+    value = SaveBounds::SaturateMoney(GOLD, value, previous);
+    m_gold = RoundHalfEven(value);
     LocalSave::SetBigNumber(GOLD, m_gold);
     Send::SendMsg(SendType::GoldChange, {value - previous, m_gold});
 }

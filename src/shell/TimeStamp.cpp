@@ -26,7 +26,8 @@ int64_t TimeMgr::WallStamp() {
 }
 
 std::string TimeMgr::GetTimeDesc() {
-    const std::time_t t = static_cast<std::time_t>(platform::WallClock::Now());
+    const std::time_t t =
+        static_cast<std::time_t>(platform::WallClock::ClampToSaneRange(platform::WallClock::Now()));
     std::tm local{};
     localtime_r(&t, &local);
     // "en-US" general date and long time: M/d/yyyy h:mm:ss AM
