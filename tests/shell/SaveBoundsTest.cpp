@@ -209,3 +209,21 @@ TEST_F(SaveBoundsTest, ClockReadingsAreHeldToTheAcceptedRange) {
     Boot();
     EXPECT_EQ(game::BoostMgr::Instance().GetTotalMul(), 1.f);
 }
+
+// The world shown must be a row of the world table, the factory one of that world's.
+TEST_F(SaveBoundsTest, TheSavedWorldAndFactoryExist) {
+    struct Case {
+        int world, factory;
+        int expectedWorld, expectedFactory;
+    };
+    for (const Case& c : {Case{555, 9, 100, 2}, Case{101, 1, 101, 3}, Case{100, 2, 100, 2}}) {
+        SCOPED_TRACE(c.world * 100 + c.factory);
+        game::ResetAllSingletons();
+        LocalSave::SetInt("CUR_WORLD_ID_KEY", c.world);
+        LocalSave::SetInt("CURRENT_FACTORY_ID_KEY", c.factory);
+        Boot();
+        EXPECT_EQ(game::FactoryMgr::Instance().CurWorldID(), c.expectedWorld);
+        EXPECT_EQ(game::FactoryMgr::Instance().CurFactoryID(), c.expectedFactory);
+        EXPECT_NE(game::FactoryMgr::Instance().refWorld(), nullptr);
+    }
+}
