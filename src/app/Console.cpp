@@ -81,7 +81,8 @@ void AddCoreCommands(CommandList& list) {
                             !ParseDouble(a[0], s))
                             return "expected: clock +SECONDS";
                         if (!c.host.fakeClock()) return "the wall clock is real in this host";
-                        c.host.fakeClock()->Advance(s);
+                        if (!c.host.fakeClock()->TryAdvance(s))
+                            return platform::WallClock::SANE_RANGE_TEXT;
                         return "";
                     }});
     list.push_back({"focus", "focus lost|gained", "the app loses or regains focus",

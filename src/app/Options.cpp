@@ -28,8 +28,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.host.dt = static_cast<float>(v);
         } else if (a == "--clock") {
             double v = 0;
-            if (auto* s = need(i, a); s && !ParseDouble(*s, v))
-                cl.error = "--clock takes Unix seconds";
+            if (auto* s = need(i, a);
+                s && (!ParseDouble(*s, v) || !platform::WallClock::InSaneRange(v)))
+                cl.error = std::string("--clock: ") + platform::WallClock::SANE_RANGE_TEXT;
             cl.host.clock = v;
         } else if (a == "--seconds") {
             double v = 0;

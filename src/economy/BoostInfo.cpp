@@ -4,12 +4,14 @@
 #include "economy/BoostMgr.h"
 #include "platform/core/Log.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 
 namespace game {
 
 BoostInfo::BoostInfo(const RefBoost* ref) : refBoost(ref), index(ref->Index) {
-    m_boostBackpack = LocalSave::GetInt(std::string(BOOST_BACKPACK_KEY) + std::to_string(index), 0);
+    m_boostBackpack = SaveBounds::ReadInt(std::string(BOOST_BACKPACK_KEY) + std::to_string(index),
+                                          0, 0, SaveBounds::MAX_COUNT);
 }
 
 void BoostInfo::SetBoostBackpack(int count) {

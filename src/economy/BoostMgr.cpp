@@ -125,6 +125,10 @@ void BoostMgr::QuitGame() {
     for (auto& t : m_timerList) t->QuitGame();
 }
 
+void BoostMgr::ShiftStamps(int64_t seconds) {
+    for (auto& t : m_timerList) t->ShiftStamps(seconds);
+}
+
 void BoostMgr::OnSaveGame(Payload) {
     QuitGame();
 }

@@ -42,6 +42,8 @@ public:
     std::vector<std::pair<float, int64_t>> GetUseTimeDic() const;
     std::optional<std::string> GetBoostMulDes() const;
     void QuitGame();
+    // The clock went back by `seconds`: every timer's moments move back with it.
+    void ShiftStamps(int64_t seconds);
     void OnSaveGame(Payload);
     void OnHideFlyReward(Payload) { IsShowFly = false; }
 

@@ -1,10 +1,13 @@
 #include "economy/BoostTimer.h"
 
+#include <algorithm>
+
 #include "config/Records.h"
 #include "config/RefBoost.h"
 #include "economy/BoostMgr.h"
 #include "platform/core/Time.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 #include "shell/TimeMgr.h"
 
@@ -18,8 +21,8 @@ BoostTimer::BoostTimer(BoostType t) : type(t) {
             break;
         }
     }
-    m_totalTime = LocalSave::GetTimeStamp(std::string(TOTAL_TIME_KEY) + EnumName(type), 0);
-    m_lastTime = LocalSave::GetTimeStamp(std::string(LAST_TIME_KEY) + EnumName(type), 0);
+    m_totalTime = SaveBounds::ReadStamp(std::string(TOTAL_TIME_KEY) + EnumName(type));
+    m_lastTime = SaveBounds::ReadStamp(std::string(LAST_TIME_KEY) + EnumName(type));
     CountTime();
 }
 
@@ -62,13 +65,19 @@ void BoostTimer::AddTime(int64_t addTime) {
         SetTotalTime(now);
         SetLastTime(now);
     }
-    SetTotalTime(m_totalTime + addTime);
+    SetTotalTime(SaveBounds::AddStamp(m_totalTime, addTime));
     inUse = true;
     BoostMgr::Instance().SetTotalMul();
 }
 
 void BoostTimer::QuitGame() {
     SetLastTime(TimeMgr::GetTimeStamp(true));
+}
+
+void BoostTimer::ShiftStamps(int64_t seconds) {
+    // 0 stays "never set"; a set moment stays set.
+    if (m_totalTime != 0) SetTotalTime(std::max<int64_t>(1, m_totalTime - seconds));
+    if (m_lastTime != 0) SetLastTime(std::max<int64_t>(1, m_lastTime - seconds));
 }
 
 int64_t BoostTimer::GetChange() const {

@@ -25,6 +25,8 @@ public:
     void AddTime(int64_t addTime);
     void CountTime();
     void QuitGame();
+    // The clock went back: both moments move back with it.
+    void ShiftStamps(int64_t seconds);
     int64_t GetChange() const;
 
     const BoostType type;

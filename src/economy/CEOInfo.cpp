@@ -5,12 +5,14 @@
 #include "economy/CurrencyMgr.h"
 #include "platform/core/Log.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 
 namespace game {
 
 CEOInfo::CEOInfo(const RefCEO* refCEO) : m_refCEO(refCEO) {
-    m_lv = LocalSave::GetInt(std::string(CEO_LV_KEY) + std::to_string(refCEO->Index), 0);
+    m_lv =
+        SaveBounds::ReadInt(std::string(CEO_LV_KEY) + std::to_string(refCEO->Index), 0, 0, MAX_LV);
     std::vector<std::string> bad;
     for (int key : refCEO->SkillKeys(&bad))
         if (const RefCEOSkill* skill = RefCEOSkill::GetRef(key)) m_skillList.push_back(skill);

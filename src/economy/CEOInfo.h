@@ -13,6 +13,7 @@ class RefCEOSkill;
 class CEOInfo {
 public:
     static constexpr std::string_view CEO_LV_KEY = "CEOLv_";
+    static constexpr int MAX_LV = 5;
 
     explicit CEOInfo(const RefCEO* refCEO);
 
@@ -23,7 +24,7 @@ public:
 
     double GetCost() const;
     bool CanUpgrade() const;
-    bool IsMax() const { return m_lv > 4; }
+    bool IsMax() const { return m_lv > MAX_LV - 1; }
     void Upgrade(bool free);
     float GetSkillAddition(const RefCEOSkill* refSkill) const;
     std::string GetName() const;

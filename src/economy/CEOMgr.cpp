@@ -8,6 +8,7 @@
 #include "economy/CEOInfo.h"
 #include "economy/CurrencyMgr.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/ToolMgr.h"
 
 namespace game {
@@ -16,7 +17,9 @@ CEOMgr::CEOMgr() = default;
 CEOMgr::~CEOMgr() = default;
 
 void CEOMgr::Init() {
-    m_hireCount = LocalSave::GetInt(HIRE_CEO_COUNT_KEY, 0);
+    // Each paid hire takes a CEO not hired yet: at most one per CEO row.
+    m_hireCount = SaveBounds::ReadInt(HIRE_CEO_COUNT_KEY, 0, 0,
+                                      static_cast<int32_t>(RefCEO::cacheMap.size()));
     InitList();
     InitMsg();
 }

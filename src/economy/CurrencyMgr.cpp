@@ -4,6 +4,7 @@
 
 #include "config/ProgressionEnums.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 
 namespace game {
@@ -15,19 +16,20 @@ double RoundHalfEven(double value) {
 }
 
 void CurrencyMgr::Init() {
-    m_gold = LocalSave::GetBigNumber(GOLD);
-    m_diamond = LocalSave::GetBigNumber(DIAMOND_KEY);
+    m_gold = SaveBounds::ReadMoney(GOLD);
+    m_diamond = SaveBounds::ReadMoney(DIAMOND_KEY);
 }
 
 void CurrencyMgr::SetGold(double value) {
     const double previous = m_gold;
+    value = SaveBounds::SaturateMoney(GOLD, value, previous);
     m_gold = RoundHalfEven(value);
     LocalSave::SetBigNumber(GOLD, m_gold);
     Send::SendMsg(SendType::GoldChange, {value - previous, m_gold});
 }
 
 void CurrencyMgr::SetDiamond(double value) {
-    m_diamond = RoundHalfEven(value);
+    m_diamond = RoundHalfEven(SaveBounds::SaturateMoney(DIAMOND_KEY, value, m_diamond));
     LocalSave::SetBigNumber(DIAMOND_KEY, m_diamond);
     Send::SendMsg(SendType::DiamondChange);
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <limits>
 
 #include "config/RefFloor.h"
@@ -13,13 +14,14 @@
 #include "economy/ProductInfo.h"
 #include "platform/core/Log.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 
 namespace game {
 
 FactoryInfo::FactoryInfo(int factoryID, const std::vector<const RefFloor*>& refFloorList)
     : FactoryID(factoryID) {
-    m_coin = LocalSave::GetBigNumber(
+    m_coin = SaveBounds::ReadMoney(
         GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)));
     InitFloorInfoDic(refFloorList);
     RefreshSecondIncome();
@@ -43,6 +45,9 @@ std::string FactoryInfo::GetSaveKey(std::string_view key) const {
 }
 
 void FactoryInfo::SetCoin(double value) {
+    if (!std::isfinite(value))  // the key is built only then: payments run every frame
+        value = SaveBounds::SaturateMoney(
+            GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)), value, m_coin);
     m_coin = RoundHalfEven(value);
     if (IsCurrntChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, {int32_t{FactoryID}});
 }

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 
 namespace game {
 
@@ -23,6 +24,19 @@ FactoryMgr::~FactoryMgr() = default;
 void FactoryMgr::Init() {
     m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY, 1);
     m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY, 100);
+    // A saved world must be a row of the world table, and the factory one of that world's.
+    if (LocalSave::HasKey(CUR_WORLD_ID_KEY) && !RefWorld::cacheMap.Find(m_curWorldID) &&
+        RefWorld::cacheMap.Find(100)) {
+        SaveBounds::WarnOnce(CUR_WORLD_ID_KEY,
+                             fmt::format("save value {} = {} is no world; read as 100",
+                                         CUR_WORLD_ID_KEY, m_curWorldID));
+        m_curWorldID = 100;
+    }
+    if (const RefWorld* world = RefWorld::cacheMap.Find(m_curWorldID);
+        world && LocalSave::HasKey(CURRENT_FACTORY_ID_KEY) &&
+        world->StartFactory <= world->EndFactory)
+        m_curFactoryID =
+            SaveBounds::ReadInt(CURRENT_FACTORY_ID_KEY, 1, world->StartFactory, world->EndFactory);
     InitRefWorld();
     maxWorldID = 0;
     for (const RefWorld* w : Records<RefWorld>()) maxWorldID = w->Index;
@@ -74,6 +88,11 @@ void FactoryMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::msg, BroadcastCallBack::Make<&FactoryMgr::fn>(this));
     FACTORYMGR_HANDLERS(UNREGISTER_)
 #undef UNREGISTER_
+}
+
+void FactoryMgr::ShiftStamps(int64_t seconds) {
+    for (auto& [id, factory] : factoryDic)
+        for (auto& [floorId, floor] : factory->FloorDic()) floor->ShiftStamps(seconds);
 }
 
 void FactoryMgr::SetCurFactoryID(int id) {

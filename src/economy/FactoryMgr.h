@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -62,6 +63,8 @@ public:
     static int GetStepLv(int lv, int& preLv, int& nextLv);
 
     void RefreshTotalPerSecondIncome();
+    // The clock went back by `seconds`: every floor's build timer moves back with it.
+    void ShiftStamps(int64_t seconds);
     bool HasIncome() const { return FactorysPerSecondIncome > 0.0; }
     void TotalCollect();
     float GetBoostSpeedMul() const { return BoostOpen ? BoostMul : 1.f; }

@@ -20,6 +20,7 @@
 #include "progression/AchievementMgr.h"
 #include "services/AnalyticsEvents.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 #include "shell/TimeMgr.h"
 
@@ -27,9 +28,10 @@ namespace game {
 
 FloorInfo::FloorInfo(FactoryInfo* factoryInfo, const RefFloor* refFloor)
     : m_refFloor(refFloor), m_factoryInfo(factoryInfo) {
-    m_level = LocalSave::GetInt(GetSaveKey(FLOOR_LEVEL), 0);
-    m_prestigeLv = LocalSave::GetInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), 0);
-    m_unlockTime = LocalSave::GetTimeStamp(GetSaveKey(FLOOR_UNLOCK_TIME), 0);
+    const int maxLevel = m_factoryInfo ? m_factoryInfo->MaxFloorLevel() : 25;
+    m_level = SaveBounds::ReadInt(GetSaveKey(FLOOR_LEVEL), 0, 0, maxLevel);
+    m_prestigeLv = SaveBounds::ReadInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), 0, 0, Position());
+    m_unlockTime = SaveBounds::ReadStamp(GetSaveKey(FLOOR_UNLOCK_TIME));
     if (m_level >= 1)
         State = FloorState::Unlock;
     else if (m_unlockTime >= 1)
@@ -50,6 +52,10 @@ void FloorInfo::SetLevel(int level) {
 void FloorInfo::SetUnlockTime(int64_t stamp) {
     m_unlockTime = stamp;
     LocalSave::SetTimeStamp(GetSaveKey(FLOOR_UNLOCK_TIME), m_unlockTime);
+}
+
+void FloorInfo::ShiftStamps(int64_t seconds) {
+    if (m_unlockTime >= 1) SetUnlockTime(std::max<int64_t>(1, m_unlockTime - seconds));
 }
 
 void FloorInfo::SetPrestigeLv(int level) {
@@ -277,7 +283,8 @@ float FloorInfo::GetUnlockTimeProgress() const {
 
 double FloorInfo::GetSkipUnlockTimeCost() const {
     const float remaining = TotalUnlockTime * (1.f - GetUnlockTimeProgress());
-    return static_cast<double>(static_cast<int>(remaining)) * 5.0 + 5.0;
+    // Whole minutes, truncated towards zero (in double: no int conversion to overflow).
+    return std::trunc(static_cast<double>(remaining)) * 5.0 + 5.0;
 }
 
 bool FloorInfo::CanSkipUnlockTime() const {
@@ -341,8 +348,11 @@ bool FloorInfo::TrySkipUnlockTime(UnLockType unLockType) {
     }
     if (!IsFreeFloor()) {
         // Whole seconds, rounded up: the check below must see the timer complete.
-        const auto total = static_cast<int64_t>(std::ceil(TotalUnlockTime * minuteToSecond));
-        SetUnlockTime(TimeMgr::GetTimeStamp(true) - total);
+        const int64_t total =
+            SaveBounds::ToInt64(std::ceil(static_cast<double>(TotalUnlockTime) * minuteToSecond));
+        const int64_t now = TimeMgr::GetTimeStamp(true);
+        // At least 1: a start of 0 would mean no timer.
+        SetUnlockTime(total >= now ? 1 : now - total);
         CheckUnlockTimeProgress();
         Send::SendMsg(SendType::FloorUpgrade,
                       {int32_t{m_refFloor->Factory}, int32_t{m_refFloor->FloorID}});

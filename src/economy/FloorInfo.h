@@ -43,6 +43,8 @@ public:
     void SetUnlockTime(int64_t stamp);
     int PrestigeLv() const { return m_prestigeLv; }
     void SetPrestigeLv(int level);
+    // The clock went back: the build timer's start moves back with it.
+    void ShiftStamps(int64_t seconds);
 
     const RefFloor* refFloor() const { return m_refFloor; }
     FactoryInfo* factoryInfo() const { return m_factoryInfo; }

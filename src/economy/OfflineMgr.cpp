@@ -7,13 +7,14 @@
 #include "economy/FactoryMgr.h"
 #include "platform/core/Log.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 #include "shell/TimeMgr.h"
 
 namespace game {
 
 void OfflineMgr::Init() {
-    m_offlineDate = LocalSave::GetTimeStamp(OFFLINE_DATE_KEY, 0);
+    m_offlineDate = SaveBounds::ReadStamp(OFFLINE_DATE_KEY);
     hasInit = true;
 }
 
@@ -22,11 +23,15 @@ void OfflineMgr::SetOfflineDate(int64_t stamp) {
     LocalSave::SetTimeStamp(OFFLINE_DATE_KEY, stamp);
 }
 
+void OfflineMgr::ShiftStamps(int64_t seconds) {
+    if (m_offlineDate != 0) SetOfflineDate(std::max<int64_t>(1, m_offlineDate - seconds));
+}
+
 int64_t OfflineMgr::CountOffTime() const {
     const int64_t off = m_offlineDate == 0 ? 0 : TimeMgr::GetTimeStamp(true) - m_offlineDate;
     const float capF = static_cast<float>(maxOffTime) +
                        CEOMgr::Instance().GetTypeAddition(CEOSkillType::AwayTime) * 60.f;
-    const auto cap = static_cast<int64_t>(capF);
+    const int64_t cap = SaveBounds::ToInt64(capF);
     return std::min(off, cap);
 }
 

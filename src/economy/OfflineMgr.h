@@ -19,6 +19,8 @@ public:
 
     int64_t OfflineDate() const { return m_offlineDate; }
     void SetOfflineDate(int64_t stamp);
+    // The clock went back: the last leave or resume moves back with it.
+    void ShiftStamps(int64_t seconds);
 
     // Leave (true) or resume (false); ignored before Init.
     void OnPause(bool pause);

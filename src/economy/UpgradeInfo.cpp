@@ -11,6 +11,7 @@
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 
 namespace game {
@@ -24,7 +25,7 @@ std::string UpgradeInfo::Key() const {
 }
 
 void UpgradeInfo::InitData() {
-    m_Lv = LocalSave::GetInt(Key(), 0);
+    m_Lv = SaveBounds::ReadInt(Key(), 0, 0, m_refUpgrade->Max);
 }
 
 void UpgradeInfo::SetLv(int lv) {
@@ -56,9 +57,10 @@ double UpgradeInfo::GetCost() const {
     const FactoryInfo* current = FactoryMgr::Instance().GetCurrentFactory();
     const int n = current ? current->MAX_FLOOR_COUNT : 10;
     const float research = UpgradeMgr::Instance().GetProfit(ProfitType::ResearchCost);
-    const float f = (static_cast<float>(m_Lv + 1) * 0.43f * r.GrindRate) * 2.f;
-    const double whole = std::pow(10.0, static_cast<int>(f));
-    const double scale = std::pow(10.0, n * (s - 1)) * r.BaseCost;
+    const float f = ((static_cast<float>(m_Lv) + 1.f) * 0.43f * r.GrindRate) * 2.f;
+    // Exponents in double: no int conversion or product to overflow on extreme rows.
+    const double whole = std::pow(10.0, std::trunc(static_cast<double>(f)));
+    const double scale = std::pow(10.0, static_cast<double>(n) * (s - 1.0)) * r.BaseCost;
     const float fraction = 1.f + std::fmod(f, 1.f);
     const float discount = 1.f - research;
     return whole * scale * fraction * discount;

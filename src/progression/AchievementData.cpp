@@ -5,6 +5,7 @@
 #include "config/RefAchievement.h"
 #include "progression/AchievementInfo.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 
 namespace game {
@@ -19,8 +20,8 @@ std::string StateKey(int index) {
 
 AchievementData::AchievementData(AchievementInfo* info, const RefAchievement* ref)
     : achInfo(info), refAchievement(ref) {
-    m_curValue = LocalSave::GetInt(ValueKey(ref->Index), 0);
-    m_state = static_cast<AchievementState>(LocalSave::GetInt(StateKey(ref->Index), 1));
+    m_curValue = SaveBounds::ReadInt(ValueKey(ref->Index), 0, 0, SaveBounds::MAX_COUNT);
+    m_state = SaveBounds::ReadEnum(StateKey(ref->Index), AchievementState::Doing);
 }
 
 void AchievementData::SetState(AchievementState state) {

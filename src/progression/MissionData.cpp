@@ -2,12 +2,12 @@
 
 #include "config/RefMission.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 
 namespace game {
 
 MissionData::MissionData(const RefMission* ref) : refMission(ref) {
-    m_state =
-        static_cast<MissionState>(LocalSave::GetInt(SaveKey(), EnumValue(MissionState::Idle)));
+    m_state = SaveBounds::ReadEnum(SaveKey(), MissionState::Idle);
 }
 
 std::string MissionData::SaveKey() const {

@@ -1,11 +1,14 @@
 #include "progression/MissionInfo.h"
 
+#include <cmath>
+
 #include "config/RefMission.h"
 #include "economy/CurrencyMgr.h"
 #include "progression/FormatText.h"
 #include "progression/MissionData.h"
 #include "progression/MissionMgr.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 #include "shell/ToolMgr.h"
 
@@ -32,6 +35,8 @@ void MissionInfo::SetDataID(int id) {
 
 // Table missions keep no progress of their own: it is their kind's shared counter.
 void MissionInfo::SetCurValue(double value) {
+    if (!std::isfinite(value))
+        value = SaveBounds::SaturateMoney(SlotKey(MISSION_CUR_KEY), value, m_curValue);
     m_curValue = RoundHalfEven(value);
     if (!missionData) LocalSave::SetBigNumber(SlotKey(MISSION_CUR_KEY), m_curValue);
 }
@@ -59,12 +64,12 @@ void MissionInfo::RefreshData() {
         m_targetValue = ref->Condition;
         m_reward = ref->RewardValue;
         m_type = ref->MissionType;
-        m_curValue = LocalSave::GetBigNumber(CounterKey(ref->MissionType, ref->FactorId));
+        m_curValue = SaveBounds::ReadMoney(CounterKey(ref->MissionType, ref->FactorId));
     } else {
-        m_targetValue = LocalSave::GetBigNumber(SlotKey(MISSION_TARGET_KEY));
-        m_reward = LocalSave::GetInt(SlotKey(MISSION_REWARD_KEY), 0);
-        m_type = static_cast<MissionType>(LocalSave::GetInt(SlotKey(MISSION_TYPE_KEY), 0));
-        m_curValue = LocalSave::GetBigNumber(SlotKey(MISSION_CUR_KEY));
+        m_targetValue = SaveBounds::ReadMoney(SlotKey(MISSION_TARGET_KEY));
+        m_reward = SaveBounds::ReadInt(SlotKey(MISSION_REWARD_KEY), 0, 0, SaveBounds::MAX_COUNT);
+        m_type = SaveBounds::ReadEnum(SlotKey(MISSION_TYPE_KEY), MissionType::Null);
+        m_curValue = SaveBounds::ReadMoney(SlotKey(MISSION_CUR_KEY));
     }
 }
 
@@ -89,7 +94,7 @@ void MissionInfo::SetData(MissionData* data) {
 void MissionInfo::AddValue(double value) {
     if (missionData) {
         const RefMission* ref = missionData->refMission;
-        m_curValue = LocalSave::GetBigNumber(CounterKey(ref->MissionType, ref->FactorId));
+        m_curValue = SaveBounds::ReadMoney(CounterKey(ref->MissionType, ref->FactorId));
     } else {
         SetCurValue(m_curValue + value);
     }

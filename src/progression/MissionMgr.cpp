@@ -11,6 +11,7 @@
 #include "progression/MissionData.h"
 #include "progression/MissionInfo.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 
 namespace game {
 
@@ -123,14 +124,14 @@ void MissionMgr::OnMissionValueAdd(Payload objs) {
     switch (type) {
         case MissionType::UnlockFactory: {
             const std::string key = EnumName(type);
-            LocalSave::SetBigNumber(key, RoundHalfEven(LocalSave::GetBigNumber(key) + 1));
+            LocalSave::SetBigNumber(key, RoundHalfEven(SaveBounds::ReadMoney(key) + 1));
             break;
         }
         case MissionType::ReachFloor:
         case MissionType::ReachFloorAny: {
             // The counter keeps the highest value reached.
             const std::string key = MissionInfo::CounterKey(type, factor);
-            if (amount > LocalSave::GetBigNumber(key))
+            if (amount > SaveBounds::ReadMoney(key))
                 LocalSave::SetBigNumber(key, RoundHalfEven(amount));
             break;
         }

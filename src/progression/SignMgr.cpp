@@ -61,7 +61,8 @@ SignMgr::SignMgr() = default;
 SignMgr::~SignMgr() = default;
 
 int64_t SignMgr::Today() {
-    const std::time_t now = static_cast<std::time_t>(std::floor(platform::WallClock::Now()));
+    const std::time_t now = static_cast<std::time_t>(
+        std::floor(platform::WallClock::ClampToSaneRange(platform::WallClock::Now())));
     std::tm local{};
     localtime_r(&now, &local);
     return DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),

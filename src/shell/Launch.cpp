@@ -61,7 +61,9 @@ Sequence Launch::InitClient() {
 
 void Launch::InitLogic() {
     // The one start-up order: research, CEO and achievement bonuses exist before the floors
-    // read them, and the offline clock is ready before play resumes.
+    // read them, and the offline clock is ready before play resumes. The clock rule loads
+    // first: every stamp read below is measured against it.
+    TimeMgr::Instance().InitClock();
     SettingsMgr::Instance().Init();
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();

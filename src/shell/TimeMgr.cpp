@@ -3,18 +3,46 @@
 #include <fmt/format.h>
 
 #include "config/ProgressionEnums.h"
+#include "economy/BoostMgr.h"
 #include "economy/FactoryMgr.h"
+#include "economy/OfflineMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "services/AnalyticsEvents.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 
 namespace game {
 
 void TimeMgr::Init() {
-    m_countDay = LocalSave::GetInt(COUNT_DAY_KEY, 0);
-    m_countMinute = LocalSave::GetInt(COUNT_MINUTE_KEY, 0);
+    m_countDay = SaveBounds::ReadInt(COUNT_DAY_KEY, 0, 0, SaveBounds::MAX_COUNT);
+    m_countMinute = SaveBounds::ReadInt(COUNT_MINUTE_KEY, 0, 0, SaveBounds::MAX_COUNT);
+}
+
+void TimeMgr::InitClock() {
+    m_latestSeen = SaveBounds::ReadStamp(LAST_SEEN_TIME_KEY);
+    m_clockLoaded = true;
+}
+
+void TimeMgr::CheckClock() {
+    if (!m_clockLoaded) return;
+    const int64_t now = WallStamp();
+    if (now == m_latestSeen) return;
+    if (now < m_latestSeen) {
+        const int64_t back = m_latestSeen - now;
+        platform::Log::Warning(fmt::format(
+            "the wall clock went back {} s; the game's timers resume where they were", back));
+        ShiftStamps(back);
+    }
+    m_latestSeen = now;
+    LocalSave::SetTimeStamp(LAST_SEEN_TIME_KEY, now);
+}
+
+void TimeMgr::ShiftStamps(int64_t seconds) {
+    FactoryMgr::Instance().ShiftStamps(seconds);
+    BoostMgr::Instance().ShiftStamps(seconds);
+    OfflineMgr::Instance().ShiftStamps(seconds);
 }
 
 void TimeMgr::SetCountMinute(int minutes) {
@@ -28,6 +56,7 @@ void TimeMgr::SetCountDay(int days) {
 }
 
 void TimeMgr::Update() {
+    CheckClock();
     if (FactoryMgr::Instance().FactorysPerSecondIncome == 0.0) return;
     countTime += platform::Time::deltaTime();
     if (countTime < 60.f) return;

@@ -186,3 +186,32 @@ TEST_F(MissionTest, DamagedSlotKeysReadAsGeneratedOrEmpty) {
     EXPECT_EQ(Slot(1)->DataID(), 1);
     EXPECT_EQ(Slot(2)->Type(), MissionType::Null);  // PlayTime taken, row 2 blocked, no income
 }
+
+// Slot values from the save are held to what a mission can hold: a negative reward would take
+// diamonds on collecting, an unknown kind or state matches nothing the game writes.
+TEST_F(MissionTest, SavedSlotValuesAreHeldToWhatAMissionCanHold) {
+    LocalSave::SetString("MissionTarget_0", "3");
+    LocalSave::SetInt("MissionReward_0", -50);
+    LocalSave::SetInt("MissionType_0", 999);
+    LocalSave::SetString("MissionCur_0", "-7");
+    LocalSave::SetInt("MissionState_1", 7);
+    Start();
+    EXPECT_EQ(Slot(0)->Reward(), 0);
+    EXPECT_EQ(Slot(0)->Type(), MissionType::Null);
+    EXPECT_EQ(Slot(0)->CurValue(), 0.0);
+    EXPECT_EQ(Slot(0)->TargetValue(), 3.0);
+    // Row 1 read as Idle, so the next empty slot takes it.
+    EXPECT_EQ(MissionMgr::Instance().GetMissionData(1)->State(), MissionState::Doing);
+    for (const char* key : {"MissionReward_0", "MissionType_0", "MissionCur_0", "MissionState_1"}) {
+        const std::string named = std::string("save value ") + key + " ";
+        int n = 0;
+        for (const auto& line : platform::Log::Captured())
+            if (line.level == platform::LogLevel::Warning && line.text.starts_with(named)) ++n;
+        EXPECT_EQ(n, 1) << key;
+    }
+    // Collecting it pays nothing and takes nothing.
+    game::CurrencyMgr::Instance().SetDiamond(100);
+    Slot(0)->AddValue(3);
+    Slot(0)->CompleteMission();
+    EXPECT_EQ(game::CurrencyMgr::Instance().Diamond(), 100.0);
+}
