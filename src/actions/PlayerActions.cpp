@@ -15,12 +15,14 @@
 #include "economy/OfflineMgr.h"
 #include "economy/UpgradeInfo.h"
 #include "progression/AchievementData.h"
+#include "progression/MissionInfo.h"
 #include "progression/MissionMgr.h"
 #include "progression/ShopItemInfo.h"
 #include "progression/SpinMgr.h"
 #include "progression/TipGiftInfo.h"
 #include "progression/TipGuideInfo.h"
 #include "progression/TipNewsInfo.h"
+#include "services/AdManager.h"
 #include "services/RewardAd.h"
 #include "shell/Send.h"
 #include "shell/UiBridge.h"
@@ -29,7 +31,7 @@ namespace game {
 
 ActionResult ActionResult::Refuse(std::string_view tip) {
     UiBridge::ShowTip(tip);
-    return {Kind::Refused, std::string(tip), 0};
+    return {Kind::Refused, std::string(tip), 0, {}};
 }
 
 namespace actions {
@@ -41,8 +43,8 @@ ActionResult Rewarded(std::string_view placement, std::function<void()> grant, A
             grant();
             if (after) after();
         }))
-        return {ActionResult::Kind::Refused, std::string(RewardAd::AD_NOT_READY), 0};
-    return ActionResult::AdShown();
+        return {ActionResult::Kind::Refused, std::string(RewardAd::AD_NOT_READY), 0, {}};
+    return ActionResult::AdShown(placement);
 }
 
 bool IsNextToBuild(const FloorInfo& floor) {
@@ -56,6 +58,10 @@ void CoinBurst(int count) {
 }
 
 }  // namespace
+
+bool RewardedAdReady() {
+    return AdManager::Instance().IsRewardADReady();
+}
 
 // Floors ----------------------------------------------------------------------------------------
 
@@ -84,27 +90,42 @@ ActionResult UpgradeFloor(FloorInfo& floor, int levels) {
     return ActionResult::Done(bought);
 }
 
+bool BuildOffered(const FloorInfo& floor) {
+    return (floor.State == FloorState::Lock || floor.State == FloorState::CompleteCutDown) &&
+           IsNextToBuild(floor);
+}
+
+bool CanBuildFloor(const FloorInfo& floor) {
+    return BuildOffered(floor) && floor.CanUnlock();
+}
+
 ActionResult BuildFloor(FloorInfo& floor) {
     if (floor.State == FloorState::Unlock) return ActionResult::Unavailable("already built");
     if (floor.State == FloorState::WaitCutDown)
         return ActionResult::Unavailable("the build timer is running");
-    if (!IsNextToBuild(floor)) return ActionResult::Unavailable("not the next floor to build");
+    if (!BuildOffered(floor)) return ActionResult::Unavailable("not the next floor to build");
     if (!floor.CanUnlock()) return ActionResult::Refuse(kNotMuchCash);
     floor.TryUnlock(false, false);
     return ActionResult::Done();
 }
 
+bool SkipOffered(const FloorInfo& floor) {
+    return floor.State == FloorState::WaitCutDown;
+}
+
+bool CanSkipBuildWithDiamonds(const FloorInfo& floor) {
+    return SkipOffered(floor) && floor.CanSkipUnlockTime();
+}
+
 ActionResult SkipBuildWithDiamonds(FloorInfo& floor) {
-    if (floor.State != FloorState::WaitCutDown)
-        return ActionResult::Unavailable("no build timer is running");
+    if (!SkipOffered(floor)) return ActionResult::Unavailable("no build timer is running");
     if (!floor.CanSkipUnlockTime()) return ActionResult::Refuse(kNotMuchDiamonds);
     floor.TrySkipUnlockTime(UnLockType::Diamond);
     return ActionResult::Done();
 }
 
 ActionResult SkipBuildWithAd(FloorInfo& floor, AfterGrant after) {
-    if (floor.State != FloorState::WaitCutDown)
-        return ActionResult::Unavailable("no build timer is running");
+    if (!SkipOffered(floor)) return ActionResult::Unavailable("no build timer is running");
     FloorInfo* f = &floor;
     return Rewarded(
         "skip_unlock_time", [f] { f->TrySkipUnlockTime(UnLockType::AD); }, std::move(after));
@@ -210,12 +231,21 @@ ActionResult ResearchFree(UpgradeInfo& info, AfterGrant after) {
 
 // CEOs ------------------------------------------------------------------------------------------
 
+bool CanHireCEO() {
+    const auto& ceos = CEOMgr::Instance();
+    return ceos.HasCEOLock() && ceos.CanHire(0);
+}
+
 ActionResult HireCEO() {
     auto& ceos = CEOMgr::Instance();
     if (!ceos.HasCEOLock()) return ActionResult::Unavailable("every CEO is hired");
     if (!ceos.CanHire(0)) return ActionResult::Refuse(kNotMuchDiamonds);
     ceos.RandomHire(false);
     return ActionResult::Done();
+}
+
+bool CanLevelCEO(const CEOInfo& info) {
+    return info.Lv() >= 1 && !info.IsMax() && info.CanUpgrade();
 }
 
 ActionResult LevelCEO(CEOInfo& info) {
@@ -228,9 +258,18 @@ ActionResult LevelCEO(CEOInfo& info) {
 
 // Missions and achievements ---------------------------------------------------------------------
 
+bool CanCollectMission(int slot) {
+    const MissionInfo* info = MissionMgr::Instance().GetMissionInfo(slot);
+    return info && info->CanComplete();
+}
+
 ActionResult CollectMission(int slot) {
     if (!MissionMgr::Instance().CollectMission(slot)) return ActionResult::Unavailable("not done");
     return ActionResult::Done();
+}
+
+bool CanCollectAchievement(const AchievementData& data) {
+    return data.CanComplete();
 }
 
 ActionResult CollectAchievement(AchievementData& data) {
@@ -240,6 +279,10 @@ ActionResult CollectAchievement(AchievementData& data) {
 }
 
 // Shop ------------------------------------------------------------------------------------------
+
+bool CanBuyShopItem(const ShopItemInfo& item) {
+    return item.CanUnLock();
+}
 
 ActionResult BuyShopItem(ShopItemInfo& item) {
     if (!item.CanUnLock()) {

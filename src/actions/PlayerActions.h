@@ -25,13 +25,16 @@ struct ActionResult {
     };
     Kind kind = Kind::Done;
     std::string tip;
-    int count = 0;  // levels bought by a multi-level upgrade
+    int count = 0;          // levels bought by a multi-level upgrade
+    std::string placement;  // the rewarded ad shown (AdShown)
 
     bool done() const { return kind == Kind::Done; }
-    static ActionResult Done(int count = 0) { return {Kind::Done, {}, count}; }
-    static ActionResult AdShown() { return {Kind::AdShown, {}, 0}; }
+    static ActionResult Done(int count = 0) { return {Kind::Done, {}, count, {}}; }
+    static ActionResult AdShown(std::string_view placement) {
+        return {Kind::AdShown, {}, 0, std::string(placement)};
+    }
     static ActionResult Unavailable(std::string why) {
-        return {Kind::Unavailable, std::move(why), 0};
+        return {Kind::Unavailable, std::move(why), 0, {}};
     }
     // Shows the toast and returns the refusal.
     static ActionResult Refuse(std::string_view tip);
@@ -49,16 +52,27 @@ enum class FlyRewardType { Coin = 0, Boost = 1, AutoCollect = 2 };
 // else; none of them re-checks a rule.
 namespace actions {
 
-// Floors (in-scene floor panel, factory unlock panel, prestige window).
 constexpr std::string_view kNotMuchCash = "Not much cash";
 constexpr std::string_view kNotMuchDiamonds = "Not much diamonds";
+
+// Whether a rewarded button would show its ad now (otherwise it shows "Please wait, AD not
+// ready"). A player deciding what to press may ask first.
+bool RewardedAdReady();
+
+// Floors (in-scene floor panel, factory unlock panel, prestige window).
 
 bool CanUpgradeFloor(const FloorInfo& floor);
 // Buys up to `levels` levels (stops at the top level); refused with "Not much cash" when the
 // cash runs out before the first or a later level (`count` says how many were bought).
 ActionResult UpgradeFloor(FloorInfo& floor, int levels = 1);
-// The build button: pays and starts the build timer, or opens a floor whose timer ended.
+// The build button (offered on its factory's next floor to build, while no timer runs): pays
+// and starts the build timer, or opens a floor whose timer ended.
+bool BuildOffered(const FloorInfo& floor);
+bool CanBuildFloor(const FloorInfo& floor);
 ActionResult BuildFloor(FloorInfo& floor);
+// Both skip buttons are offered while the build timer runs.
+bool SkipOffered(const FloorInfo& floor);
+bool CanSkipBuildWithDiamonds(const FloorInfo& floor);
 ActionResult SkipBuildWithDiamonds(FloorInfo& floor);
 ActionResult SkipBuildWithAd(FloorInfo& floor, AfterGrant after = {});
 // The prestige button is offered at the top level while prestiges are left.
@@ -84,18 +98,24 @@ bool CanResearchFree(const UpgradeInfo& info);
 ActionResult ResearchFree(UpgradeInfo& info, AfterGrant after = {});
 
 // CEOs (CEO window, CEO rows and the CEO level-up window).
+bool CanHireCEO();
 ActionResult HireCEO();
+bool CanLevelCEO(const CEOInfo& info);
 ActionResult LevelCEO(CEOInfo& info);
 
 // Missions and achievements.
+bool CanCollectMission(int slot);
 ActionResult CollectMission(int slot);
+bool CanCollectAchievement(const AchievementData& data);
 ActionResult CollectAchievement(AchievementData& data);
 
 // Shop rows.
+bool CanBuyShopItem(const ShopItemInfo& item);
 ActionResult BuyShopItem(ShopItemInfo& item);
 
-// Lucky spin: the "Spin" rewarded ad, one spin in its done call-back.
-ActionResult Spin(AfterGrant after = {});
+// Lucky spin: the "Spin" rewarded ad; `spin` runs in its done call-back (by default the model's
+// whole spin, SpinMgr::Spin: draw and pay; the spin window turns the wheel first).
+ActionResult Spin(AfterGrant spin = {});
 
 // Tips. The tip button opens its family's window ("" for a gift that opens nothing);
 // `OpenTip` returns Unavailable for such a gift.
