@@ -26,7 +26,6 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "shell/Launch.h"
 
 namespace game {
 namespace {
@@ -151,10 +150,7 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     h.seed = o.seed;
     h.contentDir = o.contentDir;
     GameHost host(h);
-    host.Boot();
-    for (int i = 0; i < 600 && !(Launch::HasInstance() && Launch::Instance().started()); ++i)
-        host.Frame();
-    if (!Launch::Instance().started()) {
+    if (!host.RunUntilStarted()) {
         err << "idle-factory: the game did not start\n";
         return 2;
     }
