@@ -144,6 +144,44 @@ TEST_F(ConsoleActionsTest, SpinGoesThroughTheSpinAd) {
                 game::CurrencyMgr::Instance().Gold() > cash);
 }
 
+// The offline window's ad button doubles the offer, once the "Offline" ad is watched.
+TEST_F(ConsoleActionsTest, OfflineOfferThroughTheOfflineAd) {
+    StartPlaying();
+    EXPECT_EQ(Said("offline"), "offline: no offer\n");
+    EXPECT_EQ(Run("focus lost"), "");
+    EXPECT_EQ(Run("clock +600"), "");
+    EXPECT_EQ(Run("focus gained"), "");
+    EXPECT_EQ(Run("wait 3"), "");  // the ad reloads after the pause
+    const std::string offer = Said("offline");
+    ASSERT_NE(offer, "offline: no offer\n");
+    const double cash = game::CurrencyMgr::Instance().Gold();
+    EXPECT_EQ(Said("offline ad"), "showing a rewarded ad (Offline)\n");
+    EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), cash);
+    EXPECT_EQ(Run("ad finish"), "");
+    out.str("");
+    EXPECT_EQ(Run("wait 1"), "");
+    EXPECT_EQ(out.str().rfind("Cash ", 0), 0u) << out.str();
+    EXPECT_GT(game::CurrencyMgr::Instance().Gold(), cash);
+    EXPECT_TRUE(Sent("ad_Offline_Reward_Done"));
+    EXPECT_EQ(Said("offline"), "offline: no offer\n");  // the window closed
+}
+
+// The cash gift's ad button shows the "TipGift" ad and pays ten times the gift.
+TEST_F(ConsoleActionsTest, CashGiftThroughTheTipGiftAd) {
+    StartPlaying();
+    EXPECT_EQ(Run("wait 130"), "");  // the first cash gift comes at 130 s
+    const std::string tips = Said("tips");
+    const size_t at = tips.find(": Gift 1 Cash");
+    ASSERT_NE(at, std::string::npos) << tips;
+    const std::string n = tips.substr(tips.rfind('\n', at) + 1, at - tips.rfind('\n', at) - 1);
+    EXPECT_EQ(Said("tip " + n + " ad"), "showing a rewarded ad (TipGift)\n");
+    EXPECT_EQ(Run("ad finish"), "");
+    out.str("");
+    EXPECT_EQ(Run("wait 1"), "");
+    EXPECT_EQ(out.str().rfind("Cash ", 0), 0u) << out.str();
+    EXPECT_TRUE(Sent("ad_TipGift_Reward_Done"));
+}
+
 // Ids beyond 32 bits are errors, not the row they wrap to.
 TEST_F(ConsoleActionsTest, IdsOutsideThirtyTwoBitsAreErrors) {
     ASSERT_EQ(Run("diamonds 1000"), "");
