@@ -203,6 +203,11 @@ TEST_F(ConsoleActionsTest, FirstCommandsWaitForStartUp) {
     EXPECT_EQ(dump["gameState"], "Main");
 }
 
+TEST_F(ConsoleActionsTest, DumpAsTheFirstCommandShowsTheStartedGame) {
+    const auto dump = nlohmann::json::parse(Said("dump"));
+    EXPECT_EQ(dump["gameState"], "Main");
+}
+
 TEST_F(ConsoleActionsTest, StoreWaitsForStartUp) {
     EXPECT_EQ(Said("store get CUR_WORLD_ID_KEY"), "CUR_WORLD_ID_KEY absent\n");
     EXPECT_TRUE(game::Launch::Instance().started());
