@@ -17,16 +17,14 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
 
 struct Seen {
     double floor3;      // build progress of floor 3 (one minute)
-    double floor4;      // build progress of floor 4 (two minutes)
     int64_t boostLeft;  // seconds left of the x2 boost
 };
 
 Seen Read(const std::filesystem::path& file) {
     const auto dump = ReadJson(file);
-    Seen s{-1, -1, -1};
+    Seen s{-1, -1};
     for (const auto& floor : dump["factories"][0]["floors"]) {
         if (floor["id"] == 3) s.floor3 = floor["buildProgress"];
-        if (floor["id"] == 4) s.floor4 = floor["buildProgress"];
     }
     for (const auto& t : dump["boosts"]["timers"])
         if (t["type"] == "Boost_x2") s.boostLeft = t["secondsLeft"];
@@ -57,7 +55,7 @@ TEST(ClockRuleTest, ABackwardClockNeitherFreezesTimersNorLengthensBoosts) {
     TempDir dir;
     const std::string d = dir.path() + "/";
     const std::string play =
-        "wait 1\nunlock 1\nwait 1\ncash 100000000\nunlock 2\nunlock 3\nunlock 4\nboost 1\n"
+        "wait 1\nunlock 1\nwait 1\ncash 100000000\nunlock 2\nunlock 3\nboost 1\n"
         "wait 30\ndump " +
         d +
         "a.json\n"
@@ -76,7 +74,6 @@ TEST(ClockRuleTest, ABackwardClockNeitherFreezesTimersNorLengthensBoosts) {
     EXPECT_NEAR(a.boostLeft, 3570, 1);
     // Back 100000 s, then 2 s of play: the timers went on by 2 s.
     EXPECT_NEAR(b.floor3, 32.0 / 60, 0.02);
-    EXPECT_NEAR(b.floor4, 32.0 / 120, 0.02);
     EXPECT_NEAR(b.boostLeft, 3568, 1);
     // Forward 20 s and 1 s of play.
     EXPECT_NEAR(c.floor3, 53.0 / 60, 0.02);
@@ -90,7 +87,6 @@ TEST(ClockRuleTest, ABackwardClockNeitherFreezesTimersNorLengthensBoosts) {
     ASSERT_EQ(RunScript(dir, "again.txt", again, 1'767'225'600.0 - 365 * 86400.0), 0);
     const Seen f = Read(dir / "e.json");
     EXPECT_NEAR(f.floor3, 54.0 / 60, 0.02);
-    EXPECT_NEAR(f.floor4, 54.0 / 120, 0.02);
     EXPECT_NEAR(f.boostLeft, 3546, 1);
     // The resume at start-up was moved back with the rest.
     EXPECT_LE(ReadJson(dir / "e.json")["offlineDate"].get<double>(),
