@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "platform/scene/Scene.h"
 
 namespace {
@@ -62,11 +63,14 @@ World BuildWorld(Scene& scene) {
 void BM_WorldPositionDeepChain(benchmark::State& state) {
     Scene scene("Bench");
     std::vector<Transform*> chain = BuildChain(scene, static_cast<int>(state.range(0)));
+    bench::AllocScope allocs;
     for (auto _ : state) {
         glm::vec3 sum(0.f);
         for (const Transform* t : chain) sum += t->position();
         benchmark::DoNotOptimize(sum);
     }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WorldPositionDeepChain)->Arg(8)->Arg(32)->Arg(128);
@@ -76,6 +80,7 @@ void BM_WorldPositionDeepChainRootMoves(benchmark::State& state) {
     Scene scene("Bench");
     std::vector<Transform*> chain = BuildChain(scene, static_cast<int>(state.range(0)));
     float x = 0.f;
+    bench::AllocScope allocs;
     for (auto _ : state) {
         chain.front()->SetLocalPosition({x += 0.001f, 0.f, 0.f});
         glm::vec3 sum(0.f);
@@ -88,6 +93,8 @@ void BM_WorldPositionDeepChainRootMoves(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(turn);
     }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WorldPositionDeepChainRootMoves)->Arg(32)->Arg(128);
@@ -98,6 +105,7 @@ void BM_WorldFrameProductsMove(benchmark::State& state) {
     Scene scene("Bench");
     const World world = BuildWorld(scene);
     const std::vector<Transform*>& all = world.all;
+    bench::AllocScope allocs;
     for (auto _ : state) {
         for (Transform* t : world.products)
             t->SetLocalPosition(t->localPosition() + glm::vec3(0.001f, 0.f, 0.f));
@@ -111,6 +119,8 @@ void BM_WorldFrameProductsMove(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(turn);
     }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocs.count()), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(all.size()));
 }
 BENCHMARK(BM_WorldFrameProductsMove);
