@@ -182,7 +182,7 @@ void Transform::SetPosition(const glm::vec3& world) {
     SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world);
 }
 
-const glm::quat& Transform::rotation() const {
+glm::quat Transform::rotation() const {
     if (m_worldStale) UpdateWorld();
     return m_worldRotation;
 }
@@ -198,7 +198,7 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(QuatFromEulerDegrees(degrees));
 }
 
-const glm::vec3& Transform::lossyScale() const {
+glm::vec3 Transform::lossyScale() const {
     if (m_worldStale) UpdateWorld();
     return m_lossyScale;
 }
