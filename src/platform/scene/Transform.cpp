@@ -156,11 +156,6 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     MarkWorldStale();
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (m_worldStale) UpdateWorld();
-    return m_localToWorld;
-}
-
 const glm::mat4& Transform::worldToLocalMatrix() const {
     if (m_worldStale) UpdateWorld();
     if (m_inverseStale) {
@@ -182,11 +177,6 @@ void Transform::SetPosition(const glm::vec3& world) {
     SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world);
 }
 
-glm::quat Transform::rotation() const {
-    if (m_worldStale) UpdateWorld();
-    return m_worldRotation;
-}
-
 void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(m_parent ? glm::inverse(m_parent->rotation()) * world : world);
 }
@@ -196,11 +186,6 @@ glm::vec3 Transform::eulerAngles() const {
 }
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(QuatFromEulerDegrees(degrees));
-}
-
-glm::vec3 Transform::lossyScale() const {
-    if (m_worldStale) UpdateWorld();
-    return m_lossyScale;
 }
 
 }  // namespace platform

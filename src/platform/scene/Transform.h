@@ -47,16 +47,25 @@ public:
     // the next read recomputes only the stale part of the chain up to the root.
     glm::vec3 position() const { return glm::vec3(localToWorldMatrix()[3]); }
     void SetPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (m_worldStale) UpdateWorld();
+        return m_worldRotation;
+    }
     void SetRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     // Product of the local scales up to the root (exact only without rotated, unevenly scaled
     // parents).
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        if (m_worldStale) UpdateWorld();
+        return m_lossyScale;
+    }
 
     // The cached matrices: a reference kept across a change is stale until the next call.
-    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const {
+        if (m_worldStale) UpdateWorld();
+        return m_localToWorld;
+    }
     const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
