@@ -59,6 +59,7 @@ void Transform::DetachFromParent() {
     auto& c = m_parent->m_children;
     c.erase(std::find(c.begin(), c.end(), this));
     m_parent = nullptr;
+    MarkWorldStale();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -75,13 +76,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    MarkWorldStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.f);
         auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
-        m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                        safeDiv(worldScale.z, ps.z)};
+        SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                       safeDiv(worldScale.z, ps.z)});
     }
     m_owner->HierarchyActiveChanged(wasActive);
 }
@@ -105,17 +107,62 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
+void Transform::MarkWorldStale() {
+    if (m_worldStale) return;
+    m_worldStale = true;
+    for (Transform* child : m_children) child->MarkWorldStale();
+}
+
+void Transform::UpdateWorld() const {
+    glm::mat4 local = glm::mat4_cast(m_localRotation);
+    local[0] *= m_localScale.x;
+    local[1] *= m_localScale.y;
+    local[2] *= m_localScale.z;
+    local[3] = glm::vec4(m_localPosition, 1.f);
+    if (m_parent) {
+        if (m_parent->m_worldStale) m_parent->UpdateWorld();
+        m_localToWorld = m_parent->m_localToWorld * local;
+        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+        m_lossyScale = m_parent->m_lossyScale * m_localScale;
+    } else {
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
+        m_lossyScale = m_localScale;
+    }
+    m_worldStale = false;
+    m_inverseStale = true;
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    m_localPosition = p;
+    MarkWorldStale();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    m_localRotation = glm::normalize(q);
+    MarkWorldStale();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    m_localScale = s;
+    MarkWorldStale();
+}
+
 glm::vec3 Transform::localEulerAngles() const {
     return EulerDegreesFromQuat(m_localRotation);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     m_localRotation = QuatFromEulerDegrees(degrees);
+    MarkWorldStale();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), m_localPosition) *
-                      glm::mat4_cast(m_localRotation) * glm::scale(glm::mat4(1.f), m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (m_worldStale) UpdateWorld();
+    if (m_inverseStale) {
+        m_worldToLocal = glm::inverse(m_localToWorld);
+        m_inverseStale = false;
+    }
+    return m_worldToLocal;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -126,20 +173,12 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.f));
 }
 
-glm::vec3 Transform::position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
-}
-
 void Transform::SetPosition(const glm::vec3& world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::rotation() const {
-    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->rotation()) * world : world);
+    SetLocalRotation(m_parent ? glm::inverse(m_parent->rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -147,10 +186,6 @@ glm::vec3 Transform::eulerAngles() const {
 }
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(QuatFromEulerDegrees(degrees));
-}
-
-glm::vec3 Transform::lossyScale() const {
-    return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
 }
 
 }  // namespace platform

@@ -34,25 +34,39 @@ public:
     bool IsChildOf(const Transform* other) const;
 
     const glm::vec3& localPosition() const { return m_localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { m_localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p);
     const glm::quat& localRotation() const { return m_localRotation; }
-    void SetLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q);
     const glm::vec3& localScale() const { return m_localScale; }
-    void SetLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void SetLocalScale(const glm::vec3& s);
     // Euler angles in degrees (X, Y, Z), in [0, 360).
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const;
+    // World values are cached: a change marks the transform and everything below it stale, and
+    // the next read recomputes only the stale part of the chain up to the root.
+    glm::vec3 position() const { return glm::vec3(localToWorldMatrix()[3]); }
     void SetPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (m_worldStale) UpdateWorld();
+        return m_worldRotation;
+    }
     void SetRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::vec3 lossyScale() const;
+    // Product of the local scales up to the root (exact only without rotated, unevenly scaled
+    // parents).
+    glm::vec3 lossyScale() const {
+        if (m_worldStale) UpdateWorld();
+        return m_lossyScale;
+    }
 
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    // The cached matrices: a reference kept across a change is stale until the next call.
+    const glm::mat4& localToWorldMatrix() const {
+        if (m_worldStale) UpdateWorld();
+        return m_localToWorld;
+    }
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
@@ -66,6 +80,18 @@ private:
     glm::vec3 m_localPosition{0.f};
     glm::quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 m_localScale{1.f};
+
+    // Marks this transform's world values stale, and those of every transform below it. A stale
+    // transform has only stale transforms below it, so the walk stops at one already stale.
+    void MarkWorldStale();
+    void UpdateWorld() const;
+
+    mutable glm::mat4 m_localToWorld{1.f};
+    mutable glm::mat4 m_worldToLocal{1.f};
+    mutable glm::quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 m_lossyScale{1.f};
+    mutable bool m_worldStale = false;    // the three world values above
+    mutable bool m_inverseStale = false;  // m_worldToLocal
 };
 
 glm::quat QuatFromEulerDegrees(const glm::vec3& degrees);
