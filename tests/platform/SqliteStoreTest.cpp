@@ -71,6 +71,12 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     f << bytes;
 }
 
+// The save format's tables at version 1, as a tool would create them.
+constexpr const char* kSaveTables =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    "INSERT INTO meta VALUES ('schema_version', 1);";
+
 std::vector<std::string> DamagedFiles(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -263,24 +269,43 @@ TEST_F(SqliteStoreTest, DamagedFileIsKeptAsideAndANewSaveStarts) {
                  "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO players "
                  "VALUES (1, 'x');");
          }},
-        {"unknown kind",
+        // More than the save's two tables: each would act inside the game's own writes or
+        // change what a key means.
+        {"trigger",
          [](const std::string& p) {
              Raw raw(p);
-             raw.Exec(
-                 "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                 "WITHOUT ROWID;"
-                 "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                 "INSERT INTO meta VALUES ('schema_version', 1);"
-                 "INSERT INTO kv VALUES ('Gold', 2, '10'), ('odd', 7, 1);");
+             raw.Exec(std::string(kSaveTables) +
+                      "INSERT INTO kv VALUES ('Gold', 2, '4992220');"
+                      "CREATE TRIGGER wipe AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
          }},
-        {"other version",
+        {"view",
+         [](const std::string& p) {
+             Raw raw(p);
+             raw.Exec(std::string(kSaveTables) + "CREATE VIEW gold AS SELECT * FROM kv;");
+         }},
+        {"index",
+         [](const std::string& p) {
+             Raw raw(p);
+             raw.Exec(std::string(kSaveTables) + "CREATE INDEX kinds ON kv (kind);");
+         }},
+        {"extra table",
+         [](const std::string& p) {
+             Raw raw(p);
+             raw.Exec(std::string(kSaveTables) + "CREATE TABLE notes (text);");
+         }},
+        {"key without case",
          [](const std::string& p) {
              Raw raw(p);
              raw.Exec(
-                 "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                 "WITHOUT ROWID;"
+                 "CREATE TABLE kv (key TEXT COLLATE NOCASE PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                 "NULL, value) WITHOUT ROWID;"
                  "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                 "INSERT INTO meta VALUES ('schema_version', 2);");
+                 "INSERT INTO meta VALUES ('schema_version', 1);");
+         }},
+        {"no version",
+         [](const std::string& p) {
+             Raw raw(p);
+             raw.Exec(std::string(kSaveTables) + "DELETE FROM meta;");
          }},
     };
     for (const Case& c : cases) {
@@ -349,23 +374,93 @@ TEST_F(SqliteStoreTest, FailedCommitKeepsValuesPendingAndSucceedsLater) {
     EXPECT_EQ(locker.Rows("SELECT key, value FROM kv"), (std::vector<std::string>{"a|2"}));
 }
 
-TEST_F(SqliteStoreTest, UnusableFolderKeepsValuesUntilItCanBeWritten) {
-    const std::string folder = dir / "data";
-    WriteFile(folder, "a file where the folder should be");
+// A real save of someone's game, written by a store of its own.
+void WriteGame(const std::string& folder, const std::string& gold = "4992220") {
     SqliteStore store(folder);
-    EXPECT_FALSE(store.isOpen());
-    EXPECT_FALSE(store.refused());
-    EXPECT_FALSE(store.problem().empty());
-    store.SetInt("Grade", 2);
-    EXPECT_FALSE(store.Commit());
-    EXPECT_EQ(store.GetInt("Grade"), 2);
+    store.SetString("Gold", gold);
+    store.SetInt("FLOOR_LEVEL_1_1", 30);
+    ASSERT_TRUE(store.Commit());
+}
+
+TEST_F(SqliteStoreTest, SaveThatWasNotLoadedIsNeverWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&folder)> block, unblock;
+        platform::SaveState state;
+        const char* gold;  // read at start-up; nullptr when nothing was read
+    };
+    const Case cases[] = {
+        {"a file where the folder should be",
+         [](const std::string& f) {
+             fs::rename(f, f + ".away");
+             WriteFile(f, "not a folder");
+         },
+         [](const std::string& f) {
+             fs::remove(f);
+             fs::rename(f + ".away", f);
+         },
+         platform::SaveState::NotLoaded, nullptr},
+        {"the lock path blocked by a folder",
+         [](const std::string& f) {
+             fs::remove(f + "/save.db.lock");
+             fs::create_directory(f + "/save.db.lock");
+         },
+         [](const std::string& f) { fs::remove(f + "/save.db.lock"); },
+         platform::SaveState::ReadOnly, "4992220"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        const std::string folder = d / "data";
+        WriteGame(folder);
+        const std::string before = ReadFile(folder + "/save.db");
+        platform::Log::ClearCaptured();
+
+        c.block(folder);
+        SqliteStore store(folder);
+        EXPECT_EQ(store.state(), c.state);
+        EXPECT_FALSE(store.refused());
+        EXPECT_FALSE(store.savesProgress());
+        EXPECT_EQ(store.problem().rfind("Progress is not being saved: ", 0), 0u) << store.problem();
+        if (c.gold)
+            EXPECT_EQ(store.GetString("Gold"), c.gold);
+        else
+            EXPECT_EQ(store.size(), 0u);
+        // The game plays on: a blank or loaded game, changed, committed every frame.
+        store.SetString("Gold", "100");
+        store.DeleteKey("FLOOR_LEVEL_1_1");
+        EXPECT_FALSE(store.Commit());
+        c.unblock(folder);
+        EXPECT_FALSE(store.Commit());
+        EXPECT_FALSE(store.RetryLoad());  // the game has written: it cannot take the save now
+        EXPECT_EQ(store.GetString("Gold"), "100");
+        EXPECT_EQ(LoggedCount(LogLevel::Error, "Progress is not being saved"), 1u);
+        EXPECT_EQ(ReadFile(folder + "/save.db"), before);
+        EXPECT_TRUE(DamagedFiles(folder).empty());
+    }
+}
+
+TEST_F(SqliteStoreTest, RetryLoadsTheSaveWhileNothingWasWritten) {
+    const std::string folder = dir / "data";
+    WriteGame(folder);
+    fs::rename(folder, folder + ".away");
+    WriteFile(folder, "not a folder");
+    SqliteStore store(folder);
+    ASSERT_EQ(store.state(), platform::SaveState::NotLoaded);
+    EXPECT_FALSE(store.RetryLoad());  // still blocked
+    EXPECT_EQ(LoggedCount(LogLevel::Error, "Progress is not being saved"), 1u);
 
     fs::remove(folder);
-    ASSERT_TRUE(store.Commit());
-    EXPECT_TRUE(store.isOpen());
+    fs::rename(folder + ".away", folder);
+    ASSERT_TRUE(store.RetryLoad());
+    EXPECT_EQ(store.state(), platform::SaveState::Saving);
     EXPECT_EQ(store.problem(), "");
+    EXPECT_EQ(store.GetString("Gold"), "4992220");
+    store.SetInt("Grade", 2);
+    ASSERT_TRUE(store.Commit());
     Raw raw(folder + "/save.db");
-    EXPECT_EQ(raw.Rows("SELECT key, value FROM kv"), (std::vector<std::string>{"Grade|2"}));
+    EXPECT_EQ(raw.Rows("SELECT key, value FROM kv ORDER BY key"),
+              (std::vector<std::string>{"FLOOR_LEVEL_1_1|30", "Gold|4992220", "Grade|2"}));
 }
 
 TEST_F(SqliteStoreTest, SecondStoreOnTheSameFolderIsRefused) {
