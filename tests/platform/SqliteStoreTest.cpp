@@ -481,3 +481,300 @@ TEST_F(SqliteStoreTest, SecondStoreOnTheSameFolderIsRefused) {
     EXPECT_FALSE(third.refused());
     EXPECT_EQ(third.GetInt("a"), 1);  // the refused store wrote nothing
 }
+
+namespace {
+// Every file of the folder with its size and a hash of its bytes. A -shm is SQLite's index of
+// the -wal, which readers update in place; it holds no data and is left out.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "-shm") == 0) continue;
+        const std::string bytes = ReadFile(e.path().string());
+        files[name] =
+            std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+}
+
+// A save of the given version, left as a killed game leaves it (its last commit in the -wal).
+void WriteVersionedSave(const std::string& path, int version) {
+    WriteFile(path, "");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db,
+                 ("PRAGMA journal_mode = WAL;" + std::string(kSaveTables) +
+                  "UPDATE meta SET value = " + std::to_string(version) +
+                  " WHERE name = 'schema_version';"
+                  "INSERT INTO kv VALUES ('Gold', 2, '4992220');")
+                     .c_str(),
+                 nullptr, nullptr, nullptr);
+    // Closing would checkpoint and remove the -wal: keep it as a killed process would.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
+}
+}  // namespace
+
+TEST_F(SqliteStoreTest, NewerSaveIsRefusedAndLeftByteForByte) {
+    WriteVersionedSave(SavePath(), 2);
+    ASSERT_GT(ReadFile(SavePath() + "-wal").size(), 0u);
+    const auto before = FolderBytes(dir.path());
+    for (auto mode : {SqliteStore::Mode::ReadWrite, SqliteStore::Mode::ReadOnly}) {
+        SqliteStore store(dir.path(), mode);
+        EXPECT_EQ(store.state(), platform::SaveState::TooNew);
+        EXPECT_TRUE(store.refused());
+        EXPECT_EQ(store.fileVersion(), 2);
+        EXPECT_NE(store.problem().find("written by a newer version of idle-factory (save format 2; "
+                                       "this version reads up to 1)"),
+                  std::string::npos)
+            << store.problem();
+        EXPECT_EQ(store.size(), 0u);
+        store.SetString("Gold", "100");
+        EXPECT_FALSE(store.Commit());
+    }
+    auto after = FolderBytes(dir.path());
+    after.erase("save.db.lock");  // the read-write store's lock, beside the save
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(SqliteStoreTest, RowsThatDoNotFitTheirKindReadAsAbsent) {
+    const char* kAllRows = "SELECT key, kind, typeof(value), quote(value) FROM kv ORDER BY key";
+    {
+        Raw raw((WriteFile(SavePath(), ""), SavePath()));
+        ASSERT_TRUE(raw.Exec(std::string(kSaveTables) +
+                             "INSERT INTO kv VALUES ('Diamond', 2, '35'), ('Grade', 0, 3),"
+                             "('Speed', 1, 2), ('Gold', 2, 5000), ('Big', 0, 4294967296),"
+                             "('Half', 0, 1.5), ('Name', 0, 'x'), ('Raw', 2, x'00ff'),"
+                             "('Nothing', 2, NULL), ('Odd', 7, 1), ('Texty', 'zero', 1),"
+                             "('Esc' || char(27) || '[2J', 2, 7)"))
+            << raw.Error();
+    }
+    const auto before = Raw(SavePath()).Rows(kAllRows);
+    ASSERT_EQ(before.size(), 12u);
+    SqliteStore store(dir.path());
+    ASSERT_EQ(store.state(), platform::SaveState::Saving) << store.problem();
+    EXPECT_TRUE(store.damagedPath().empty());
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Diamond", "Grade", "Speed"}));
+    EXPECT_EQ(store.GetString("Diamond"), "35");
+    EXPECT_EQ(store.GetFloat("Speed"), 2.f);
+    EXPECT_FALSE(store.HasKey("Gold"));
+    const char* named[] = {"'Gold' holds integer 5000",
+                           "'Big'",
+                           "'Half'",
+                           "'Name'",
+                           "'Raw'",
+                           "'Nothing'",
+                           "'Odd'",
+                           "'Texty'",
+                           "'Esc?[2J'"};
+    for (const char* part : named) EXPECT_EQ(LoggedCount(LogLevel::Warning, part), 1u) << part;
+    EXPECT_EQ(LoggedCount(LogLevel::Warning, "reads as absent"), std::size(named));
+    EXPECT_EQ(LoggedCount(LogLevel::Error, "save"), 0u);
+    // Nothing is rewritten until the game writes the key itself.
+    EXPECT_EQ(Raw(SavePath()).Rows(kAllRows), before);
+    store.SetString("Gold", "100");
+    ASSERT_TRUE(store.Commit());
+    Raw raw(SavePath());
+    EXPECT_EQ(raw.Rows("SELECT kind, value FROM kv WHERE key = 'Gold'"),
+              std::vector<std::string>{"2|100"});
+    EXPECT_EQ(raw.Rows("SELECT count(*) FROM kv"), std::vector<std::string>{"12"});
+}
+
+TEST_F(SqliteStoreTest, ManyMisfitRowsAreCountedNotListed) {
+    {
+        Raw raw((WriteFile(SavePath(), ""), SavePath()));
+        std::string sql = kSaveTables;
+        for (int i = 0; i < 50; ++i)
+            sql += "INSERT INTO kv VALUES ('k" + std::to_string(i) + "', 9, 0);";
+        ASSERT_TRUE(raw.Exec(sql)) << raw.Error();
+    }
+    SqliteStore store(dir.path());
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(LoggedCount(LogLevel::Warning, "it reads as absent"), 10u);
+    EXPECT_EQ(LoggedCount(LogLevel::Warning, "40 more keys"), 1u);
+}
+
+namespace {
+// A made-up format history: version 0 named its kinds in words ('int', 'float', 'string') in a
+// column `type`; steps 1 and 2 only leave a trace. Each step appends its number to meta 'trail'.
+bool Trail(sqlite3* db, int step, std::string& why) {
+    const std::string sql =
+        "INSERT INTO meta VALUES ('trail', '') ON CONFLICT (name) DO NOTHING;"
+        "UPDATE meta SET value = value || '" +
+        std::to_string(step) + ";' WHERE name = 'trail'";
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) == SQLITE_OK) return true;
+    why = err ? err : "?";
+    sqlite3_free(err);
+    return false;
+}
+
+const platform::SaveMigration kFrom0{
+    0, [](sqlite3* db, std::string& why) {
+        const char* sql =
+            "ALTER TABLE kv RENAME TO kv0;"
+            "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind "
+            "INTEGER NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO kv SELECT key, CASE type WHEN 'int' THEN "
+            "0 WHEN 'float' THEN 1 ELSE 2 END, value FROM kv0;"
+            "DROP TABLE kv0;";
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            return false;
+        }
+        return Trail(db, 0, why);
+    }};
+const platform::SaveMigration kFrom1{
+    1, [](sqlite3* db, std::string& why) { return Trail(db, 1, why); }};
+const platform::SaveMigration kFrom2{
+    2, [](sqlite3* db, std::string& why) { return Trail(db, 2, why); }};
+
+void WriteVersion0(const std::string& path) {
+    WriteFile(path, "");
+    Raw raw(path);
+    raw.Exec(
+        "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+        "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO meta VALUES ('schema_version', 0);"
+        "INSERT INTO kv VALUES ('Gold', 'string', '4992220'), ('Grade', 'int', 3),"
+        "('QvBundle_HighScore', 'float', 2.5);");
+}
+}  // namespace
+
+TEST_F(SqliteStoreTest, OlderSaveGoesThroughEveryStepInOrder) {
+    // Listed out of order: the steps run by version.
+    const platform::SaveFormat format{3, {kFrom2, kFrom0, kFrom1}};
+    struct Case {
+        int version;
+        const char* trail;
+    };
+    for (const Case& c : {Case{0, "0;1;2;"}, Case{1, "1;2;"}, Case{2, "2;"}}) {
+        SCOPED_TRACE(c.version);
+        platform::Log::ClearCaptured();
+        TempDir d;
+        const std::string path = d / "save.db";
+        if (c.version == 0) {
+            WriteVersion0(path);
+        } else {
+            WriteVersionedSave(path, c.version);
+            Raw raw(path);
+            raw.Exec("INSERT INTO kv VALUES ('Grade', 0, 3), ('QvBundle_HighScore', 1, 2.5)");
+        }
+        const std::string before = ReadFile(path);
+        {
+            SqliteStore store(d.path(), SqliteStore::Mode::ReadWrite, format);
+            ASSERT_EQ(store.state(), platform::SaveState::Saving) << store.problem();
+            EXPECT_EQ(store.fileVersion(), c.version);
+            EXPECT_EQ(LoggedCount(LogLevel::Info, "upgraded from format"), 1u);
+            EXPECT_EQ(store.GetString("Gold"), "4992220");
+            EXPECT_EQ(store.GetInt("Grade"), 3);
+            EXPECT_EQ(store.GetFloat("QvBundle_HighScore"), 2.5f);
+            EXPECT_EQ(store.upgradeCopyPath(), path + ".version-" + std::to_string(c.version));
+            store.SetInt("Grade", 4);
+            ASSERT_TRUE(store.Commit());
+        }
+        Raw raw(path);
+        EXPECT_EQ(raw.Rows("SELECT name, value FROM meta ORDER BY name"),
+                  (std::vector<std::string>{"schema_version|3", std::string("trail|") + c.trail}));
+        // The file as it was before, kept beside it.
+        Raw old(path + ".version-" + std::to_string(c.version));
+        EXPECT_EQ(old.Rows("SELECT value FROM meta WHERE name = 'schema_version'"),
+                  std::vector<std::string>{std::to_string(c.version)});
+        EXPECT_EQ(old.Rows("SELECT value FROM kv WHERE key = 'Grade'"),
+                  std::vector<std::string>{"3"});
+        // Opened again: nothing more to upgrade.
+        SqliteStore again(d.path(), SqliteStore::Mode::ReadWrite, format);
+        EXPECT_EQ(again.GetInt("Grade"), 4);
+        EXPECT_EQ(again.upgradeCopyPath(), "");
+    }
+}
+
+TEST_F(SqliteStoreTest, UpgradeThatFailsLeavesTheFileAsItWas) {
+    const platform::SaveMigration broken{1, [](sqlite3* db, std::string& why) {
+                                             // Half done, then fails: nothing of it may stay.
+                                             sqlite3_exec(db, "DELETE FROM kv", nullptr, nullptr,
+                                                          nullptr);
+                                             why = "cannot convert";
+                                             return false;
+                                         }};
+    const platform::SaveMigration addsTrigger{
+        1, [](sqlite3* db, std::string&) {
+            return sqlite3_exec(db, "CREATE TRIGGER t AFTER INSERT ON kv BEGIN SELECT 1; END",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+        }};
+    for (const auto& step : {broken, addsTrigger}) {
+        TempDir d;
+        WriteVersion0(d / "save.db");
+        const std::string before = ReadFile(d / "save.db");
+        SqliteStore store(d.path(), SqliteStore::Mode::ReadWrite, {2, {kFrom0, step}});
+        EXPECT_EQ(store.state(), platform::SaveState::NotLoaded);
+        EXPECT_NE(store.problem().find("cannot upgrade the save from format 0"), std::string::npos)
+            << store.problem();
+        EXPECT_EQ(store.size(), 0u);
+        store.SetInt("Grade", 1);
+        EXPECT_FALSE(store.Commit());
+        Raw raw(d / "save.db");
+        EXPECT_EQ(raw.Rows("SELECT key, type, value FROM kv ORDER BY key"),
+                  (std::vector<std::string>{"Gold|string|4992220", "Grade|int|3",
+                                            "QvBundle_HighScore|float|2.5"}));
+        EXPECT_EQ(raw.Rows("SELECT value FROM meta"), std::vector<std::string>{"0"});
+        EXPECT_TRUE(DamagedFiles(d.path()).empty());
+    }
+}
+
+TEST_F(SqliteStoreTest, SaveOlderThanEveryStepIsDamaged) {
+    WriteVersion0(SavePath());
+    SqliteStore store(dir.path());  // the game's own format has no step from version 0
+    EXPECT_EQ(store.state(), platform::SaveState::Saving);
+    ASSERT_FALSE(store.damagedPath().empty());
+    EXPECT_NE(store.problem().find("schema version 0 is older than any this game can read"),
+              std::string::npos)
+        << store.problem();
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyStoreReadsAndLeavesTheFolderAsItWas) {
+    WriteVersion0(SavePath());
+    {
+        // An older save is upgraded in memory only.
+        const auto before = FolderBytes(dir.path());
+        SqliteStore store(dir.path(), SqliteStore::Mode::ReadOnly, {1, {kFrom0}});
+        ASSERT_EQ(store.state(), platform::SaveState::ReadOnly) << store.problem();
+        EXPECT_EQ(store.GetString("Gold"), "4992220");
+        EXPECT_EQ(store.GetInt("Grade"), 3);
+        store.SetInt("Grade", 9);
+        EXPECT_FALSE(store.Commit());
+        EXPECT_EQ(FolderBytes(dir.path()), before);
+    }
+    fs::remove(SavePath());
+    WriteGame(dir.path());
+    const auto before = FolderBytes(dir.path());
+    // Beside a running game, which holds the lock.
+    SqliteStore game(dir.path());
+    game.SetString("Gold", "5000000");
+    ASSERT_TRUE(game.Commit());
+    SqliteStore reader(dir.path(), SqliteStore::Mode::ReadOnly);
+    ASSERT_EQ(reader.state(), platform::SaveState::ReadOnly) << reader.problem();
+    EXPECT_EQ(reader.GetString("Gold"), "5000000");
+    EXPECT_EQ(LoggedCount(LogLevel::Error, "save"), 0u);
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no save", [](const std::string&) {}, "there is no save in"},
+        {"damaged", [](const std::string& f) { WriteFile(f + "/save.db", std::string(900, 'x')); },
+         "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        c.make(d.path());
+        const auto files = FolderBytes(d.path());
+        SqliteStore store(d.path(), SqliteStore::Mode::ReadOnly);
+        EXPECT_EQ(store.state(), platform::SaveState::NotLoaded);
+        EXPECT_NE(store.problem().find(c.problem), std::string::npos) << store.problem();
+        EXPECT_EQ(FolderBytes(d.path()), files);
+    }
+}

@@ -290,6 +290,10 @@ void SqliteStore::Open() {
             return fail("cannot read the upgraded save (" + why + ")");
         }
     }
+    if (!Prepare(why)) {
+        CloseDb();
+        return fail("cannot use " + m_path + " (" + why + ")");
+    }
     LoadRows(rows);
     m_state = SaveState::Saving;
     m_problem.clear();
@@ -651,7 +655,6 @@ SqliteStore::Outcome SqliteStore::OpenWritable(bool fresh, std::string& why) {
             return Outcome::Unavailable;
         }
     }
-    if (!Prepare(why)) return Outcome::Unavailable;
     return Outcome::Ok;
 }
 
