@@ -1,4 +1,6 @@
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -777,4 +779,132 @@ TEST_F(SqliteStoreTest, ReadOnlyStoreReadsAndLeavesTheFolderAsItWas) {
         EXPECT_NE(store.problem().find(c.problem), std::string::npos) << store.problem();
         EXPECT_EQ(FolderBytes(d.path()), files);
     }
+}
+
+namespace {
+// Runs f in a child process with no more rights than a player has (as nobody when the tests run
+// as root, who may write read-only files) and returns the text it gave back.
+std::string AsPlayer(const std::function<std::string()>& f) {
+    int p[2];
+    if (::pipe(p) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(p[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        const std::string out = f();
+        if (::write(p[1], out.data(), out.size()) < 0) ::_exit(4);
+        ::_exit(0);
+    }
+    ::close(p[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    ::close(p[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " (child failed)";
+    return out;
+}
+}  // namespace
+
+TEST_F(SqliteStoreTest, SaveThatCannotBeWrittenIsLoadedReadOnly) {
+    struct Case {
+        const char* name;
+        fs::perms folder, file, lock;
+    };
+    const auto ro = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto rx = ro | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const auto rw = ro | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const Case cases[] = {
+        {"read-only file", fs::perms::all, ro, rw},
+        {"read-only folder", rx, rw, ro},        // no lock either
+        {"no -wal can be created", rx, rw, rw},  // the lock holds, the journal cannot be made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        fs::permissions(d.path(), rx | fs::perms::owner_write);
+        const std::string folder = d / "data";
+        WriteGame(folder);
+        const std::string save = folder + "/save.db";
+        fs::permissions(save, c.file);
+        fs::permissions(save + ".lock", c.lock);
+        fs::permissions(folder, c.folder);
+        const auto before = FolderBytes(folder);
+
+        const std::string seen = AsPlayer([&] {
+            SqliteStore store(folder);
+            const bool said = store.problem().rfind("Progress is not being saved: ", 0) == 0;
+            store.SetString("Gold", "100");
+            const bool committed = store.Commit();
+            return "state " + std::to_string(static_cast<int>(store.state())) + ", Gold " +
+                   store.GetString("Gold").value_or("-") + ", said " + std::to_string(said) +
+                   ", committed " + std::to_string(committed) + ", damaged " +
+                   std::to_string(!store.damagedPath().empty());
+        });
+        EXPECT_EQ(seen, "state 1, Gold 100, said 1, committed 0, damaged 0");
+        fs::permissions(folder, fs::perms::all);
+        EXPECT_EQ(FolderBytes(folder), before);
+        SqliteStore again(folder);
+        EXPECT_EQ(again.GetString("Gold"), "4992220");
+    }
+}
+
+TEST_F(SqliteStoreTest, LinkedSaveFilesAreNotOpened) {
+    const std::string first = dir / "first";
+    const std::string outside = dir / "outside";
+    fs::create_directories(outside);
+    WriteGame(first);
+    SqliteStore running(first);  // the game of the first folder, running
+    ASSERT_EQ(running.state(), platform::SaveState::Saving);
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& second)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"save.db a symbolic link",
+         [&](const std::string& s) { fs::create_symlink(first + "/save.db", s + "/save.db"); },
+         "is a symbolic link"},
+        {"save.db a hard link",
+         [&](const std::string& s) { fs::create_hard_link(first + "/save.db", s + "/save.db"); },
+         "has other hard links"},
+        {"-wal a symbolic link",
+         [&](const std::string& s) {
+             WriteGame(s);
+             fs::create_symlink(outside + "/journal", s + "/save.db-wal");
+         },
+         "is a symbolic link"},
+        {"the lock a symbolic link",
+         [&](const std::string& s) {
+             WriteGame(s);
+             fs::remove(s + "/save.db.lock");
+             fs::create_symlink(first + "/save.db.lock", s + "/save.db.lock");
+         },
+         "is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        const std::string second = d / "second";
+        fs::create_directories(second);
+        c.make(second);
+        const auto firstBefore = FolderBytes(first);
+        const auto secondBefore = FolderBytes(second);
+        {
+            SqliteStore store(second);
+            EXPECT_EQ(store.state(), platform::SaveState::NotLoaded);
+            EXPECT_NE(store.problem().find(c.problem), std::string::npos) << store.problem();
+            store.SetString("Gold", "100");
+            EXPECT_FALSE(store.Commit());
+        }
+        EXPECT_EQ(FolderBytes(first), firstBefore);
+        EXPECT_EQ(FolderBytes(second), secondBefore);
+        EXPECT_TRUE(fs::is_empty(outside));
+    }
+    EXPECT_EQ(running.GetString("Gold"), "4992220");
+    running.SetInt("Grade", 5);
+    EXPECT_TRUE(running.Commit());
 }
