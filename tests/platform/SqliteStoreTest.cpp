@@ -500,7 +500,7 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder) {
 }
 
 // A save of the given version, left as a killed game leaves it (its last commit in the -wal).
-void WriteVersionedSave(const std::string& path, int version) {
+void WriteVersionedSave(const std::string& path, int64_t version, const std::string& more = "") {
     WriteFile(path, "");
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -508,7 +508,8 @@ void WriteVersionedSave(const std::string& path, int version) {
                  ("PRAGMA journal_mode = WAL;" + std::string(kSaveTables) +
                   "UPDATE meta SET value = " + std::to_string(version) +
                   " WHERE name = 'schema_version';"
-                  "INSERT INTO kv VALUES ('Gold', 2, '4992220');")
+                  "INSERT INTO kv VALUES ('Gold', 2, '4992220');" +
+                  more)
                      .c_str(),
                  nullptr, nullptr, nullptr);
     // Closing would checkpoint and remove the -wal: keep it as a killed process would.
@@ -518,25 +519,46 @@ void WriteVersionedSave(const std::string& path, int version) {
 }  // namespace
 
 TEST_F(SqliteStoreTest, NewerSaveIsRefusedAndLeftByteForByte) {
-    WriteVersionedSave(SavePath(), 2);
-    ASSERT_GT(ReadFile(SavePath() + "-wal").size(), 0u);
-    const auto before = FolderBytes(dir.path());
-    for (auto mode : {SqliteStore::Mode::ReadWrite, SqliteStore::Mode::ReadOnly}) {
-        SqliteStore store(dir.path(), mode);
-        EXPECT_EQ(store.state(), platform::SaveState::TooNew);
-        EXPECT_TRUE(store.refused());
-        EXPECT_EQ(store.fileVersion(), 2);
-        EXPECT_NE(store.problem().find("written by a newer version of idle-factory (save format 2; "
-                                       "this version reads up to 1)"),
-                  std::string::npos)
-            << store.problem();
-        EXPECT_EQ(store.size(), 0u);
-        store.SetString("Gold", "100");
-        EXPECT_FALSE(store.Commit());
+    struct Case {
+        const char* name;
+        int64_t version;
+        const char* more;  // what a newer format might add
+        int shown;
+    };
+    const Case cases[] = {
+        {"version 2", 2, "", 2},
+        {"version 2 with more objects", 2,
+         "CREATE TABLE stats (k, v); CREATE INDEX kinds ON kv (kind);"
+         "CREATE TRIGGER t AFTER INSERT ON kv BEGIN SELECT 1; END;",
+         2},
+        {"a huge version", 9'000'000'000'000'000'000, "", std::numeric_limits<int>::max()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        WriteVersionedSave(d / "save.db", c.version, c.more);
+        ASSERT_GT(ReadFile(d / "save.db-wal").size(), 0u);
+        const auto before = FolderBytes(d.path());
+        for (auto mode : {SqliteStore::Mode::ReadWrite, SqliteStore::Mode::ReadOnly}) {
+            SqliteStore store(d.path(), mode);
+            EXPECT_EQ(store.state(), platform::SaveState::TooNew);
+            EXPECT_TRUE(store.refused());
+            EXPECT_EQ(store.fileVersion(), c.shown);
+            EXPECT_NE(
+                store.problem().find("written by a newer version of idle-factory (save "
+                                     "format " +
+                                     std::to_string(c.shown) + "; this version reads up to 1)"),
+                std::string::npos)
+                << store.problem();
+            EXPECT_EQ(store.size(), 0u);
+            store.SetString("Gold", "100");
+            EXPECT_FALSE(store.Commit());
+        }
+        auto after = FolderBytes(d.path());
+        after.erase("save.db.lock");  // the read-write store's lock, beside the save
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(DamagedFiles(d.path()).empty());
     }
-    auto after = FolderBytes(dir.path());
-    after.erase("save.db.lock");  // the read-write store's lock, beside the save
-    EXPECT_EQ(after, before);
 }
 
 TEST_F(SqliteStoreTest, RowsThatDoNotFitTheirKindReadAsAbsent) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -404,17 +405,18 @@ SqliteStore::Outcome SqliteStore::Inspect(sqlite3*& reader, Rows& rows, bool& fr
         }
     }
     // Tables (and their automatic indexes) only: a trigger or a view would run inside the
-    // game's own writes.
+    // game's own writes. Told after the version: a newer format may hold more.
     bool any = false;
+    std::string extra;
     {
         Query q(reader, "SELECT type, name, sql IS NULL FROM sqlite_master");
         while ((rc = q.Next()) == SQLITE_ROW) {
             any = true;
             const std::string type = Text(q.st, 0);
             if (type == "table" || (type == "index" && sqlite3_column_int(q.st, 2) == 1)) continue;
-            why = "it holds a " + Shown(type) + " '" + Shown(Text(q.st, 1)) +
-                  "' besides the save's tables";
-            return Outcome::Damaged;
+            if (extra.empty())
+                extra = "it holds a " + Shown(type) + " '" + Shown(Text(q.st, 1)) +
+                        "' besides the save's tables";
         }
         if (rc != SQLITE_DONE) return failed(rc);
     }
@@ -435,24 +437,32 @@ SqliteStore::Outcome SqliteStore::Inspect(sqlite3*& reader, Rows& rows, bool& fr
             return Outcome::Damaged;
         }
         const sqlite3_int64 version = sqlite3_column_int64(q.st, 0);
-        if (version > std::numeric_limits<int>::max()) {
-            m_fileVersion = std::numeric_limits<int>::max();
+        if (version > m_format.version) {
+            m_fileVersion =
+                static_cast<int>(std::min<sqlite3_int64>(version, std::numeric_limits<int>::max()));
             return Outcome::TooNew;
         }
-        if (version < std::numeric_limits<int>::min()) {
-            why = "schema version " + std::to_string(version);
+        // The oldest version there is a step from; older files cannot be read.
+        sqlite3_int64 oldest = m_format.version;
+        for (const SaveMigration& m : m_format.migrations)
+            oldest = std::min<sqlite3_int64>(oldest, m.from);
+        if (version < oldest) {
+            why = "schema version " + std::to_string(version) +
+                  " is older than any this game can read";
             return Outcome::Damaged;
         }
         m_fileVersion = static_cast<int>(version);
     }
-    if (m_fileVersion > m_format.version) return Outcome::TooNew;
+    if (!extra.empty()) {
+        why = extra;
+        return Outcome::Damaged;
+    }
     if (m_fileVersion < m_format.version) {
         for (int v = m_fileVersion; v < m_format.version; ++v) {
             bool found = false;
             for (const SaveMigration& m : m_format.migrations) found = found || m.from == v;
             if (!found) {
-                why = "schema version " + std::to_string(m_fileVersion) +
-                      " is older than any this game can read";
+                why = "there is no step from schema version " + std::to_string(v);
                 return Outcome::Damaged;
             }
         }
