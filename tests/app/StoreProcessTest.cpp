@@ -478,3 +478,40 @@ TEST_F(StoreProcessTest, SimulatorReadsTheSaveThroughTheStoreWithoutTouchingIt) 
     EXPECT_NE(ReadFile(dir / "err").find("is damaged"), std::string::npos) << ReadFile(dir / "err");
     EXPECT_EQ(ReadBytes(other / "save.db"), garbage);
 }
+
+TEST_F(StoreProcessTest, HostTellsTheScreenWhatBecameOfTheSave) {
+    game::HostOptions options;
+    options.headless = true;
+    options.dataDir = dir.path();
+    {
+        game::GameHost host(options);
+        EXPECT_EQ(host.saveState(), platform::SaveState::Saving);
+        EXPECT_FALSE(host.progressNotSaved());
+        EXPECT_EQ(host.saveProblem(), "");
+    }
+    // The lock path blocked: the save is read but never written.
+    std::filesystem::remove(dir / "save.db.lock");
+    std::filesystem::create_directory(dir / "save.db.lock");
+    {
+        game::GameHost host(options);
+        host.Boot();
+        EXPECT_FALSE(host.saveRefused());
+        EXPECT_EQ(host.saveState(), platform::SaveState::ReadOnly);
+        EXPECT_TRUE(host.progressNotSaved());
+        EXPECT_EQ(host.saveProblem().rfind("Progress is not being saved: ", 0), 0u)
+            << host.saveProblem();
+        game::LocalSave::SetInt("Grade", 9);
+        EXPECT_FALSE(host.CommitSave());
+        host.Quit();
+    }
+    for (const std::string& row : FileRows(dir / "save.db")) EXPECT_NE(row, "Grade=9");
+    std::filesystem::remove(dir / "save.db.lock");
+    // A newer save: refused, as a save in use is.
+    ASSERT_EQ(RawExec(dir / "save.db", "UPDATE meta SET value = 5 WHERE name = 'schema_version'"),
+              "");
+    game::GameHost host(options);
+    EXPECT_TRUE(host.saveRefused());
+    EXPECT_EQ(host.saveState(), platform::SaveState::TooNew);
+    EXPECT_FALSE(host.progressNotSaved());
+    EXPECT_NE(host.saveProblem().find("newer version"), std::string::npos) << host.saveProblem();
+}
