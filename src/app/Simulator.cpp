@@ -30,8 +30,8 @@
 namespace game {
 namespace {
 
-// Copies a save's values into the memory store, read through the save store without writing,
-// locking or creating anything in its folder.
+// Copies a save's values into the memory store, read through the save store without writing or
+// locking it.
 bool LoadSave(const std::string& dir, platform::KeyValueStore& store, std::string& error) {
     platform::SqliteStore save(dir, platform::SqliteStore::Mode::ReadOnly);
     if (save.state() != platform::SaveState::ReadOnly) {

@@ -58,8 +58,9 @@ enum class SaveState {
 // is never written: the game plays on in memory and problem() says progress is not being saved.
 class SqliteStore final : public KeyValueStore {
 public:
-    // ReadOnly reads the save and never writes, locks or creates anything in the folder (an older
-    // file is upgraded in memory); a damaged file is only reported.
+    // ReadOnly reads the save and never writes or locks it (an older file is upgraded in
+    // memory); a damaged file is only reported. It creates nothing in the folder, except SQLite's
+    // -shm index when a -wal lies there without one.
     enum class Mode { ReadWrite, ReadOnly };
 
     explicit SqliteStore(std::string dir, Mode mode = Mode::ReadWrite,
