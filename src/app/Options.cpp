@@ -196,6 +196,9 @@ std::string UsageText() {
             text += head + std::string(o.help) + "\n";
         }
     }
+    text +=
+        "\nExit codes: 0 done, 1 content check failed, 2 bad option or script line, 3 the save is\n"
+        "in use by another game process, 4 the save was written by a newer version.\n";
     text += "\nConsole commands (headless scripts):\n";
     text += Console().HelpText();
     return text;
