@@ -1,6 +1,7 @@
 // Arbitrary save values: a kv table of any keys, kinds and values in a memory store, then a
-// minute of play on the shipped content. Traps when the balance (cash, diamonds, a factory's
-// pool) becomes NaN, infinite or negative, or a frame of play is not reached.
+// minute of play on the shipped content (collecting and buying floor levels every ten seconds).
+// Traps when the balance (cash, diamonds, a factory's pool) becomes NaN, infinite or negative,
+// or start-up does not finish.
 //
 // Input: one value a line, "KEY<TAB>KIND<TAB>VALUE"; KIND is i (32-bit int, decimal, wraps),
 // f (float: any text strtof reads, "nan" and "inf" included) or s (the rest of the line, raw).
@@ -17,6 +18,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
@@ -89,8 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         for (int i = 0; i < kStartFrames && !started(); ++i) host.Frame();
         if (!started()) __builtin_trap();  // start-up must finish
-        for (int s = 0; s < kPlaySeconds; ++s) {
+        for (int s = 1; s <= kPlaySeconds; ++s) {
             host.RunSeconds(1.0);
+            CheckBalance();
+            if (s % 10 != 0) continue;
+            // The player's part: collect, then buy a level of each built floor it can afford.
+            auto& factories = game::FactoryMgr::Instance();
+            factories.TotalCollect();
+            CheckBalance();
+            if (game::FactoryInfo* factory = factories.GetCurrentFactory())
+                for (const auto& [id, floor] : factory->FloorDic())
+                    if (floor->State == game::FloorState::Unlock && !floor->IsMax() &&
+                        floor->CanUpgrade())
+                        floor->TryUpgrade();
             CheckBalance();
         }
         host.Quit();
