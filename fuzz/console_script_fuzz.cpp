@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,11 +58,19 @@ std::string Bounded(std::string_view line) {
     return Join(words);
 }
 
+// Names the amount before the trap, so that a finding says which balance went wrong.
+void Expect(double money, const char* what, int id = 0) {
+    if (!std::isnan(money)) return;
+    std::fprintf(stderr, "balance check: %s%.0d is NaN\n", what, id);
+    __builtin_trap();
+}
+
 void CheckBalance() {
     const auto& currency = game::CurrencyMgr::Instance();
-    if (std::isnan(currency.Gold()) || std::isnan(currency.Diamond())) __builtin_trap();
+    Expect(currency.Gold(), "cash");
+    Expect(currency.Diamond(), "diamonds");
     for (const auto& [id, factory] : game::FactoryMgr::Instance().FactoryDic())
-        if (std::isnan(factory->Coin())) __builtin_trap();
+        Expect(factory->Coin(), "the pool of factory ", id);
 }
 }  // namespace
 

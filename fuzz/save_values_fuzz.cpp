@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -54,15 +55,19 @@ void Fill(platform::KeyValueStore& store, std::string_view text) {
     }
 }
 
-bool Bad(double money) {
-    return !std::isfinite(money) || money < 0;
+// Names the amount before the trap, so that a finding says which balance went wrong.
+void Expect(double money, const char* what, int id = 0) {
+    if (std::isfinite(money) && money >= 0) return;
+    std::fprintf(stderr, "balance check: %s%.0d is %g\n", what, id, money);
+    __builtin_trap();
 }
 
 void CheckBalance() {
     const auto& currency = game::CurrencyMgr::Instance();
-    if (Bad(currency.Gold()) || Bad(currency.Diamond())) __builtin_trap();
+    Expect(currency.Gold(), "cash");
+    Expect(currency.Diamond(), "diamonds");
     for (const auto& [id, factory] : game::FactoryMgr::Instance().FactoryDic())
-        if (Bad(factory->Coin())) __builtin_trap();
+        Expect(factory->Coin(), "the pool of factory ", id);
 }
 }  // namespace
 
