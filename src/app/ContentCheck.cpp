@@ -30,6 +30,7 @@
 #include "config/RefUnits.h"
 #include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
+#include "platform/assets/Resources.h"
 #include "shell/NumberText.h"
 #include "shell/TextTrim.h"
 
@@ -131,12 +132,23 @@ struct ContentCheck::Impl {
                               EnumValue(value), EnumTypeName<E>(), MemberList<E>()));
     }
 
+    // `empty`: what the game lacks when the table has no rows.
     template <class T>
-    void Load(Table<T>& t, bool required) {
+    void Load(Table<T>& t, bool required, std::string_view empty) {
         const std::string name = TableNameOf<T>();
         t.file = "refdata/" + name + ".tsv";
         const std::filesystem::path path =
             std::filesystem::path(self.m_root) / "refdata" / (name + ".tsv");
+        // The game reads only what stays inside the content root.
+        const std::string refusal =
+            platform::Resources::Refusal(self.m_root, "refdata/" + name, ".tsv");
+        if (!refusal.empty()) {
+            Error(t.file, 0,
+                  fmt::format("the file {} (a link to a file elsewhere); the game refuses it, so "
+                              "the table stays empty",
+                              refusal));
+            return;
+        }
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
             if (required)
@@ -207,31 +219,65 @@ struct ContentCheck::Impl {
             Error(t.file, line, issue.message);
             badCells.insert({t.file, line, issue.column});
         }
+        if (t.map.empty()) {
+            const std::string message = fmt::format("no rows; {}", empty);
+            if (required)
+                Error(t.file, 0, message);
+            else
+                Warning(t.file, 0, message);
+        }
     }
 
     void LoadAll() {
-        Load(floor, true);
-        Load(product, true);
-        Load(units, true);
-        Load(world, true);
-        Load(map, true);
-        Load(ceo, true);
-        Load(ceoskill, true);
-        Load(boost, true);
-        Load(shop, true);
-        Load(mission, true);
-        Load(spin, true);
-        Load(upgrade, true);
-        Load(achievement, true);
-        Load(tipgift, true);
-        Load(tipguide, true);
-        Load(tipnews, true);
+        Load(floor, true, "no factory has a floor, so not even factory 1 can start");
+        Load(product, true, "every floor level falls back to speed 0.55");
+        Load(units, true,
+             "amounts of a thousand and more are shown without a unit (772.8K reads 772.8)");
+        Load(world, true, "no worlds; a new game starts in world 100");
+        Load(map, true, "no factory has a template to show");
+        Load(ceo, true, "no CEO can be hired");
+        Load(ceoskill, true, "no CEO skill has an effect");
+        Load(boost, true, "no boost item can be granted or started");
+        Load(shop, true, "the shop is empty");
+        Load(mission, true, "only generated missions are offered");
+        Load(spin, true, "the lucky wheel has no sectors and cannot be drawn");
+        Load(upgrade, true, "there is nothing to research");
+        Load(achievement, true, "there are no achievements to reach");
+        Load(tipgift, true, "no cash gift or treasure chest tip comes");
+        Load(tipguide, true, "no guide tip comes");
+        Load(tipnews, true, "no news tip comes");
         // Not loaded by the game at start-up: checked when present.
-        Load(sign, false);
-        Load(task, false);
+        Load(sign, false, "the sign-in rewards are empty");
+        Load(task, false, "there are no tasks");
     }
 
     bool IsFactory(int id) const { return factoryLine.count(id) != 0; }
+
+    // Floors of a factory (at most ten: ids 10 (f - 1) + 1 to 10 f).
+    int FloorCount(int factory) const {
+        int n = 0;
+        for (const auto& [id, f] : floor.map) n += f.Factory == factory ? 1 : 0;
+        return n;
+    }
+
+    // A factory is a stack of ten floors, ids 10 (f - 1) + 1 to 10 f.
+    void CheckTenFloors(int factory) {
+        if (factory < 1) return;  // reported with its floors
+        const long long first = (factory - 1LL) * kFloorsPerFactory + 1;
+        const long long last = first + kFloorsPerFactory - 1;
+        std::string missing;
+        int count = 0;
+        for (long long id = first; id <= last; ++id) {
+            const RefFloor* f = id <= INT32_MAX ? floor.map.Find(static_cast<int>(id)) : nullptr;
+            if (f && f->Factory == factory) continue;
+            missing += (missing.empty() ? "" : ", ") + std::to_string(id);
+            ++count;
+        }
+        if (count > 0)
+            Error(floor.file, factoryLine[factory],
+                  fmt::format("factory {} lacks floor{} {}: a factory has ten floors ({} to {})",
+                              factory, count > 1 ? "s" : "", missing, first, last));
+    }
 
     void CheckFloors() {
         for (const auto& [id, f] : floor.map) {
@@ -253,9 +299,15 @@ struct ContentCheck::Impl {
             }
             Member(floor, f, "FactoryType", f.FactoryType);
             Member(floor, f, "ProductType", f.ProductType);
+            if (f.ProductID < 1)
+                Error(floor.file, line,
+                      fmt::format("floor {} makes product {}; product ids start at 1 (achievements "
+                                  "count a floor's products by its id)",
+                                  f.FloorID, f.ProductID));
         }
         std::vector<int> sorted = factoryIds;
         std::sort(sorted.begin(), sorted.end());
+        for (int id : sorted) CheckTenFloors(id);
         int expect = 1;
         for (int id : sorted) {
             if (id != expect) {
@@ -281,7 +333,7 @@ struct ContentCheck::Impl {
     }
 
     void CheckProducts() {
-        if (!product.present) return;
+        if (product.map.empty()) return;  // reported as a table without rows
         for (int lv = 1; lv <= kMaxFloorLevel; ++lv)
             if (!product.map.Contains(lv))
                 Error(product.file, 0,
@@ -315,11 +367,7 @@ struct ContentCheck::Impl {
     }
 
     void CheckWorlds() {
-        if (!world.present) return;
-        if (world.map.empty()) {
-            Error(world.file, 0, "no worlds; a new game starts in world 100");
-            return;
-        }
+        if (world.map.empty()) return;  // reported as a table without rows
         const RefWorld* prev = nullptr;
         int index = 0;
         for (const auto& [key, w] : world.map) {
@@ -334,7 +382,7 @@ struct ContentCheck::Impl {
                 Error(world.file, line,
                       fmt::format("world {} starts at factory {} after its EndFactory {}", w.Index,
                                   w.StartFactory, w.EndFactory));
-            } else if (!floor.map.empty()) {
+            } else if (floor.present) {
                 for (long long f = w.StartFactory; f <= w.EndFactory; ++f) {
                     if (!IsFactory(static_cast<int>(f))) {
                         Error(world.file, line,
@@ -455,6 +503,54 @@ struct ContentCheck::Impl {
         }
     }
 
+    // A table mission reads the counter named after its type ("_" + FactorId appended when not
+    // 0); the game counts opened factories and the highest floor id under the bare type name,
+    // and the highest floor of a factory under "ReachFloor_<factory>".
+    void CheckMissionTarget(int key, const RefMission& m, int line) {
+        if (!floor.present) return;
+        const auto never = [&](const std::string& why) {
+            Error(mission.file, line, fmt::format("mission {}: {}; it never completes", key, why));
+        };
+        const std::string type(EnumName(m.MissionType));
+        switch (m.MissionType) {
+            case MissionType::UnlockFactory:
+            case MissionType::ReachFloorAny: {
+                if (m.FactorId != 0) {
+                    never(
+                        fmt::format("{} is counted for the whole game, not per factory (FactorId "
+                                    "0), but FactorId is {}",
+                                    type, m.FactorId));
+                    break;
+                }
+                const bool factories = m.MissionType == MissionType::UnlockFactory;
+                int highest = factories ? static_cast<int>(factoryIds.size()) : 0;
+                if (!factories)
+                    for (const auto& [id, f] : floor.map) highest = std::max(highest, id);
+                if (m.Condition > highest)
+                    never(factories
+                              ? fmt::format("it asks for {} factories opened, but there are {}",
+                                            m.Condition, highest)
+                              : fmt::format("it asks for floor {}, but the highest floor is {}",
+                                            m.Condition, highest));
+                break;
+            }
+            case MissionType::ReachFloor:
+                if (m.FactorId == 0) {
+                    never("a ReachFloor mission names its factory in FactorId, but FactorId is 0");
+                } else if (!IsFactory(m.FactorId)) {
+                    Error(mission.file, line,
+                          fmt::format("mission {} names factory {}, which does not exist", key,
+                                      m.FactorId));
+                } else if (m.Condition > FloorCount(m.FactorId)) {
+                    never(fmt::format("it asks for {} floors in factory {}, which has {}",
+                                      m.Condition, m.FactorId, FloorCount(m.FactorId)));
+                }
+                break;
+            default:
+                break;  // reported above
+        }
+    }
+
     void CheckMissions() {
         for (const auto& [key, m] : mission.map) {
             const int line = mission.LineOf(m);
@@ -468,10 +564,7 @@ struct ContentCheck::Impl {
                           "mission {}: MissionType {} is not one of UnlockFactory, ReachFloor or "
                           "ReachFloorAny",
                           key, EnumName(m.MissionType)));
-            if (m.FactorId != 0 && !floor.map.empty() && !IsFactory(m.FactorId))
-                Error(mission.file, line,
-                      fmt::format("mission {} names factory {}, which does not exist", key,
-                                  m.FactorId));
+            CheckMissionTarget(key, m, line);
             if (m.Condition <= 0)
                 Warning(mission.file, line,
                         fmt::format("mission {}: Condition {} is met at once", key, m.Condition));

@@ -37,6 +37,16 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
     ParsedTable table;
     table.name = std::string(tableName);
     if (tableText.starts_with("\xEF\xBB\xBF")) tableText.remove_prefix(3);  // UTF-8 byte order mark
+    // An editor's "Unicode" text: every other byte is 0, nothing in it would read as a column.
+    if (tableText.starts_with("\xFF\xFE") || tableText.starts_with("\xFE\xFF")) {
+        Issue(table, 1,
+              fmt::format("ParseTable name:{0} is UTF-16 text (byte order mark {1}); save it as "
+                          "UTF-8",
+                          tableName, tableText[0] == '\xFF' ? "FF FE" : "FE FF"),
+              "saved as UTF-16 (it starts with a UTF-16 byte order mark); the tables are read as "
+              "UTF-8, so save it as UTF-8");
+        return table;
+    }
 
     const std::vector<std::string_view> lines = Split(tableText, '\n', false);
     bool haveColumns = false;

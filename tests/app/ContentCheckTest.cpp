@@ -1,25 +1,41 @@
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "GameTest.h"
 #include "TempContent.h"
 #include "app/ContentCheck.h"
+#include "config/D2TableMgr.h"
 
 using game::ContentCheck;
 
 namespace {
-// A small, consistent set of the sixteen tables: two factories in world 100.
+const std::string kFloorHead =
+    "floors\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipMode"
+    "l\n";
+
+// Floor rows first to last (ids), with the factory, animal, product id and product of the rows.
+std::string FloorRows(int first, int last, int factory, const char* animal, int productId,
+                      const char* product) {
+    std::string rows;
+    for (int id = first; id <= last; ++id)
+        rows += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t1\n", id, factory, id, id % 3, animal,
+                            productId, product);
+    return rows;
+}
+
+// A small, consistent set of the sixteen tables: two factories of ten floors in world 100.
 std::map<std::string, std::string> GoodTables() {
     std::string product = "levels\nLv\tSpeed\n";
     for (int lv = 1; lv <= 25; ++lv) product += std::to_string(lv) + "\t1.5\n";
     return {
-        {"floor",
-         "floors\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTip"
-         "Model\n"
-         "1\t1\t1\t0\tHamster\t1\tBattery\t1\n"
-         "2\t1\t2\t5\tHamster\t1\tBattery\t1\n"
-         "11\t2\t1\t0\tCow\t2\tMilk\t1\n"},
+        {"floor", kFloorHead + FloorRows(1, 10, 1, "Hamster", 1, "Battery") +
+                      FloorRows(11, 20, 2, "Cow", 2, "Milk")},
         {"product", product},
         {"units", "units\nUnitsID\tPart\n0\tK\n1\tM\n2\tB\n"},
         {"world",
@@ -38,7 +54,9 @@ std::map<std::string, std::string> GoodTables() {
         {"mission",
          "missions\nMissionId\tMissionType\tMissionMethod\tFactorId\tCondition\tDesc\tRewardType\tR"
          "ewardValue\n"
-         "1\tUnlockFactory\tGlobal\t2\t1\tOpen {0}\tDiamond\t5\n"},
+         "1\tUnlockFactory\tGlobal\t0\t2\tOpen {0}\tDiamond\t5\n"
+         "2\tReachFloor\tSingle\t2\t10\tBuild {1}\tDiamond\t5\n"
+         "3\tReachFloorAny\tGlobal\t0\t20\tReach {0}\tDiamond\t5\n"},
         {"spin",
          "spin\nIndex\tRewardType\tValue\tProbability\n1\tCoin\t100\t10\n2\tDiamond\t5\t1\n"},
         {"upgrade",
@@ -110,7 +128,7 @@ TEST_F(ContentCheckTest, ReportsEachProblemWithFileAndLine) {
          "refdata/world.tsv:3: error: world Index 101 should be 100: worlds run on from 100 in "
          "table order"},
         {"world", "w\nIndex\tWorldID\tMapName\tStartFactory\tEndFactory\n100\t1\tFarm\t1\t1\n",
-         "refdata/floor.tsv:5: error: factory 2 lies outside every world"},
+         "refdata/floor.tsv:13: error: factory 2 lies outside every world"},
         {"units", "u\nUnitsID\tPart\n0\tK\n2\tM\n",
          "refdata/units.tsv: error: key 1 is missing: the keys must run 0, 1, 2, ... without gaps "
          "(unit level n uses key n - 1)"},
@@ -118,7 +136,7 @@ TEST_F(ContentCheckTest, ReportsEachProblemWithFileAndLine) {
          "m\nIndex\tMapName\tShowZoo\tFactoryType\n1\tMap_1\tfalse\tHamster\n2\t\tfalse\tCow\n",
          "refdata/map.tsv:4: error: factory 2 has no factory template name (MapName)"},
         {"map", "m\nIndex\tMapName\tShowZoo\tFactoryType\n1\tMap_1\tfalse\tHamster\n",
-         "refdata/floor.tsv:5: error: factory 2 has no row in refdata/map.tsv"},
+         "refdata/floor.tsv:13: error: factory 2 has no row in refdata/map.tsv"},
         {"upgrade",
          "r\nIndex\tWorldID\tUpgradeType\tName\tIcon\tDesc\tBaseCost\tProfit\tProfitType\tMax\tGrin"
          "dRate\n"
@@ -232,7 +250,175 @@ TEST_F(ContentCheckTest, CommandLineFlag) {
     const int status = pclose(pipe);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(output,
-              "refdata/floor.tsv:5: error: factory 2 lies outside every world\n"
+              "refdata/floor.tsv:13: error: factory 2 lies outside every world\n"
               "content check of " +
                   content.path() + ": 16 tables read, 1 errors, 0 warnings\n");
+}
+
+namespace {
+// The shipped tables, by name.
+std::map<std::string, std::string> ShippedTables() {
+    std::map<std::string, std::string> tables;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(IF_SOURCE_CONTENT) + "/refdata")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        tables[entry.path().stem().string()] = text.str();
+    }
+    return tables;
+}
+
+// The first two lines: the description and the column names.
+std::string Header(const std::string& text) {
+    return text.substr(0, text.find('\n', text.find('\n') + 1) + 1);
+}
+
+bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+}  // namespace
+
+TEST_F(ContentCheckTest, EveryTableTheGameLoadsFailsWhenCutToItsHeader) {
+    const auto shipped = ShippedTables();
+    ASSERT_EQ(shipped.size(), 18u);
+    for (const auto& [name, text] : shipped) {
+        auto tables = shipped;
+        tables[name] = Header(text);
+        Write(tables);
+        ContentCheck check = Check();
+        const auto lines = Lines(check);
+        const bool loaded = name != "sign" && name != "task";  // not loaded at start-up
+        EXPECT_EQ(check.errors() > 0, loaded) << name << "\n" << testing::PrintToString(lines);
+        EXPECT_TRUE(HasLineStarting(
+            lines, "refdata/" + name + ".tsv: " + (loaded ? "error" : "warning") + ": no rows; "))
+            << name << "\n"
+            << testing::PrintToString(lines);
+    }
+    // The floor table cut to its header: the worlds and the missions have nothing to stand on.
+    auto tables = shipped;
+    tables["floor"] = Header(tables["floor"]);
+    Write(tables);
+    const auto lines = Lines(Check());
+    for (const char* expected :
+         {"refdata/floor.tsv: error: no rows; no factory has a floor, so not even factory 1 can "
+          "start",
+          "refdata/world.tsv:3: error: world 100 includes factory 1, which has no floor rows",
+          "refdata/mission.tsv:3: error: mission 1 names factory 1, which does not exist"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+            << expected << "\n"
+            << testing::PrintToString(lines);
+}
+
+TEST_F(ContentCheckTest, FactoriesFloorsProductsAndMissionTargetsMustMakeAPlayableGame) {
+    const std::string missionHead =
+        "m\nMissionId\tMissionType\tMissionMethod\tFactorId\tCondition\tDesc\tRewardType\tRewardVa"
+        "lue\n";
+    auto mission = [&](const std::string& row) { return missionHead + row + "\tx\tDiamond\t5\n"; };
+    struct Case {
+        const char* table;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"floor",
+         kFloorHead + FloorRows(1, 10, 1, "Hamster", 1, "Battery") +
+             FloorRows(11, 16, 2, "Cow", 2, "Milk") + FloorRows(18, 20, 2, "Cow", 2, "Milk"),
+         "refdata/floor.tsv:13: error: factory 2 lacks floor 17: a factory has ten floors (11 to "
+         "20)"},
+        {"floor",
+         kFloorHead + FloorRows(1, 10, 1, "Hamster", 1, "Battery") +
+             FloorRows(11, 12, 2, "Cow", 2, "Milk"),
+         "refdata/floor.tsv:13: error: factory 2 lacks floors 13, 14, 15, 16, 17, 18, 19, 20: a "
+         "factory has ten floors (11 to 20)"},
+        {"floor",
+         kFloorHead + FloorRows(1, 10, 1, "Hamster", 1, "Battery") +
+             FloorRows(11, 20, 2, "Cow", 0, "Milk"),
+         "refdata/floor.tsv:13: error: floor 11 makes product 0; product ids start at 1 "
+         "(achievements count a floor's products by its id)"},
+        {"world", "w\nIndex\tWorldID\tMapName\tStartFactory\tEndFactory\n100\t1\tFarm\t1\t3\n",
+         "refdata/world.tsv:3: error: world 100 includes factory 3, which has no floor rows"},
+        {"mission", mission("1\tUnlockFactory\tGlobal\t2\t1"),
+         "refdata/mission.tsv:3: error: mission 1: UnlockFactory is counted for the whole game, "
+         "not per factory (FactorId 0), but FactorId is 2; it never completes"},
+        {"mission", mission("1\tUnlockFactory\tGlobal\t0\t3"),
+         "refdata/mission.tsv:3: error: mission 1: it asks for 3 factories opened, but there are "
+         "2; it never completes"},
+        {"mission", mission("1\tReachFloor\tSingle\t0\t3"),
+         "refdata/mission.tsv:3: error: mission 1: a ReachFloor mission names its factory in "
+         "FactorId, but FactorId is 0; it never completes"},
+        {"mission", mission("1\tReachFloor\tSingle\t2\t11"),
+         "refdata/mission.tsv:3: error: mission 1: it asks for 11 floors in factory 2, which has "
+         "10; it never completes"},
+        {"mission", mission("1\tReachFloorAny\tGlobal\t0\t21"),
+         "refdata/mission.tsv:3: error: mission 1: it asks for floor 21, but the highest floor is "
+         "20; it never completes"},
+        {"mission", mission("1\tReachFloorAny\tGlobal\t1\t5"),
+         "refdata/mission.tsv:3: error: mission 1: ReachFloorAny is counted for the whole game, "
+         "not per factory (FactorId 0), but FactorId is 1; it never completes"},
+        {"units", std::string("\xFF\xFE") + "u\0\n\0",
+         "refdata/units.tsv:1: error: saved as UTF-16 (it starts with a UTF-16 byte order mark); "
+         "the tables are read as UTF-8, so save it as UTF-8"},
+    };
+    for (const Case& c : cases) {
+        auto tables = GoodTables();
+        tables[c.table] = c.text;
+        Write(tables);
+        ContentCheck check = Check();
+        auto lines = Lines(check);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expected), lines.end())
+            << c.expected << "\nfound:\n"
+            << testing::PrintToString(lines);
+        EXPECT_FALSE(HasLineStarting(lines, "refdata/units.tsv: error: no field line"));
+    }
+}
+
+TEST_F(ContentCheckTest, ATableLinkedFromOutsideTheContentRootIsRefused) {
+    Write(GoodTables());
+    content.WriteOutside("units.tsv", "u\nUnitsID\tPart\n0\tK\n1\tM\n2\tB\n");
+    std::filesystem::remove(content.root / "refdata" / "units.tsv");
+    std::filesystem::create_symlink(content.dir / "units.tsv",
+                                    content.root / "refdata" / "units.tsv");
+    EXPECT_EQ(Lines(Check()),
+              (std::vector<std::string>{
+                  "refdata/units.tsv: error: the file resolves outside the content root (a link "
+                  "to a file elsewhere); the game refuses it, so the table stays empty"}));
+}
+
+TEST_F(ContentCheckTest, ShippedTablesReadTheSameWithAByteOrderMarkOrCrlfLineEnds) {
+    const auto shipped = ShippedTables();
+    const auto crlf = [](const std::string& text) {
+        std::string out;
+        for (char ch : text) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        return out;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const auto& variant : {0, 1, 2}) {
+        std::map<std::string, std::string> tables;
+        for (const auto& [name, text] : shipped) {
+            const std::string changed = variant == 0   ? bom + text
+                                        : variant == 1 ? crlf(text)
+                                                       : bom + crlf(text);
+            tables[name] = changed;
+            const auto want = game::D2TableMgr::LoadTableByText(name, text, 2, 3);
+            const auto got = game::D2TableMgr::LoadTableByText(name, changed, 2, 3);
+            EXPECT_EQ(got.columns, want.columns) << name << " variant " << variant;
+            ASSERT_EQ(got.size(), want.size()) << name << " variant " << variant;
+            for (size_t i = 0; i < want.size(); ++i) {
+                const auto& a = want.rows()[i];
+                const auto& b = got.rows()[i];
+                EXPECT_EQ(b.fileLine, a.fileLine) << name;
+                EXPECT_EQ(std::vector(b.row.begin(), b.row.end()),
+                          std::vector(a.row.begin(), a.row.end()))
+                    << name << " line " << a.fileLine << " variant " << variant;
+            }
+            EXPECT_TRUE(got.issues.empty()) << name << " variant " << variant;
+        }
+        Write(tables);
+        ContentCheck check = Check();
+        EXPECT_TRUE(check.problems().empty()) << "variant " << variant << "\n"
+                                              << testing::PrintToString(Lines(check));
+        EXPECT_EQ(check.tablesRead(), 18);
+    }
 }

@@ -31,6 +31,27 @@ TEST_F(D2TableMgrTest, FieldLineNamesTrimmedColumnsAndContentStartsAtLineThree) 
     EXPECT_TRUE(t.issues.empty());
 }
 
+TEST_F(D2TableMgrTest, AUtf8ByteOrderMarkIsSkippedAndUtf16TextIsNamed) {
+    auto marked = Parse("\xEF\xBB\xBFh\nA\tB\n1\tx\n");
+    EXPECT_EQ(marked.columns, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(RowNames(marked), (std::vector<std::string>{"1"}));
+    EXPECT_TRUE(marked.issues.empty());
+
+    using namespace std::string_literals;
+    for (const std::string& text :
+         {"\xFF\xFEh\0\n\0A\0\t\0B\0\n\0"s, "\xFE\xFF\0h\0\n\0A\0\t\0B\n"s}) {
+        platform::Log::ClearCaptured();
+        auto wide = Parse(text);
+        EXPECT_TRUE(wide.empty());
+        EXPECT_TRUE(wide.columns.empty());
+        ASSERT_EQ(wide.issues.size(), 1u);
+        EXPECT_EQ(wide.issues[0].line, 1);
+        EXPECT_TRUE(Logged(LogLevel::Error,
+                           std::string("ParseTable name:t is UTF-16 text (byte order mark ") +
+                               (text[0] == '\xFF' ? "FF FE" : "FE FF") + "); save it as UTF-8"));
+    }
+}
+
 TEST_F(D2TableMgrTest, WindowsLineEndsParseLikePlainOnes) {
     auto plain = Parse("h\nA\tB\n1\tx\n2\ty\n");
     auto crlf = Parse("h\r\nA\tB\r\n1\tx\r\n2\ty\r\n");

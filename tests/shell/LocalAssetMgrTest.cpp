@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,6 +145,60 @@ TEST_F(LocalAssetMgrTest, PathsFromDataCannotLeaveTheContentRoot) {
             << c.path;
         EXPECT_TRUE(Logged(LogLevel::Error, c.line)) << c.path;
     }
+}
+
+TEST_F(LocalAssetMgrTest, LinksThatResolveOutsideTheContentRootAreRefused) {
+    namespace fs = std::filesystem;
+    TempContent content;
+    const std::string table = "t\nUnitsID\tPart\n0\tK\n";
+    content.WriteOutside("secret.tsv", table);
+    content.WriteOutside("content2/refdata/units.tsv", table);  // a sibling sharing the prefix
+    content.WriteOutside("elsewhere/Cup.json", R"({"name": "Cup"})");
+    content.Table("inside", table);
+    fs::create_symlink(content.dir / "secret.tsv", content.root / "refdata" / "floor.tsv");
+    fs::create_symlink(content.dir / "content2" / "refdata" / "units.tsv",
+                       content.root / "refdata" / "units.tsv");
+    fs::create_symlink("../../secret.tsv", content.root / "refdata" / "world.tsv");
+    fs::create_symlink(content.dir / "elsewhere", content.root / "Prefab");
+    fs::create_symlink("inside.tsv", content.root / "refdata" / "map.tsv");
+    auto& assets = LocalAssetMgr::Instance();
+    auto refData = [&](const char* name) {
+        bool loaded = false;
+        assets.Load_RefData(name, [&](const game::TextAsset* asset) { loaded = asset != nullptr; });
+        return loaded;
+    };
+
+    struct Case {
+        std::function<bool()> load;
+        const char* path;
+    };
+    const Case refused[] = {
+        {[&] { return refData("floor"); }, "refdata/floor"},  // absolute link out
+        {[&] { return refData("units"); }, "refdata/units"},  // into content2/
+        {[&] { return refData("world"); }, "refdata/world"},  // relative link climbing out
+        {[&] { return assets.Load_Template("Cup") != nullptr; }, "Prefab/Cup"},  // linked folder
+    };
+    for (const Case& c : refused) {
+        platform::Log::ClearCaptured();
+        EXPECT_FALSE(c.load()) << c.path;
+        EXPECT_TRUE(Logged(LogLevel::Error,
+                           std::string("resource path refused (resolves outside the content "
+                                       "root): ") +
+                               c.path))
+            << c.path;
+        EXPECT_FALSE(platform::Resources::Exists(c.path, c.path[0] == 'P' ? ".json" : ".tsv"))
+            << c.path;
+    }
+
+    // A link that stays inside the root is read; so is a root reached through a link.
+    platform::Log::ClearCaptured();
+    EXPECT_TRUE(refData("map"));
+    fs::create_directory_symlink(content.root, content.dir / "linked-root");
+    platform::Resources::SetRoot((content.dir / "linked-root").string());
+    EXPECT_TRUE(refData("map"));
+    EXPECT_TRUE(refData("inside"));
+    EXPECT_FALSE(refData("floor"));
+    platform::Resources::SetRoot(content.root.string());
 }
 
 TEST_F(LocalAssetMgrTest, BrokenFilesAreLoggedNamingTheFileAndTreatedAsMissing) {

@@ -38,20 +38,54 @@ bool Resources::IsSafePath(std::string_view path) {
     return true;
 }
 
+namespace {
+// The file with every link followed; the part that does not exist yet stays as written.
+std::filesystem::path RealPath(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    return ec ? std::filesystem::absolute(file, ec).lexically_normal() : real;
+}
+
+bool Inside(const std::filesystem::path& root, const std::filesystem::path& file) {
+    auto r = root.begin();
+    auto f = file.begin();
+    for (; r != root.end(); ++r, ++f) {
+        if (r->empty()) continue;  // the trailing "" of "dir/"
+        if (f == file.end() || *r != *f) return false;
+    }
+    return true;
+}
+
+std::string FileOf(const std::string& root, std::string_view path, std::string_view extension) {
+    return root + "/" + std::string(path) + std::string(extension);
+}
+}  // namespace
+
+std::string Resources::Refusal(const std::string& root, std::string_view path,
+                               std::string_view extension) {
+    if (!IsSafePath(path)) return "leaves the content root";
+    if (!Inside(RealPath(root), RealPath(FileOf(root, path, extension))))
+        return "resolves outside the content root";
+    return "";
+}
+
 std::optional<std::string> Resources::Resolve(std::string_view path, std::string_view extension) {
-    if (!IsSafePath(path)) {
-        Log::Error("resource path refused (leaves the content root): " + std::string(path));
+    const std::string refusal = Refusal(Root(), path, extension);
+    if (!refusal.empty()) {
+        Log::Error("resource path refused (" + refusal + "): " + std::string(path));
         return std::nullopt;
     }
-    return Root() + "/" + std::string(path) + std::string(extension);
+    return FileOf(Root(), path, extension);
 }
 
 std::optional<std::string> Resources::ReadText(std::string_view path, std::string_view extension) {
     auto file = Resolve(path, extension);
     if (!file) return std::nullopt;
+    // Read the file the check resolved, not the links again.
+    const std::filesystem::path real = RealPath(*file);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(real, ec)) return std::nullopt;
+    std::ifstream in(real, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -59,10 +93,9 @@ std::optional<std::string> Resources::ReadText(std::string_view path, std::strin
 }
 
 bool Resources::Exists(std::string_view path, std::string_view extension) {
-    if (!IsSafePath(path)) return false;
+    if (!Refusal(Root(), path, extension).empty()) return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(
-        Root() + "/" + std::string(path) + std::string(extension), ec);
+    return std::filesystem::is_regular_file(FileOf(Root(), path, extension), ec);
 }
 
 }  // namespace platform
