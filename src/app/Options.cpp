@@ -40,6 +40,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             long long v = 0;
             if (auto* s = need(i, a); s && !ParseInt(*s, v)) cl.error = "--seed takes an integer";
             cl.host.seed = static_cast<uint64_t>(v);
+        } else if (a == "--size") {
+            if (auto* s = need(i, a)) {
+                long long w = 0, h = 0;
+                const size_t x = s->find('x');
+                if (x == std::string::npos || !ParseInt(s->substr(0, x), w) ||
+                    !ParseInt(s->substr(x + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192)
+                    cl.error = "--size takes WIDTHxHEIGHT in pixels (1..8192), e.g. 1080x1920";
+                cl.host.width = static_cast<int>(w);
+                cl.host.height = static_cast<int>(h);
+            }
         } else if (a == "--script") {
             if (auto* s = need(i, a)) cl.host.script = *s;
         } else if (a == "--data-dir") {
@@ -66,6 +76,8 @@ std::string UsageText() {
         "  --dt SECONDS         fixed frame time of the headless host (default 1/60)\n"
         "  --clock UNIX         start of the headless host's fake wall clock (default now)\n"
         "  --seed N             seed the game's random source\n"
+        "  --size WxH           picture size: headless screenshots (default 1080x1920), the\n"
+        "                       window's first size (default 540x960)\n"
         "  --data-dir DIR       folder of the save (default $XDG_DATA_HOME/idle-factory)\n"
         "  --content DIR        content root (default: installed or source content)\n"
         "  --log FILE           also append the log to FILE\n"

@@ -1,11 +1,35 @@
 #include "platform/scene/MeshRenderer.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/scene/JsonFields.h"
 
 namespace platform {
+namespace {
+std::vector<MeshRenderer*>& Registry() {
+    static std::vector<MeshRenderer*> all;
+    return all;
+}
+}  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return Registry();
+}
+
+void MeshRenderer::OnEnable() {
+    if (std::find(Registry().begin(), Registry().end(), this) == Registry().end())
+        Registry().push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    std::erase(Registry(), this);
+}
+
+MeshRenderer::~MeshRenderer() {
+    std::erase(Registry(), this);
+}
 
 void MeshRenderer::SetPrimitive(const PrimitiveDesc& desc) {
     if (desc == m_primitive) return;

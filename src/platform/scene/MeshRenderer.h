@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Material.h"
@@ -22,6 +23,12 @@ public:
     // Template fields: mesh, size, segments, radius, color, texture, transparent, properties
     // (content/FORMAT.md).
     void ReadFields(const nlohmann::json& fields);
+
+    // Every enabled MeshRenderer whose object is active, in the order they became so.
+    static const std::vector<MeshRenderer*>& All();
+    void OnEnable() override;
+    void OnDisable() override;
+    ~MeshRenderer() override;
 
 private:
     PrimitiveDesc m_primitive;

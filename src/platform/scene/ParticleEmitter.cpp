@@ -11,6 +11,29 @@
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+namespace {
+std::vector<ParticleEmitter*>& Registry() {
+    static std::vector<ParticleEmitter*> all;
+    return all;
+}
+}  // namespace
+
+const std::vector<ParticleEmitter*>& ParticleEmitter::All() {
+    return Registry();
+}
+
+void ParticleEmitter::OnEnable() {
+    if (std::find(Registry().begin(), Registry().end(), this) == Registry().end())
+        Registry().push_back(this);
+}
+
+void ParticleEmitter::OnDisable() {
+    std::erase(Registry(), this);
+}
+
+ParticleEmitter::~ParticleEmitter() {
+    std::erase(Registry(), this);
+}
 
 void ParticleEmitter::Play() {
     emitting = true;

@@ -47,6 +47,12 @@ public:
 
     // Template fields: the public fields above by name (colours as "#RRGGBB[AA]").
     void ReadFields(const nlohmann::json& fields);
+
+    // Every enabled ParticleEmitter whose object is active, in the order they became so.
+    static const std::vector<ParticleEmitter*>& All();
+    void OnEnable() override;
+    void OnDisable() override;
+    ~ParticleEmitter() override;
     void Start() override;
     void Update() override;
 
