@@ -48,7 +48,8 @@ Mesh Flatten(const Builder& b) {
         const glm::vec3 p2 = b.positions[b.indices[i + 2]];
         const glm::vec3 cross = glm::cross(p1 - p0, p2 - p0);
         const float len = glm::length(cross);
-        if (len < 1e-12f) continue;  // degenerate (poles, zero sizes)
+        // Degenerate (poles, zero sizes): no area against its edges.
+        if (len <= 1e-6f * glm::length(p1 - p0) * glm::length(p2 - p0) || len == 0.f) continue;
         const glm::vec3 n = cross / len;
         for (int k = 0; k < 3; ++k) {
             const uint32_t src = b.indices[i + k];
@@ -229,7 +230,7 @@ Mesh BuildPrimitive(const PrimitiveDesc& desc) {
             const int rings = std::max(2, seg / 2);
             Revolve(b, rings, seg, h.x, h.z, [&](float t) {
                 const float a = glm::pi<float>() * (t - 0.5f);
-                return std::pair{std::sin(a) * h.y, std::cos(a)};
+                return std::pair{std::sin(a) * h.y, std::max(0.f, std::cos(a))};
             });
             break;
         }
@@ -243,10 +244,10 @@ Mesh BuildPrimitive(const PrimitiveDesc& desc) {
                 const int r = static_cast<int>(std::round(t * rings));
                 if (r <= half) {
                     const float a = glm::half_pi<float>() * (static_cast<float>(r) / half - 1.f);
-                    return std::pair{-body + std::sin(a) * rad, std::cos(a)};
+                    return std::pair{-body + std::sin(a) * rad, std::max(0.f, std::cos(a))};
                 }
                 const float a = glm::half_pi<float>() * static_cast<float>(r - half - 1) / half;
-                return std::pair{body + std::sin(a) * rad, std::cos(a)};
+                return std::pair{body + std::sin(a) * rad, std::max(0.f, std::cos(a))};
             });
             break;
         }
