@@ -83,6 +83,7 @@ void GameHost::Boot() {
 }
 
 void GameHost::Frame() {
+    if (beforeFrame && !beforeFrame()) return;
     float dt = m_options.dt;
     if (m_realFrameTime) {
         const double now =
@@ -95,7 +96,6 @@ void GameHost::Frame() {
     m_hostTime += dt;
     // The fake wall clock follows the frames; `clock +S` jumps it.
     if (m_fakeClock) m_fakeClock->Advance(dt);
-    if (beforeFrame) beforeFrame();
     m_driver.Tick(*m_scene, dt, m_hostTime);
     platform::Input::EndFrame();
     if (afterFrame) afterFrame();

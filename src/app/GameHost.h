@@ -63,8 +63,9 @@ public:
     // The display console commands draw on; nullptr when the host has none.
     HostDisplay* display() const { return m_display; }
     void SetDisplay(HostDisplay* display) { m_display = display; }
-    // Window host: runs before each frame's updates (events, input) and after them (drawing).
-    std::function<void()> beforeFrame;
+    // Window host: runs before each frame's updates (events, input); false skips the frame
+    // (the app is in the background). afterFrame runs after the updates (drawing).
+    std::function<bool()> beforeFrame;
     std::function<void()> afterFrame;
     // Window host: the next frames take the time that really passed (at most 0.25 s a frame)
     // instead of the fixed frame time.

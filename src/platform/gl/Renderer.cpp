@@ -400,6 +400,14 @@ void Renderer::DrawParticles(const Scene& scene, const glm::mat4& view,
     glDepthMask(GL_TRUE);
 }
 
+void Renderer::ClearWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::ReadPixels(const Viewport& vp, std::vector<uint8_t>& rgba) {
     const size_t row = static_cast<size_t>(vp.width) * 4;
     rgba.resize(row * static_cast<size_t>(vp.height));

@@ -49,6 +49,8 @@ public:
 
     void Draw(const Scene& scene, const Viewport& viewport);
     const FrameStats& stats() const { return m_stats; }
+    // Binds the window's own framebuffer and clears all of it to black.
+    static void ClearWindow(int width, int height);
     // Reads the viewport of the bound framebuffer as top-to-bottom RGBA rows.
     static void ReadPixels(const Viewport& viewport, std::vector<uint8_t>& rgba);
 
