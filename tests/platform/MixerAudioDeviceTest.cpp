@@ -1,12 +1,11 @@
 #if IF_HAVE_SDL
-#include "platform/sdl/MixerAudioDevice.h"
-
 #include <SDL_mixer.h>
 
 #include <cstdlib>
 
 #include "GameTest.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/sdl/MixerAudioDevice.h"
 #include "shell/LocalAssetMgr.h"
 #include "shell/SoundMgr.h"
 

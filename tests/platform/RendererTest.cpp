@@ -191,14 +191,21 @@ TEST_F(RendererTest, ParticlesDrawAsDiscsFacingTheCamera) {
     EXPECT_EQ(renderer->stats().drawCalls, 2);
 }
 
-TEST_F(RendererTest, ASteadySceneUploadsNothingAndSharesMeshes) {
+TEST_F(RendererTest, ASteadySceneUploadsNothingAndDrawsOneShapeInOneCall) {
     for (int i = 0; i < 5; ++i)
         Add(PrimitiveType::Capsule, {static_cast<float>(i) - 2.f, 0, 0}, {0.5f, 1.f, 0.5f},
             Color::FromBytes(0, 0, 255));
     Frame();
     Draw();
     EXPECT_EQ(renderer->stats().meshUploads, 1);  // one shape, five renderers
-    EXPECT_EQ(renderer->stats().drawCalls, 6);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);    // the sky and one instanced draw
+    // Each instance at its own place: the middle one and an outer one are both blue.
+    for (float x : {0.f, 2.f}) {
+        const glm::vec3 s = camera->WorldToScreenPoint({x, 0.f, -0.25f});
+        const Rgba p = At(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
+        EXPECT_GT(p.b, 150) << x;
+        EXPECT_LT(p.r, 60) << x;
+    }
     Draw();
     EXPECT_EQ(renderer->stats().meshUploads, 0);
     EXPECT_EQ(renderer->stats().textureUploads, 0);

@@ -89,8 +89,7 @@ bool IsDrawn(const Scene& scene, const Component* c) {
 struct Renderer::Programs {
     GLuint mesh = 0, sky = 0, particle = 0, quad = 0;
     // mesh uniforms
-    GLint mvp = -1, normalMatrix = -1, color = -1, toLight = -1, sun = -1, ambient = -1,
-          texture = -1, textured = -1, scroll = -1, emission = -1;
+    GLint viewProjection = -1, toLight = -1, sun = -1, ambient = -1, texture = -1, textured = -1;
     GLint skyTop = -1, skyBottom = -1;
     GLint particleViewProjection = -1;
     GLint quadPictureSize = -1, quadTexture = -1;
@@ -126,16 +125,12 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     if (!(p->sky = Link("sky.vert", "sky.frag", error))) return nullptr;
     if (!(p->particle = Link("particle.vert", "particle.frag", error))) return nullptr;
     if (!(p->quad = Link("quad.vert", "quad.frag", error))) return nullptr;
-    p->mvp = glGetUniformLocation(p->mesh, "uMvp");
-    p->normalMatrix = glGetUniformLocation(p->mesh, "uNormalMatrix");
-    p->color = glGetUniformLocation(p->mesh, "uColor");
+    p->viewProjection = glGetUniformLocation(p->mesh, "uViewProjection");
     p->toLight = glGetUniformLocation(p->mesh, "uToLight");
     p->sun = glGetUniformLocation(p->mesh, "uSun");
     p->ambient = glGetUniformLocation(p->mesh, "uAmbient");
     p->texture = glGetUniformLocation(p->mesh, "uTexture");
     p->textured = glGetUniformLocation(p->mesh, "uTextured");
-    p->scroll = glGetUniformLocation(p->mesh, "uScroll");
-    p->emission = glGetUniformLocation(p->mesh, "uEmission");
     p->skyTop = glGetUniformLocation(p->sky, "uTop");
     p->skyBottom = glGetUniformLocation(p->sky, "uBottom");
     p->particleViewProjection = glGetUniformLocation(p->particle, "uViewProjection");
@@ -143,6 +138,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     p->quadTexture = glGetUniformLocation(p->quad, "uTexture");
     r->m_programs = std::move(p);
 
+    glGenBuffers(1, &r->m_instanceVbo);
     glGenVertexArrays(1, &r->m_skyVao);
     glGenVertexArrays(1, &r->m_particleVao);
     glGenBuffers(1, &r->m_particleVbo);
@@ -171,6 +167,7 @@ Renderer::~Renderer() {
     }
     for (Texture& t : m_textures)
         if (t.id) glDeleteTextures(1, &t.id);
+    if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (m_skyVao) glDeleteVertexArrays(1, &m_skyVao);
     if (m_particleVao) glDeleteVertexArrays(1, &m_particleVao);
     if (m_particleVbo) glDeleteBuffers(1, &m_particleVbo);
@@ -207,6 +204,11 @@ int Renderer::MeshFor(const PrimitiveDesc& desc) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    // Per-instance attributes come from the frame's instance buffer (pointed at per draw).
+    for (GLuint a = 3; a <= 11; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     ++m_stats.meshUploads;
     m_meshes.push_back(g);
@@ -305,8 +307,23 @@ void Renderer::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection,
     std::stable_sort(m_transparent.begin(), m_transparent.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
+    // Instance data of the whole frame, uploaded once: opaque runs first, then transparent ones.
+    m_instances.clear();
+    for (const Item& item : m_opaque) AppendInstance(item);
+    for (const Item& item : m_transparent) AppendInstance(item);
+    if (m_instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const size_t bytes = m_instances.size() * sizeof(float);
+    if (bytes > m_instanceCapacity) {
+        m_instanceCapacity = std::max(bytes, m_instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
+
     const Programs& p = *m_programs;
     glUseProgram(p.mesh);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glm::vec3 toLight = glm::normalize(glm::vec3(-0.5f, 0.8f, -0.35f));  // upper left, in front
     glm::vec3 sun(1.f);
     if (const DirectionalLight* light = DirectionalLight::Current();
@@ -329,31 +346,53 @@ void Renderer::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection,
     glFrontFace(GL_CW);  // the camera's view mirrors Z, which turns outward faces clockwise
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const Item& item : m_opaque) DrawItem(item, viewProjection);
+    DrawRuns(m_opaque, 0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& item : m_transparent) DrawItem(item, viewProjection);
+    DrawRuns(m_transparent, m_opaque.size());
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawItem(const Item& item, const glm::mat4& viewProjection) {
-    const Programs& p = *m_programs;
+void Renderer::AppendInstance(const Item& item) {
     const Material& m = item.renderer->material();
     const glm::mat4 model = item.renderer->transform()->localToWorldMatrix();
-    const glm::mat4 mvp = viewProjection * model;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    SetColor(p.color, m.baseColor);
-    glUniform1f(p.textured, item.texture ? 1.f : 0.f);
-    if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
-    glUniform2f(p.scroll, m.GetFloat("scrollX"), m.GetFloat("scrollY"));
-    glUniform1f(p.emission, m.GetFloat("emission"));
-    const GpuMesh& mesh = m_meshes[static_cast<size_t>(item.mesh)];
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-    ++m_stats.drawCalls;
+    const float* f = glm::value_ptr(model);
+    m_instances.insert(m_instances.end(), f, f + 16);
+    m_instances.insert(m_instances.end(),
+                       {m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a,
+                        m.GetFloat("scrollX"), m.GetFloat("scrollY"), m.GetFloat("emission"), 0.f});
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    const float* n = glm::value_ptr(normal);
+    m_instances.insert(m_instances.end(), n, n + 9);
+}
+
+// Consecutive items with the same mesh and texture go in one instanced draw.
+void Renderer::DrawRuns(const std::vector<Item>& items, size_t firstInstance) {
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        while (j < items.size() && items[j].mesh == items[i].mesh &&
+               items[j].texture == items[i].texture)
+            ++j;
+        const GpuMesh& mesh = m_meshes[static_cast<size_t>(items[i].mesh)];
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        const size_t base = (firstInstance + i) * kInstanceFloats * sizeof(float);
+        for (GLuint a = 0; a < 6; ++a)
+            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
+        for (GLuint a = 0; a < 3; ++a)
+            glVertexAttribPointer(
+                9 + a, 3, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(base + (24 + a * 3) * sizeof(float)));
+        glUniform1f(m_programs->textured, items[i].texture ? 1.f : 0.f);
+        if (items[i].texture) glBindTexture(GL_TEXTURE_2D, items[i].texture);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++m_stats.drawCalls;
+        i = j;
+    }
 }
 
 void Renderer::DrawParticles(const Scene& scene, const glm::mat4& view,

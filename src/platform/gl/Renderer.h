@@ -64,7 +64,10 @@ private:
     void DrawSky();
     void DrawMeshes(const Scene& scene, const glm::mat4& viewProjection, const glm::vec3& eye);
     void DrawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection);
-    void DrawItem(const Item& item, const glm::mat4& viewProjection);
+    void AppendInstance(const Item& item);
+    void DrawRuns(const std::vector<Item>& items, size_t firstInstance);
+    // Model matrix, colour, properties, normal matrix.
+    static constexpr int kInstanceFloats = 33;
 
     struct Programs;
     std::unique_ptr<Programs> m_programs;
@@ -73,6 +76,9 @@ private:
     std::vector<Item> m_opaque;
     std::vector<Item> m_transparent;
     std::vector<float> m_particleVertices;
+    std::vector<float> m_instances;
+    unsigned m_instanceVbo = 0;
+    size_t m_instanceCapacity = 0;
     unsigned m_skyVao = 0;
     unsigned m_particleVao = 0;
     unsigned m_particleVbo = 0;
