@@ -10,6 +10,7 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/gl/InterfacePainter.h"
 #include "platform/gl/Shaders.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Light.h"
@@ -137,6 +138,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     p->quadPictureSize = glGetUniformLocation(p->quad, "uPictureSize");
     p->quadTexture = glGetUniformLocation(p->quad, "uTexture");
     r->m_programs = std::move(p);
+    r->m_painter = InterfacePainter::Create(error);
+    if (!r->m_painter) return nullptr;
 
     glGenBuffers(1, &r->m_instanceVbo);
     glGenVertexArrays(1, &r->m_skyVao);
@@ -272,6 +275,13 @@ void Renderer::Draw(const Scene& scene, const Viewport& vp) {
         DrawMeshes(scene, viewProjection, eye);
         DrawParticles(scene, view, viewProjection);
     }
+    m_painter->ResetUploads();
+    if (m_interface) {
+        m_painter->Begin(vp.x, vp.y, vp.width, vp.height);
+        m_interface->Draw(scene, *m_painter);
+        m_stats.drawCalls += m_painter->End();
+    }
+    m_stats.textureUploads += m_painter->textureUploads();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }

@@ -17,6 +17,15 @@ class MeshRenderer;
 
 namespace platform::gl {
 
+class InterfacePainter;
+
+// What draws the interface over the scene, each frame, through the painter.
+class InterfaceLayer {
+public:
+    virtual ~InterfaceLayer() = default;
+    virtual void Draw(const Scene& scene, InterfacePainter& painter) = 0;
+};
+
 // Counts of the last Draw.
 struct FrameStats {
     int drawCalls = 0;
@@ -48,6 +57,9 @@ public:
     Color skyBottom = Color::FromBytes(0xE6, 0xF7, 0xFF);
 
     void Draw(const Scene& scene, const Viewport& viewport);
+    // The interface drawn after the scene (nullptr: none); not owned.
+    void SetInterface(InterfaceLayer* layer) { m_interface = layer; }
+    InterfacePainter& painter() { return *m_painter; }
     const FrameStats& stats() const { return m_stats; }
     // Binds the window's own framebuffer and clears all of it to black.
     static void ClearWindow(int width, int height);
@@ -71,6 +83,8 @@ private:
 
     struct Programs;
     std::unique_ptr<Programs> m_programs;
+    std::unique_ptr<InterfacePainter> m_painter;
+    InterfaceLayer* m_interface = nullptr;
     std::vector<GpuMesh> m_meshes;
     std::vector<Texture> m_textures;
     std::vector<Item> m_opaque;
