@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/gl/LeakScope.h"
 #include "platform/gl/Shaders.h"
 
 namespace platform::gl {
@@ -33,6 +34,7 @@ GLuint CompileOne(GLenum kind, std::string_view file, std::string& error) {
 }  // namespace
 
 std::unique_ptr<InterfacePainter> InterfacePainter::Create(std::string& error) {
+    const LeakScope driverAllocations;
     GLuint vs = CompileOne(GL_VERTEX_SHADER, "quad.vert", error);
     GLuint fs = vs ? CompileOne(GL_FRAGMENT_SHADER, "quad.frag", error) : 0;
     if (!vs || !fs) {
@@ -81,6 +83,7 @@ std::unique_ptr<InterfacePainter> InterfacePainter::Create(std::string& error) {
 }
 
 InterfacePainter::~InterfacePainter() {
+    const LeakScope driverAllocations;
     if (m_program) glDeleteProgram(m_program);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
     if (m_vbo) glDeleteBuffers(1, &m_vbo);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/gl/LeakScope.h"
+
 namespace platform::gl {
 namespace {
 // Contexts share the process's one surfaceless display: it is terminated with the last one.
@@ -20,6 +22,7 @@ std::string EglErrorText(const char* what) {
 }  // namespace
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
+    const LeakScope driverAllocations;
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
@@ -68,6 +71,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
 }
 
 OffscreenContext::~OffscreenContext() {
+    const LeakScope driverAllocations;
     if (!m_display) return;
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_context) eglDestroyContext(m_display, m_context);
@@ -75,6 +79,7 @@ OffscreenContext::~OffscreenContext() {
 }
 
 bool OffscreenContext::MakeCurrent() {
+    const LeakScope driverAllocations;
     return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
 }
 

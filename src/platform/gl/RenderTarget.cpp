@@ -4,9 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/gl/LeakScope.h"
+
 namespace platform::gl {
 
 std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, std::string& error) {
+    const LeakScope driverAllocations;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
@@ -36,6 +39,7 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, std::s
 }
 
 RenderTarget::~RenderTarget() {
+    const LeakScope driverAllocations;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
     if (m_color) glDeleteRenderbuffers(1, &m_color);
@@ -48,6 +52,7 @@ void RenderTarget::Bind() const {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string& error) {
+    const LeakScope driverAllocations;
     if (width <= 0 || height <= 0 ||
         rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         error = "no picture to write";

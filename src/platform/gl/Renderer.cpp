@@ -11,6 +11,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/gl/InterfacePainter.h"
+#include "platform/gl/LeakScope.h"
 #include "platform/gl/Shaders.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Light.h"
@@ -120,6 +121,7 @@ struct Renderer::Item {
 };
 
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+    const LeakScope driverAllocations;
     std::unique_ptr<Renderer> r(new Renderer());
     auto p = std::make_unique<Programs>();
     if (!(p->mesh = Link("mesh.vert", "mesh.frag", error))) return nullptr;
@@ -163,6 +165,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
 }
 
 Renderer::~Renderer() {
+    const LeakScope driverAllocations;
     for (GpuMesh& m : m_meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -255,6 +258,7 @@ unsigned Renderer::TextureFor(std::string_view resourcePath) {
 }
 
 void Renderer::Draw(const Scene& scene, const Viewport& vp) {
+    const LeakScope driverAllocations;
     m_stats.drawCalls = 0;
     m_stats.textureUploads = 0;
     m_stats.meshUploads = 0;
@@ -450,6 +454,7 @@ void Renderer::DrawParticles(const Scene& scene, const glm::mat4& view,
 }
 
 void Renderer::ClearWindow(int width, int height) {
+    const LeakScope driverAllocations;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -458,6 +463,7 @@ void Renderer::ClearWindow(int width, int height) {
 }
 
 void Renderer::ReadPixels(const Viewport& vp, std::vector<uint8_t>& rgba) {
+    const LeakScope driverAllocations;
     const size_t row = static_cast<size_t>(vp.width) * 4;
     rgba.resize(row * static_cast<size_t>(vp.height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -12,12 +12,14 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/gl/LeakScope.h"
 
 namespace platform::gl {
 namespace {
 
 // Uploads an SDL surface as a straight-alpha RGBA texture; frees the surface.
 CachedTexture Upload(SDL_Surface* surface) {
+    const LeakScope driverAllocations;
     CachedTexture t;
     if (!surface) return t;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -53,6 +55,7 @@ const std::string& FontFolder() {
 }  // namespace
 
 TextureLru::~TextureLru() {
+    const LeakScope driverAllocations;
     for (Entry& e : m_entries)
         if (e.texture.id) glDeleteTextures(1, &e.texture.id);
 }
@@ -107,12 +110,14 @@ const CachedTexture& SpriteCache::Get(std::string_view resourcePath, int width, 
 }
 
 TextCache::~TextCache() {
+    const LeakScope driverAllocations;
     for (auto& [k, f] : m_fonts)
         if (f) TTF_CloseFont(f);
     if (m_ttfStarted) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    const LeakScope driverAllocations;
     const int key = pixelSize * 2 + (bold ? 1 : 0);
     if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
     TTF_Font* font = nullptr;

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include "platform/gl/LeakScope.h"
+
 namespace platform::gl {
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height,
                                        std::string& error) {
+    const LeakScope driverAllocations;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -35,6 +38,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
 }
 
 Window::~Window() {
+    const LeakScope driverAllocations;
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -57,6 +61,7 @@ void Window::MakeCurrent() {
 }
 
 void Window::Swap() {
+    const LeakScope driverAllocations;
     SDL_GL_SwapWindow(m_window);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/gl/LeakScope.h"
 
 namespace platform {
 namespace {
@@ -40,6 +41,7 @@ std::vector<uint8_t> ToFloat(const AudioClip& clip) {
 }  // namespace
 
 std::shared_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+    const gl::LeakScope driverAllocations;  // the audio back ends keep what they load
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio output: ") + SDL_GetError();
         return nullptr;
