@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "actions/PlayerActions.h"
 #include "config/RefFloor.h"
 #include "config/RefUpgrade.h"
 #include "economy/CEOInfo.h"
@@ -17,8 +18,6 @@
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
 #include "progression/MissionMgr.h"
-#include "services/AdManager.h"
-#include "services/RewardAd.h"
 
 namespace game {
 namespace {
@@ -39,21 +38,9 @@ double ResearchGain(const UpgradeInfo& info) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         for (const auto& [floorId, f] : factory->FloorDic()) {
             if (f->Level() < 1) continue;
-            const double income = IncomeAt(*f, f->Level());
-            const bool firstThree = f->GetFloorID() <= 3;
-            switch (r.ProfitType) {
-                case ProfitType::ProductPrice:
-                    gain += income * r.Profit / f->productPriceMul;
-                    break;
-                case ProfitType::Revenue:
-                    if (firstThree) gain += income * r.Profit / f->revenueMul;
-                    break;
-                case ProfitType::Efficiency:
-                    if (firstThree) gain += income * r.Profit / f->efficiencyMul;
-                    break;
-                default:
-                    break;
-            }
+            // The floor's own multiplier of that kind; income is linear in it.
+            const float mul = f->ResearchIncomeMul(r.ProfitType);
+            if (mul > 0.f) gain += IncomeAt(*f, f->Level()) * r.Profit / mul;
         }
     }
     return gain;
@@ -75,12 +62,17 @@ void AutoPlayer::OnShowFlyReward(Payload) {
 }
 
 void AutoPlayer::Collect() {
-    FactoryMgr::Instance().TotalCollect();
+    actions::CollectAllFactories();
 }
 
-void AutoPlayer::GoTo(int factoryID) {
+// Walks the factory arrows to the factory (false when they do not lead there).
+bool AutoPlayer::GoTo(int factoryID) {
     auto& mgr = FactoryMgr::Instance();
-    if (mgr.CurFactoryID() != factoryID) mgr.SetCurFactoryID(factoryID);
+    while (mgr.CurFactoryID() != factoryID) {
+        const bool next = factoryID > mgr.CurFactoryID();
+        if (!actions::MoveFactory(next).done()) return false;
+    }
+    return true;
 }
 
 template <class F>
@@ -93,26 +85,19 @@ void AutoPlayer::ForEachCandidate(F&& f) const {
         if (!reachable) break;
         for (const auto& [floorId, fl] : factory->FloorDic()) {
             FloorInfo* floor = fl.get();
-            switch (floor->State) {
-                case FloorState::Unlock:
-                    if (!floor->IsMax())
-                        f(Choice{Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost(), -1.0,
-                                 IncomeAt(*floor, floor->Level() + 1) -
-                                     IncomeAt(*floor, floor->Level())});
-                    break;
-                case FloorState::Lock:
-                    f(Choice{Choice::Kind::Build, floor, 0, floor->GetUnlockCost(), -1.0,
-                             IncomeAt(*floor, 1)});
-                    break;
-                case FloorState::CompleteCutDown:
-                    f(Choice{Choice::Kind::Open, floor, 0, floor->GetUnlockCost(), -1.0,
-                             IncomeAt(*floor, 1)});
-                    break;
-                default:
-                    break;
+            if (floor->State == FloorState::Unlock) {
+                if (!floor->IsMax())
+                    f(Choice{
+                        Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost(), -1.0,
+                        IncomeAt(*floor, floor->Level() + 1) - IncomeAt(*floor, floor->Level())});
+                continue;
             }
             // Floors open in order: only the next one to build is offered.
-            if (floor->State != FloorState::Unlock) break;
+            if (actions::BuildOffered(*floor))
+                f(Choice{
+                    floor->State == FloorState::Lock ? Choice::Kind::Build : Choice::Kind::Open,
+                    floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)});
+            break;
         }
         reachable = factory->IsUnlock();
     }
@@ -188,20 +173,13 @@ double AutoPlayer::EmptyWalletWait() const {
 bool AutoPlayer::Apply(const Choice& c) {
     switch (c.kind) {
         case Choice::Kind::Upgrade:
-            GoTo(c.floor->refFloor()->Factory);
-            return c.floor->TryUpgrade();
+            return GoTo(c.floor->refFloor()->Factory) && actions::UpgradeFloor(*c.floor).done();
         case Choice::Kind::Build:
-        case Choice::Kind::Open: {
-            GoTo(c.floor->refFloor()->Factory);
-            const bool wasLocked = c.floor->State == FloorState::Lock;
-            const bool opened = c.floor->TryUnlock(false, false);
-            return opened || (wasLocked && c.floor->State == FloorState::WaitCutDown);
-        }
+        case Choice::Kind::Open:
+            return GoTo(c.floor->refFloor()->Factory) && actions::BuildFloor(*c.floor).done();
         case Choice::Kind::Research: {
             UpgradeInfo* info = UpgradeMgr::Instance().GetInfo(c.research);
-            if (!info || !info->CanUpgrade()) return false;
-            info->Upgrade(false);
-            return true;
+            return info && actions::Research(*info).done();
         }
         case Choice::Kind::None:
             break;
@@ -209,67 +187,45 @@ bool AutoPlayer::Apply(const Choice& c) {
     return false;
 }
 
+// The player presses only what it can afford (asks the button's query first).
 void AutoPlayer::UseDiamonds() {
-    auto& ceos = CEOMgr::Instance();
-    if (ceos.HasCEOLock() && ceos.CanHire(0)) {
-        ceos.RandomHire(false);
-        ++m_actions;
-    }
-    for (const auto& info : ceos.infoList()) {
-        if (info->Lv() >= 1 && !info->IsMax() && info->CanUpgrade()) {
-            info->Upgrade(false);
-            ++m_actions;
-        }
-    }
+    if (actions::CanHireCEO() && actions::HireCEO().done()) ++m_actions;
+    for (const auto& info : CEOMgr::Instance().infoList())
+        if (actions::CanLevelCEO(*info) && actions::LevelCEO(*info).done()) ++m_actions;
 }
 
 void AutoPlayer::CollectRewards() {
-    auto& missions = MissionMgr::Instance();
-    for (int slot = 0; slot < missions.maxSelectMission; ++slot)
-        if (missions.CollectMission(slot)) ++m_actions;
-    auto& achievements = AchievementMgr::Instance();
-    for (AchievementData* a : achievements.GetDataList()) {
-        if (a->CanComplete()) {
-            a->Complete();
+    for (int slot = 0; slot < MissionMgr::Instance().maxSelectMission; ++slot)
+        if (actions::CanCollectMission(slot) && actions::CollectMission(slot).done()) ++m_actions;
+    for (AchievementData* a : AchievementMgr::Instance().GetDataList())
+        if (actions::CanCollectAchievement(*a) && actions::CollectAchievement(*a).done())
             ++m_actions;
-        }
-    }
 }
 
 // Every offer goes through the ad layer like its button: the reward comes when the ad is watched.
 // Permanent gains first: prestige, build timers, free research, then the flying reward.
 bool AutoPlayer::TakeAdOffer() {
-    if (!AdManager::Instance().IsRewardADReady()) return false;
+    if (!actions::RewardedAdReady()) return false;
+    auto shown = [](const ActionResult& r) { return r.kind == ActionResult::Kind::AdShown; };
     auto& mgr = FactoryMgr::Instance();
     for (const auto& [id, factory] : mgr.FactoryDic()) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         for (const auto& [floorId, f] : factory->FloorDic()) {
             FloorInfo* floor = f.get();
-            if (floor->State == FloorState::WaitCutDown)
-                return RewardAd::TryShow("skip_unlock_time",
-                                         [floor] { floor->TrySkipUnlockTime(UnLockType::AD); });
-            if (floor->IsMax() && !floor->IsPrestigeMax())
-                return RewardAd::TryShow("Prestige", [floor] {
-                    if (floor->IsMax() && !floor->IsPrestigeMax()) floor->PrestigeUpgrade();
-                });
+            if (actions::SkipOffered(*floor)) return shown(actions::SkipBuildWithAd(*floor));
+            if (actions::CanPrestige(*floor)) return shown(actions::Prestige(*floor));
         }
     }
-    for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
-        if (info->refUpgrade()->UpgradeType == UpgradeType::Common &&
-            info->CanFreeUpgradeCount() > 0) {
-            UpgradeInfo* item = info.get();
-            return RewardAd::TryShow("FreeUpgrade", [item] { item->Upgrade(true); });
-        }
-    }
+    for (const auto& info : UpgradeMgr::Instance().AllInfos())
+        if (actions::CanResearchFree(*info)) return shown(actions::ResearchFree(*info));
     if (m_flyOffered) {
         m_flyOffered = false;
-        const SendType reward = m_nextIsBoost ? SendType::OpenBoost : SendType::OpenAutoCollect;
+        const FlyRewardType reward =
+            m_nextIsBoost ? FlyRewardType::Boost : FlyRewardType::AutoCollect;
         m_nextIsBoost = !m_nextIsBoost;
-        const bool shown =
-            RewardAd::TryShow(reward == SendType::OpenBoost ? "Boost" : "AutoCollect",
-                              [reward] { Send::SendMsg(reward); });
+        const bool ok = shown(actions::ClaimFlyReward(reward, actions::FlyCoinReward()));
         Send::SendMsg(SendType::HideFlyReward);
-        return shown;
+        return ok;
     }
     return false;
 }

@@ -8,11 +8,11 @@ namespace game {
 
 class FloorInfo;
 
-// A player that acts through the buttons' operations. Greedy ("eager"): each decision buys the
-// affordable action (floor upgrade, floor build, research) with the best income gain per cash
-// spent, repeating while something is affordable. Reference: its goal is the next floor; it
-// buys the goal when it can and any other purchase only if that does not delay the goal. Both
-// hire and level CEOs with diamonds and collect achievements; with ads they also take every
+// A player that presses the buttons through the action layer (src/actions). Greedy ("eager"): each
+// decision buys the affordable action (floor upgrade, floor build, research) with the best income
+// gain per cash spent, repeating while something is affordable. Reference: its goal is the next
+// floor; it buys the goal when it can and any other purchase only if that does not delay the goal.
+// Both hire and level CEOs with diamonds and collect achievements; with ads they also take every
 // rewarded offer.
 class AutoPlayer {
 public:
@@ -51,7 +51,7 @@ private:
     void CollectRewards();
     // One rewarded ad at most every kAdInterval seconds; true when one was shown.
     bool TakeAdOffer();
-    void GoTo(int factoryID);
+    bool GoTo(int factoryID);
     void OnShowFlyReward(Payload);
 
     Policy m_policy;

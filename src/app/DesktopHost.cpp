@@ -175,11 +175,11 @@ private:
             case SDL_MOUSEMOTION: {
                 glm::vec2 p;
                 ToPicture(e.motion.x, e.motion.y, p);
-                platform::Input::PointerMove(p);
+                platform::Input::SetPointerPosition(p);
                 break;
             }
             case SDL_MOUSEWHEEL:
-                platform::Input::Scroll(static_cast<float>(
+                platform::Input::AddWheel(static_cast<float>(
                     e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
                 break;
             case SDL_KEYDOWN:
@@ -262,18 +262,18 @@ private:
         platform::Screen::SetSize(m_viewport.width, m_viewport.height);
     }
 
-    // Window points to picture pixels (bottom-left origin); false outside the picture.
+    // Window points to picture pixels (top-left origin); false outside the picture.
     bool ToPicture(int x, int y, glm::vec2& out) const {
         int ww = 0, wh = 0, dw = 0, dh = 0;
         m_window->WindowSize(ww, wh);
         m_window->DrawableSize(dw, dh);
         const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.f;
         const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.f;
+        const float top = static_cast<float>(dh - m_viewport.y - m_viewport.height);
         const float px = static_cast<float>(x) * sx - static_cast<float>(m_viewport.x);
-        const float py =
-            static_cast<float>(dh) - static_cast<float>(y) * sy - static_cast<float>(m_viewport.y);
-        const float w = static_cast<float>(m_viewport.width),
-                    h = static_cast<float>(m_viewport.height);
+        const float py = static_cast<float>(y) * sy - top;
+        const float w = static_cast<float>(m_viewport.width);
+        const float h = static_cast<float>(m_viewport.height);
         out = {std::clamp(px, 0.f, w), std::clamp(py, 0.f, h)};
         return px >= 0.f && py >= 0.f && px <= w && py <= h;
     }

@@ -26,7 +26,6 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "shell/Launch.h"
 
 namespace game {
 namespace {
@@ -151,10 +150,7 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     h.seed = o.seed;
     h.contentDir = o.contentDir;
     GameHost host(h);
-    host.Boot();
-    for (int i = 0; i < 600 && !(Launch::HasInstance() && Launch::Instance().started()); ++i)
-        host.Frame();
-    if (!Launch::Instance().started()) {
+    if (!host.RunUntilStarted()) {
         err << "idle-factory: the game did not start\n";
         return 2;
     }
@@ -300,84 +296,6 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         out << "\nWrote " << o.outDir << "/timeline.csv and " << o.outDir << "/chart.svg\n";
     }
     return code;
-}
-
-}  // namespace game
-
-namespace game {
-
-bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
-    bool simulate = false;
-    for (const auto& a : args) simulate = simulate || a == "--simulate";
-    if (!simulate) return false;
-    auto number = [&](size_t& i, double& v, const char* what) {
-        if (i + 1 >= args.size()) {
-            error = std::string(args[i]) + " needs " + what;
-            return;
-        }
-        const std::string& text = args[++i];
-        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v) || v <= 0)
-            error = std::string(args[i - 1]) + " takes " + what + ", not '" + text + "'";
-    };
-    auto text = [&](size_t& i, std::string& v) {
-        if (i + 1 >= args.size())
-            error = args[i] + " needs a value";
-        else
-            v = args[++i];
-    };
-    for (size_t i = 0; i < args.size() && error.empty(); ++i) {
-        const std::string& a = args[i];
-        double v = 0;
-        if (a == "--simulate") {
-            number(i, o.hours, "a number of hours");
-        } else if (a == "--policy") {
-            text(i, o.policy);
-        } else if (a == "--seed") {
-            number(i, v, "a positive integer");
-            o.seed = static_cast<uint64_t>(v);
-        } else if (a == "--dt") {
-            number(i, v, "seconds");
-            o.dt = static_cast<float>(v);
-        } else if (a == "--collect-every") {
-            number(i, o.collectEvery, "seconds");
-        } else if (a == "--check-every") {
-            number(i, o.checkEvery, "seconds");
-        } else if (a == "--ads") {
-            o.ads = true;
-        } else if (a == "--from") {
-            text(i, o.fromDir);
-        } else if (a == "--out") {
-            text(i, o.outDir);
-        } else if (a == "--content") {
-            text(i, o.contentDir);
-        } else if (a == "--targets") {
-            text(i, o.balanceFile);
-        } else {
-            error = "unknown simulator option " + a;
-        }
-    }
-    return true;
-}
-
-std::string SimUsageText() {
-    return "Balance simulator:\n"
-           "  --simulate HOURS     play HOURS of game time as fast as possible with an "
-           "auto-player\n"
-           "  --policy P           greedy (buy the best income gain per cash whenever affordable) "
-           "or\n"
-           "                       reference (save for the next floor unless a purchase does not "
-           "delay it)\n"
-           "  --collect-every S    collect the factory pools every S seconds (default 10)\n"
-           "  --check-every S      seconds between the player's decisions (default 1)\n"
-           "  --ads                also take rewarded offers through the ad layer (one per 30 s at "
-           "most)\n"
-           "  --seed N             random seed (default 1)\n"
-           "  --dt SECONDS         frame time (default 1/60)\n"
-           "  --from DIR           start from the save in DIR (read only)\n"
-           "  --out DIR            write DIR/timeline.csv and DIR/chart.svg\n"
-           "  --targets FILE       balance targets (default <content>/BALANCE.md)\n"
-           "  --content DIR        content root\n";
 }
 
 }  // namespace game

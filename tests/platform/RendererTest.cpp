@@ -106,11 +106,11 @@ TEST_F(RendererTest, AMeshCoversItsProjectedAreaInItsLitColour) {
     Draw();
     // The box's front faces the camera and the sun straight on: its own colour.
     const glm::vec3 centre = camera->WorldToScreenPoint({0, 0, -0.5f});
-    const int cx = static_cast<int>(centre.x), cy = kH - 1 - static_cast<int>(centre.y);
+    const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
     EXPECT_TRUE(Close(At(cx, cy), {255, 0, 0, 255}, 8));
     // Just outside its projected corners, the sky.
     const glm::vec3 corner = camera->WorldToScreenPoint({0.5f, 0.5f, -0.5f});
-    const int px = static_cast<int>(corner.x) + 3, py = kH - 1 - static_cast<int>(corner.y) - 3;
+    const int px = static_cast<int>(corner.x) + 3, py = static_cast<int>(corner.y) - 3;
     EXPECT_TRUE(IsSky(px, py));
     EXPECT_TRUE(IsSky(0, 0));
     EXPECT_EQ(renderer->stats().drawCalls, 2);  // sky + box
@@ -202,7 +202,7 @@ TEST_F(RendererTest, ASteadySceneUploadsNothingAndDrawsOneShapeInOneCall) {
     // Each instance at its own place: the middle one and an outer one are both blue.
     for (float x : {0.f, 2.f}) {
         const glm::vec3 s = camera->WorldToScreenPoint({x, 0.f, -0.25f});
-        const Rgba p = At(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
+        const Rgba p = At(static_cast<int>(s.x), static_cast<int>(s.y));
         EXPECT_GT(p.b, 150) << x;
         EXPECT_LT(p.r, 60) << x;
     }

@@ -91,13 +91,13 @@ TEST_F(SceneDrawablesTest, CameraProjectsPointsAndCastsRaysThroughThem) {
         const glm::vec3 toPoint = glm::normalize(world - ray.origin);
         EXPECT_TRUE(Near(ray.direction, toPoint, 1e-3f)) << world.x;
     }
-    // +X of the world is on the right of the picture, +Y at the top (camera without rotation).
+    // +X of the world is on the right of the picture, +Y at the top, where screen y is small.
     Camera* straight = MakeCamera({0.f, 0.f, -10.f});
     straight->gameObject()->SetTag("MainCamera");
     Frame();
     EXPECT_EQ(Camera::main(), straight);
     EXPECT_GT(straight->WorldToScreenPoint({1, 0, 0}).x, 540.f);
-    EXPECT_GT(straight->WorldToScreenPoint({0, 1, 0}).y, 960.f);
+    EXPECT_LT(straight->WorldToScreenPoint({0, 1, 0}).y, 960.f);
     EXPECT_LT(straight->WorldToScreenPoint({0, 0, -20}).z, 0.f);  // behind
 }
 

@@ -14,6 +14,11 @@ struct LeakScope {
 }  // namespace platform::gl
 #else
 namespace platform::gl {
-struct LeakScope {};
+struct LeakScope {
+    LeakScope() {}  // user-provided: a scope object, not an unused variable
+    ~LeakScope() {}
+    LeakScope(const LeakScope&) = delete;
+    LeakScope& operator=(const LeakScope&) = delete;
+};
 }  // namespace platform::gl
 #endif

@@ -67,7 +67,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
     const float h = Screen::height() > 0 ? static_cast<float>(Screen::height()) : 1.f;
     const glm::mat4 inv = glm::inverse(viewProjection(w / h));
     const float nx = screenPoint.x / w * 2.f - 1.f;
-    const float ny = screenPoint.y / h * 2.f - 1.f;
+    const float ny = 1.f - screenPoint.y / h * 2.f;
     glm::vec4 nearPoint = inv * glm::vec4(nx, ny, -1.f, 1.f);
     glm::vec4 farPoint = inv * glm::vec4(nx, ny, 1.f, 1.f);
     nearPoint /= nearPoint.w;
@@ -83,7 +83,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const float distance = -eye.z;
     if (std::abs(clip.w) < 1e-12f) return {w * 0.5f, h * 0.5f, distance};
     clip /= clip.w;
-    return {(clip.x + 1.f) * 0.5f * w, (clip.y + 1.f) * 0.5f * h, distance};
+    return {(clip.x + 1.f) * 0.5f * w, (1.f - clip.y) * 0.5f * h, distance};
 }
 
 void Camera::ReadFields(const nlohmann::json& fields) {

@@ -12,7 +12,7 @@ namespace platform {
 
 // A perspective camera. It looks along its object's local +Z with +Y up and +X to the right
 // of the picture. Screen points are pixels of the screen (Screen::width() x height()) from its
-// bottom-left corner, y up.
+// top-left corner, y down, as the pointer's.
 class Camera : public Component {
 public:
     float fieldOfView = 30.f;  // vertical, degrees
@@ -33,9 +33,9 @@ public:
     glm::mat4 projectionMatrix(float aspect) const;
     glm::mat4 viewProjection(float aspect) const { return projectionMatrix(aspect) * viewMatrix(); }
 
-    // A ray from the near plane through the screen point (pixels, bottom-left origin).
+    // A ray from the near plane through the screen point (pixels, top-left origin).
     Ray ScreenPointToRay(glm::vec2 screenPoint) const;
-    // x, y: screen pixels (bottom-left origin); z: distance in front of the camera in world
+    // x, y: screen pixels (top-left origin); z: distance in front of the camera in world
     // units (negative behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
 
