@@ -18,6 +18,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/gl/CanvasLayer.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Window.h"
@@ -45,6 +46,7 @@ public:
     DesktopWindow(GameHost& host, std::unique_ptr<platform::gl::Window> window,
                   std::unique_ptr<platform::gl::Renderer> renderer)
         : m_host(host), m_window(std::move(window)), m_renderer(std::move(renderer)) {
+        m_renderer->SetInterface(&m_canvases);
         UpdateViewport();
     }
 
@@ -309,6 +311,7 @@ private:
     GameHost& m_host;
     std::unique_ptr<platform::gl::Window> m_window;
     std::unique_ptr<platform::gl::Renderer> m_renderer;
+    platform::gl::CanvasLayer m_canvases;
     platform::gl::Viewport m_viewport;
     std::vector<uint8_t> m_pixels;
     std::string m_pendingShot;

@@ -165,8 +165,8 @@ TEST_F(InterfacePainterTest, FilledSpritesShowTheirAmount) {
                           Case{FillKind::Horizontal, 0.5f, 1, {130, 100}, {70, 100}},
                           Case{FillKind::Vertical, 0.25f, 0, {100, 140}, {100, 110}},
                           Case{FillKind::Vertical, 0.25f, 1, {100, 55}, {100, 90}},
-                          // a quarter clockwise from the top: the top-right quarter
-                          Case{FillKind::Radial360, 0.25f, 0, {130, 70}, {70, 70}}}) {
+                          // a quarter clockwise from the top (origin 2): the top-right quarter
+                          Case{FillKind::Radial360, 0.25f, 2, {130, 70}, {70, 70}}}) {
         SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.origin);
         Draw([&](InterfacePainter& p) {
             p.FilledSprite("Atlas/UI/green", r, {1, 1, 1, 1}, c.kind, c.amount, c.origin);

@@ -244,7 +244,7 @@ void InterfacePainter::SlicedSprite(std::string_view sprite, glm::vec2 natural, 
 }
 
 void InterfacePainter::FilledSprite(std::string_view sprite, const PixelRect& r, const Color& color,
-                                    FillKind kind, float amount, int origin) {
+                                    FillKind kind, float amount, int origin, bool clockwise) {
     amount = std::clamp(amount, 0.f, 1.f);
     if (color.a <= 0.f || amount <= 0.f || r.w <= 0.f || r.h <= 0.f) return;
     const CachedTexture& t = m_sprites.Get(sprite, static_cast<int>(std::lround(r.w)),
@@ -269,7 +269,8 @@ void InterfacePainter::FilledSprite(std::string_view sprite, const PixelRect& r,
                  color);
         return;
     }
-    // Radial: a fan from the centre, clockwise from the top, each ray cut at the rectangle.
+    // Radial: a fan from the centre, each ray cut at the rectangle. Angles run clockwise on the
+    // screen from the top; the origin picks the start.
     const glm::vec2 centre(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
     const auto edge = [&](float angle) {
         const glm::vec2 d(std::sin(angle), -std::cos(angle));
@@ -280,11 +281,18 @@ void InterfacePainter::FilledSprite(std::string_view sprite, const PixelRect& r,
     const auto uv = [&](glm::vec2 p) { return glm::vec2((p.x - r.x) / r.w, (p.y - r.y) / r.h); };
     constexpr int kSteps = 48;
     const int steps = std::max(1, static_cast<int>(std::ceil(kSteps * amount)));
-    const float total = glm::two_pi<float>() * amount;
-    glm::vec2 prev = edge(0.f);
+    const float total = glm::two_pi<float>() * amount * (clockwise ? 1.f : -1.f);
+    constexpr float kStart[4] = {glm::pi<float>(), glm::half_pi<float>(), 0.f,
+                                 1.5f * glm::pi<float>()};  // bottom, right, top, left
+    const float start = kStart[std::clamp(origin, 0, 3)];
+    glm::vec2 prev = edge(start);
     for (int i = 1; i <= steps; ++i) {
-        const glm::vec2 next = edge(total * static_cast<float>(i) / static_cast<float>(steps));
-        Triangle(centre, prev, next, uv(centre), uv(prev), uv(next), color);
+        const glm::vec2 next =
+            edge(start + total * static_cast<float>(i) / static_cast<float>(steps));
+        if (clockwise)
+            Triangle(centre, prev, next, uv(centre), uv(prev), uv(next), color);
+        else
+            Triangle(centre, next, prev, uv(centre), uv(next), uv(prev), color);
         prev = next;
     }
 }

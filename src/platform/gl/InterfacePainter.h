@@ -11,6 +11,8 @@
 
 namespace platform::gl {
 
+// Sprites are named by resource path ("Atlas/UI/coin") or by file name ("/.../coin.svg").
+
 // A rectangle of the picture in pixels from its top-left corner.
 struct PixelRect {
     float x = 0.f;
@@ -47,10 +49,11 @@ public:
     // picture pixels per sprite pixel; the middle stretches.
     void SlicedSprite(std::string_view sprite, glm::vec2 naturalSize, glm::vec4 border, float scale,
                       const PixelRect& r, const Color& color);
-    // The part of the sprite `amount` (0..1) fills: horizontal from the left (or right with
-    // `origin` 1), vertical from the bottom (or top), radial clockwise from the top.
+    // The part of the sprite `amount` (0..1) fills: horizontal from the left (or the right with
+    // `origin` 1), vertical from the bottom (or the top), radial from the bottom, right, top or
+    // left (origin 0..3), clockwise or not.
     void FilledSprite(std::string_view sprite, const PixelRect& r, const Color& color,
-                      FillKind kind, float amount, int origin);
+                      FillKind kind, float amount, int origin, bool clockwise = true);
     void Text(std::string_view text, const PixelRect& r, int pixelSize, bool bold,
               const Color& color, TextAlign align, TextVAlign valign, bool wrap);
 

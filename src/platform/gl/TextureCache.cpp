@@ -94,7 +94,11 @@ const CachedTexture& SpriteCache::Get(std::string_view resourcePath, int width, 
     fmt::format_to(std::back_inserter(m_key), "{}@{}x{}", resourcePath, width, height);
     if (const CachedTexture* hit = m_lru.Find(m_key)) return *hit;
     CachedTexture t;
-    const auto file = Resources::Resolve(resourcePath, ".svg");
+    // A file name as sprites keep it, or a resource path.
+    const bool isFile =
+        resourcePath.size() > 4 && resourcePath.substr(resourcePath.size() - 4) == ".svg";
+    const auto file = isFile ? std::optional<std::string>(std::string(resourcePath))
+                             : Resources::Resolve(resourcePath, ".svg");
     SDL_RWops* rw = file ? SDL_RWFromFile(file->c_str(), "rb") : nullptr;
     if (!rw) {
         Log::Error(fmt::format("sprite {} cannot be read", resourcePath));
