@@ -137,14 +137,16 @@ void BM_DrawInterface(benchmark::State& state) {
     for (int i = 0; i < 12; ++i)
         rows += std::string(i ? "," : "") + R"({ "name": "Row", "components": [
           { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "size": [880, 150],
-            "position": [0, )" + std::to_string(-160 * i) + R"(] },
+            "position": [0, )" +
+                std::to_string(-160 * i) + R"(] },
           { "type": "Image", "sprite": "card", "imageType": "Sliced", "border": 24 } ],
           "children": [
             { "name": "Icon", "components": [ { "type": "RectTransform", "anchor": [0, 0.5],
                 "position": [80, 0], "size": [110, 110] }, { "type": "Image", "sprite": "coin_02" } ] },
             { "name": "Label", "components": [ { "type": "RectTransform", "anchor": [0, 0.5],
                 "pivot": [0, 0.5], "position": [160, 0], "size": [420, 80] },
-              { "type": "Text", "text": "Mission )" + std::to_string(i) + R"(", "fontSize": 36,
+              { "type": "Text", "text": "Mission )" +
+                std::to_string(i) + R"(", "fontSize": 36,
                 "color": "#3B2A1A", "alignment": "MiddleLeft" } ] },
             { "name": "Go", "components": [ { "type": "RectTransform", "anchor": [1, 0.5],
                 "position": [-130, 0], "size": [220, 110] },
@@ -152,7 +154,8 @@ void BM_DrawInterface(benchmark::State& state) {
     std::string buttons;
     for (int i = 0; i < 5; ++i)
         buttons += std::string(i ? "," : "") + R"({ "name": "B", "components": [
-          { "type": "RectTransform", "anchor": [)" + std::to_string(0.1 + 0.2 * i) + R"(, 0],
+          { "type": "RectTransform", "anchor": [)" +
+                   std::to_string(0.1 + 0.2 * i) + R"(, 0],
             "pivot": [0.5, 0], "position": [0, 48], "size": [160, 160] },
           { "type": "Image", "sprite": "icon_shop" } ],
           "children": [ { "name": "Badge", "components": [ { "type": "RectTransform",
@@ -176,17 +179,20 @@ void BM_DrawInterface(benchmark::State& state) {
               "size": [880, 1000] }, { "type": "ScrollRect" } ],
             "children": [ { "name": "Content", "components": [ { "type": "RectTransform",
                 "anchor": [0, 1], "pivot": [0, 1], "size": [880, 1920] } ],
-              "children": [ )" + rows + R"( ] } ] } ] },
+              "children": [ )" +
+                               rows + R"( ] } ] } ] },
         { "name": "Bottom", "components": [ { "type": "RectTransform", "anchorMin": [0, 0],
             "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 220] } ],
-          "children": [ )" + buttons + R"( ] } ] })";
+          "children": [ )" + buttons +
+                               R"( ] } ] })";
     auto t = platform::Template::Parse(screen, "bench", "Bench");
     platform::SceneObject* root = t ? t->Instantiate(nullptr) : nullptr;
     if (!root) {
         state.SkipWithError("the interface template does not build");
         return;
     }
-    auto* amount = root->transform()->Find("Cash/Amount")->gameObject()->GetComponent<platform::Text>();
+    auto* amount =
+        root->transform()->Find("Cash/Amount")->gameObject()->GetComponent<platform::Text>();
     w.host->RunFrames(3);
     for (int i = 0; i < 3; ++i) {
         amount->SetText(i % 2 ? "12.35K" : "12.34K");

@@ -267,7 +267,7 @@ TEST_F(InterfacePainterTest, PicturesShareTheAtlasSoDifferentSpritesAndTextsBatc
         }
     });
     EXPECT_EQ(renderer->stats().drawCalls, 1 + 1);  // the sky and one batch
-    EXPECT_TRUE(Is(215, 15, 0, 255, 0));          // the sixth sprite, green, where it belongs
-    EXPECT_TRUE(Is(175, 15, 0, 0, 255));          // the fifth's blue middle
+    EXPECT_TRUE(Is(215, 15, 0, 255, 0));            // the sixth sprite, green, where it belongs
+    EXPECT_TRUE(Is(175, 15, 0, 0, 255));            // the fifth's blue middle
 }
 #endif

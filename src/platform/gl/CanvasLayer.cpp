@@ -63,7 +63,8 @@ void CanvasLayer::Draw(const Scene& scene, InterfacePainter& painter) {
         if (c->gameObject()->scene() == &scene && c->isActiveAndEnabled() && c->isRoot())
             m_roots.push_back(c);
     // World-space canvases belong to the scene behind the screen's interface.
-    std::stable_sort(m_roots.begin(), m_roots.end(), [](const Canvas* a, const Canvas* b) {
+    // Creation order makes the order total, so a plain sort (which allocates nothing) does.
+    std::sort(m_roots.begin(), m_roots.end(), [](const Canvas* a, const Canvas* b) {
         const bool wa = a->renderMode == CanvasRenderMode::WorldSpace;
         const bool wb = b->renderMode == CanvasRenderMode::WorldSpace;
         if (wa != wb) return wa;

@@ -131,8 +131,8 @@ const CachedTexture* PictureCache::Find(const std::string& key) const {
 const CachedTexture& PictureCache::Insert(const std::string& key, SDL_Surface* surface) {
     const LeakScope driverAllocations;
     Entry e;
-    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)
-                                : nullptr;
+    SDL_Surface* rgba =
+        surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (rgba) {
         if (m_atlas.Place(*rgba, e.texture)) {
@@ -141,8 +141,8 @@ const CachedTexture& PictureCache::Insert(const std::string& key, SDL_Surface* s
             e.own = true;
             glGenTextures(1, &e.texture.id);
             glBindTexture(GL_TEXTURE_2D, e.texture.id);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
             Upload(*rgba, 0, 0);
             Parameters();
             e.texture.width = rgba->w;
