@@ -9,6 +9,7 @@
 #include "platform/gl/OffscreenContext.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/gl/Renderer.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -174,6 +175,75 @@ TEST_F(CanvasLayerTest, AScrollViewClipsItsContentToItsViewport) {
     EXPECT_EQ(redOutside, 0);
     (void)inside;
     (void)outside;
+}
+
+TEST_F(CanvasLayerTest, RichTextDrawsEachColouredPartInsideTheTextsRectangle) {
+    auto t = platform::Template::Parse(R"({ "name": "Rich", "components": [
+        { "type": "Canvas", "sortingOrder": 5 } ],
+      "children": [ { "name": "Label", "components": [
+        { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [900, 300] },
+        { "type": "Text", "text": "<color=#FF0000>8888</color>8888", "fontSize": 120,
+          "bold": true, "alignment": "MiddleCenter", "color": "#000000" } ] } ] })",
+                                       "inline", "Rich");
+    ASSERT_NE(t, nullptr);
+    platform::SceneObject* rich = t->Instantiate(nullptr);
+    ASSERT_NE(rich, nullptr);
+    root->SetActive(false);
+    Frame();
+    Draw();
+    const platform::UiRect r =
+        platform::RectTransform::Of(rich->transform()->Find("Label")->gameObject())->screenRect();
+    int red = 0, black = 0, outside = 0;
+    float redRight = 0.f, blackLeft = 1e9f;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::ivec4 p = At(x, y);
+            const bool isRed = p.r > 180 && p.g < 80 && p.b < 80;
+            const bool isBlack = p.r < 60 && p.g < 60 && p.b < 60;
+            if (!isRed && !isBlack) continue;
+            const bool in = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+            outside += !in;
+            if (isRed) {
+                ++red;
+                redRight = std::max(redRight, static_cast<float>(x));
+            } else {
+                ++black;
+                blackLeft = std::min(blackLeft, static_cast<float>(x));
+            }
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(black, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_LE(redRight, blackLeft + 2.f);  // the red part comes first, then the black one
+}
+
+TEST_F(CanvasLayerTest, AWorldSpaceCanvasDrawsWhereTheMainCameraSeesIt) {
+    auto* cam = scene->CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetLocalPosition({0.f, 0.f, -10.f});
+    cam->AddComponent<platform::Camera>();
+    auto t = platform::Template::Parse(R"({ "name": "FloorUI", "components": [
+        { "type": "Canvas", "renderMode": "WorldSpace" },
+        { "type": "RectTransform", "size": [2, 2] } ],
+      "children": [ { "name": "Panel", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+        { "type": "Image", "color": "#000000" } ] } ] })",
+                                       "inline", "FloorUI");
+    ASSERT_NE(t, nullptr);
+    platform::SceneObject* panel = t->Instantiate(nullptr);
+    ASSERT_NE(panel, nullptr);
+    root->SetActive(false);
+    Frame();
+    Draw();
+    // The 2x2 panel at the origin, seen from 10 units away: around the picture's centre.
+    const platform::UiRect r =
+        platform::RectTransform::Of(panel->transform()->Find("Panel")->gameObject())->screenRect();
+    ASSERT_GT(r.width, 5.f);
+    EXPECT_NEAR(r.x + r.width / 2, kW / 2.f, 2.f);
+    EXPECT_NEAR(r.y + r.height / 2, kH / 2.f, 2.f);
+    const glm::ivec4 c = At(kW / 2, kH / 2);
+    EXPECT_LT(c.r + c.g + c.b, 30);
+    EXPECT_TRUE(IsSky(kW / 2, static_cast<int>(r.y) - 4));
 }
 
 TEST_F(CanvasLayerTest, ChangingAnAlphaOrActivatingShowsTheElementNextFrame) {

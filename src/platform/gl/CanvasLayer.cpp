@@ -159,8 +159,12 @@ void CanvasLayer::DrawElement(const RectTransform& rt, InterfacePainter& painter
         for (const TextRun& run : runs) {
             const uint32_t a = std::max(run.start, line.start), b = std::min(run.end, line.end);
             if (a >= b) continue;
-            const Color c{run.color.r * color.r, run.color.g * color.g, run.color.b * color.b,
-                          run.color.a * color.a};
+            // A <color> tag sets the part's colour (the element's alpha still applies); the
+            // untagged parts come white from the layout and take the element's colour.
+            const bool tagged = run.color.r < 1.f || run.color.g < 1.f || run.color.b < 1.f;
+            const Color c = tagged ? Color{run.color.r * g->tint.r, run.color.g * g->tint.g,
+                                           run.color.b * g->tint.b, run.color.a * color.a}
+                                   : Color{color.r, color.g, color.b, run.color.a * color.a};
             float offset = 0.f;
             if (a > line.start) {
                 int w = 0, h = 0;
