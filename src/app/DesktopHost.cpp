@@ -47,6 +47,10 @@ public:
                   std::unique_ptr<platform::gl::Renderer> renderer)
         : m_host(host), m_window(std::move(window)), m_renderer(std::move(renderer)) {
         m_renderer->SetInterface(&m_canvases);
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(m_window->sdl());
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            m_refreshMs = static_cast<uint32_t>(1000 / mode.refresh_rate);
         UpdateViewport();
     }
 
@@ -76,11 +80,12 @@ public:
             m_pendingShot.clear();
         }
         m_window->Swap();
+        // Vsync paces the frames; where it does nothing (a virtual display, a driver that
+        // ignores it) the display's refresh rate is kept by sleeping the rest of the frame.
         // Beside other work: fewer frames while another window has the keyboard.
-        if (!m_keyboardFocus) {
-            const uint32_t spent = SDL_GetTicks() - m_frameStart;
-            if (spent < kUnfocusedFrameMs) SDL_Delay(kUnfocusedFrameMs - spent);
-        }
+        const uint32_t frameMs = m_keyboardFocus ? m_refreshMs : kUnfocusedFrameMs;
+        const uint32_t spent = SDL_GetTicks() - m_frameStart;
+        if (spent < frameMs) SDL_Delay(frameMs - spent);
     }
 
     std::string Screenshot(const std::string& path) override {
@@ -316,6 +321,7 @@ private:
     std::vector<uint8_t> m_pixels;
     std::string m_pendingShot;
     uint32_t m_frameStart = 0;
+    uint32_t m_refreshMs = 1000 / 60;
     bool m_quit = false;
     bool m_background = false;
     bool m_keyboardFocus = true;
