@@ -24,6 +24,7 @@
 #include "platform/gl/Window.h"
 #include "platform/store/DataDir.h"
 #include "ui/WindowMgr.h"
+#include "ui/Windows.h"
 #if IF_HAVE_SDL
 #include "platform/sdl/MixerAudioDevice.h"
 #endif
@@ -240,9 +241,18 @@ private:
         m_host.Quit();  // the save commits; nothing is lost
     }
 
+    // The topmost open window, unless it is one of the screens the game always shows (the
+    // main screen, its currency bar, loading): those stay, as a phone's back button leaves them.
     static void CloseTopWindow() {
-        const std::vector<std::string> open = WindowMgr::Instance().openList();
-        if (!open.empty()) WindowMgr::Instance().CloseWindow(open.back());
+        const std::vector<std::string>& open = WindowMgr::Instance().openList();
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            if (*it == MainWindow::WindowName || *it == TopDataWindow::WindowName ||
+                *it == LoadingWindow::WindowName)
+                continue;
+            const std::string name = *it;  // closing changes the list
+            WindowMgr::Instance().CloseWindow(name);
+            return;
+        }
     }
 
     static std::string ScreenshotName() {

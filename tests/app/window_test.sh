@@ -19,6 +19,13 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256
 
 cat > "$tmp/s.txt" <<SCRIPT
 wait 0.5
+cash 0
+unlock 1
+unlock 2
+dump $tmp/tip.json
+window key esc
+wait 0.05
+dump $tmp/esc.json
 cash 12345
 window key f12
 window move 270 480
@@ -50,6 +57,12 @@ f1=$(frame "$tmp/d1.json"); f2=$(frame "$tmp/d2.json"); f3=$(frame "$tmp/d3.json
 # One frame runs after the dump line; none while minimised; frames again once restored.
 [ $((f2 - f1)) -le 1 ] || fail "frames ran while minimised ($f1 -> $f2)"
 [ "$f3" -gt "$f2" ] || fail "no frames after restoring ($f2 -> $f3)"
+
+# A refusal's toast is the top window: Esc closes it and leaves the main screen.
+open_windows() { tr -d ' \n' < "$1" | grep -o '"openWindows":\[[^]]*\]'; }
+open_windows "$tmp/tip.json" | grep -q MsgTipWindow || fail "no toast after a refused unlock: $(open_windows "$tmp/tip.json")"
+open_windows "$tmp/esc.json" | grep -q MsgTipWindow && fail "Esc left the toast open: $(open_windows "$tmp/esc.json")"
+open_windows "$tmp/esc.json" | grep -q MainWindow || fail "Esc closed the main screen"
 
 # The quit path committed the save: a headless run on the same folder sees the cash.
 printf 'frames 30\ndump\n' | "$exe" --headless --data-dir "$tmp/data" --script - >"$tmp/after" 2>>"$tmp/err"
