@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/Console.h"
 
@@ -71,6 +72,18 @@ public:
     }
 
     void AfterFrame() {
+        if (m_pendingRelease) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEBUTTONUP;
+            e.button.windowID = m_window->id();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = m_pendingRelease->x;
+            e.button.y = m_pendingRelease->y;
+            SDL_PushEvent(&e);
+            m_pendingRelease.reset();
+        }
         Draw();
         if (!m_pendingShot.empty()) {
             std::string error = WritePicture(m_pendingShot);
@@ -146,7 +159,9 @@ public:
             };
             if (a[0] == "move") mouse(SDL_MOUSEMOTION);
             if (a[0] == "down" || a[0] == "click") mouse(SDL_MOUSEBUTTONDOWN);
-            if (a[0] == "up" || a[0] == "click") mouse(SDL_MOUSEBUTTONUP);
+            if (a[0] == "up") mouse(SDL_MOUSEBUTTONUP);
+            // A click releases a frame after the press, as a finger does.
+            if (a[0] == "click") m_pendingRelease = glm::ivec2(wx, wy);
         } else {
             return "expected: window close|minimize|restore|focus lost|gained|key esc|f12|"
                    "click X Y|down X Y|up X Y|move X Y";
@@ -330,6 +345,7 @@ private:
     platform::gl::Viewport m_viewport;
     std::vector<uint8_t> m_pixels;
     std::string m_pendingShot;
+    std::optional<glm::ivec2> m_pendingRelease;
     uint32_t m_frameStart = 0;
     uint32_t m_refreshMs = 1000 / 60;
     bool m_quit = false;

@@ -12,6 +12,8 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# KEEP=1 keeps the folder for a look at what failed.
+[ -n "${KEEP:-}" ] && trap 'echo "kept $tmp"' EXIT
 fail() { echo "window_test: $*" >&2; [ -f "$tmp/err" ] && tail -20 "$tmp/err" >&2; exit 1; }
 frame() { grep -m1 '"frame"' "$1" | tr -dc '0-9'; }
 # Width and height of a PNG from its header.
@@ -26,6 +28,12 @@ dump $tmp/tip.json
 window key esc
 wait 0.05
 dump $tmp/esc.json
+unlock 2
+wait 0.3
+dump $tmp/tip2.json
+window click 270 380
+wait 0.7
+dump $tmp/click.json
 cash 12345
 window key f12
 window move 270 480
@@ -63,6 +71,10 @@ open_windows() { tr -d ' \n' < "$1" | grep -o '"openWindows":\[[^]]*\]'; }
 open_windows "$tmp/tip.json" | grep -q MsgTipWindow || fail "no toast after a refused unlock: $(open_windows "$tmp/tip.json")"
 open_windows "$tmp/esc.json" | grep -q MsgTipWindow && fail "Esc left the toast open: $(open_windows "$tmp/esc.json")"
 open_windows "$tmp/esc.json" | grep -q MainWindow || fail "Esc closed the main screen"
+# The mouse is a finger: a click on the toast (its close button covers it) closes it after its
+# 0.5 s closing animation, well before it would close by itself (1.5 s + 0.5 s).
+open_windows "$tmp/tip2.json" | grep -q MsgTipWindow || fail "no toast after the second refusal"
+open_windows "$tmp/click.json" | grep -q MsgTipWindow && fail "a click on the toast left it open"
 
 # The quit path committed the save: a headless run on the same folder sees the cash.
 printf 'frames 30\ndump\n' | "$exe" --headless --data-dir "$tmp/data" --script - >"$tmp/after" 2>>"$tmp/err"
