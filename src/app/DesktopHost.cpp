@@ -124,6 +124,12 @@ public:
             window(SDL_WINDOWEVENT_RESTORED);
         } else if (a.size() == 2 && a[0] == "focus" && (a[1] == "lost" || a[1] == "gained")) {
             window(a[1] == "lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED);
+        } else if (a.size() == 3 && a[0] == "resize") {
+            long long w = 0, h = 0;
+            if (!ParseInt(a[1], w) || !ParseInt(a[2], h) || w < 1 || h < 1 || w > 8192 || h > 8192)
+                return "expected: window resize WIDTH HEIGHT";
+            SDL_SetWindowSize(m_window->sdl(), static_cast<int>(w), static_cast<int>(h));
+            UpdateViewport();
         } else if (a.size() == 2 && a[0] == "key" && (a[1] == "esc" || a[1] == "f12")) {
             SDL_Event e{};
             e.type = SDL_KEYDOWN;
@@ -164,7 +170,7 @@ public:
             if (a[0] == "click") m_pendingRelease = glm::ivec2(wx, wy);
         } else {
             return "expected: window close|minimize|restore|focus lost|gained|key esc|f12|"
-                   "click X Y|down X Y|up X Y|move X Y";
+                   "click X Y|down X Y|up X Y|move X Y|resize W H";
         }
         return "";
     }

@@ -49,6 +49,12 @@ window restore
 wait 0.2
 dump $tmp/d3.json
 screenshot $tmp/shot.png
+window resize 800 900
+wait 0.1
+screenshot $tmp/wide.png
+window resize 400 1000
+wait 0.1
+screenshot $tmp/tall.png
 window close
 wait 0.1
 SCRIPT
@@ -61,6 +67,9 @@ shots=("$tmp"/data/screenshot-*.png)
 [ -f "${shots[0]}" ] || fail "F12 wrote no screenshot into the data folder"
 [ "$(png_size "${shots[0]}")" = "540x960" ] || fail "F12 screenshot is $(png_size "${shots[0]}"), not 540x960"
 [ "$(png_size "$tmp/shot.png")" = "540x960" ] || fail "screenshot is not 540x960"
+# Resized, the picture keeps 9:16: bars at the sides of a wide window, above and below in a tall one.
+[ "$(png_size "$tmp/wide.png")" = "506x900" ] || fail "in 800x900 the picture is $(png_size "$tmp/wide.png"), not 506x900"
+[ "$(png_size "$tmp/tall.png")" = "400x711" ] || fail "in 400x1000 the picture is $(png_size "$tmp/tall.png"), not 400x711"
 f1=$(frame "$tmp/d1.json"); f2=$(frame "$tmp/d2.json"); f3=$(frame "$tmp/d3.json")
 # One frame runs after the dump line; none while minimised; frames again once restored.
 [ $((f2 - f1)) -le 1 ] || fail "frames ran while minimised ($f1 -> $f2)"
