@@ -90,15 +90,15 @@ def label(name, t, size, box, pos=(0, 0), anchor=(0.5, 0.5), color=WHITE, fit=No
                        text(t, size, color, bold, align, fit)])
 
 
-def round_button(name, sprite, icon, caption, x, y=-10, size=150, extra_children=None):
-    """A round icon button with its label under it (inside the button's touch area)."""
-    kids = [node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 6], size=[96, 96]),
+def round_button(name, sprite, icon, caption, x, y=-76, size=132, extra_children=None):
+    """A round icon button with its label under it, inside the bar."""
+    kids = [node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 6], size=[88, 88]),
                           image(icon, raycast=False)]),
-            label("label", caption, 28, (200, 40), pos=(0, -size / 2 - 26), color=WHITE,
+            label("label", caption, 28, (196, 36), pos=(0, -size / 2 - 28), color=TEXT_DARK,
                   fit=(24, 28))]
     if extra_children:
         kids += extra_children
-    return node(name, [rt(anchor=[0, 1], pos=[x, y - size / 2], size=[size, size]),
+    return node(name, [rt(anchor=[0, 1], pos=[x, y], size=[size, size]),
                        image(sprite), button("Scale")], kids)
 
 
@@ -278,15 +278,16 @@ def main_bottom():
              [node("icon", [rt(anchor=[0.5, 0.5], size=[96, 96]),
                             image("portal", raycast=False)])], active=False),
     ]
+    # No bar behind the buttons: before the first floor earns the bar shows nothing at all.
     return node("Bottom", [rt(amin=[0, 0], amax=[1, 0], pivot=[0.5, 0], pos=[0, 48],
-                              size=[0, 220]), image("bar", sliced=True, border=36)],
-                [round_button("btnShop", "round_blue", "icon_shop", "Shop", 108, -85),
-                 round_button("btnMisson", "round_cream", "icon_mission", "Missions", 324, -85,
+                              size=[0, 220])],
+                [round_button("btnShop", "round_blue", "icon_shop", "Shop", 108),
+                 round_button("btnMisson", "round_cream", "icon_mission", "Missions", 324,
                               extra_children=[badge()]),
                  collect,
-                 round_button("btnUpgrade", "round_cream", "icon_research", "Research", 756, -85),
+                 round_button("btnUpgrade", "round_cream", "icon_research", "Research", 756),
                  round_button("btnAchievement", "round_cream", "icon_achievement", "Awards", 972,
-                              -85, extra_children=[badge()])] + arrows)
+                              extra_children=[badge()])] + arrows)
 
 
 def main_window():

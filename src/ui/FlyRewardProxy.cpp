@@ -1,6 +1,7 @@
 #include "ui/FlyRewardProxy.h"
 
 #include "economy/FactoryMgr.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
