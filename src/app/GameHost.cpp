@@ -10,6 +10,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/store/DataDir.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
 #include "services/QvSDKBundleBehaviour.h"
 #include "shell/Launch.h"
@@ -66,6 +67,7 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
 
 GameHost::~GameHost() {
     m_scene.reset();
+    platform::Tweens::KillAll();
     if (m_store && !m_saveRefused) {
         m_driver.RemoveEndOfFrame(m_commitId);
         m_store->Commit();

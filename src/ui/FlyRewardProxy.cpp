@@ -1,5 +1,7 @@
 #include "ui/FlyRewardProxy.h"
 
+#include <algorithm>
+
 #include "economy/FactoryMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -28,6 +30,7 @@ FlyRewardProxy::FlyRewardProxy(platform::SceneObject* go) : ItemGO(go) {
 }
 
 FlyRewardProxy::~FlyRewardProxy() {
+    StopMotion();
     if (Send::HasInstance())
         Send::UnregisterMsg(SendType::ShowFlyReward,
                             BroadcastCallBack::Make<&FlyRewardProxy::OnShowFlyReward>(this));
@@ -119,22 +122,25 @@ void FlyRewardProxy::Drift() {
     PickTarget();
     dir = -dir;
     const glm::vec3 end(repePos.x * static_cast<float>(dir), repePos.y, repePos.z);
-    const auto path = GetMovePath(ItemGO->transform()->position(), end, 5);
-    repeTW = Tweens::Path(ItemGO->transform(), path, ANIM_TIME, platform::PathType::CatmullRom, 10)
-                 .SetEase(platform::Ease::InOutQuad);
-    if (coDelay) CoDelegator::StopSequence(coDelay);
-    coDelay = CoDelegator::StartSequence(DriftLater());
-}
-
-Sequence FlyRewardProxy::DriftLater() {
-    co_await WaitForSeconds{ANIM_TIME + WAIT_TIME};
-    coDelay = {};
-    Drift();
+    GetMovePath(ItemGO->transform()->position(), end, 5, m_path);
+    repeTW =
+        Tweens::Path(ItemGO->transform(), m_path, ANIM_TIME, platform::PathType::CatmullRom, 10)
+            .SetEase(platform::Ease::InOutQuad);
+    // The next drift in 7 s of game time (a timer on the tween manager: nothing allocated).
+    coDelay.Kill();
+    coDelay = Tweens::Delay(ANIM_TIME + WAIT_TIME).OnComplete([this] { Drift(); });
 }
 
 std::vector<glm::vec3> FlyRewardProxy::GetMovePath(glm::vec3 start, glm::vec3 end, int n) {
-    std::vector<glm::vec3> pts(static_cast<size_t>(n));
-    if (n <= 0) return pts;
+    std::vector<glm::vec3> pts;
+    GetMovePath(start, end, n, pts);
+    return pts;
+}
+
+void FlyRewardProxy::GetMovePath(glm::vec3 start, glm::vec3 end, int n,
+                                 std::vector<glm::vec3>& pts) {
+    pts.resize(static_cast<size_t>(std::max(n, 0)));
+    if (n <= 0) return;
     pts[0] = {start.x, start.y * 1.2f, start.z};
     for (int i = 1; i < n; ++i) {
         const float r = (i % 2 == 1) ? platform::Random::Range(0.05f, 0.15f)
@@ -144,24 +150,20 @@ std::vector<glm::vec3> FlyRewardProxy::GetMovePath(glm::vec3 start, glm::vec3 en
             start.y * 1.2f + r, Z_POS};
     }
     pts[static_cast<size_t>(n - 1)] = end;
-    return pts;
 }
 
 void FlyRewardProxy::StopMotion() {
     moveTW.Kill();
     repeTW.Kill();
-    if (coDelay) {
-        CoDelegator::StopSequence(coDelay);
-        coDelay = {};
-    }
+    coDelay.Kill();
 }
 
 void FlyRewardProxy::Leave() {
     isRecycle = true;
     StopMotion();
     const glm::vec3 end(spawnPos.x * static_cast<float>(dir), spawnPos.y, spawnPos.z);
-    const auto path = GetMovePath(ItemGO->transform()->position(), end, 5);
-    repeTW = Tweens::Path(ItemGO->transform(), path, 2.f, platform::PathType::CatmullRom, 10)
+    GetMovePath(ItemGO->transform()->position(), end, 5, m_path);
+    repeTW = Tweens::Path(ItemGO->transform(), m_path, 2.f, platform::PathType::CatmullRom, 10)
                  .SetEase(platform::Ease::InOutQuad)
                  .OnComplete([this] { Hide(); });
 }

@@ -36,6 +36,7 @@ public:
     void OnTap();
     void Hide();
     static std::vector<glm::vec3> GetMovePath(glm::vec3 start, glm::vec3 end, int n);
+    static void GetMovePath(glm::vec3 start, glm::vec3 end, int n, std::vector<glm::vec3>& out);
     bool flying() const;
 
     platform::SceneObject* ItemGO = nullptr;
@@ -47,7 +48,7 @@ public:
     glm::vec3 offsetPos{0.f, -1.f, 0.f};
     platform::TweenHandle moveTW, repeTW;
     bool isRecycle = false;
-    SequenceHandle coDelay;
+    platform::TweenHandle coDelay;
     double reward = 0.0;
     FlyRewardType curRewardType = FlyRewardType::Coin;
     std::vector<platform::SceneObject*> rewardModelList;
@@ -60,7 +61,7 @@ private:
     void PickTarget();
     void StopMotion();
     void Leave();
-    Sequence DriftLater();
+    std::vector<glm::vec3> m_path;
     bool m_open = false;
     int m_tapListener = 0;
 };
