@@ -22,6 +22,7 @@ enum class CanvasRenderMode { ScreenSpace = 0, WorldSpace = 1 };
 // A canvas below another canvas adds nothing of its own: it is drawn as part of its root.
 class Canvas : public Component {
 public:
+    Canvas() { SetWantsUpdate(false); }
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     glm::vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.f;
@@ -68,12 +69,19 @@ class UiLayout {
 public:
     static void Run();
     static void Run(Canvas& canvas);
+    // The frame driver's pass once a frame; a host that shows nothing (the balance simulator)
+    // turns it off, and hit tests still lay out on demand.
+    static void FramePass() {
+        if (s_perFrame) Run();
+    }
+    static void SetPerFrame(bool on) { s_perFrame = on; }
     static uint64_t pass() { return s_pass; }
 
 private:
     struct Frame;
     static void Resolve(RectTransform& rt, const Frame& parent, Canvas& canvas);
     static inline uint64_t s_pass = 0;
+    static inline bool s_perFrame = true;
 };
 
 }  // namespace platform

@@ -18,6 +18,7 @@ class RectTransform;
 // from the element's RectTransform (screen rectangle, group alpha).
 class Graphic : public Component {
 public:
+    Graphic() { SetWantsUpdate(false); }
     enum class Kind { Image, Text };
     virtual Kind kind() const = 0;
 
