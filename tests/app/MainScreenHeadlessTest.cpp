@@ -14,9 +14,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 #include "shell/ToolMgr.h"
+#include "ui/FlyRewardWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/MsgTipWindow.h"
 #include "ui/WindowMgr.h"
 
 namespace {
@@ -236,4 +241,63 @@ TEST_F(MainScreenHeadlessTest, EveryTextFitsItsBoxAtBothSizes) {
             EXPECT_FALSE(e.value("overflow", false))
                 << size << " " << e["path"] << " " << e.value("text", "");
     }
+}
+
+TEST_F(MainScreenHeadlessTest, FlyerOffersAndTimerColumn) {
+    Run("wait 1");
+    game::MainWindow* main = game::MainWindow::Instance();
+    ASSERT_TRUE(main);
+    auto& mgr = game::FactoryMgr::Instance();
+    // With both bonuses running every flyer offers cash: five minutes of income.
+    mgr.FactorysPerSecondIncome = 2.5;
+    mgr.AutoCollect = true;
+    mgr.BoostOpen = true;
+    for (int i = 0; i < 10; ++i) {
+        main->flyRewardProxy->Show();
+        EXPECT_EQ(main->flyRewardProxy->curRewardType, game::FlyRewardType::Coin);
+        EXPECT_EQ(main->flyRewardProxy->reward, 750.0);
+    }
+    mgr.AutoCollect = mgr.BoostOpen = false;
+    main->flyRewardProxy->Hide();
+
+    // Two timers: twice (cell + spacing) tall; one ended: one row; none: height 0, still shown.
+    game::TimePanelProxy& col = *main->topPanelProxy->timePanelProxy;
+    const float row = col.gridLayout->cellSize.y + col.gridLayout->spacing.y;
+    game::Send::SendMsg(game::SendType::AutoCollectOpen, {true});
+    game::Send::SendMsg(game::SendType::SpeedBoostOpen, {true});
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 2 * row);
+    game::Send::SendMsg(game::SendType::SpeedBoostOpen, {false});
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, row);
+    game::Send::SendMsg(game::SendType::AutoCollectOpen, {false});
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 0.f);
+    EXPECT_TRUE(col.ItemGO->activeSelf());
+}
+
+TEST_F(MainScreenHeadlessTest, OffersToastsAndLargeAmountsFitAtBothSizes) {
+    Run("unlock 1");
+    Run("wait 2");
+    auto overflowing = [&] {
+        std::string bad;
+        for (const char* size : {"screen 1080 1920", "screen 540 960"}) {
+            Run(size);
+            Run("ui /dev/null");
+            for (const auto& e : game::BuildUiDump())
+                if (e.value("overflow", false))
+                    bad += std::string(size) + " " + e["path"].get<std::string>() + " '" +
+                           e.value("text", "") + "'\n";
+        }
+        return bad;
+    };
+    game::CurrencyMgr::Instance().SetGold(987.65e33);
+    game::CurrencyMgr::Instance().SetDiamond(999999);
+    for (auto type : {game::FlyRewardType::Coin, game::FlyRewardType::Boost,
+                      game::FlyRewardType::AutoCollect}) {
+        game::FlyRewardWindow::OpenWindow(type, 999.99e30);
+        Run("wait 0.5");
+        EXPECT_EQ(overflowing(), "");
+        Run("tap FlyRewardWindow/Root/BG/btnClose");
+        Run("wait 0.5");
+    }
+    game::MsgTipWindow::ShowTip("Please wait, AD not ready");
+    EXPECT_EQ(overflowing(), "");
 }

@@ -179,6 +179,12 @@ TEST_F(UiLayoutTest, TextWrapsAlignsAndFitsWithTheFont) {
     // One size more would not fit.
     EXPECT_GT(platform::Font::Measure("123456789 Cash", fit->resolvedFontSize() + 1, false),
               200.f * 0.97f);
+    // Too long even at the smallest size: reported, not hidden.
+    fit->SetText("A sentence far too long for a small box at any allowed size");
+    fit->minSize = 30;
+    Layout(540, 960);
+    EXPECT_TRUE(fit->overflowing());
+    EXPECT_EQ(fit->resolvedFontSize(), 30);
     // The same layout in canvas units at both screen sizes.
     const auto lines540 = t->lines().size();
     Layout(1080, 1920);
