@@ -8,6 +8,7 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/UiDump.h"
+#include "config/EconomyEnums.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -22,6 +23,7 @@
 #include "ui/FlyRewardWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/MsgTipWindow.h"
+#include "ui/UIRootTwoD.h"
 #include "ui/WindowMgr.h"
 
 namespace {
@@ -300,4 +302,64 @@ TEST_F(MainScreenHeadlessTest, OffersToastsAndLargeAmountsFitAtBothSizes) {
     }
     game::MsgTipWindow::ShowTip("Please wait, AD not ready");
     EXPECT_EQ(overflowing(), "");
+}
+
+TEST_F(MainScreenHeadlessTest, CoinBurstsFlyIntoTheBarAndReturnToThePool) {
+    Run("unlock 1");
+    Run("wait 1");
+    game::Send::SendMsg(game::SendType::ShowFlyCoin,
+                        {game::CurrencyType::Cash, glm::vec3(0.f, -5.f, 0.f), int32_t{10}});
+    int flying = 0;
+    for (const auto& e : game::BuildUiDump())
+        if (e["path"].get<std::string>().starts_with("SystemCanvas/FxFly(Clone)")) ++flying;
+    Run("ui /dev/null");
+    for (const auto& e : game::BuildUiDump())
+        if (e["path"].get<std::string>().starts_with("SystemCanvas/FxFly(Clone)/imgIcon")) ++flying;
+    EXPECT_EQ(flying, 10);
+    Run("wait 5");
+    flying = 0;
+    for (const auto& e : game::BuildUiDump())
+        if (e["path"].get<std::string>().starts_with("SystemCanvas/FxFly(Clone)")) ++flying;
+    EXPECT_EQ(flying, 0) << "every coin reached the bar and went back to the pool";
+    // A second burst reuses the pooled coins.
+    game::Send::SendMsg(game::SendType::ShowFlyCoin,
+                        {game::CurrencyType::Diamond, glm::vec3(0.f), int32_t{3}});
+    Run("wait 3");
+    int coins = 0;
+    for (platform::Transform* t : game::UIRootTwoD::Instance()->systemCanvas->children())
+        if (t->gameObject()->name() == "FxFly(Clone)") ++coins;
+    EXPECT_EQ(coins, 10);
+}
+
+TEST_F(MainScreenHeadlessTest, TheCeoColumnGrowsWithEveryHire) {
+    Run("unlock 1");
+    Run("wait 1");
+    game::CEOPanelProxy& col = *game::MainWindow::Instance()->topPanelProxy->ceoPanelProxy;
+    const float row = col.gridLayout->cellSize.y + col.gridLayout->spacing.y;
+    EXPECT_EQ(col.ceoCount, 0);
+    game::CurrencyMgr::Instance().SetDiamond(10000);
+    Run("hire");
+    EXPECT_EQ(col.ceoCount, 1);
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 2 * row);
+    Run("hire");
+    EXPECT_EQ(col.ceoCount, 2);
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 3 * row);
+    Run("ui /dev/null");
+    int buttons = 0;
+    for (const auto& e : game::BuildUiDump())
+        if (e["path"].get<std::string>().ends_with("/BtnCeo")) ++buttons;
+    EXPECT_EQ(buttons, 3);
+    // Its buttons open windows not built yet: logged, nothing opens.
+    Run("tap MainWindow/Root/Top/LeftPanel/CEO/Ceo00/BtnCeo");
+    EXPECT_FALSE(Open("CEOWindow"));
+}
+
+TEST_F(MainScreenHeadlessTest, DragScrollsNothingOnTheMainScreenButTapsDoNotLeak) {
+    Run("unlock 1");
+    Run("wait 1");
+    const double gold = game::CurrencyMgr::Instance().Gold();
+    // A drag that starts on the collect button is no click.
+    Run("drag 540 1780 540 1300 0.3");
+    EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), gold);
+    EXPECT_EQ(Run("tap 5 1000"), "tap: nothing\n");
 }
