@@ -166,6 +166,8 @@ TEST_F(UiLayoutTest, TextWrapsAlignsAndFitsWithTheFont) {
     EXPECT_EQ(t->visibleText(), "Not much cash today");
     ASSERT_EQ(t->runs().size(), 2u);
     EXPECT_EQ(t->runs()[1].color, platform::Color::FromBytes(255, 0, 0));
+    EXPECT_TRUE(t->runs()[1].tagged);
+    EXPECT_FALSE(t->runs()[0].tagged);
     ASSERT_GE(t->lines().size(), 2u);
     for (const auto& l : t->lines()) {
         EXPECT_LE(l.width, 300.f);

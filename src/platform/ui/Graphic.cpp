@@ -131,16 +131,14 @@ void Text::SetBold(bool b) {
 void Text::ParseRich() {
     m_visible.clear();
     m_runs.clear();
-    const Color base{1.f, 1.f, 1.f, 1.f};  // white: the renderer multiplies the text colour
     Color stack[8];
     int depth = 0;
-    Color cur = base;
+    Color cur{1.f, 1.f, 1.f, 1.f};
     uint32_t runStart = 0;
-    auto close = [&](Color next) {
+    auto flush = [&] {
         const auto end = static_cast<uint32_t>(m_visible.size());
-        if (end > runStart) m_runs.push_back({runStart, end, cur});
+        if (end > runStart) m_runs.push_back({runStart, end, cur, depth > 0});
         runStart = end;
-        cur = next;
     };
     std::string_view s = m_text;
     size_t i = 0;
@@ -151,13 +149,15 @@ void Text::ParseRich() {
                 Color c;
                 if (end != std::string_view::npos &&
                     ui_json::ParseHex(s.substr(i + 7, end - i - 7), c) && depth < 8) {
+                    flush();
                     stack[depth++] = cur;
-                    close(c);
+                    cur = c;
                     i = end + 1;
                     continue;
                 }
             } else if (s.compare(i, 8, "</color>") == 0 && depth > 0) {
-                close(stack[--depth]);
+                flush();
+                cur = stack[--depth];
                 i += 8;
                 continue;
             }
@@ -165,7 +165,7 @@ void Text::ParseRich() {
         m_visible.push_back(s[i]);
         ++i;
     }
-    close(cur);
+    flush();
 }
 
 float Text::BreakLines(int size, float width, std::vector<TextLine>& out, float& lineHeight) {

@@ -86,11 +86,13 @@ enum class TextAnchor {
     LowerRight
 };
 
-// A coloured stretch of a laid-out text: [start, end) bytes of visibleText().
+// A stretch of a laid-out text: [start, end) bytes of visibleText(). A stretch inside a
+// <color> tag has its own colour (tagged); the others draw in the text's drawColor().
 struct TextRun {
     uint32_t start = 0;
     uint32_t end = 0;
     Color color;
+    bool tagged = false;
 };
 // One line: [start, end) bytes of visibleText(), its width, and its left and top offsets in
 // canvas units from the element rectangle's upper-left corner.
