@@ -14,9 +14,18 @@
 #include "economy/FactoryMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/scene/Template.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/TipGift.h"
+#include "progression/TipGuide.h"
+#include "progression/TipMgr.h"
+#include "progression/TipNews.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 #include "shell/ToolMgr.h"
@@ -362,4 +371,56 @@ TEST_F(MainScreenHeadlessTest, DragScrollsNothingOnTheMainScreenButTapsDoNotLeak
     Run("drag 540 1780 540 1300 0.3");
     EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), gold);
     EXPECT_EQ(Run("tap 5 1000"), "tap: nothing\n");
+}
+
+TEST_F(MainScreenHeadlessTest, TipsBecomeButtonsThatOpenTheirWindow) {
+    Run("unlock 1");
+    Run("wait 1");
+    game::TipPanelProxy& col = *game::MainWindow::Instance()->topPanelProxy->tipPanelProxy;
+    const float row = col.gridLayout->cellSize.y + col.gridLayout->spacing.y;
+    auto& tips = game::TipMgr::Instance();
+    game::TipInfo* news = tips.tipNews->infoList.at(0).get();
+    game::TipInfo* gift = tips.tipGift->infoList.at(0).get();
+    game::Send::SendMsg(game::SendType::ShowTip, {game::Arg::Object(news)});
+    game::Send::SendMsg(game::SendType::ShowTip, {game::Arg::Object(gift)});
+    EXPECT_EQ(col.viewList.size(), 2u);
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 2 * row);
+    EXPECT_EQ(col.viewList[0]->imgIcon->spriteName(), "iconNews");
+    Run("ui /dev/null");
+    // The news button: its window is not built yet (logged, nothing opens); the button goes.
+    const std::string first = game::ElementPath(col.viewList[0]->btnTip->gameObject());
+    Run("tap " + first);
+    EXPECT_FALSE(col.viewList[0]->isShow);
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, row);
+    // The next tip reuses the hidden button.
+    game::Send::SendMsg(game::SendType::ShowTip, {game::Arg::Object(news)});
+    EXPECT_EQ(col.viewList.size(), 2u);
+}
+
+TEST(WorldCanvasTest, ScreenRectanglesComeFromTheCameraProjection) {
+    game::ResetAllSingletons();
+    platform::Scene scene("w");
+    platform::Scene::SetActive(&scene);
+    platform::Screen::SetSize(1080, 1920);
+    auto t = platform::Template::Parse(
+        R"({ "components": [ { "type": "Canvas", "renderMode": "WorldSpace" },
+        { "type": "RectTransform", "size": [200, 100] } ],
+      "transform": { "position": [3, 0, 0], "scale": [0.01, 0.01, 0.01] },
+      "children": [ { "name": "Btn", "components": [ { "type": "RectTransform", "size": [100, 50] }, { "type": "Image" } ] } ] })",
+        "world.json", "Panel");
+    platform::SceneObject* o = t->Instantiate(nullptr);
+    platform::UiLayout::Run();
+    auto* btn = platform::RectTransform::Of(o->transform()->Find("Btn")->gameObject());
+    EXPECT_EQ(btn->screenRect().width, 0.f) << "no camera: no screen rectangle";
+    // A camera that maps world x, y to pixels 100 per unit around the screen's centre.
+    platform::Canvas::SetWorldToScreen([](const glm::vec3& w, glm::vec2& s) {
+        s = {540.f + w.x * 100.f, 960.f - w.y * 100.f};
+        return true;
+    });
+    platform::UiLayout::Run();
+    EXPECT_NEAR(btn->screenRect().x, 540.f + 300.f - 50.f, 0.01f);
+    EXPECT_NEAR(btn->screenRect().width, 100.f, 0.01f);
+    EXPECT_EQ(platform::EventSystem::Raycast({840.f, 960.f}), btn);
+    platform::Canvas::SetWorldToScreen(nullptr);
+    platform::Scene::SetActive(nullptr);
 }
