@@ -170,7 +170,7 @@ TEST_F(UiLayoutTest, TextWrapsAlignsAndFitsWithTheFont) {
     EXPECT_FALSE(t->runs()[0].tagged);
     ASSERT_GE(t->lines().size(), 2u);
     for (const auto& l : t->lines()) {
-        EXPECT_LE(l.width, 300.f);
+        EXPECT_LE(l.width, 300.f * platform::Text::kFitShare);
         EXPECT_NEAR(l.x, (300.f - l.width) / 2.f, 0.01f);
     }
     EXPECT_FALSE(t->overflowing());

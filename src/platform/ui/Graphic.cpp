@@ -231,6 +231,9 @@ void Text::Layout(glm::vec2 size) {
     m_laidOutWrap = wrap;
     m_laidOutBestFit = bestFit;
     ParseRich();
+    // Lines are broken and fitted to 94 % of the width: glyphs drawn at a smaller screen size
+    // are hinted up to about 6 % wider than their reference measure.
+    const float fitWidth = size.x * kFitShare;
     int chosen = m_fontSize;
     float widest = 0.f;
     if (bestFit) {
@@ -240,9 +243,9 @@ void Text::Layout(glm::vec2 size) {
         while (lo <= hi) {
             const int mid = (lo + hi) / 2;
             float lh = 0.f;
-            const float w = BreakLines(mid, size.x, m_lines, lh);
+            const float w = BreakLines(mid, fitWidth, m_lines, lh);
             const float h = lh * static_cast<float>(m_lines.size());
-            if (w <= size.x + 0.01f && h <= size.y + 0.01f) {
+            if (w <= fitWidth + 0.01f && h <= size.y + 0.01f) {
                 chosen = mid;
                 lo = mid + 1;
             } else {
@@ -251,10 +254,10 @@ void Text::Layout(glm::vec2 size) {
         }
     }
     m_resolvedSize = chosen;
-    widest = BreakLines(chosen, size.x, m_lines, m_lineHeight);
+    widest = BreakLines(chosen, fitWidth, m_lines, m_lineHeight);
     const float total = m_lineHeight * static_cast<float>(m_lines.size());
     m_preferred = {widest, total};
-    m_overflowing = widest > size.x + 0.5f || total > size.y + 0.5f;
+    m_overflowing = widest > fitWidth + 0.5f || total > size.y + 0.5f;
     const int a = static_cast<int>(alignment);
     const float ax = static_cast<float>(a % 3) * 0.5f;
     const float ay = static_cast<float>(a / 3) * 0.5f;

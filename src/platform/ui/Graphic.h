@@ -110,6 +110,9 @@ struct TextLine {
 // the size or the rectangle changes.
 class Text : public Graphic {
 public:
+    // Share of the rectangle's width lines may fill (room for hinting at small sizes).
+    static constexpr float kFitShare = 0.94f;
+
     Text() { raycastTarget = false; }
     Kind kind() const override { return Kind::Text; }
 
@@ -135,7 +138,7 @@ public:
     int resolvedFontSize() const { return m_resolvedSize; }
     float lineHeight() const { return m_lineHeight; }
     glm::vec2 preferredSize() const { return m_preferred; }
-    // Some line is wider than the rectangle, or the lines are taller than it.
+    // Some line is wider than kFitShare of the rectangle, or the lines are taller than it.
     bool overflowing() const { return m_overflowing; }
 
     // Lays the text out in a rectangle of that size (canvas units), when anything changed.
