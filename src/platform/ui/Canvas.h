@@ -20,6 +20,15 @@ enum class CanvasRenderMode { ScreenSpace = 0, WorldSpace = 1 };
 // projection the host's camera installs.
 //
 // A canvas below another canvas adds nothing of its own: it is drawn as part of its root.
+//
+// Drawing: walk RootCanvases() in order and each one's drawList() in order (later on top). For
+// an element `rt` whose graphic() is enabled: its screenRect() (pixels, top-left origin), the
+// rotation canvasRotation() about its pivot, the colour graphic()->drawColor() (group alpha in).
+// An Image gives sprite() (its path(), natural size), type, border (sprite pixels; scale by
+// scaleFactor() × canvasScale()), fill method, origin and amount; no sprite draws a plain
+// rectangle. A Text gives lines() with x, y (canvas units from the rectangle's upper-left
+// corner) and runs() (tagged runs have their own colour), resolvedFontSize() and bold(): draw at
+// resolvedFontSize × scaleFactor × canvasScale pixels.
 class Canvas : public Component {
 public:
     Canvas() { SetWantsUpdate(false); }
