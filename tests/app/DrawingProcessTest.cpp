@@ -20,9 +20,12 @@ struct Outcome {
 Outcome Headless(const TempDir& dir, const std::string& script, const std::string& args,
                  const std::string& env = "") {
     { std::ofstream(dir / "s.txt") << script; }
-    const std::string cmd = env + " '" IF_GAME_EXE "' --headless --data-dir '" + dir.path() +
-                            "/data' --script '" + (dir / "s.txt") + "' " + args + " >'" +
-                            (dir / "out") + "' 2>'" + (dir / "err") + "'";
+    // Under the sanitizer build, LeakSanitizer's exit-time scan can crash inside Mesa's software
+    // rasteriser threads; the driver's memory is not ours to check, so these child runs skip it.
+    const std::string cmd =
+        env + " ASAN_OPTIONS=detect_leaks=0 '" IF_GAME_EXE "' --headless --data-dir '" +
+        dir.path() + "/data' --script '" + (dir / "s.txt") + "' " + args + " >'" + (dir / "out") +
+        "' 2>'" + (dir / "err") + "'";
     Outcome r;
     const int status = std::system(cmd.c_str());
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -87,7 +90,7 @@ TEST(DrawingProcessTest, ABadSizeOrAnUnwritableFileIsAClearError) {
     EXPECT_NE(bad.err.find("--size takes WIDTHxHEIGHT"), std::string::npos) << bad.err;
     const Outcome unwritable =
         Headless(dir, "screenshot /nonexistent-folder/a.png\n", "--size 90x160");
-    EXPECT_EQ(unwritable.code, 2);
+    EXPECT_EQ(unwritable.code, 2) << unwritable.err;
     EXPECT_NE(unwritable.err.find("cannot write /nonexistent-folder/a.png"), std::string::npos)
         << unwritable.err;
 }
