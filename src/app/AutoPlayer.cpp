@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "config/RefFloor.h"
+#include "config/RefShop.h"
 #include "config/RefUpgrade.h"
+#include "config/RefWorld.h"
 #include "economy/CEOInfo.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -17,13 +19,14 @@
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
 #include "progression/MissionMgr.h"
+#include "progression/ShopItemInfo.h"
+#include "progression/ShopMgr.h"
 #include "services/AdManager.h"
 #include "services/RewardAd.h"
 
 namespace game {
 namespace {
 constexpr int kMaxActionsPerDecision = 200;
-constexpr double kAdInterval = 30.0;  // an ad takes its time
 
 double IncomeAt(const FloorInfo& f, int level) {
     const float pt = f.GetProductTimeAtLevel(level);
@@ -60,7 +63,8 @@ double ResearchGain(const UpgradeInfo& info) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(Policy policy, bool ads) : m_policy(policy), m_ads(ads) {
+AutoPlayer::AutoPlayer(Policy policy, bool ads, double adsPerHour)
+    : m_policy(policy), m_ads(ads), m_adInterval(adsPerHour > 0.0 ? 3600.0 / adsPerHour : 1e18) {
     Send::RegisterMsg(SendType::ShowFlyReward,
                       BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
 }
@@ -211,16 +215,70 @@ bool AutoPlayer::Apply(const Choice& c) {
 
 void AutoPlayer::UseDiamonds() {
     auto& ceos = CEOMgr::Instance();
+    auto& currency = CurrencyMgr::Instance();
     if (ceos.HasCEOLock() && ceos.CanHire(0)) {
+        const double before = currency.Diamond();
         ceos.RandomHire(false);
+        m_diamondsSpent += before - currency.Diamond();
         ++m_actions;
     }
     for (const auto& info : ceos.infoList()) {
         if (info->Lv() >= 1 && !info->IsMax() && info->CanUpgrade()) {
+            m_diamondsSpent += info->GetCost();
             info->Upgrade(false);
             ++m_actions;
         }
     }
+    SpendSpareDiamonds();
+}
+
+void AutoPlayer::SpendSpareDiamonds() {
+    auto& ceos = CEOMgr::Instance();
+    if (ceos.HasCEOLock()) return;  // saving for the next hire
+    for (const auto& info : ceos.infoList())
+        if (!info->IsMax()) return;
+    auto& currency = CurrencyMgr::Instance();
+    // The cheapest epic research level first.
+    UpgradeInfo* cheapest = nullptr;
+    for (const auto& info : UpgradeMgr::Instance().AllInfos())
+        if (info->refUpgrade()->UpgradeType == UpgradeType::Epic && !info->IsMax() &&
+            (!cheapest || info->GetCost() < cheapest->GetCost()))
+            cheapest = info.get();
+    if (cheapest) {
+        if (cheapest->CanUpgrade()) {
+            m_diamondsSpent += cheapest->GetCost();
+            cheapest->Upgrade(false);
+            ++m_actions;
+        }
+        return;
+    }
+    // Then the shortest time warp.
+    for (ShopItemInfo* item : ShopMgr::Instance().GetTypeList(ItemType::TimeWarp)) {
+        if (item->refShop->UnLockType != UnLockType::Diamond || !item->CanUnLock()) continue;
+        const double before = currency.Diamond();
+        item->UnLock();
+        m_diamondsSpent += before - currency.Diamond();
+        ++m_actions;
+        return;
+    }
+}
+
+bool AutoPlayer::AnythingAffordable() const {
+    const double cash = CurrencyMgr::Instance().Gold();
+    bool any = false;
+    ForEachCandidate([&](const Choice& c) { any = any || (c.gain > 0.0 && c.cost <= cash); });
+    return any;
+}
+
+bool AutoPlayer::TryPortal() {
+    auto& mgr = FactoryMgr::Instance();
+    if (!FactoryMgr::PortalOpen() || !mgr.IsWorldComplete() || !mgr.IsCanPortal() ||
+        !mgr.refWorld())
+        return false;
+    GoTo(mgr.refWorld()->EndFactory);
+    if (!mgr.EnterPortal()) return false;
+    ++m_actions;
+    return true;
 }
 
 void AutoPlayer::CollectRewards() {
@@ -276,11 +334,12 @@ bool AutoPlayer::TakeAdOffer() {
 
 void AutoPlayer::Decide(double now) {
     if (m_ads && now >= m_nextAd && TakeAdOffer()) {
-        m_nextAd = now + kAdInterval;
+        m_nextAd = now + m_adInterval;
         ++m_actions;
     }
     CollectRewards();
     UseDiamonds();
+    TryPortal();
     for (int i = 0; i < kMaxActionsPerDecision; ++i) {
         Choice c;
         const Choice goal = m_policy == Policy::Reference ? Goal() : Choice{};
@@ -294,6 +353,7 @@ void AutoPlayer::Decide(double now) {
                 break;
         }
         if (c.kind == Choice::Kind::None || !Apply(c)) break;
+        if (m_firstPurchase < 0.0 && c.cost > 0.0) m_firstPurchase = now;
         ++m_actions;
     }
 }

@@ -18,7 +18,8 @@ class AutoPlayer {
 public:
     enum class Policy { Greedy, Reference };
 
-    AutoPlayer(Policy policy, bool ads);
+    // adsPerHour: the rewarded-ad budget when ads is true.
+    AutoPlayer(Policy policy, bool ads, double adsPerHour = 6.0);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -30,6 +31,15 @@ public:
     // Seconds an empty wallet needs at the current income for the cheapest purchase that raises
     // income (a running build timer of the next floor counts as waiting).
     double EmptyWalletWait() const;
+    // Something that raises income is affordable now.
+    bool AnythingAffordable() const;
+    // At the world's last factory once every factory of it is complete: the portal button and
+    // the new world's enter button. True when a new world was entered.
+    bool TryPortal();
+    // Diamonds the player has spent (CEOs, epic research, shop).
+    double diamondsSpent() const { return m_diamondsSpent; }
+    // Seconds of play of the first cash purchase; negative before it.
+    double firstPurchase() const { return m_firstPurchase; }
 
 private:
     struct Choice {
@@ -48,6 +58,8 @@ private:
     bool DelaysGoal(const Choice& goal, const Choice& c) const;
     bool Apply(const Choice& c);
     void UseDiamonds();
+    // Epic research, then a shop time warp, once the CEOs are all hired and trained.
+    void SpendSpareDiamonds();
     void CollectRewards();
     // One rewarded ad at most every kAdInterval seconds; true when one was shown.
     bool TakeAdOffer();
@@ -59,6 +71,9 @@ private:
     bool m_flyOffered = false;
     bool m_nextIsBoost = true;
     double m_nextAd = 0.0;
+    double m_adInterval = 600.0;
+    double m_diamondsSpent = 0.0;
+    double m_firstPurchase = -1.0;
     int m_actions = 0;
 };
 

@@ -132,6 +132,7 @@ Console::Console() {
     AddStoreCommands(m_commands);
     AddAdCommands(m_commands);
     AddProgressionCommands(m_commands);
+    AddPortalCommands(m_commands);
 }
 
 std::string Console::Execute(ConsoleContext& ctx, std::string_view line) const {

@@ -53,6 +53,8 @@ void AddStoreCommands(CommandList& list);
 // ad, ad finish|close|fail, ad fill on|off, ad watch PLACEMENT, ad break (AdCommands.cpp).
 void AddAdCommands(CommandList& list);
 void AddProgressionCommands(CommandList& list);
+// portal: the portal button and the new world's enter button (PortalCommands.cpp).
+void AddPortalCommands(CommandList& list);
 
 std::vector<std::string> SplitWords(std::string_view line);
 // Strict number parsing for command arguments.

@@ -49,20 +49,20 @@ TEST(BalanceTargetsTest, Verdicts) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {{"a", "", "t_floor_2", 0, 120}, 7200, TargetVerdict::Met},
-        {{"b", "", "t_floor_2", 0, 60}, 7200, TargetVerdict::Missed},
-        {{"c", "", "t_factory_2", 0, 3600}, 7200, TargetVerdict::Missed},
-        {{"d", "", "t_world_100", 36000, 72000},
+        {{"a", "", "t_floor_2", 0, 120, ""}, 7200, TargetVerdict::Met},
+        {{"b", "", "t_floor_2", 0, 60, ""}, 7200, TargetVerdict::Missed},
+        {{"c", "", "t_factory_2", 0, 3600, ""}, 7200, TargetVerdict::Missed},
+        {{"d", "", "t_world_100", 36000, 72000, ""},
          7200,
          TargetVerdict::NotReached},  // run too short to tell
-        {{"e", "", "t_world_100", 36000, 72000}, 86400, TargetVerdict::Missed},
-        {{"f", "", "longest_stall", 0, 3600}, 7200, TargetVerdict::Met},
-        {{"g", "", "longest_wait", 0, 60}, 7200, TargetVerdict::Missed},
-        {{"h", "", "t_prestige", 0, inf}, 7200, TargetVerdict::NotReached},
-        {{"i", "", "nonsense", 0, 1}, 7200, TargetVerdict::Missed},
+        {{"e", "", "t_world_100", 36000, 72000, ""}, 86400, TargetVerdict::Missed},
+        {{"f", "", "longest_stall", 0, 3600, ""}, 7200, TargetVerdict::Met},
+        {{"g", "", "longest_wait", 0, 60, ""}, 7200, TargetVerdict::Missed},
+        {{"h", "", "t_prestige", 0, inf, ""}, 7200, TargetVerdict::NotReached},
+        {{"i", "", "nonsense", 0, 1, ""}, 7200, TargetVerdict::Missed},
     };
     for (const Case& c : cases) {
-        const game::RunMeasures measures{c.simulated, 300, 1800};
+        const game::RunMeasures measures{c.simulated, 300, 1800, {}, {}};
         EXPECT_EQ(game::CheckTarget(c.target, milestones, measures).verdict, c.verdict)
             << c.target.name;
     }
