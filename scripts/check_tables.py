@@ -285,14 +285,27 @@ def main():
         if it == 'TimeWarp' and num(r, 'Value') <= 0:
             bad('shop', 'line %d: time warp of no seconds' % r['_line'])
         check_format('shop', r, 'Desc', ['{0}'] if u in ('Gold', 'Task') else [])
-    if not any(r['UnLockType'] == 'Gold' for r in t['shop']):
-        bad('shop', 'no cash-threshold item')
+    for r in t['shop']:
+        if r['UnLockType'] in ('Gold', 'None'):
+            bad('shop', 'line %d: a %s item costs nothing and can be taken again at once' % (r['_line'], r['UnLockType']))
     for it in ENUMS['ItemType']:
         if not any(r['ItemType'] == it and r['UnLockType'] == 'Diamond' for r in t['shop']):
             bad('shop', 'no diamond-priced %s item' % it)
 
     # missions
-    first_world = worlds.get(100)
+    # The factory a row needs reached, so that a row never waits for a later world than the rows after it.
+    def needs(r):
+        mt = r['MissionType']
+        if mt == 'ReachFloor':
+            return num(r, 'FactorId')
+        if mt == 'ReachFloorAny':
+            return (num(r, 'Condition') - 1) // 10 + 1
+        return num(r, 'Condition')
+    latest = 0
+    for r in reversed(t['mission']):
+        if latest and needs(r) > latest:
+            bad('mission', 'line %d needs factory %d before later rows that need only factory %d: it would hold a mission slot' % (r['_line'], needs(r), latest))
+        latest = needs(r) if not latest else min(latest, needs(r))
     for r in t['mission']:
         mt, fid = r['MissionType'], num(r, 'FactorId')
         if mt not in ('UnlockFactory', 'ReachFloor', 'ReachFloorAny'):
@@ -311,11 +324,6 @@ def main():
             bad('mission', 'line %d: floor %s does not exist' % (r['_line'], r['Condition']))
         if mt == 'UnlockFactory' and not 1 <= num(r, 'Condition') <= len(factories):
             bad('mission', 'line %d: there are not %s factories' % (r['_line'], r['Condition']))
-        if first_world:
-            reach = num(first_world, 'EndFactory')
-            if (mt == 'ReachFloor' and fid > reach) or (mt == 'ReachFloorAny' and num(r, 'Condition') > reach * 10) \
-                    or (mt == 'UnlockFactory' and num(r, 'Condition') > reach):
-                bad('mission', 'line %d cannot be completed in world 100 and would hold a mission slot' % r['_line'])
         if num(r, 'RewardValue') <= 0 or r['RewardType'] != 'Diamond':
             bad('mission', 'line %d: rewards are positive diamonds' % r['_line'])
         if num(r, 'Condition') <= 0:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "config/RefFloor.h"
@@ -295,41 +296,64 @@ void AutoPlayer::CollectRewards() {
 }
 
 // Every offer goes through the ad layer like its button: the reward comes when the ad is watched.
-// Permanent gains first: prestige, build timers, free research, then the flying reward.
+// With a budget of ads the player takes the offer worth the most seconds of income: a build timer
+// it is waiting for, a free research level it cannot afford yet, the flying speed boost, or a
+// prestige of a floor that earns almost nothing now.
 bool AutoPlayer::TakeAdOffer() {
     if (!AdManager::Instance().IsRewardADReady()) return false;
     auto& mgr = FactoryMgr::Instance();
+    const double income = mgr.FactorysPerSecondIncome;
+    const double cash = CurrencyMgr::Instance().Gold();
+    double bestValue = 0.0;
+    std::function<bool()> best;
+    auto offer = [&](double value, std::function<bool()> show) {
+        if (value > bestValue) {
+            bestValue = value;
+            best = std::move(show);
+        }
+    };
     for (const auto& [id, factory] : mgr.FactoryDic()) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         for (const auto& [floorId, f] : factory->FloorDic()) {
             FloorInfo* floor = f.get();
             if (floor->State == FloorState::WaitCutDown)
-                return RewardAd::TryShow("skip_unlock_time",
-                                         [floor] { floor->TrySkipUnlockTime(UnLockType::AD); });
-            if (floor->IsMax() && !floor->IsPrestigeMax())
-                return RewardAd::TryShow("Prestige", [floor] {
-                    if (floor->IsMax() && !floor->IsPrestigeMax()) floor->PrestigeUpgrade();
+                offer((1.0 - floor->GetUnlockTimeProgress()) * floor->TotalUnlockTime * 60.0,
+                      [floor] {
+                          return RewardAd::TryShow("skip_unlock_time", [floor] {
+                              floor->TrySkipUnlockTime(UnLockType::AD);
+                          });
+                      });
+            // Worth it only for a floor whose income is a rounding error by now.
+            if (floor->IsMax() && !floor->IsPrestigeMax() && income > 0.0 &&
+                floor->GetPerSecondIncome() < 0.001 * income)
+                offer(1.0, [floor] {
+                    return RewardAd::TryShow("Prestige", [floor] {
+                        if (floor->IsMax() && !floor->IsPrestigeMax()) floor->PrestigeUpgrade();
+                    });
                 });
         }
     }
-    for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
-        if (info->refUpgrade()->UpgradeType == UpgradeType::Common &&
-            info->CanFreeUpgradeCount() > 0) {
+    if (income > 0.0) {
+        for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
+            if (info->refUpgrade()->UpgradeType != UpgradeType::Common ||
+                info->CanFreeUpgradeCount() <= 0 || ResearchGain(*info) <= 0.0)
+                continue;
             UpgradeInfo* item = info.get();
-            return RewardAd::TryShow("FreeUpgrade", [item] { item->Upgrade(true); });
+            offer((info->GetCost() - cash) / income, [item] {
+                return RewardAd::TryShow("FreeUpgrade", [item] { item->Upgrade(true); });
+            });
         }
     }
+    if (m_flyOffered && !mgr.BoostOpen)
+        offer(2.0 * mgr.MaxBoostTime(), [] {
+            return RewardAd::TryShow("Boost", [] { Send::SendMsg(SendType::OpenBoost); });
+        });
     if (m_flyOffered) {
+        // The bubble goes away whether or not its ad was taken.
         m_flyOffered = false;
-        const SendType reward = m_nextIsBoost ? SendType::OpenBoost : SendType::OpenAutoCollect;
-        m_nextIsBoost = !m_nextIsBoost;
-        const bool shown =
-            RewardAd::TryShow(reward == SendType::OpenBoost ? "Boost" : "AutoCollect",
-                              [reward] { Send::SendMsg(reward); });
         Send::SendMsg(SendType::HideFlyReward);
-        return shown;
     }
-    return false;
+    return best && best();
 }
 
 void AutoPlayer::Decide(double now) {

@@ -69,7 +69,6 @@ private:
     Policy m_policy;
     bool m_ads;
     bool m_flyOffered = false;
-    bool m_nextIsBoost = true;
     double m_nextAd = 0.0;
     double m_adInterval = 600.0;
     double m_diamondsSpent = 0.0;

@@ -288,8 +288,12 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
                                   mgr.CurWorldID(), fg});
             res.worlds.push_back({mgr.CurWorldID(), t, fg});
         }
-        if (!contentDone)
-            measures.longestWait = std::max(measures.longestWait, player.EmptyWalletWait());
+        if (!contentDone) {
+            const double wait = player.EmptyWalletWait();
+            measures.longestWait = std::max(measures.longestWait, wait);
+            double& worldWait = measures.values[fmt::format("longest_wait_{}", mgr.CurWorldID())];
+            worldWait = std::max(worldWait, wait);
+        }
         for (const auto& [id, f] : mgr.FactoryDic()) {
             if (f->IsUnlock() && unlockedFactories.insert(id).second && id != 1)
                 milestones.push_back(
@@ -333,6 +337,8 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
             flatSince = r.foreground;
         }
         measures.longestStall = std::max(measures.longestStall, r.foreground - flatSince);
+        double& worldStall = measures.values[fmt::format("longest_stall_{}", r.world)];
+        worldStall = std::max(worldStall, r.foreground - flatSince);
     }
     measures.simulated = total;
     auto& v = measures.values;
