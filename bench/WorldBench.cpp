@@ -29,8 +29,7 @@ struct World {
         o.memoryStore = true;
         o.clock = 1'767'225'600.0;
         host = std::make_unique<game::GameHost>(o);
-        host->Boot();
-        for (int i = 0; i < 600 && !game::Launch::Instance().started(); ++i) host->Frame();
+        host->RunUntilStarted();
     }
     ~World() {
         host.reset();

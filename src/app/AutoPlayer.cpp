@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "actions/PlayerActions.h"
 #include "config/RefFloor.h"
 #include "config/RefShop.h"
 #include "config/RefUpgrade.h"
@@ -22,8 +23,6 @@
 #include "progression/MissionMgr.h"
 #include "progression/ShopItemInfo.h"
 #include "progression/ShopMgr.h"
-#include "services/AdManager.h"
-#include "services/RewardAd.h"
 
 namespace game {
 namespace {
@@ -43,21 +42,9 @@ double ResearchGain(const UpgradeInfo& info) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         for (const auto& [floorId, f] : factory->FloorDic()) {
             if (f->Level() < 1) continue;
-            const double income = IncomeAt(*f, f->Level());
-            const bool firstThree = f->GetFloorID() <= 3;
-            switch (r.ProfitType) {
-                case ProfitType::ProductPrice:
-                    gain += income * r.Profit / f->productPriceMul;
-                    break;
-                case ProfitType::Revenue:
-                    if (firstThree) gain += income * r.Profit / f->revenueMul;
-                    break;
-                case ProfitType::Efficiency:
-                    if (firstThree) gain += income * r.Profit / f->efficiencyMul;
-                    break;
-                default:
-                    break;
-            }
+            // The floor's own multiplier of that kind; income is linear in it.
+            const float mul = f->ResearchIncomeMul(r.ProfitType);
+            if (mul > 0.f) gain += IncomeAt(*f, f->Level()) * r.Profit / mul;
         }
     }
     return gain;
@@ -80,12 +67,17 @@ void AutoPlayer::OnShowFlyReward(Payload) {
 }
 
 void AutoPlayer::Collect() {
-    FactoryMgr::Instance().TotalCollect();
+    actions::CollectAllFactories();
 }
 
-void AutoPlayer::GoTo(int factoryID) {
+// Walks the factory arrows to the factory (false when they do not lead there).
+bool AutoPlayer::GoTo(int factoryID) {
     auto& mgr = FactoryMgr::Instance();
-    if (mgr.CurFactoryID() != factoryID) mgr.SetCurFactoryID(factoryID);
+    while (mgr.CurFactoryID() != factoryID) {
+        const bool next = factoryID > mgr.CurFactoryID();
+        if (!actions::MoveFactory(next).done()) return false;
+    }
+    return true;
 }
 
 template <class F>
@@ -98,26 +90,19 @@ void AutoPlayer::ForEachCandidate(F&& f) const {
         if (!reachable) break;
         for (const auto& [floorId, fl] : factory->FloorDic()) {
             FloorInfo* floor = fl.get();
-            switch (floor->State) {
-                case FloorState::Unlock:
-                    if (!floor->IsMax())
-                        f(Choice{Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost(), -1.0,
-                                 IncomeAt(*floor, floor->Level() + 1) -
-                                     IncomeAt(*floor, floor->Level())});
-                    break;
-                case FloorState::Lock:
-                    f(Choice{Choice::Kind::Build, floor, 0, floor->GetUnlockCost(), -1.0,
-                             IncomeAt(*floor, 1)});
-                    break;
-                case FloorState::CompleteCutDown:
-                    f(Choice{Choice::Kind::Open, floor, 0, floor->GetUnlockCost(), -1.0,
-                             IncomeAt(*floor, 1)});
-                    break;
-                default:
-                    break;
+            if (floor->State == FloorState::Unlock) {
+                if (!floor->IsMax())
+                    f(Choice{
+                        Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost(), -1.0,
+                        IncomeAt(*floor, floor->Level() + 1) - IncomeAt(*floor, floor->Level())});
+                continue;
             }
             // Floors open in order: only the next one to build is offered.
-            if (floor->State != FloorState::Unlock) break;
+            if (actions::BuildOffered(*floor))
+                f(Choice{
+                    floor->State == FloorState::Lock ? Choice::Kind::Build : Choice::Kind::Open,
+                    floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)});
+            break;
         }
         reachable = factory->IsUnlock();
     }
@@ -193,20 +178,13 @@ double AutoPlayer::EmptyWalletWait() const {
 bool AutoPlayer::Apply(const Choice& c) {
     switch (c.kind) {
         case Choice::Kind::Upgrade:
-            GoTo(c.floor->refFloor()->Factory);
-            return c.floor->TryUpgrade();
+            return GoTo(c.floor->refFloor()->Factory) && actions::UpgradeFloor(*c.floor).done();
         case Choice::Kind::Build:
-        case Choice::Kind::Open: {
-            GoTo(c.floor->refFloor()->Factory);
-            const bool wasLocked = c.floor->State == FloorState::Lock;
-            const bool opened = c.floor->TryUnlock(false, false);
-            return opened || (wasLocked && c.floor->State == FloorState::WaitCutDown);
-        }
+        case Choice::Kind::Open:
+            return GoTo(c.floor->refFloor()->Factory) && actions::BuildFloor(*c.floor).done();
         case Choice::Kind::Research: {
             UpgradeInfo* info = UpgradeMgr::Instance().GetInfo(c.research);
-            if (!info || !info->CanUpgrade()) return false;
-            info->Upgrade(false);
-            return true;
+            return info && actions::Research(*info).done();
         }
         case Choice::Kind::None:
             break;
@@ -214,52 +192,36 @@ bool AutoPlayer::Apply(const Choice& c) {
     return false;
 }
 
+// The player presses only what it can afford (asks the button's query first).
 void AutoPlayer::UseDiamonds() {
-    auto& ceos = CEOMgr::Instance();
     auto& currency = CurrencyMgr::Instance();
-    if (ceos.HasCEOLock() && ceos.CanHire(0)) {
-        const double before = currency.Diamond();
-        ceos.RandomHire(false);
-        m_diamondsSpent += before - currency.Diamond();
-        ++m_actions;
-    }
-    for (const auto& info : ceos.infoList()) {
-        if (info->Lv() >= 1 && !info->IsMax() && info->CanUpgrade()) {
-            m_diamondsSpent += info->GetCost();
-            info->Upgrade(false);
-            ++m_actions;
-        }
-    }
+    const double before = currency.Diamond();
+    if (actions::CanHireCEO() && actions::HireCEO().done()) ++m_actions;
+    for (const auto& info : CEOMgr::Instance().infoList())
+        if (actions::CanLevelCEO(*info) && actions::LevelCEO(*info).done()) ++m_actions;
     SpendSpareDiamonds();
+    m_diamondsSpent += std::max(0.0, before - currency.Diamond());
 }
 
+// Once every CEO is hired and trained: epic research, the cheapest level first, then time warps.
 void AutoPlayer::SpendSpareDiamonds() {
     auto& ceos = CEOMgr::Instance();
     if (ceos.HasCEOLock()) return;  // saving for the next hire
     for (const auto& info : ceos.infoList())
         if (!info->IsMax()) return;
-    auto& currency = CurrencyMgr::Instance();
-    // The cheapest epic research level first.
     UpgradeInfo* cheapest = nullptr;
     for (const auto& info : UpgradeMgr::Instance().AllInfos())
         if (info->refUpgrade()->UpgradeType == UpgradeType::Epic && !info->IsMax() &&
             (!cheapest || info->GetCost() < cheapest->GetCost()))
             cheapest = info.get();
     if (cheapest) {
-        if (cheapest->CanUpgrade()) {
-            m_diamondsSpent += cheapest->GetCost();
-            cheapest->Upgrade(false);
-            ++m_actions;
-        }
+        if (actions::CanResearch(*cheapest) && actions::Research(*cheapest).done()) ++m_actions;
         return;
     }
-    // Then the shortest time warp.
     for (ShopItemInfo* item : ShopMgr::Instance().GetTypeList(ItemType::TimeWarp)) {
-        if (item->refShop->UnLockType != UnLockType::Diamond || !item->CanUnLock()) continue;
-        const double before = currency.Diamond();
-        item->UnLock();
-        m_diamondsSpent += before - currency.Diamond();
-        ++m_actions;
+        if (item->refShop->UnLockType != UnLockType::Diamond || !actions::CanBuyShopItem(*item))
+            continue;
+        if (actions::BuyShopItem(*item).done()) ++m_actions;
         return;
     }
 }
@@ -273,80 +235,74 @@ bool AutoPlayer::AnythingAffordable() const {
 
 bool AutoPlayer::TryPortal() {
     auto& mgr = FactoryMgr::Instance();
-    if (!FactoryMgr::PortalOpen() || !mgr.IsWorldComplete() || !mgr.IsCanPortal() ||
-        !mgr.refWorld())
+    if (!FactoryMgr::PortalOpen() || !mgr.refWorld() || !mgr.IsWorldComplete() ||
+        !mgr.IsCanPortal())
         return false;
-    GoTo(mgr.refWorld()->EndFactory);
-    if (!mgr.EnterPortal()) return false;
+    if (!GoTo(mgr.refWorld()->EndFactory) || !actions::EnterPortal().done()) return false;
     ++m_actions;
     return true;
 }
 
-void AutoPlayer::CollectRewards() {
-    auto& missions = MissionMgr::Instance();
-    for (int slot = 0; slot < missions.maxSelectMission; ++slot)
-        if (missions.CollectMission(slot)) ++m_actions;
-    auto& achievements = AchievementMgr::Instance();
-    for (AchievementData* a : achievements.GetDataList()) {
-        if (a->CanComplete()) {
-            a->Complete();
-            ++m_actions;
-        }
+bool AutoPlayer::TakeOfflineOffer() {
+    const double offer = actions::OfflineOffer();
+    if (offer <= 0.0) return false;
+    if (m_ads && actions::RewardedAdReady() &&
+        actions::ClaimOfflineWithAd(offer).kind == ActionResult::Kind::AdShown) {
+        ++m_actions;
+        return true;
     }
+    actions::CloseOfflineOffer();
+    return false;
+}
+
+void AutoPlayer::CollectRewards() {
+    for (int slot = 0; slot < MissionMgr::Instance().maxSelectMission; ++slot)
+        if (actions::CanCollectMission(slot) && actions::CollectMission(slot).done()) ++m_actions;
+    for (AchievementData* a : AchievementMgr::Instance().GetDataList())
+        if (actions::CanCollectAchievement(*a) && actions::CollectAchievement(*a).done())
+            ++m_actions;
 }
 
 // Every offer goes through the ad layer like its button: the reward comes when the ad is watched.
 // With a budget of ads the player takes the offer worth the most seconds of income: a build timer
-// it is waiting for, a free research level it cannot afford yet, the flying speed boost, or a
-// prestige of a floor that earns almost nothing now.
+// it waits for, a free research level it cannot afford yet, the flying speed boost, or a prestige
+// of a floor that earns almost nothing by now.
 bool AutoPlayer::TakeAdOffer() {
-    if (!AdManager::Instance().IsRewardADReady()) return false;
+    if (!actions::RewardedAdReady()) return false;
+    auto shown = [](const ActionResult& r) { return r.kind == ActionResult::Kind::AdShown; };
     auto& mgr = FactoryMgr::Instance();
     const double income = mgr.FactorysPerSecondIncome;
     const double cash = CurrencyMgr::Instance().Gold();
     double bestValue = 0.0;
     std::function<bool()> best;
-    auto offer = [&](double value, std::function<bool()> show) {
+    auto offer = [&](double value, std::function<bool()> take) {
         if (value > bestValue) {
             bestValue = value;
-            best = std::move(show);
+            best = std::move(take);
         }
     };
     for (const auto& [id, factory] : mgr.FactoryDic()) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         for (const auto& [floorId, f] : factory->FloorDic()) {
             FloorInfo* floor = f.get();
-            if (floor->State == FloorState::WaitCutDown)
+            if (actions::SkipOffered(*floor))
                 offer((1.0 - floor->GetUnlockTimeProgress()) * floor->TotalUnlockTime * 60.0,
-                      [floor] {
-                          return RewardAd::TryShow("skip_unlock_time", [floor] {
-                              floor->TrySkipUnlockTime(UnLockType::AD);
-                          });
-                      });
-            // Worth it only for a floor whose income is a rounding error by now.
-            if (floor->IsMax() && !floor->IsPrestigeMax() && income > 0.0 &&
+                      [=] { return shown(actions::SkipBuildWithAd(*floor)); });
+            if (actions::CanPrestige(*floor) && income > 0.0 &&
                 floor->GetPerSecondIncome() < 0.001 * income)
-                offer(1.0, [floor] {
-                    return RewardAd::TryShow("Prestige", [floor] {
-                        if (floor->IsMax() && !floor->IsPrestigeMax()) floor->PrestigeUpgrade();
-                    });
-                });
+                offer(1.0, [=] { return shown(actions::Prestige(*floor)); });
         }
     }
-    if (income > 0.0) {
+    if (income > 0.0)
         for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
-            if (info->refUpgrade()->UpgradeType != UpgradeType::Common ||
-                info->CanFreeUpgradeCount() <= 0 || ResearchGain(*info) <= 0.0)
-                continue;
+            if (!actions::CanResearchFree(*info) || ResearchGain(*info) <= 0.0) continue;
             UpgradeInfo* item = info.get();
-            offer((info->GetCost() - cash) / income, [item] {
-                return RewardAd::TryShow("FreeUpgrade", [item] { item->Upgrade(true); });
-            });
+            offer((info->GetCost() - cash) / income,
+                  [=] { return shown(actions::ResearchFree(*item)); });
         }
-    }
     if (m_flyOffered && !mgr.BoostOpen)
-        offer(2.0 * mgr.MaxBoostTime(), [] {
-            return RewardAd::TryShow("Boost", [] { Send::SendMsg(SendType::OpenBoost); });
+        offer(2.0 * mgr.MaxBoostTime(), [=] {
+            return shown(actions::ClaimFlyReward(FlyRewardType::Boost, actions::FlyCoinReward()));
         });
     if (m_flyOffered) {
         // The bubble goes away whether or not its ad was taken.

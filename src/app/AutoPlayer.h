@@ -8,11 +8,11 @@ namespace game {
 
 class FloorInfo;
 
-// A player that acts through the buttons' operations. Greedy ("eager"): each decision buys the
-// affordable action (floor upgrade, floor build, research) with the best income gain per cash
-// spent, repeating while something is affordable. Reference: its goal is the next floor; it
-// buys the goal when it can and any other purchase only if that does not delay the goal. Both
-// hire and level CEOs with diamonds and collect achievements; with ads they also take every
+// A player that presses the buttons through the action layer (src/actions). Greedy ("eager"): each
+// decision buys the affordable action (floor upgrade, floor build, research) with the best income
+// gain per cash spent, repeating while something is affordable. Reference: its goal is the next
+// floor; it buys the goal when it can and any other purchase only if that does not delay the goal.
+// Both hire and level CEOs with diamonds and collect achievements; with ads they also take every
 // rewarded offer.
 class AutoPlayer {
 public:
@@ -36,6 +36,8 @@ public:
     // At the world's last factory once every factory of it is complete: the portal button and
     // the new world's enter button. True when a new world was entered.
     bool TryPortal();
+    // The offline window after a return: its ad (x2) with ads, else closed. True when an ad runs.
+    bool TakeOfflineOffer();
     // Diamonds the player has spent (CEOs, epic research, shop).
     double diamondsSpent() const { return m_diamondsSpent; }
     // Seconds of play of the first cash purchase; negative before it.
@@ -58,12 +60,11 @@ private:
     bool DelaysGoal(const Choice& goal, const Choice& c) const;
     bool Apply(const Choice& c);
     void UseDiamonds();
-    // Epic research, then a shop time warp, once the CEOs are all hired and trained.
     void SpendSpareDiamonds();
     void CollectRewards();
-    // One rewarded ad at most every kAdInterval seconds; true when one was shown.
+    // One rewarded ad at most in each share of the hourly budget; true when one was shown.
     bool TakeAdOffer();
-    void GoTo(int factoryID);
+    bool GoTo(int factoryID);
     void OnShowFlyReward(Payload);
 
     Policy m_policy;

@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
+#include "actions/PlayerActions.h"
 #include "app/GameHost.h"
 #include "app/StateDump.h"
 #include "platform/audio/Audio.h"
-#include "shell/Launch.h"
+#include "shell/TextTrim.h"
 
 namespace game {
 
@@ -39,119 +41,155 @@ bool ParseInt(const std::string& text, long long& out) {
     return ec == std::errc() && p == e;
 }
 
-bool GameStarted(std::string& error) {
-    if (Launch::HasInstance() && Launch::Instance().started()) return true;
-    error = "the game has not finished starting";
-    return false;
+bool ParseId(const std::string& text, int& out) {
+    long long v = 0;
+    if (!ParseInt(text, v) || v < std::numeric_limits<int32_t>::min() ||
+        v > std::numeric_limits<int32_t>::max())
+        return false;
+    out = static_cast<int>(v);
+    return true;
 }
 
-ConsoleCommand GameCommand(ConsoleCommand command) {
-    auto run = std::move(command.run);
-    command.run = [run](ConsoleContext& c, const std::vector<std::string>& args) -> std::string {
-        // A script may start with a game command: let start-up finish first (a few frames).
-        std::string error;
-        for (int i = 0; i < 600 && !GameStarted(error); ++i) c.host.Frame();
-        if (!GameStarted(error)) return error;
-        return run(c, args);
-    };
-    return command;
+std::string Echo(std::string_view text) {
+    return CutForLog(text, 40);
 }
 
-void AddCoreCommands(CommandList& list) {
-    list.push_back({"wait", "wait SECONDS", "run frames covering SECONDS of game time",
-                    [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
-                        double s = 0;
-                        if (a.size() != 1 || !ParseDouble(a[0], s) || s < 0)
-                            return "expected: wait SECONDS";
-                        c.host.RunSeconds(s);
-                        return "";
-                    }});
-    list.push_back({"frames", "frames N", "run N frames",
-                    [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
-                        long long n = 0;
-                        if (a.size() != 1 || !ParseInt(a[0], n) || n < 0)
-                            return "expected: frames N";
-                        c.host.RunFrames(n);
-                        return "";
-                    }});
-    list.push_back({"clock", "clock +SECONDS|-SECONDS", "move the wall clock (no frames run)",
-                    [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
-                        double s = 0;
-                        if (a.size() != 1 || a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') ||
-                            !ParseDouble(a[0], s))
-                            return "expected: clock +SECONDS";
-                        if (!c.host.fakeClock()) return "the wall clock is real in this host";
-                        c.host.fakeClock()->Advance(s);
-                        return "";
-                    }});
-    list.push_back({"focus", "focus lost|gained", "the app loses or regains focus",
-                    [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
-                        if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained"))
-                            return "expected: focus lost|gained";
-                        c.host.Focus(a[0] == "gained");
-                        return "";
-                    }});
-    list.push_back({"quit", "quit", "the app's quit path, then exit",
-                    [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
-                        if (!a.empty()) return "expected: quit";
-                        c.host.Quit();
-                        c.quitRequested = true;
-                        return "";
-                    }});
-    list.push_back({"dump", "dump [FILE]", "write the state as JSON to FILE or standard output",
-                    [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
-                        if (a.size() > 1) return "expected: dump [FILE]";
-                        const std::string text = BuildStateDump(c.host).dump(2);
-                        if (a.empty()) {
-                            c.out << text << "\n";
-                            return "";
-                        }
-                        std::ofstream f(a[0]);
-                        if (!f) return "cannot write " + a[0];
-                        f << text << "\n";
-                        return "";
-                    }});
-    list.push_back({"sound", "sound", "list what the audio device was asked to play",
-                    [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
-                        if (!a.empty()) return "expected: sound";
-                        auto* device = dynamic_cast<platform::SilentAudioDevice*>(
-                            &platform::AudioDevice::Current());
-                        if (!device) return "the audio device does not record what it plays";
-                        if (device->played().empty()) c.out << "sound: nothing played\n";
-                        for (const auto& p : device->played())
-                            c.out << "sound: " << p.path << (p.loop ? " loop" : " once")
-                                  << " volume " << p.volume << "\n";
-                        return "";
-                    }});
+std::string Report(ConsoleContext& c, const ActionResult& result, std::string_view what) {
+    const std::string prefix = what.empty() ? std::string() : std::string(what) + ": ";
+    switch (result.kind) {
+        case ActionResult::Kind::Done:
+            break;
+        case ActionResult::Kind::Refused:
+            c.out << result.tip << "\n";
+            break;
+        case ActionResult::Kind::Unavailable:
+            c.out << prefix << result.tip << "\n";
+            break;
+        case ActionResult::Kind::AdShown:
+            c.out << "showing a rewarded ad (" << result.placement << ")\n";
+            break;
+    }
+    return "";
+}
+
+namespace {
+
+// Counts a script may ask for: a day of game time, ten million frames.
+constexpr double kMaxWaitSeconds = 86'400.0;
+constexpr long long kMaxFrames = 10'000'000;
+
+std::string Wait(ConsoleContext& c, const Args& a) {
+    double s = 0;
+    if (a.size() != 1 || !ParseDouble(a[0], s) || s < 0) return "expected: wait SECONDS";
+    if (s > kMaxWaitSeconds)
+        return "wait takes at most 86400 seconds (use clock +SECONDS for time away)";
+    c.host.RunSeconds(s);
+    return "";
+}
+
+std::string Frames(ConsoleContext& c, const Args& a) {
+    long long n = 0;
+    if (a.size() != 1 || !ParseInt(a[0], n) || n < 0) return "expected: frames N";
+    if (n > kMaxFrames) return "frames takes at most 10000000 frames";
+    c.host.RunFrames(n);
+    return "";
+}
+
+std::string Clock(ConsoleContext& c, const Args& a) {
+    double s = 0;
+    if (a.size() != 1 || a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') ||
+        !ParseDouble(a[0], s))
+        return "expected: clock +SECONDS";
+    if (!c.host.fakeClock()) return "the wall clock is real in this host";
+    c.host.fakeClock()->Advance(s);
+    return "";
+}
+
+std::string Focus(ConsoleContext& c, const Args& a) {
+    if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return "expected: focus lost|gained";
+    c.host.Focus(a[0] == "gained");
+    return "";
+}
+
+std::string Quit(ConsoleContext& c, const Args& a) {
+    if (!a.empty()) return "expected: quit";
+    c.host.Quit();
+    c.quitRequested = true;
+    return "";
+}
+
+std::string Dump(ConsoleContext& c, const Args& a) {
+    if (a.size() > 1) return "expected: dump [FILE]";
+    const std::string text = BuildStateDump(c.host).dump(2);
+    if (a.empty()) {
+        c.out << text << "\n";
+        return "";
+    }
+    std::ofstream f(a[0]);
+    if (!f) return "cannot write " + Echo(a[0]);
+    f << text << "\n";
+    return "";
+}
+
+std::string Sound(ConsoleContext& c, const Args& a) {
+    if (!a.empty()) return "expected: sound";
+    auto* device = dynamic_cast<platform::SilentAudioDevice*>(&platform::AudioDevice::Current());
+    if (!device) return "the audio device does not record what it plays";
+    if (device->played().empty()) c.out << "sound: nothing played\n";
+    for (const auto& p : device->played())
+        c.out << "sound: " << p.path << (p.loop ? " loop" : " once") << " volume " << p.volume
+              << "\n";
+    return "";
+}
+
+constexpr ConsoleCommand kCoreCommands[] = {
+    {"wait", "wait SECONDS",
+     "run frames covering SECONDS of game time (at most 86400); in the background only the wall "
+     "clock moves",
+     Wait, false},
+    {"frames", "frames N", "run N frames (at most 10000000)", Frames, false},
+    {"clock", "clock +SECONDS|-SECONDS", "move the wall clock (no frames run)", Clock, false},
+    {"focus", "focus lost|gained", "the app goes to the background or comes back", Focus, false},
+    {"quit", "quit", "the app's quit path, then exit", Quit, false},
+    {"dump", "dump [FILE]", "write the state as JSON to FILE or standard output", Dump},
+    {"sound", "sound", "list what the audio device was asked to play", Sound, false},
+};
+
+}  // namespace
+
+std::span<const ConsoleCommand> CoreCommands() {
+    return kCoreCommands;
 }
 
 Console::Console() {
-    AddCoreCommands(m_commands);
-    AddEconomyCommands(m_commands);
-    AddConfigCommands(m_commands);
-    AddStoreCommands(m_commands);
-    AddAdCommands(m_commands);
-    AddProgressionCommands(m_commands);
-    AddPortalCommands(m_commands);
+    for (auto table : {CoreCommands(), EconomyCommands(), ConfigCommands(), StoreCommands(),
+                       AdCommands(), ProgressionCommands(), PortalCommands()})
+        m_commands.insert(m_commands.end(), table.begin(), table.end());
 }
 
 std::string Console::Execute(ConsoleContext& ctx, std::string_view line) const {
+    if (line.size() > kMaxLine)
+        return "the line is too long (" + std::to_string(line.size()) + " bytes; at most " +
+               std::to_string(kMaxLine) + ")";
     auto words = SplitWords(line);
     if (words.empty() || words[0][0] == '#') return "";
     for (const auto& cmd : m_commands) {
         if (cmd.name != words[0]) continue;
+        std::string error;
+        // A script may start with a game command: let start-up finish first (a few frames).
+        if (cmd.needsGame && !ctx.host.RunUntilStarted(&error)) return error;
         std::vector<std::string> args(words.begin() + 1, words.end());
         return cmd.run(ctx, args);
     }
-    return "unknown command '" + words[0] + "'";
+    return "unknown command '" + Echo(words[0]) + "'";
 }
 
 std::string Console::HelpText() const {
     std::string text;
     for (const auto& cmd : m_commands) {
-        text += "  " + cmd.usage;
+        text += "  " + std::string(cmd.usage);
         text.append(cmd.usage.size() < 34 ? 34 - cmd.usage.size() : 1, ' ');
-        text += cmd.help + "\n";
+        text += std::string(cmd.help) + "\n";
     }
     return text;
 }

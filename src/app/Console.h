@@ -1,7 +1,9 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,56 +11,68 @@
 namespace game {
 
 class GameHost;
+struct ActionResult;
 
 struct ConsoleContext {
     GameHost& host;
     std::ostream& out;
     bool quitRequested = false;
+    // What a rewarded grant prints when it comes later (from a frame): cleared when the context
+    // goes, so a late call-back prints nothing.
+    std::shared_ptr<std::ostream*> lateOut = std::make_shared<std::ostream*>(&out);
+
+    ~ConsoleContext() { *lateOut = nullptr; }
 };
 
+using Args = std::vector<std::string>;
 // A console command: returns an error text, or "" on success.
+using CommandFn = std::string (*)(ConsoleContext&, const Args&);
+
 struct ConsoleCommand {
-    std::string name;
-    std::string usage;
-    std::string help;
-    std::function<std::string(ConsoleContext&, const std::vector<std::string>& args)> run;
+    std::string_view name;
+    std::string_view usage;
+    std::string_view help;
+    CommandFn run;
+    // Reads or acts on the game: start-up is run to its end first.
+    bool needsGame = true;
 };
 
-using CommandList = std::vector<ConsoleCommand>;
-
-// True once start-up has initialised the managers; otherwise says why not.
-bool GameStarted(std::string& error);
-// Wraps a command that needs the started game: it first runs the frames start-up still needs.
-ConsoleCommand GameCommand(ConsoleCommand command);
+// Each feature keeps its commands in one table of named functions.
+std::span<const ConsoleCommand> CoreCommands();         // Console.cpp
+std::span<const ConsoleCommand> EconomyCommands();      // EconomyCommands.cpp
+std::span<const ConsoleCommand> ConfigCommands();       // ConfigCommands.cpp
+std::span<const ConsoleCommand> StoreCommands();        // StoreCommands.cpp
+std::span<const ConsoleCommand> AdCommands();           // AdCommands.cpp
+std::span<const ConsoleCommand> ProgressionCommands();  // ProgressionCommands.cpp
+std::span<const ConsoleCommand> PortalCommands();       // PortalCommands.cpp
 
 // The QA and automation interface: one command a line.
 class Console {
 public:
+    // Longest line a script may hold.
+    static constexpr size_t kMaxLine = 64 * 1024;
+
     Console();
     // Runs one line (blank lines and '#' comments do nothing). Returns an error text or "".
     std::string Execute(ConsoleContext& ctx, std::string_view line) const;
-    const CommandList& commands() const { return m_commands; }
+    const std::vector<ConsoleCommand>& commands() const { return m_commands; }
     std::string HelpText() const;
 
 private:
-    CommandList m_commands;
+    std::vector<ConsoleCommand> m_commands;
 };
-
-// Each feature adds its commands here (see Console.cpp).
-void AddCoreCommands(CommandList& list);
-void AddEconomyCommands(CommandList& list);
-void AddConfigCommands(CommandList& list);
-// store get / set / keys: the save values (StoreCommands.cpp).
-void AddStoreCommands(CommandList& list);
-// ad, ad finish|close|fail, ad fill on|off, ad watch PLACEMENT, ad break (AdCommands.cpp).
-void AddAdCommands(CommandList& list);
-void AddProgressionCommands(CommandList& list);
-// portal: the portal button and the new world's enter button (PortalCommands.cpp).
-void AddPortalCommands(CommandList& list);
 
 std::vector<std::string> SplitWords(std::string_view line);
 // Strict number parsing for command arguments.
 bool ParseDouble(const std::string& text, double& out);
 bool ParseInt(const std::string& text, long long& out);
+// An id or index of a table row or slot: a 32-bit integer (nothing wraps).
+bool ParseId(const std::string& text, int& out);
+// A piece of the input put in a message: cut, with control characters escaped.
+std::string Echo(std::string_view text);
+
+// Prints what a button press came to: the toast of a refusal, why nothing happened, or the
+// rewarded ad now showing. Returns "" (a refused press is not a script error).
+std::string Report(ConsoleContext& c, const ActionResult& result, std::string_view what = {});
 
 }  // namespace game

@@ -69,11 +69,24 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Boot() {
+    m_booted = true;
     platform::SceneObject* entry = m_scene->CreateObject("Launch");
     entry->AddComponent<Launch>();
     // The publisher layer starts beside the start-up sequence, before Launch's first frame.
     m_scene->CreateObject(std::string(QvSDKBundleBehaviour::ObjectName))
         ->AddComponent<QvSDKBundleBehaviour>();
+}
+
+bool GameHost::started() const {
+    return Launch::HasInstance() && Launch::Instance().started();
+}
+
+bool GameHost::RunUntilStarted(std::string* error) {
+    if (!m_booted) Boot();
+    for (int i = 0; i < kStartFrames && !started(); ++i) Frame();
+    if (started()) return true;
+    if (error) *error = "the game has not finished starting";
+    return false;
 }
 
 void GameHost::Frame() {
@@ -84,13 +97,22 @@ void GameHost::Frame() {
 }
 
 void GameHost::RunFrames(int64_t count) {
+    if (!m_focused) {
+        if (m_fakeClock && count > 0)
+            m_fakeClock->Advance(static_cast<double>(count) * m_options.dt);
+        return;
+    }
     for (int64_t i = 0; i < count; ++i) Frame();
 }
 
 void GameHost::RunSeconds(double seconds) {
-    if (seconds <= 0) return;
-    auto frames = static_cast<int64_t>(std::llround(seconds / m_options.dt));
-    RunFrames(frames < 1 ? 1 : frames);
+    if (!(seconds > 0)) return;
+    if (!m_focused) {
+        if (m_fakeClock) m_fakeClock->Advance(seconds);
+        return;
+    }
+    const double frames = std::round(seconds / m_options.dt);
+    RunFrames(frames < 1 ? 1 : frames >= 9.0e18 ? INT64_MAX : static_cast<int64_t>(frames));
 }
 
 const std::string& GameHost::saveProblem() const {
@@ -103,6 +125,7 @@ bool GameHost::CommitSave() {
 }
 
 void GameHost::Focus(bool focus) {
+    m_focused = focus;
     m_scene->SendApplicationFocus(focus);
     if (!focus) CommitSave();
 }

@@ -38,11 +38,19 @@ public:
 
     // Creates the start scene with the entry object; Launch's creation steps run here.
     void Boot();
+    // Frames until start-up has finished (at most kStartFrames); false, with a reason, when it
+    // did not. Boots first when Boot has not run.
+    static constexpr int kStartFrames = 600;
+    bool RunUntilStarted(std::string* error = nullptr);
+    bool started() const;
     void Frame();
+    // While the app is in the background no frame runs: the wall clock moves on alone, as on a
+    // phone, by the time the frames would have covered.
     void RunFrames(int64_t count);
     // Frames of the fixed frame time covering the seconds (at least one when seconds > 0).
     void RunSeconds(double seconds);
     void Focus(bool focus);
+    bool focused() const { return m_focused; }
     // The app's quit path; safe to call more than once (runs once).
     void Quit();
     bool quitted() const { return m_quitted; }
@@ -71,6 +79,8 @@ private:
     std::shared_ptr<platform::FakeClock> m_fakeClock;
     double m_hostTime = 0.0;
     bool m_quitted = false;
+    bool m_booted = false;
+    bool m_focused = true;
     std::shared_ptr<platform::SqliteStore> m_store;
     int m_commitId = 0;
     bool m_saveRefused = false;

@@ -1,17 +1,14 @@
 #include <ostream>
 
+#include "actions/PlayerActions.h"
 #include "app/Console.h"
-#include "app/GameHost.h"
 #include "config/RefAchievement.h"
 #include "config/RefShop.h"
-#include "config/RefSpin.h"
 #include "config/RefTipGift.h"
 #include "config/RefTipGuide.h"
 #include "config/RefTipNews.h"
-#include "economy/FactoryMgr.h"
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
-#include "progression/MissionInfo.h"
 #include "progression/MissionMgr.h"
 #include "progression/ShopItemInfo.h"
 #include "progression/ShopMgr.h"
@@ -21,13 +18,11 @@
 #include "progression/TipGuideInfo.h"
 #include "progression/TipMgr.h"
 #include "progression/TipNewsInfo.h"
-#include "shell/Launch.h"
 #include "shell/ToolMgr.h"
 #include "ui/MsgTipWindow.h"
 
 namespace game {
 namespace {
-using Args = std::vector<std::string>;
 
 // One line about a tip that is out.
 std::string TipLine(const TipInfo* tip) {
@@ -42,111 +37,138 @@ std::string TipLine(const TipInfo* tip) {
     return line;
 }
 
-// Taps the tip's button and takes its window's main action (or closes the window).
-std::string OpenTip(ConsoleContext& c, TipInfo* tip, bool close) {
-    auto& out = c.out;
-    if (auto* guide = dynamic_cast<TipGuideInfo*>(tip)) {
-        if (!close && !guide->GetTargetWindow().empty())
-            out << "GO " << guide->GetTargetWindow() << "\n";
-        tip->Recycle();
-    } else if (dynamic_cast<TipNewsInfo*>(tip)) {
-        tip->Recycle();
-    } else if (auto* gift = dynamic_cast<TipGiftInfo*>(tip)) {
-        // A gift of kind None opens no window: its button only disappears.
-        if (gift->GiftType() == TipGiftType::None) return "";
-        const double reward = gift->GetRewardCount();
-        if (close) {
-            tip->Recycle();
-            return "";
-        }
-        const double paid = gift->Claim(reward, 1.0);
-        out << "Cash " << ToolMgr::Instance().ACNum(paid, false, 3) << "\n";
-    }
+std::string Cash(double amount) {
+    return ToolMgr::Instance().ACNum(amount, false, 3);
+}
+
+std::string Mission(ConsoleContext& c, const Args& a) {
+    int slot = 0;
+    if (a.size() != 1 || !ParseId(a[0], slot)) return "expected: mission SLOT";
+    if (!MissionMgr::Instance().GetMissionInfo(slot)) return "no mission slot " + Echo(a[0]);
+    return Report(c, actions::CollectMission(slot), "mission " + a[0]);
+}
+
+std::string Achievement(ConsoleContext& c, const Args& a) {
+    int index = 0;
+    if (a.size() != 1 || !ParseId(a[0], index)) return "expected: achievement INDEX";
+    for (AchievementData* data : AchievementMgr::Instance().AllData())
+        if (data->refAchievement->Index == index)
+            return Report(c, actions::CollectAchievement(*data), "achievement " + a[0]);
+    return "no achievement " + Echo(a[0]);
+}
+
+std::string Shop(ConsoleContext& c, const Args& a) {
+    int id = 0;
+    if (a.size() != 1 || !ParseId(a[0], id)) return "expected: shop ITEM";
+    ShopItemInfo* item = RefShop::cacheMap.Find(id) ? ShopMgr::Instance().GetItemInfo(id) : nullptr;
+    if (!item) return "no shop item " + Echo(a[0]);
+    const ActionResult r = actions::BuyShopItem(*item);
+    const RefShop* ref = item->refShop;
+    if (r.done() && (ref->ItemType == ItemType::Boost || ref->ItemType == ItemType::TimeWarp))
+        c.out << MsgTipWindow::LastTip() << "\n";  // "Get ... Cash!" / "Get ... Boost!"
+    return Report(c, r, "shop item " + a[0]);
+}
+
+std::string Spin(ConsoleContext& c, const Args& a) {
+    if (!a.empty()) return "expected: spin";
+    // The spin comes with the ad's done call-back, after `ad finish` and a few frames.
+    auto out = c.lateOut;
+    return Report(c, actions::Spin([out] {
+                      const SpinMgr::SpinResult r = SpinMgr::Instance().Spin();
+                      if (!*out) return;
+                      if (!r.info) {
+                          **out << "Spin " << r.index << ": nothing (no sector)\n";
+                          return;
+                      }
+                      **out << "Spin " << r.index << ": " << EnumName(r.info->Type()) << " "
+                            << (r.info->Type() == RewardType::Coin
+                                    ? Cash(r.value)
+                                    : std::to_string(static_cast<long long>(r.value)))
+                            << "\n";
+                  }));
+}
+
+std::string Tips(ConsoleContext& c, const Args& a) {
+    if (!a.empty()) return "expected: tips";
+    const auto& out = TipMgr::Instance().OutTips();
+    for (size_t i = 0; i < out.size(); ++i) c.out << i << ": " << TipLine(out[i]) << "\n";
     return "";
 }
+
+// Taps tip N's button, then the window's main button (or its ad button, or its close button).
+std::string Tip(ConsoleContext& c, const Args& a) {
+    int n = 0;
+    if (a.empty() || a.size() > 2 || !ParseId(a[0], n) ||
+        (a.size() == 2 && a[1] != "close" && a[1] != "ad"))
+        return "expected: tip N [ad|close]";
+    const auto& out = TipMgr::Instance().OutTips();
+    if (n < 0 || n >= static_cast<int>(out.size())) return "no tip " + Echo(a[0]) + " out";
+    TipInfo* tip = out[static_cast<size_t>(n)];
+    const std::string what = "tip " + a[0];
+    const ActionResult opened = actions::OpenTip(*tip);
+    if (!opened.done()) return Report(c, opened, what);
+    auto* gift = dynamic_cast<TipGiftInfo*>(tip);
+    // A gift window fixes its reward when it opens.
+    const double reward = gift ? gift->GetRewardCount() : 0.0;
+    if (a.size() == 2 && a[1] == "close") return Report(c, actions::CloseTip(*tip), what);
+    if (a.size() == 2 && a[1] == "ad") {
+        if (!gift) return "only a gift window has an ad button";
+        auto late = c.lateOut;
+        return Report(c, actions::TakeTipGiftWithAd(*gift, reward, [late, reward] {
+                          if (*late) **late << "Cash " << Cash(reward * 10.0) << "\n";
+                      }));
+    }
+    if (auto* guide = dynamic_cast<TipGuideInfo*>(tip); guide && !guide->GetTargetWindow().empty())
+        c.out << "GO " << guide->GetTargetWindow() << "\n";
+    const ActionResult r = actions::TakeTip(*tip, reward);
+    if (r.done() && gift) c.out << "Cash " << Cash(reward) << "\n";
+    return Report(c, r, what);
+}
+
+// The offline window: its offer, and its three buttons.
+std::string Offline(ConsoleContext& c, const Args& a) {
+    if (a.size() > 1 || (a.size() == 1 && a[0] != "ad" && a[0] != "diamond" && a[0] != "close"))
+        return "expected: offline [ad|diamond|close]";
+    const double offer = actions::OfflineOffer();
+    if (offer <= 0.0) {
+        c.out << "offline: no offer\n";
+        return "";
+    }
+    if (a.empty()) {
+        c.out << "offline: " << Cash(offer) << "\n";
+        return "";
+    }
+    if (a[0] == "close") return Report(c, actions::CloseOfflineOffer());
+    if (a[0] == "diamond") {
+        const ActionResult r = actions::ClaimOfflineWithDiamonds(offer);
+        if (r.done()) c.out << "Cash " << Cash(offer * 3.0) << "\n";
+        return Report(c, r);
+    }
+    auto late = c.lateOut;
+    return Report(c, actions::ClaimOfflineWithAd(offer, [late, offer] {
+                      if (*late) **late << "Cash " << Cash(offer * 2.0) << "\n";
+                  }));
+}
+
+constexpr ConsoleCommand kProgressionCommands[] = {
+    {"mission", "mission SLOT", "collect the mission in slot SLOT (0-2)", Mission},
+    {"achievement", "achievement INDEX", "collect the achievement of row INDEX", Achievement},
+    {"shop", "shop ITEM", "buy the shop item ITEM (its ItemId) as its buy button does", Shop},
+    {"spin", "spin", "spin the lucky wheel (Spin rewarded ad; the spin pays once it is watched)",
+     Spin},
+    {"tips", "tips", "list the tips out now", Tips},
+    {"tip", "tip N [ad|close]",
+     "open tip N of the list and take its reward (ad: a cash gift's TipGift ad, x10; or close it)",
+     Tip},
+    {"offline", "offline [ad|diamond|close]",
+     "the offline window's offer, or its buttons: x2 (Offline rewarded ad), x3 for 50 diamonds",
+     Offline},
+};
+
 }  // namespace
 
-void AddProgressionCommands(CommandList& list) {
-    list.push_back(GameCommand({"mission", "mission SLOT", "collect the mission in slot SLOT (0-2)",
-                                [](ConsoleContext& c, const Args& a) -> std::string {
-                                    long long slot = 0;
-                                    if (a.size() != 1 || !ParseInt(a[0], slot))
-                                        return "expected: mission SLOT";
-                                    auto& missions = MissionMgr::Instance();
-                                    if (!missions.GetMissionInfo(static_cast<int>(slot)))
-                                        return "no mission slot " + a[0];
-                                    // Like the greyed button: nothing happens, the console says
-                                    // why.
-                                    if (!missions.CollectMission(static_cast<int>(slot)))
-                                        c.out << "mission " << a[0] << " is not done\n";
-                                    return "";
-                                }}));
-    list.push_back(
-        GameCommand({"achievement", "achievement INDEX", "collect the achievement of row INDEX",
-                     [](ConsoleContext& c, const Args& a) -> std::string {
-                         long long index = 0;
-                         if (a.size() != 1 || !ParseInt(a[0], index))
-                             return "expected: achievement INDEX";
-                         for (AchievementData* data : AchievementMgr::Instance().AllData()) {
-                             if (data->refAchievement->Index != index) continue;
-                             if (data->CanComplete())
-                                 data->Complete();
-                             else
-                                 c.out << "achievement " << a[0] << " is not done\n";
-                             return "";
-                         }
-                         return "no achievement " + a[0];
-                     }}));
-    list.push_back(GameCommand(
-        {"shop", "shop ITEM", "buy the shop item ITEM (its ItemId) as its buy button does",
-         [](ConsoleContext& c, const Args& a) -> std::string {
-             long long id = 0;
-             if (a.size() != 1 || !ParseInt(a[0], id)) return "expected: shop ITEM";
-             if (!RefShop::cacheMap.Find(static_cast<int>(id))) return "no shop item " + a[0];
-             ShopItemInfo* item = ShopMgr::Instance().GetItemInfo(static_cast<int>(id));
-             if (!item) return "no shop item " + a[0];
-             const bool granted = item->OnClick();
-             const RefShop* ref = item->refShop;
-             if (granted &&
-                 (ref->ItemType == ItemType::Boost || ref->ItemType == ItemType::TimeWarp))
-                 c.out << MsgTipWindow::LastTip() << "\n";
-             else if (!granted && ref->UnLockType == UnLockType::Diamond)
-                 c.out << "Not much diamonds\n";
-             return "";
-         }}));
-    list.push_back(GameCommand({"spin", "spin", "spin the lucky wheel once and take its reward",
-                                [](ConsoleContext& c, const Args& a) -> std::string {
-                                    if (!a.empty()) return "expected: spin";
-                                    const SpinMgr::SpinResult r = SpinMgr::Instance().Spin();
-                                    if (!r.info) return "the wheel has no sectors";
-                                    c.out << "Spin " << r.index << ": " << EnumName(r.info->Type())
-                                          << " "
-                                          << (r.info->Type() == RewardType::Coin
-                                                  ? ToolMgr::Instance().ACNum(r.value, false, 3)
-                                                  : std::to_string(static_cast<long long>(r.value)))
-                                          << "\n";
-                                    return "";
-                                }}));
-    list.push_back(GameCommand({"tips", "tips", "list the tips out now",
-                                [](ConsoleContext& c, const Args& a) -> std::string {
-                                    if (!a.empty()) return "expected: tips";
-                                    const auto& out = TipMgr::Instance().OutTips();
-                                    for (size_t i = 0; i < out.size(); ++i)
-                                        c.out << i << ": " << TipLine(out[i]) << "\n";
-                                    return "";
-                                }}));
-    list.push_back(GameCommand({"tip", "tip N [close]",
-                                "open tip N of the list and take its reward (or close it)",
-                                [](ConsoleContext& c, const Args& a) -> std::string {
-                                    long long n = 0;
-                                    if (a.empty() || a.size() > 2 || !ParseInt(a[0], n) ||
-                                        (a.size() == 2 && a[1] != "close"))
-                                        return "expected: tip N [close]";
-                                    const auto& out = TipMgr::Instance().OutTips();
-                                    if (n < 0 || n >= static_cast<long long>(out.size()))
-                                        return "no tip " + a[0] + " out";
-                                    return OpenTip(c, out[static_cast<size_t>(n)], a.size() == 2);
-                                }}));
+std::span<const ConsoleCommand> ProgressionCommands() {
+    return kProgressionCommands;
 }
 
 }  // namespace game

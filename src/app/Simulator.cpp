@@ -31,8 +31,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/KeyValueStore.h"
-#include "services/RewardAd.h"
-#include "shell/Launch.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -187,10 +185,7 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     h.seed = o.seed;
     h.contentDir = o.contentDir;
     GameHost host(h);
-    host.Boot();
-    for (int i = 0; i < 600 && !(Launch::HasInstance() && Launch::Instance().started()); ++i)
-        host.Frame();
-    if (!Launch::Instance().started()) {
+    if (!host.RunUntilStarted()) {
         error = "the game did not start";
         return false;
     }
@@ -252,13 +247,7 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
             nextLeave += 86400.0;
             if (income > 0.0 && away >= awaySeconds)
                 awayPayMin = std::min(awayPayMin, (WorldPools() - pools) / income);
-            if (o.ads) {
-                const int64_t off = OfflineMgr::Instance().lastOffTime;
-                RewardAd::TryShow("Offline", [off] {
-                    CurrencyMgr::Instance().AddCoin(OfflineMgr::Instance().GetWindowReward(off) *
-                                                    2.0);
-                });
-            }
+            player.TakeOfflineOffer();
             continue;
         }
         host.Frame();

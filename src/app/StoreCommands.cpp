@@ -38,38 +38,43 @@ std::string Set(platform::KeyValueStore& store, const std::vector<std::string>& 
             return "expected: store set KEY float VALUE (a finite 32-bit float)";
         store.SetFloat(key, static_cast<float>(v));
     } else if (kind == "string") {
-        // The rest of the line, words joined by one space.
-        std::string text = a[3];
-        for (size_t i = 4; i < a.size(); ++i) text += " " + a[i];
+        // The rest of the line, words joined by one space; nothing is the empty string.
+        std::string text;
+        for (size_t i = 3; i < a.size(); ++i) text += (i > 3 ? " " : "") + a[i];
         store.SetString(key, text);
     } else {
         return "expected: store set KEY int|float|string VALUE";
     }
     return "";
 }
+
+std::string Store(ConsoleContext& c, const Args& a) {
+    platform::KeyValueStore& store = platform::KeyValueStore::Current();
+    if (a.empty()) return kUsage;
+    if (a[0] == "get" && a.size() == 2) {
+        if (!store.HasKey(a[1]))
+            c.out << a[1] << " absent\n";
+        else
+            c.out << a[1] << " = " << Describe(store, a[1]) << "\n";
+        return "";
+    }
+    if (a[0] == "set" && a.size() >= 3) return Set(store, a);
+    if (a[0] == "keys" && a.size() == 1) {
+        for (const std::string& key : store.Keys()) c.out << key << "\n";
+        return "";
+    }
+    return kUsage;
+}
+
+constexpr ConsoleCommand kStoreCommands[] = {
+    {"store", "store get|set|keys ...",
+     "store get KEY; store set KEY int|float|string VALUE; store keys (the save values)", Store},
+};
+
 }  // namespace
 
-void AddStoreCommands(CommandList& list) {
-    list.push_back(
-        {"store", "store get|set|keys ...",
-         "store get KEY; store set KEY int|float|string VALUE; store keys (the save values)",
-         [](ConsoleContext& c, const std::vector<std::string>& a) -> std::string {
-             platform::KeyValueStore& store = platform::KeyValueStore::Current();
-             if (a.empty()) return kUsage;
-             if (a[0] == "get" && a.size() == 2) {
-                 if (!store.HasKey(a[1]))
-                     c.out << a[1] << " absent\n";
-                 else
-                     c.out << a[1] << " = " << Describe(store, a[1]) << "\n";
-                 return "";
-             }
-             if (a[0] == "set" && a.size() >= 4) return Set(store, a);
-             if (a[0] == "keys" && a.size() == 1) {
-                 for (const std::string& key : store.Keys()) c.out << key << "\n";
-                 return "";
-             }
-             return kUsage;
-         }});
+std::span<const ConsoleCommand> StoreCommands() {
+    return kStoreCommands;
 }
 
 }  // namespace game

@@ -92,11 +92,28 @@ int FloorInfo::GetShowStep() const {
 
 // ---- income ---------------------------------------------------------------------------------
 
+namespace {
+constexpr int kFirstFloorsResearch = 3;  // revenue and efficiency research reach floors 1 to 3
+}  // namespace
+
+float FloorInfo::ResearchIncomeMul(ProfitType type) const {
+    switch (type) {
+        case ProfitType::ProductPrice:
+            return productPriceMul;
+        case ProfitType::Revenue:
+            return Position() <= kFirstFloorsResearch ? revenueMul : 0.f;
+        case ProfitType::Efficiency:
+            return Position() <= kFirstFloorsResearch ? efficiencyMul : 0.f;
+        default:
+            return 0.f;
+    }
+}
+
 void FloorInfo::RefreshProfit() {
     auto& upgrades = UpgradeMgr::Instance();
     ConveyorSpeedMul = 1.f + upgrades.GetProfit(ProfitType::ConveyorSpeed);
     productPriceMul = 1.f + upgrades.GetProfit(ProfitType::ProductPrice);
-    if (Position() <= 3) {
+    if (Position() <= kFirstFloorsResearch) {
         efficiencyMul = 1.f + upgrades.GetProfit(ProfitType::Efficiency);
         revenueMul = 1.f + upgrades.GetProfit(ProfitType::Revenue);
     }

@@ -52,6 +52,9 @@ public:
     // Production (per frame) and income.
     void Update(float speedMul);
     void RefreshProfit();
+    // The multiplier research of that kind sets on this floor's income, 0 when the kind does not
+    // reach this floor (revenue and efficiency reach the first three floors only).
+    float ResearchIncomeMul(ProfitType type) const;
     void RefreshData();
     float GetSpeed();
     double GetGain() const { return GetGainAtLevel(m_level); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -12,5 +13,9 @@ std::string_view TrimWhite(std::string_view text);
 inline bool IsAsciiWhite(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
+
+// A text put in a log line or an error: at most `max` bytes of it, control characters and DEL
+// written as \xHH, and when cut the remaining length ("... (12345 bytes)").
+std::string CutForLog(std::string_view text, size_t max = 80);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "shell/NumberText.h"
+#include "shell/TextTrim.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ bool Util::TryDoubleParse(std::optional<std::string_view> str, double& value) {
     const char* reason = error == NumberText::Error::Overflow
                              ? "Value was either too large or too small for a Double."
                              : "Input string was not in a correct format.";
-    platform::Log::Error(std::string(*str) + " Error:" + reason);
+    platform::Log::Error(CutForLog(*str) + " Error:" + reason);
     return false;
 }
 

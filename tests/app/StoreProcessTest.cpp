@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -147,6 +148,15 @@ std::vector<std::string> FileRows(const std::string& path) {
     sqlite3_close_v2(db);
     return rows;
 }
+
+// The rows the test wrote, among those the started game wrote itself.
+std::vector<std::string> RowsAmong(const std::vector<std::string>& rows,
+                                   const std::vector<std::string>& wanted) {
+    std::vector<std::string> found;
+    for (const std::string& w : wanted)
+        if (std::find(rows.begin(), rows.end(), w) != rows.end()) found.push_back(w);
+    return found;
+}
 }  // namespace
 
 class StoreProcessTest : public GameTest {
@@ -172,15 +182,14 @@ TEST_F(StoreProcessTest, CommittedValuesSurviveAKilledProcess) {
                        "store get Grade\n"));
         ASSERT_TRUE(game.ReadUntil("Grade = int 7\n"))
             << game.output() << ReadFile(dir / "first.err");
-        EXPECT_EQ(FileRows(dir / "save.db"),
-                  (std::vector<std::string>{"Gold=1235", "Grade=7",
-                                            "LastSignedTime=12/22/2025 12:00:00 AM",
-                                            "QvBundle_HighScore=2.5"}));
-        // Committed by a focus loss.
-        ASSERT_TRUE(game.Write(
-            "store set OfflineDate string 1700000000\nfocus lost\nstore get OfflineDate\n"));
-        ASSERT_TRUE(game.ReadUntil("OfflineDate = string 1700000000\n")) << game.output();
-        EXPECT_EQ(FileRows(dir / "save.db").size(), 5u);
+        const std::vector<std::string> first = {"Gold=1235", "Grade=7",
+                                                "LastSignedTime=12/22/2025 12:00:00 AM",
+                                                "QvBundle_HighScore=2.5"};
+        EXPECT_EQ(RowsAmong(FileRows(dir / "save.db"), first), first);
+        // Committed by a focus loss (the game itself writes OfflineDate then).
+        ASSERT_TRUE(game.Write("store set Away string 1700000000\nfocus lost\nstore get Away\n"));
+        ASSERT_TRUE(game.ReadUntil("Away = string 1700000000\n")) << game.output();
+        EXPECT_EQ(RowsAmong(FileRows(dir / "save.db"), {"Away=1700000000"}).size(), 1u);
         // Written, but the frame never ended.
         ASSERT_TRUE(game.Write("store set Late int 1\nstore get Late\n"));
         ASSERT_TRUE(game.ReadUntil("Late = int 1\n")) << game.output();
@@ -193,7 +202,7 @@ TEST_F(StoreProcessTest, CommittedValuesSurviveAKilledProcess) {
     ASSERT_TRUE(again.started());
     ASSERT_TRUE(
         again.Write("store get Gold\nstore get Grade\nstore get QvBundle_HighScore\n"
-                    "store get LastSignedTime\nstore get OfflineDate\nstore get Late\n"));
+                    "store get LastSignedTime\nstore get Away\nstore get Late\n"));
     again.CloseInput();
     ASSERT_TRUE(again.ReadUntil("")) << again.output();
     const int status = again.Wait();
@@ -204,7 +213,7 @@ TEST_F(StoreProcessTest, CommittedValuesSurviveAKilledProcess) {
               "Grade = int 7\n"
               "QvBundle_HighScore = float 2.5\n"
               "LastSignedTime = string 12/22/2025 12:00:00 AM\n"
-              "OfflineDate = string 1700000000\n"
+              "Away = string 1700000000\n"
               "Late absent\n");
     EXPECT_EQ(ReadFile(dir / "second.err").find("damaged"), std::string::npos);
 }
@@ -234,7 +243,8 @@ TEST_F(StoreProcessTest, SecondProcessOnTheSameSaveIsRefused) {
     const int firstStatus = first.Wait();
     ASSERT_TRUE(WIFEXITED(firstStatus));
     EXPECT_EQ(WEXITSTATUS(firstStatus), 0);
-    EXPECT_EQ(FileRows(dir / "save.db"), (std::vector<std::string>{"Grade=4"}));
+    EXPECT_EQ(RowsAmong(FileRows(dir / "save.db"), {"Grade=4", "Grade=99"}),
+              (std::vector<std::string>{"Grade=4"}));
 }
 
 TEST_F(StoreProcessTest, HostCommitsAtFrameEndOnFocusLossAndOnQuit) {
@@ -313,11 +323,17 @@ TEST_F(StoreProcessTest, StoreCommands) {
                           "store get c",
                           "store get c2",
                           "store get none",
+                          "store set e string ",
+                          "store get e",
                           "store keys"};
     for (const char* line : good) EXPECT_EQ(console.Execute(ctx, line), "") << line;
-    EXPECT_EQ(out.str(),
+    // The keys of the started game come first (upper case sorts first).
+    const std::string text = out.str();
+    EXPECT_EQ(text.substr(0, text.find("\ne = string \n") + 1),
               "a = float 0.001\nb = int -2147483648\nc = string two words\nc2 = string 有一些中文\n"
-              "none absent\na\nb\nc\nc2\n");
+              "none absent\n");
+    EXPECT_NE(text.find("\ne = string \n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 12), "\na\nb\nc\nc2\ne\n");
 
     const char* bad[] = {"store",
                          "store get",
@@ -330,7 +346,6 @@ TEST_F(StoreProcessTest, StoreCommands) {
                          "store set k float abc",
                          "store set k float 1e39",
                          "store set k float nan",
-                         "store set k string",
                          "store set k double 1",
                          "store remove k"};
     for (const char* line : bad) EXPECT_NE(console.Execute(ctx, line), "") << line;

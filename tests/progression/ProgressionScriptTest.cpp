@@ -19,6 +19,10 @@ nlohmann::json LastDump(const std::string& out) {
 // The twenty-minute script played in-process on the fixture's tables.
 TEST_F(ProgressionTest, TwentyMinuteScriptOffersProgressesAndCollects) {
     WriteTables();
+    // The shipped ad settings: the script's spins watch the "Spin" rewarded ad.
+    std::filesystem::create_directories(root / "SDKBundle");
+    std::filesystem::copy_file(std::string(IF_SOURCE_CONTENT) + "/SDKBundle/Settings.json",
+                               root / "SDKBundle" / "Settings.json");
     game::HostOptions options;
     options.headless = true;
     options.contentDir = root.string();
@@ -61,7 +65,8 @@ TEST_F(ProgressionTest, TwentyMinuteScriptOffersProgressesAndCollects) {
                                                   dump["tips"]["guide"]["out"].get<int>() +
                                                   dump["tips"]["news"]["out"].get<int>());
 
-    // A shop purchase (a time warp) and two spins paid.
+    // A shop purchase (a time warp) and two spins paid, each once its ad was watched.
+    EXPECT_NE(text.find("showing a rewarded ad (Spin)"), std::string::npos);
     EXPECT_NE(text.find("Get "), std::string::npos);
     EXPECT_NE(text.find(" Cash!"), std::string::npos);
     EXPECT_NE(text.find("Spin "), std::string::npos);

@@ -4,6 +4,7 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/StateDump.h"
+#include "economy/FactoryMgr.h"
 
 using platform::LogLevel;
 
@@ -34,7 +35,7 @@ TEST_F(AdConsoleTest, WatchARewardedAdThroughTheConsoleAndReadTheAnalyticsFile) 
         game::ConsoleContext ctx{host, out};
         auto run = [&](std::string_view line) { return console.Execute(ctx, line); };
 
-        EXPECT_EQ(run("ad watch Spin"), "");
+        EXPECT_EQ(run("spin"), "");
         EXPECT_NE(out.str().find("Please wait, AD not ready"), std::string::npos);
         EXPECT_EQ(run("ad finish"), "no ad is showing");
         EXPECT_EQ(run("wait 2"), "");
@@ -45,12 +46,16 @@ TEST_F(AdConsoleTest, WatchARewardedAdThroughTheConsoleAndReadTheAnalyticsFile) 
         EXPECT_EQ(status["ads"]["capOpen"], true);
         EXPECT_EQ(status["analytics"]["queued"], 0);
 
-        EXPECT_EQ(run("ad watch Spin"), "");
+        out.str("");
+        EXPECT_EQ(run("spin"), "");
+        EXPECT_EQ(out.str(), "showing a rewarded ad (Spin)\n");
         EXPECT_EQ(run("ad finish"), "");
         EXPECT_EQ(run("frames 1"), "");
-        EXPECT_FALSE(platform::Log::ContainsText("ad reward granted: Spin"));
+        EXPECT_FALSE(platform::Log::ContainsText("Get Spin: 0"));  // the spin waits for done
         EXPECT_EQ(run("wait 0.5"), "");
-        EXPECT_TRUE(Logged(LogLevel::Info, "ad reward granted: Spin"));
+        EXPECT_TRUE(platform::Log::ContainsText("Get Spin: 0"));  // this wheel has no sectors
+        EXPECT_NE(out.str().find("\nSpin 0: nothing (no sector)\n"), std::string::npos)
+            << out.str();
 
         // The interstitial break point right after the reward is skipped: the cap restarted.
         EXPECT_EQ(run("ad break"), "");
@@ -61,16 +66,16 @@ TEST_F(AdConsoleTest, WatchARewardedAdThroughTheConsoleAndReadTheAnalyticsFile) 
 
         EXPECT_EQ(run("ad fill off"), "");
         EXPECT_EQ(run("wait 1"), "");
-        EXPECT_EQ(run("ad watch Fly"), "");
-        EXPECT_EQ(run("ad close"), "");  // closed early: no reward, and the reload finds no fill
+        EXPECT_EQ(run("speedboost"), "");  // the flying bonus's ad is "Fly"
+        EXPECT_EQ(run("ad close"), "");    // closed early: no reward, and the reload finds no fill
         EXPECT_EQ(run("wait 3"), "");
-        EXPECT_FALSE(platform::Log::ContainsText("ad reward granted: Fly"));
+        EXPECT_FALSE(game::FactoryMgr::Instance().BoostOpen);
         const auto dump = game::BuildStateDump(host);
         EXPECT_EQ(dump["ads"]["network"]["fillRate"], 0.0);
         EXPECT_GE(dump["ads"]["requests"]["Reward"]["failures"].get<int>(), 1);
         EXPECT_TRUE(dump.contains("analytics"));
-        EXPECT_EQ(run("ad fill maybe"),
-                  "expected: ad [finish|close|fail|fill on|off|watch PLACEMENT|break]");
+        EXPECT_EQ(run("ad fill maybe"), "expected: ad [finish|close|fail|fill on|off|break]");
+        EXPECT_EQ(run("ad watch Spin"), "expected: ad [finish|close|fail|fill on|off|break]");
         host.Quit();
     }
     std::vector<std::string> designs, ads;

@@ -1,0 +1,413 @@
+#include "actions/PlayerActions.h"
+
+#include <glm/vec3.hpp>
+
+#include "config/RefFloor.h"
+#include "config/RefShop.h"
+#include "config/RefTipGift.h"
+#include "config/RefUpgrade.h"
+#include "economy/CEOInfo.h"
+#include "economy/CEOMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
+#include "economy/OfflineMgr.h"
+#include "economy/UpgradeInfo.h"
+#include "progression/AchievementData.h"
+#include "progression/MissionInfo.h"
+#include "progression/MissionMgr.h"
+#include "progression/ShopItemInfo.h"
+#include "progression/SpinMgr.h"
+#include "progression/TipGiftInfo.h"
+#include "progression/TipGuideInfo.h"
+#include "progression/TipNewsInfo.h"
+#include "services/AdManager.h"
+#include "services/RewardAd.h"
+#include "shell/Send.h"
+#include "shell/UiBridge.h"
+
+namespace game {
+
+ActionResult ActionResult::Refuse(std::string_view tip) {
+    UiBridge::ShowTip(tip);
+    return {Kind::Refused, std::string(tip), 0, {}};
+}
+
+namespace actions {
+namespace {
+
+// The rewarded road: the ad shows and `grant` runs in its done call-back, then `after`.
+ActionResult Rewarded(std::string_view placement, std::function<void()> grant, AfterGrant after) {
+    if (!RewardAd::TryShow(placement, [grant = std::move(grant), after = std::move(after)] {
+            grant();
+            if (after) after();
+        }))
+        return {ActionResult::Kind::Refused, std::string(RewardAd::AD_NOT_READY), 0, {}};
+    return ActionResult::AdShown(placement);
+}
+
+bool IsNextToBuild(const FloorInfo& floor) {
+    const FactoryInfo* factory =
+        FactoryMgr::Instance().GetFacotryInfoFromID(floor.refFloor()->Factory);
+    return factory && factory->GetLastFloor(false) == &floor;
+}
+
+void CoinBurst(int count) {
+    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, glm::vec3(0.f), int32_t{count}});
+}
+
+}  // namespace
+
+bool RewardedAdReady() {
+    return AdManager::Instance().IsRewardADReady();
+}
+
+// Floors ----------------------------------------------------------------------------------------
+
+bool CanUpgradeFloor(const FloorInfo& floor) {
+    return floor.State == FloorState::Unlock && floor.CanUpgrade();
+}
+
+ActionResult UpgradeFloor(FloorInfo& floor, int levels) {
+    if (floor.State != FloorState::Unlock) return ActionResult::Unavailable("not built yet");
+    int bought = 0;
+    for (; bought < levels; ++bought) {
+        if (floor.IsMax()) break;
+        // A greyed button does nothing; the toast is for a purchase that fails all the same.
+        if (!floor.CanUpgrade()) {
+            ActionResult r = ActionResult::Unavailable(std::string(kNotMuchCash));
+            r.count = bought;
+            return r;
+        }
+        if (!floor.TryUpgrade()) {
+            ActionResult r = ActionResult::Refuse(kNotMuchCash);
+            r.count = bought;
+            return r;
+        }
+    }
+    if (bought == 0 && levels > 0) return ActionResult::Unavailable("at the top level");
+    return ActionResult::Done(bought);
+}
+
+bool BuildOffered(const FloorInfo& floor) {
+    return (floor.State == FloorState::Lock || floor.State == FloorState::CompleteCutDown) &&
+           IsNextToBuild(floor);
+}
+
+bool CanBuildFloor(const FloorInfo& floor) {
+    return BuildOffered(floor) && floor.CanUnlock();
+}
+
+ActionResult BuildFloor(FloorInfo& floor) {
+    if (floor.State == FloorState::Unlock) return ActionResult::Unavailable("already built");
+    if (floor.State == FloorState::WaitCutDown)
+        return ActionResult::Unavailable("the build timer is running");
+    if (!BuildOffered(floor)) return ActionResult::Unavailable("not the next floor to build");
+    if (!floor.CanUnlock()) return ActionResult::Refuse(kNotMuchCash);
+    floor.TryUnlock(false, false);
+    return ActionResult::Done();
+}
+
+bool SkipOffered(const FloorInfo& floor) {
+    return floor.State == FloorState::WaitCutDown;
+}
+
+bool CanSkipBuildWithDiamonds(const FloorInfo& floor) {
+    return SkipOffered(floor) && floor.CanSkipUnlockTime();
+}
+
+ActionResult SkipBuildWithDiamonds(FloorInfo& floor) {
+    if (!SkipOffered(floor)) return ActionResult::Unavailable("no build timer is running");
+    if (!floor.CanSkipUnlockTime()) return ActionResult::Refuse(kNotMuchDiamonds);
+    floor.TrySkipUnlockTime(UnLockType::Diamond);
+    return ActionResult::Done();
+}
+
+ActionResult SkipBuildWithAd(FloorInfo& floor, AfterGrant after) {
+    if (!SkipOffered(floor)) return ActionResult::Unavailable("no build timer is running");
+    FloorInfo* f = &floor;
+    return Rewarded(
+        "skip_unlock_time", [f] { f->TrySkipUnlockTime(UnLockType::AD); }, std::move(after));
+}
+
+bool CanPrestige(const FloorInfo& floor) {
+    return floor.State == FloorState::Unlock && floor.IsMax() && !floor.IsPrestigeMax();
+}
+
+ActionResult Prestige(FloorInfo& floor, AfterGrant after) {
+    if (!CanPrestige(floor)) return ActionResult::Unavailable("cannot prestige now");
+    FloorInfo* f = &floor;
+    return Rewarded(
+        "Prestige",
+        [f] {
+            // A second request made while the first ad ran must not prestige twice.
+            if (CanPrestige(*f)) f->PrestigeUpgrade();
+        },
+        std::move(after));
+}
+
+// Factories -------------------------------------------------------------------------------------
+
+ActionResult CollectFactory() {
+    auto& mgr = FactoryMgr::Instance();
+    Send::SendMsg(SendType::FactoryCoinCollect);
+    Send::SendMsg(SendType::ParkLotOut);
+    FactoryInfo* factory = mgr.GetCurrentFactory();
+    if (factory && factory->Coin() > 0) factory->CollectCoin();
+    Send::SendMsg(SendType::FactoryCoinChange, {int32_t{mgr.CurFactoryID()}});
+    return ActionResult::Done();
+}
+
+ActionResult CollectAllFactories() {
+    FactoryMgr::Instance().TotalCollect();
+    return ActionResult::Done();
+}
+
+bool CanMoveFactory(bool next) {
+    return FactoryMgr::Instance().GetNextFactoryID(next) != 0;
+}
+
+ActionResult MoveFactory(bool next) {
+    auto& mgr = FactoryMgr::Instance();
+    const int id = mgr.GetNextFactoryID(next);
+    if (id == 0) return ActionResult::Unavailable("no factory that way");
+    mgr.SetCurFactoryID(id);
+    return ActionResult::Done();
+}
+
+// Flying bonus ----------------------------------------------------------------------------------
+
+double FlyCoinReward() {
+    return FactoryMgr::Instance().FactorysPerSecondIncome * 300.0;
+}
+
+ActionResult ClaimFlyReward(FlyRewardType type, double coinReward, AfterGrant after) {
+    return Rewarded(
+        "Fly",
+        [type, coinReward] {
+            switch (type) {
+                case FlyRewardType::Boost:
+                    Send::SendMsg(SendType::OpenBoost);
+                    break;
+                case FlyRewardType::AutoCollect:
+                    Send::SendMsg(SendType::OpenAutoCollect);
+                    break;
+                case FlyRewardType::Coin:
+                    CurrencyMgr::Instance().AddCoin(coinReward);
+                    break;
+            }
+        },
+        std::move(after));
+}
+
+// Research --------------------------------------------------------------------------------------
+
+bool CanResearch(const UpgradeInfo& info) {
+    return info.CanUpgrade();
+}
+
+ActionResult Research(UpgradeInfo& info) {
+    // The buy button of a row that cannot be afforded does nothing (it is greyed).
+    if (!info.CanUpgrade()) return ActionResult::Unavailable("cannot buy this level now");
+    info.Upgrade(false);
+    return ActionResult::Done();
+}
+
+bool CanResearchFree(const UpgradeInfo& info) {
+    return info.refUpgrade()->UpgradeType == UpgradeType::Common && info.CanFreeUpgradeCount() > 0;
+}
+
+ActionResult ResearchFree(UpgradeInfo& info, AfterGrant after) {
+    if (!CanResearchFree(info)) return ActionResult::Unavailable("no free level offered now");
+    UpgradeInfo* item = &info;
+    return Rewarded(
+        "FreeUpgrade",
+        [item] {
+            if (!item->IsMax()) item->Upgrade(true);
+        },
+        std::move(after));
+}
+
+// CEOs ------------------------------------------------------------------------------------------
+
+bool CanHireCEO() {
+    const auto& ceos = CEOMgr::Instance();
+    return ceos.HasCEOLock() && ceos.CanHire(0);
+}
+
+ActionResult HireCEO() {
+    auto& ceos = CEOMgr::Instance();
+    if (!ceos.HasCEOLock()) return ActionResult::Unavailable("every CEO is hired");
+    if (!ceos.CanHire(0)) return ActionResult::Refuse(kNotMuchDiamonds);
+    ceos.RandomHire(false);
+    return ActionResult::Done();
+}
+
+bool CanLevelCEO(const CEOInfo& info) {
+    return info.Lv() >= 1 && !info.IsMax() && info.CanUpgrade();
+}
+
+ActionResult LevelCEO(CEOInfo& info) {
+    if (info.Lv() < 1) return ActionResult::Unavailable("not hired");
+    if (info.IsMax()) return ActionResult::Unavailable("at the top level");
+    if (!info.CanUpgrade()) return ActionResult::Refuse(kNotMuchDiamonds);
+    info.Upgrade(false);
+    return ActionResult::Done();
+}
+
+// Missions and achievements ---------------------------------------------------------------------
+
+bool CanCollectMission(int slot) {
+    const MissionInfo* info = MissionMgr::Instance().GetMissionInfo(slot);
+    return info && info->CanComplete();
+}
+
+ActionResult CollectMission(int slot) {
+    if (!MissionMgr::Instance().CollectMission(slot)) return ActionResult::Unavailable("not done");
+    return ActionResult::Done();
+}
+
+bool CanCollectAchievement(const AchievementData& data) {
+    return data.CanComplete();
+}
+
+ActionResult CollectAchievement(AchievementData& data) {
+    if (!data.CanComplete()) return ActionResult::Unavailable("not done");
+    data.Complete();
+    return ActionResult::Done();
+}
+
+// Shop ------------------------------------------------------------------------------------------
+
+bool CanBuyShopItem(const ShopItemInfo& item) {
+    return item.CanUnLock();
+}
+
+ActionResult BuyShopItem(ShopItemInfo& item) {
+    if (!item.CanUnLock()) {
+        if (item.refShop->UnLockType == UnLockType::Diamond)
+            return ActionResult::Refuse(kNotMuchDiamonds);
+        return ActionResult::Unavailable("cannot be obtained now");
+    }
+    item.UnLock();
+    if (item.refShop->ItemType == ItemType::TimeWarp) CoinBurst(20);
+    return ActionResult::Done();
+}
+
+// Lucky spin ------------------------------------------------------------------------------------
+
+ActionResult Spin(AfterGrant spin) {
+    if (!spin) spin = [] { SpinMgr::Instance().Spin(); };
+    return Rewarded("Spin", std::move(spin), {});
+}
+
+// Tips ------------------------------------------------------------------------------------------
+
+std::string_view TipWindow(const TipInfo& tip) {
+    if (dynamic_cast<const TipGuideInfo*>(&tip)) return "TipGuideWindow";
+    if (dynamic_cast<const TipNewsInfo*>(&tip)) return "TipNewsWindow";
+    if (const auto* gift = dynamic_cast<const TipGiftInfo*>(&tip)) {
+        switch (gift->GiftType()) {
+            case TipGiftType::Cash:
+                return "TipGiftWindow";
+            case TipGiftType::GoldProduct:
+                return "GoldItemWindow";
+            default:
+                return "";
+        }
+    }
+    return "";
+}
+
+ActionResult OpenTip(TipInfo& tip) {
+    if (TipWindow(tip).empty()) return ActionResult::Unavailable("opens nothing");
+    return ActionResult::Done();
+}
+
+ActionResult TakeTip(TipInfo& tip, double giftReward) {
+    if (TipWindow(tip).empty()) return ActionResult::Unavailable("opens nothing");
+    if (auto* guide = dynamic_cast<TipGuideInfo*>(&tip)) {
+        const std::string_view target = guide->GetTargetWindow();
+        if (!target.empty()) UiBridge::OpenWindow(target, 0);
+        tip.Recycle();
+    } else if (auto* gift = dynamic_cast<TipGiftInfo*>(&tip)) {
+        gift->Claim(giftReward, 1.0);
+    } else {
+        tip.Recycle();
+    }
+    return ActionResult::Done();
+}
+
+ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant after) {
+    if (gift.GiftType() != TipGiftType::Cash)
+        return ActionResult::Unavailable("only a cash gift has an ad offer");
+    TipGiftInfo* g = &gift;
+    // The window stays open until the grant; the reward was fixed when it opened.
+    return Rewarded(
+        "TipGift", [g, giftReward] { g->Claim(giftReward, 10.0); }, std::move(after));
+}
+
+ActionResult CloseTip(TipInfo& tip) {
+    if (TipWindow(tip).empty()) return ActionResult::Unavailable("opens nothing");
+    tip.Recycle();
+    return ActionResult::Done();
+}
+
+// Offline window --------------------------------------------------------------------------------
+
+bool PortalOffered() {
+    return FactoryMgr::Instance().IsShowPortalButton();
+}
+
+bool CanEnterPortal() {
+    return PortalOffered() && FactoryMgr::Instance().IsWorldComplete();
+}
+
+ActionResult EnterPortal() {
+    auto& mgr = FactoryMgr::Instance();
+    if (!FactoryMgr::PortalOpen()) return ActionResult::Unavailable("the portal is closed");
+    if (!PortalOffered())
+        return ActionResult::Unavailable(
+            "no portal here: it stands at the last factory of a world with a next world");
+    if (!mgr.IsWorldComplete())
+        return ActionResult::Unavailable("complete every factory of the world first");
+    if (!mgr.EnterPortal()) return ActionResult::Unavailable("the portal did not open");
+    return ActionResult::Done();
+}
+
+double OfflineOffer() {
+    const auto& offline = OfflineMgr::Instance();
+    if (offline.lastOffTime < offline.showWindowTime) return 0.0;
+    const double reward = offline.GetWindowReward(offline.lastOffTime);
+    return reward > 0.0 ? reward : 0.0;
+}
+
+ActionResult ClaimOfflineWithAd(double reward, AfterGrant after) {
+    return Rewarded(
+        "Offline",
+        [reward] {
+            CurrencyMgr::Instance().AddCoin(reward * 2.0);
+            CoinBurst(20);
+            CloseOfflineOffer();
+        },
+        std::move(after));
+}
+
+ActionResult ClaimOfflineWithDiamonds(double reward) {
+    auto& currency = CurrencyMgr::Instance();
+    if (currency.Diamond() < kOfflineDiamondCost) return ActionResult::Refuse(kNotMuchDiamonds);
+    currency.AddDiamond(-kOfflineDiamondCost);
+    currency.AddCoin(reward * 3.0);
+    CoinBurst(20);
+    CloseOfflineOffer();
+    return ActionResult::Done();
+}
+
+ActionResult CloseOfflineOffer() {
+    OfflineMgr::Instance().lastOffTime = 0;
+    return ActionResult::Done();
+}
+
+}  // namespace actions
+}  // namespace game

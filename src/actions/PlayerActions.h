@@ -1,0 +1,146 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class FloorInfo;
+class UpgradeInfo;
+class CEOInfo;
+class AchievementData;
+class ShopItemInfo;
+class TipInfo;
+class TipGiftInfo;
+
+// What a button press came to.
+struct ActionResult {
+    enum class Kind {
+        Done,         // the action ran
+        Refused,      // the button's toast was shown (`tip`); nothing changed
+        Unavailable,  // the button is greyed or not offered: nothing happens, no toast (`tip`
+                      // says why, for logs and the console)
+        AdShown,      // a rewarded ad is showing; the grant comes in its done call-back
+    };
+    Kind kind = Kind::Done;
+    std::string tip;
+    int count = 0;          // levels bought by a multi-level upgrade
+    std::string placement;  // the rewarded ad shown (AdShown)
+
+    bool done() const { return kind == Kind::Done; }
+    static ActionResult Done(int count = 0) { return {Kind::Done, {}, count, {}}; }
+    static ActionResult AdShown(std::string_view placement) {
+        return {Kind::AdShown, {}, 0, std::string(placement)};
+    }
+    static ActionResult Unavailable(std::string why) {
+        return {Kind::Unavailable, std::move(why), 0, {}};
+    }
+    // Shows the toast and returns the refusal.
+    static ActionResult Refuse(std::string_view tip);
+};
+
+// Runs after a rewarded grant, inside the ad's done call-back (a window closes itself here).
+using AfterGrant = std::function<void()>;
+
+// The reward a flyer carries (the flying bonus of the main screen).
+enum class FlyRewardType { Coin = 0, Boost = 1, AutoCollect = 2 };
+
+// One function per button of the game. Each checks what its button checks, shows the button's
+// toast on a refusal, and routes rewarded buttons through the ad layer (the reward is granted
+// only in the done call-back). Windows, the console and the auto-player call these and nothing
+// else; none of them re-checks a rule.
+namespace actions {
+
+constexpr std::string_view kNotMuchCash = "Not much cash";
+constexpr std::string_view kNotMuchDiamonds = "Not much diamonds";
+
+// Whether a rewarded button would show its ad now (otherwise it shows "Please wait, AD not
+// ready"). A player deciding what to press may ask first.
+bool RewardedAdReady();
+
+// Floors (in-scene floor panel, factory unlock panel, prestige window).
+
+bool CanUpgradeFloor(const FloorInfo& floor);
+// Buys up to `levels` levels (stops at the top level); refused with "Not much cash" when the
+// cash runs out before the first or a later level (`count` says how many were bought).
+ActionResult UpgradeFloor(FloorInfo& floor, int levels = 1);
+// The build button (offered on its factory's next floor to build, while no timer runs): pays
+// and starts the build timer, or opens a floor whose timer ended.
+bool BuildOffered(const FloorInfo& floor);
+bool CanBuildFloor(const FloorInfo& floor);
+ActionResult BuildFloor(FloorInfo& floor);
+// Both skip buttons are offered while the build timer runs.
+bool SkipOffered(const FloorInfo& floor);
+bool CanSkipBuildWithDiamonds(const FloorInfo& floor);
+ActionResult SkipBuildWithDiamonds(FloorInfo& floor);
+ActionResult SkipBuildWithAd(FloorInfo& floor, AfterGrant after = {});
+// The prestige button is offered at the top level while prestiges are left.
+bool CanPrestige(const FloorInfo& floor);
+ActionResult Prestige(FloorInfo& floor, AfterGrant after = {});
+
+// Factories (bottom panel).
+// The collect button: the pool of the factory on screen.
+ActionResult CollectFactory();
+// Every factory of the current world at once (the console's and auto-player's collect round).
+ActionResult CollectAllFactories();
+bool CanMoveFactory(bool next);
+ActionResult MoveFactory(bool next);
+
+// The flying bonus window: all three claims show the "Fly" rewarded ad.
+double FlyCoinReward();
+ActionResult ClaimFlyReward(FlyRewardType type, double coinReward, AfterGrant after = {});
+
+// The portal button (bottom panel, shown only when the publisher settings open the portal) and
+// the new-world window's enter button, which works once every factory of the world is complete.
+bool PortalOffered();
+bool CanEnterPortal();
+ActionResult EnterPortal();
+
+// Research (research window rows).
+bool CanResearch(const UpgradeInfo& info);
+ActionResult Research(UpgradeInfo& info);
+bool CanResearchFree(const UpgradeInfo& info);
+ActionResult ResearchFree(UpgradeInfo& info, AfterGrant after = {});
+
+// CEOs (CEO window, CEO rows and the CEO level-up window).
+bool CanHireCEO();
+ActionResult HireCEO();
+bool CanLevelCEO(const CEOInfo& info);
+ActionResult LevelCEO(CEOInfo& info);
+
+// Missions and achievements.
+bool CanCollectMission(int slot);
+ActionResult CollectMission(int slot);
+bool CanCollectAchievement(const AchievementData& data);
+ActionResult CollectAchievement(AchievementData& data);
+
+// Shop rows.
+bool CanBuyShopItem(const ShopItemInfo& item);
+ActionResult BuyShopItem(ShopItemInfo& item);
+
+// Lucky spin: the "Spin" rewarded ad; `spin` runs in its done call-back (by default the model's
+// whole spin, SpinMgr::Spin: draw and pay; the spin window turns the wheel first).
+ActionResult Spin(AfterGrant spin = {});
+
+// Tips. The tip button opens its family's window ("" for a gift that opens nothing);
+// `OpenTip` returns Unavailable for such a gift.
+std::string_view TipWindow(const TipInfo& tip);
+ActionResult OpenTip(TipInfo& tip);
+// The window's main button: a guide's GO (opens its target window), a news item's OK, a cash
+// gift's collect or a chest's sale of `giftReward`. The window closes (the tip is recycled).
+ActionResult TakeTip(TipInfo& tip, double giftReward);
+// The cash gift's ad button: "TipGift", the reward x10.
+ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant after = {});
+ActionResult CloseTip(TipInfo& tip);
+
+// The offline window (opened on a resume after at least a minute away).
+constexpr int kOfflineDiamondCost = 50;
+// The amount the window offers now, 0 when it is not open.
+double OfflineOffer();
+ActionResult ClaimOfflineWithAd(double reward, AfterGrant after = {});  // x2, "Offline"
+ActionResult ClaimOfflineWithDiamonds(double reward);                   // x3 for 50 diamonds
+ActionResult CloseOfflineOffer();
+
+}  // namespace actions
+}  // namespace game
