@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "actions/PlayerActions.h"
 #include "config/RefFloor.h"
@@ -23,6 +24,7 @@
 #include "progression/MissionMgr.h"
 #include "progression/ShopItemInfo.h"
 #include "progression/ShopMgr.h"
+#include "shell/ToolMgr.h"
 
 namespace game {
 namespace {
@@ -32,6 +34,21 @@ double IncomeAt(const FloorInfo& f, int level) {
     const float pt = f.GetProductTimeAtLevel(level);
     return pt > 0.f ? f.GetGainAtLevel(level) / pt : 0.0;
 }
+
+}  // namespace
+
+double AutoPlayer::WorldIncome() {
+    const auto& mgr = FactoryMgr::Instance();
+    double sum = 0.0;
+    for (const auto& [id, factory] : mgr.FactoryDic()) {
+        if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
+        for (const auto& [floorId, f] : factory->FloorDic())
+            if (f->Level() > 0) sum += IncomeAt(*f, f->Level());
+    }
+    return sum;
+}
+
+namespace {
 
 // Income per second a research level would add, from the floors it multiplies.
 double ResearchGain(const UpgradeInfo& info) {
@@ -62,7 +79,16 @@ AutoPlayer::~AutoPlayer() {
                         BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
 }
 
+// The flyer carries one reward drawn as the main screen draws it: coins, the speed boost or the
+// auto-collector, leaving out a timed reward that already runs.
 void AutoPlayer::OnShowFlyReward(Payload) {
+    const auto& mgr = FactoryMgr::Instance();
+    if (mgr.FactorysPerSecondIncome <= 0.0) return;
+    std::vector<FlyRewardType> kinds{FlyRewardType::Coin};
+    if (!mgr.BoostOpen) kinds.push_back(FlyRewardType::Boost);
+    if (!mgr.AutoCollect) kinds.push_back(FlyRewardType::AutoCollect);
+    m_flyType = kinds[static_cast<size_t>(
+        ToolMgr::Instance().RangeWithMax(0, static_cast<int>(kinds.size()) - 1))];
     m_flyOffered = true;
 }
 
@@ -146,7 +172,7 @@ AutoPlayer::Choice AutoPlayer::Goal() const {
 
 bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
     const double cash = CurrencyMgr::Instance().Gold();
-    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    const double income = AutoPlayer::WorldIncome();
     const FloorInfo* g = goal.floor;
     const double timerLeft = g->State == FloorState::WaitCutDown
                                  ? (1.0 - g->GetUnlockTimeProgress()) * g->TotalUnlockTime * 60.0
@@ -160,7 +186,7 @@ bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
 }
 
 double AutoPlayer::EmptyWalletWait() const {
-    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    const double income = AutoPlayer::WorldIncome();
     double wait = std::numeric_limits<double>::infinity();
     ForEachCandidate([&](const Choice& c) {
         if (c.gain <= 0.0) return;
@@ -248,6 +274,7 @@ bool AutoPlayer::TakeOfflineOffer() {
     if (offer <= 0.0) return false;
     if (m_ads && actions::RewardedAdReady() &&
         actions::ClaimOfflineWithAd(offer).kind == ActionResult::Kind::AdShown) {
+        ++m_adsShown["Offline"];
         ++m_actions;
         return true;
     }
@@ -265,13 +292,18 @@ void AutoPlayer::CollectRewards() {
 
 // Every offer goes through the ad layer like its button: the reward comes when the ad is watched.
 // With a budget of ads the player takes the offer worth the most seconds of income: a build timer
-// it waits for, a free research level it cannot afford yet, the flying speed boost, or a prestige
-// of a floor that earns almost nothing by now.
+// it waits for, a free research level it cannot afford yet, the flying speed boost or coins.
+// Prestige is left alone: it sends a floor back to level 1 at twice the prices, and in play it
+// slowed the reference player down for hours.
 bool AutoPlayer::TakeAdOffer() {
     if (!actions::RewardedAdReady()) return false;
-    auto shown = [](const ActionResult& r) { return r.kind == ActionResult::Kind::AdShown; };
+    auto shown = [this](const ActionResult& r) {
+        if (r.kind != ActionResult::Kind::AdShown) return false;
+        ++m_adsShown[r.placement];
+        return true;
+    };
     auto& mgr = FactoryMgr::Instance();
-    const double income = mgr.FactorysPerSecondIncome;
+    const double income = AutoPlayer::WorldIncome();
     const double cash = CurrencyMgr::Instance().Gold();
     double bestValue = 0.0;
     std::function<bool()> best;
@@ -288,9 +320,6 @@ bool AutoPlayer::TakeAdOffer() {
             if (actions::SkipOffered(*floor))
                 offer((1.0 - floor->GetUnlockTimeProgress()) * floor->TotalUnlockTime * 60.0,
                       [=] { return shown(actions::SkipBuildWithAd(*floor)); });
-            if (actions::CanPrestige(*floor) && income > 0.0 &&
-                floor->GetPerSecondIncome() < 0.001 * income)
-                offer(1.0, [=] { return shown(actions::Prestige(*floor)); });
         }
     }
     if (income > 0.0)
@@ -300,9 +329,13 @@ bool AutoPlayer::TakeAdOffer() {
             offer((info->GetCost() - cash) / income,
                   [=] { return shown(actions::ResearchFree(*item)); });
         }
-    if (m_flyOffered && !mgr.BoostOpen)
+    if (m_flyOffered && m_flyType == FlyRewardType::Boost && !mgr.BoostOpen)
         offer(2.0 * mgr.MaxBoostTime(), [=] {
             return shown(actions::ClaimFlyReward(FlyRewardType::Boost, actions::FlyCoinReward()));
+        });
+    if (m_flyOffered && m_flyType == FlyRewardType::Coin)
+        offer(300.0, [=] {
+            return shown(actions::ClaimFlyReward(FlyRewardType::Coin, actions::FlyCoinReward()));
         });
     if (m_flyOffered) {
         // The bubble goes away whether or not its ad was taken.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <string>
 
+#include "actions/PlayerActions.h"
 #include "shell/Send.h"
 
 namespace game {
@@ -31,6 +33,10 @@ public:
     // Seconds an empty wallet needs at the current income for the cheapest purchase that raises
     // income (a running build timer of the next floor counts as waiting).
     double EmptyWalletWait() const;
+    // The current world's income per second from its floors as they are now, without the speed
+    // boost. The game's own figure keeps the multipliers of the last level change (the speed
+    // boost's factor too), so the player plans on this one.
+    static double WorldIncome();
     // Something that raises income is affordable now.
     bool AnythingAffordable() const;
     // At the world's last factory once every factory of it is complete: the portal button and
@@ -40,6 +46,8 @@ public:
     bool TakeOfflineOffer();
     // Diamonds the player has spent (CEOs, epic research, shop).
     double diamondsSpent() const { return m_diamondsSpent; }
+    // Rewarded ads shown, by placement.
+    const std::map<std::string, int>& adsShown() const { return m_adsShown; }
     // Seconds of play of the first cash purchase; negative before it.
     double firstPurchase() const { return m_firstPurchase; }
 
@@ -70,10 +78,12 @@ private:
     Policy m_policy;
     bool m_ads;
     bool m_flyOffered = false;
+    FlyRewardType m_flyType = FlyRewardType::Coin;
     double m_nextAd = 0.0;
     double m_adInterval = 600.0;
     double m_diamondsSpent = 0.0;
     double m_firstPurchase = -1.0;
+    std::map<std::string, int> m_adsShown;
     int m_actions = 0;
 };
 

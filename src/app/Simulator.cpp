@@ -169,6 +169,7 @@ struct RunResult {
     int actions = 0;
     double finalCash = 0.0, finalIncome = 0.0;
     int floors = 0;
+    std::map<std::string, int> adsShown;
 };
 
 // One run on a fresh game; false (with the reason) when the game did not start.
@@ -230,7 +231,7 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
                     hourAgo = it->second;
                     break;
                 }
-            rows.push_back({t, fg, currency.Gold(), mgr.FactorysPerSecondIncome, FloorsBuilt(mgr),
+            rows.push_back({t, fg, currency.Gold(), AutoPlayer::WorldIncome(), FloorsBuilt(mgr),
                             ResearchLevels(), currency.Diamond(), e - hourAgo, mgr.CurWorldID()});
             nextRow = std::floor(t / 60.0) * 60.0 + 60.0;
         }
@@ -309,6 +310,7 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     res.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     res.actions = player.actions();
+    res.adsShown = player.adsShown();
     res.finalCash = currency.Gold();
     res.finalIncome = mgr.FactorysPerSecondIncome;
     res.floors = FloorsBuilt(mgr);
@@ -483,6 +485,12 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         res.wallSeconds > 0 ? total / res.wallSeconds : 0.0);
     out << fmt::format("{} actions taken; final cash {:.4g}, income {:.4g}/s, {} floors built\n\n",
                        res.actions, res.finalCash, res.finalIncome, res.floors);
+    if (o.ads) {
+        std::string ads;
+        for (const auto& [placement, n] : res.adsShown)
+            ads += fmt::format("{}{} {}", ads.empty() ? "" : ", ", n, placement);
+        out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n\n";
+    }
     PrintMilestones(res, out);
     out << "\nMeasured\n";
     for (const auto& [name, value] : res.measures.values)
