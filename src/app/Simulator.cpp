@@ -366,9 +366,13 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         double longest = 0.0, step = 0.0;
         for (size_t i = 0; i < floorTimes.size(); ++i) {
             longest = std::max(longest, floorTimes[i]);
-            // The first floors take seconds: a step is judged from a minute up.
-            if (i > 0 && floorTimes[i] > 60.0)
-                step = std::max(step, floorTimes[i] / std::max(floorTimes[i - 1], 60.0));
+            // The first floors take a few minutes, which a speed boost can halve: a step is
+            // judged from five minutes up, against the longer of the two floors before (a timer
+            // skipped with an ad makes one floor short without making the next one a wall).
+            if (i > 0 && floorTimes[i] > 300.0) {
+                const double before = std::max(floorTimes[i - 1], i > 1 ? floorTimes[i - 2] : 0.0);
+                step = std::max(step, floorTimes[i] / std::max(before, 300.0));
+            }
         }
         v[fmt::format("longest_floor_{}", first.world)] = longest;
         v[fmt::format("floor_step_{}", first.world)] = step;
@@ -448,29 +452,40 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         err << "idle-factory: " << error << "\n";
         return 2;
     }
-    // With ads, the same player without them sets the pace world 100 is compared with.
+    // With ads, the same player without them sets the pace world 100 is compared with. One run
+    // depends on the luck of the draws (flyers, hires), so the first world is timed over
+    // kSpeedupSeeds seeds with and without ads, and the ratio of the sums is taken.
     if (o.ads) {
-        const auto it =
-            res.measures.values.find(fmt::format("world_time_{}", res.worlds.front().world));
+        const std::string key = fmt::format("world_time_{}", res.worlds.front().world);
+        const auto it = res.measures.values.find(key);
         if (it == res.measures.values.end()) {
             res.measures.pending["ads_speedup"] = "first world not complete";
         } else {
-            SimOptions plain = o;
-            plain.ads = false;
-            plain.awayHours = 0;
-            plain.hours = std::min(o.hours, 3.0 * it->second / 3600.0 + 1.0);
-            ResetAllSingletons();
-            platform::Time::Reset();
-            RunResult base;
-            if (!RunOnce(plain, base, error)) {
-                err << "idle-factory: " << error << "\n";
-                return 2;
+            constexpr int kSpeedupSeeds = 3;
+            double withAds = it->second, without = 0.0;
+            for (int k = 0; k < kSpeedupSeeds; ++k) {
+                for (bool ads : {false, true}) {
+                    if (ads && k == 0) continue;  // the main run
+                    SimOptions run = o;
+                    run.ads = ads;
+                    run.awayHours = 0;
+                    run.seed = o.seed + static_cast<uint64_t>(k);
+                    run.hours = 4.0 * it->second / 3600.0 + 1.0;
+                    ResetAllSingletons();
+                    platform::Time::Reset();
+                    RunResult other;
+                    if (!RunOnce(run, other, error)) {
+                        err << "idle-factory: " << error << "\n";
+                        return 2;
+                    }
+                    const auto found = other.measures.values.find(key);
+                    const double time = found != other.measures.values.end()
+                                            ? found->second
+                                            : run.hours * 3600.0;  // not complete: at least
+                    (ads ? withAds : without) += time;
+                }
             }
-            const auto b = base.measures.values.find(it->first);
-            if (b == base.measures.values.end())
-                res.measures.values["ads_speedup"] = plain.hours * 3600.0 / it->second;
-            else
-                res.measures.values["ads_speedup"] = b->second / it->second;
+            res.measures.values["ads_speedup"] = without / withAds;
         }
     } else {
         res.measures.pending["ads_speedup"] = "no ads";
