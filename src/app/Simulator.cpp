@@ -19,6 +19,7 @@
 #include "app/GameHost.h"
 #include "app/SimChart.h"
 #include "config/RefFloor.h"
+#include "config/RefWorld.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
@@ -407,6 +408,10 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         v["world_step"] = ratio;
     else
         pending["world_step"] = "fewer than two worlds played";
+    for (const auto& [index, world] : RefWorld::cacheMap) {
+        const std::string key = fmt::format("world_time_{}", index);
+        if (!v.count(key) && !pending.count(key)) pending[key] = "world not reached";
+    }
     if (!contentDone)
         pending["t_content_complete"] = "the last world is not complete";
     else
