@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace game {
 namespace {
@@ -115,26 +117,64 @@ std::string RenderChart(const std::vector<ChartPoint>& income, const std::vector
         }
         return false;
     };
-    std::vector<const Milestone*> order;
-    for (const Milestone& m : milestones) order.push_back(&m);
-    std::stable_sort(order.begin(), order.end(), [](const Milestone* a, const Milestone* b) {
-        return (a->kind != "floor") > (b->kind != "floor");
-    });
+    // Milestones of the same moment share one line and one label ("world 100 complete · portal
+    // to world 101"); labels too long for the line drop their floors, then all but the first.
+    struct Mark {
+        double time;
+        bool major;
+        std::vector<std::string> majors, floors;
+        std::vector<std::string> Labels() const {
+            auto join = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+                std::string out;
+                for (const auto* list : {&a, &b})
+                    for (const std::string& p : *list) out += (out.empty() ? "" : " · ") + p;
+                return out;
+            };
+            std::vector<std::string> tries{join(majors, floors)};
+            if (!majors.empty()) {
+                tries.push_back(join(majors, {}));
+                tries.push_back(majors.front());
+            }
+            if (majors.empty() && floors.size() == 1) {
+                // A lone floor label shortens to its number.
+                const auto space = floors.front().find(' ');
+                const auto end = floors.front().find(' ', space + 1);
+                tries.push_back(floors.front().substr(space + 1, end - space - 1));
+            }
+            return tries;
+        }
+    };
+    std::vector<Mark> marks;
+    for (const Milestone& m : milestones) {
+        const bool major = m.kind != "floor";
+        if (marks.empty() || std::abs(x(marks.back().time) - x(m.time)) >= 0.5)
+            marks.push_back({m.time, false, {}, {}});
+        Mark& mark = marks.back();
+        mark.major = mark.major || major;
+        (major ? mark.majors : mark.floors).push_back(m.label);
+    }
+    std::vector<const Mark*> order;
+    for (const Mark& m : marks) order.push_back(&m);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Mark* a, const Mark* b) { return a->major > b->major; });
     std::string lines, labels;
     int unlabelled = 0;
-    for (const Milestone* m : order) {
+    for (const Mark* m : order) {
         const double xx = x(m->time);
-        const bool major = m->kind != "floor";
+        const bool major = m->major;
         lines += fmt::format(
             "<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" stroke=\"{}\" "
             "stroke-dasharray=\"3,3\"/>\n",
             xx, T, xx, T + plotH, major ? "#b03a2e" : "#c9c2aa");
-        std::string text = m->label;
+        std::string text;
         double yy = 0;
-        bool ok = place(xx, kCharW * static_cast<double>(text.size()) + 4, yy);
-        if (!ok && !major) {
-            text = std::to_string(m->id);
-            ok = place(xx, kCharW * static_cast<double>(text.size()) + 4, yy);
+        bool ok = false;
+        for (const std::string& candidate : m->Labels()) {
+            if (place(xx, kCharW * static_cast<double>(candidate.size()) + 4, yy)) {
+                text = candidate;
+                ok = true;
+                break;
+            }
         }
         if (!ok) {
             ++unlabelled;
@@ -150,7 +190,7 @@ std::string RenderChart(const std::vector<ChartPoint>& income, const std::vector
     svg += lines;
     if (unlabelled > 0)
         svg += fmt::format(
-            "<text x=\"{}\" y=\"{}\" font-size=\"10\" fill=\"#777\">{} floor labels left out "
+            "<text x=\"{}\" y=\"{}\" font-size=\"10\" fill=\"#777\">{} milestone labels left out "
             "for room</text>\n",
             L, T + plotH + 34, unlabelled);
     auto polyline = [&](const std::vector<ChartPoint>& series, const char* colour) {
