@@ -166,6 +166,7 @@ TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Mileston
     if (auto it = measures.values.find(target.metric); it != measures.values.end()) {
         const double v = it->second;
         const bool duration = target.metric.rfind("t_", 0) == 0 ||
+                              target.metric.rfind("world_time_", 0) == 0 ||
                               target.metric.find("longest") != std::string::npos ||
                               target.metric.find("pay") != std::string::npos ||
                               target.metric.find("first") != std::string::npos;
@@ -173,9 +174,13 @@ TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Mileston
     }
     if (auto it = measures.pending.find(target.metric); it != measures.pending.end()) {
         // "At least X" holds once the run is longer than X without the moment arriving.
-        if (target.metric.rfind("t_", 0) == 0 && std::isinf(target.high) &&
-            measures.simulated >= target.low)
-            return {TargetVerdict::Met, it->second + " in " + Duration(measures.simulated)};
+        // and "by X" fails once the run is longer than X.
+        if (target.metric.rfind("t_", 0) == 0) {
+            if (std::isinf(target.high) && measures.simulated >= target.low)
+                return {TargetVerdict::Met, it->second + " in " + Duration(measures.simulated)};
+            if (measures.simulated > target.high)
+                return {TargetVerdict::Missed, it->second + " in " + Duration(measures.simulated)};
+        }
         return {TargetVerdict::NotReached, it->second};
     }
     if (target.metric == "longest_wait")

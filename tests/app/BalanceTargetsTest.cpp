@@ -67,3 +67,46 @@ TEST(BalanceTargetsTest, Verdicts) {
             << c.target.name;
     }
 }
+
+TEST(BalanceTargetsTest, RunsColumnAndMeasuredValues) {
+    std::vector<BalanceTarget> targets;
+    std::string error;
+    ASSERT_TRUE(game::ParseBalanceTargets(
+        "| target | player | runs | metric | bound |\n|---|---|---|---|---|\n"
+        "| a | | ads | ads_speedup: ratio | ≤ 1.5 |\n"
+        "| b | eager | | away_pay | ≥ 30 min |\n",
+        targets, error))
+        << error;
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].runs, "ads");
+    EXPECT_EQ(targets[0].player, "");
+    EXPECT_EQ(targets[1].runs, "");
+    EXPECT_EQ(targets[1].low, 1800);
+    EXPECT_FALSE(game::ParseBalanceTargets(
+        "| target | runs | metric | bound |\n|---|---|---|---|\n| a | sometimes | x | ≤ 1 |\n",
+        targets, error));
+    EXPECT_NE(error.find("sometimes"), std::string::npos);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    game::RunMeasures measures{96 * 3600.0, 0, 0, {}, {}};
+    measures.values["ads_speedup"] = 1.6;
+    measures.values["away_pay"] = 1800;
+    measures.pending["t_content_complete"] = "the last world is not complete";
+    measures.pending["world_step"] = "fewer than two worlds played";
+    struct Case {
+        BalanceTarget target;
+        TargetVerdict verdict;
+    };
+    const Case cases[] = {
+        {{"r", "", "ads_speedup", 0, 1.5, ""}, TargetVerdict::Missed},
+        {{"p", "", "away_pay", 1800, inf, ""}, TargetVerdict::Met},  // the bound is inclusive
+        // "At least 72 h" holds once 96 h are played without the moment arriving...
+        {{"l", "", "t_content_complete", 72 * 3600.0, inf, ""}, TargetVerdict::Met},
+        // ...and "by 80 h" has failed, while "by 100 h" cannot be judged yet.
+        {{"m", "", "t_content_complete", 0, 80 * 3600.0, ""}, TargetVerdict::Missed},
+        {{"n", "", "t_content_complete", 0, 100 * 3600.0, ""}, TargetVerdict::NotReached},
+        {{"w", "", "world_step", 0, 1.5, ""}, TargetVerdict::NotReached},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::CheckTarget(c.target, {}, measures).verdict, c.verdict) << c.target.name;
+}
