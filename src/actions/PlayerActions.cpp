@@ -1,7 +1,5 @@
 #include "actions/PlayerActions.h"
 
-#include <glm/vec3.hpp>
-
 #include "config/RefFloor.h"
 #include "config/RefShop.h"
 #include "config/RefTipGift.h"
@@ -53,8 +51,8 @@ bool IsNextToBuild(const FloorInfo& floor) {
     return factory && factory->GetLastFloor(false) == &floor;
 }
 
-void CoinBurst(int count) {
-    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, glm::vec3(0.f), int32_t{count}});
+void CoinBurst(int count, const glm::vec3& from = glm::vec3(0.f)) {
+    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, from, int32_t{count}});
 }
 
 }  // namespace
@@ -263,8 +261,9 @@ bool CanCollectMission(int slot) {
     return info && info->CanComplete();
 }
 
-ActionResult CollectMission(int slot) {
-    if (!MissionMgr::Instance().CollectMission(slot)) return ActionResult::Unavailable("not done");
+ActionResult CollectMission(int slot, const glm::vec3& from) {
+    if (!MissionMgr::Instance().CollectMission(slot, from))
+        return ActionResult::Unavailable("not done");
     return ActionResult::Done();
 }
 
@@ -284,14 +283,14 @@ bool CanBuyShopItem(const ShopItemInfo& item) {
     return item.CanUnLock();
 }
 
-ActionResult BuyShopItem(ShopItemInfo& item) {
+ActionResult BuyShopItem(ShopItemInfo& item, const glm::vec3& from) {
     if (!item.CanUnLock()) {
         if (item.refShop->UnLockType == UnLockType::Diamond)
             return ActionResult::Refuse(kNotMuchDiamonds);
         return ActionResult::Unavailable("cannot be obtained now");
     }
     item.UnLock();
-    if (item.refShop->ItemType == ItemType::TimeWarp) CoinBurst(20);
+    if (item.refShop->ItemType == ItemType::TimeWarp) CoinBurst(20, from);
     return ActionResult::Done();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 
@@ -111,13 +112,14 @@ ActionResult LevelCEO(CEOInfo& info);
 
 // Missions and achievements.
 bool CanCollectMission(int slot);
-ActionResult CollectMission(int slot);
+ActionResult CollectMission(int slot, const glm::vec3& from = glm::vec3(0.f));
 bool CanCollectAchievement(const AchievementData& data);
 ActionResult CollectAchievement(AchievementData& data);
 
 // Shop rows.
+// Refused with "Not much diamonds" for a diamond item; a time warp bursts 20 coins from `from`.
 bool CanBuyShopItem(const ShopItemInfo& item);
-ActionResult BuyShopItem(ShopItemInfo& item);
+ActionResult BuyShopItem(ShopItemInfo& item, const glm::vec3& from = glm::vec3(0.f));
 
 // Lucky spin: the "Spin" rewarded ad; `spin` runs in its done call-back (by default the model's
 // whole spin, SpinMgr::Spin: draw and pay; the spin window turns the wheel first).

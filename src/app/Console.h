@@ -17,12 +17,18 @@ struct ConsoleContext {
     GameHost& host;
     std::ostream& out;
     bool quitRequested = false;
-    // What a rewarded grant prints when it comes later (from a frame): cleared when the context
-    // goes, so a late call-back prints nothing.
+    // Where a rewarded grant prints when it comes later (in a frame): call-backs hold it weakly,
+    // so one that comes after the context is gone prints nothing.
     std::shared_ptr<std::ostream*> lateOut = std::make_shared<std::ostream*>(&out);
-
-    ~ConsoleContext() { *lateOut = nullptr; }
 };
+
+// The late output of a context, as a call-back keeps it.
+using LateOut = std::weak_ptr<std::ostream*>;
+// Runs `print` on the late output when the context is still there.
+template <class F>
+void PrintLate(const LateOut& late, F&& print) {
+    if (auto out = late.lock()) print(**out);
+}
 
 using Args = std::vector<std::string>;
 // A console command: returns an error text, or "" on success.

@@ -1,79 +1,214 @@
 #include "app/Options.h"
 
+#include <span>
+#include <string_view>
+
 #include "app/Console.h"
 
 namespace game {
+namespace {
+
+// Which runs an option belongs to.
+enum class Scope { Any, Host, Sim };
+
+// One option: its name, its value's name ("" for a flag), its help line, and the function that
+// takes its value (returns an error text, or "").
+struct Option {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    Scope scope;
+    std::string (*apply)(CommandLine&, const std::string& value);
+};
+
+bool Positive(const std::string& text, double& v) {
+    return ParseDouble(text, v) && v > 0;
+}
+
+std::string Help(CommandLine& c, const std::string&) {
+    c.help = true;
+    return "";
+}
+std::string CheckContent(CommandLine& c, const std::string&) {
+    c.checkContent = true;
+    return "";
+}
+std::string Headless(CommandLine& c, const std::string&) {
+    c.host.headless = true;
+    return "";
+}
+std::string Script(CommandLine& c, const std::string& v) {
+    c.host.script = v;
+    return "";
+}
+std::string Seconds(CommandLine& c, const std::string& v) {
+    double s = 0;
+    if (!ParseDouble(v, s) || s < 0 || s > 86'400) return "--seconds takes 0 to 86400 seconds";
+    c.host.seconds = s;
+    return "";
+}
+std::string Dt(CommandLine& c, const std::string& v) {
+    double dt = 0;
+    if (!Positive(v, dt) || dt > 10) return "--dt takes seconds between 0 and 10";
+    c.host.dt = c.sim.dt = static_cast<float>(dt);
+    return "";
+}
+std::string Clock(CommandLine& c, const std::string& v) {
+    double s = 0;
+    if (!ParseDouble(v, s)) return "--clock takes Unix seconds";
+    c.host.clock = s;
+    return "";
+}
+std::string Seed(CommandLine& c, const std::string& v) {
+    long long n = 0;
+    if (!ParseInt(v, n) || n < 0) return "--seed takes a non-negative integer";
+    c.host.seed = c.sim.seed = static_cast<uint64_t>(n);
+    return "";
+}
+std::string DataDir(CommandLine& c, const std::string& v) {
+    c.host.dataDir = v;
+    return "";
+}
+std::string Content(CommandLine& c, const std::string& v) {
+    c.host.contentDir = c.sim.contentDir = v;
+    return "";
+}
+std::string LogFile(CommandLine& c, const std::string& v) {
+    c.host.logFile = v;
+    return "";
+}
+std::string Simulate(CommandLine& c, const std::string& v) {
+    if (!Positive(v, c.sim.hours)) return "--simulate takes a positive number of hours";
+    c.simulate = true;
+    return "";
+}
+std::string Policy(CommandLine& c, const std::string& v) {
+    c.sim.policy = v;
+    return "";
+}
+std::string CollectEvery(CommandLine& c, const std::string& v) {
+    return Positive(v, c.sim.collectEvery) ? "" : "--collect-every takes positive seconds";
+}
+std::string CheckEvery(CommandLine& c, const std::string& v) {
+    return Positive(v, c.sim.checkEvery) ? "" : "--check-every takes positive seconds";
+}
+std::string Ads(CommandLine& c, const std::string&) {
+    c.sim.ads = true;
+    return "";
+}
+std::string AdsPerHour(CommandLine& c, const std::string& v) {
+    c.sim.ads = true;
+    return Positive(v, c.sim.adsPerHour) ? "" : "--ads-per-hour takes a positive number of ads";
+}
+std::string Away(CommandLine& c, const std::string& v) {
+    if (!Positive(v, c.sim.awayHours) || c.sim.awayHours >= 24.0)
+        return "--away takes a number of hours above 0 and below 24";
+    return "";
+}
+std::string From(CommandLine& c, const std::string& v) {
+    c.sim.fromDir = v;
+    return "";
+}
+std::string Out(CommandLine& c, const std::string& v) {
+    c.sim.outDir = v;
+    return "";
+}
+std::string Targets(CommandLine& c, const std::string& v) {
+    c.sim.balanceFile = v;
+    return "";
+}
+
+constexpr Option kOptions[] = {
+    {"--headless", "", "run without a window, driven by a script and/or --seconds", Scope::Host,
+     Headless},
+    {"--script", "FILE", "console commands, one a line ('-' reads standard input)", Scope::Host,
+     Script},
+    {"--seconds", "S", "run S seconds of frames after the script (at most 86400)", Scope::Host,
+     Seconds},
+    {"--dt", "SECONDS", "fixed frame time (default 1/60)", Scope::Any, Dt},
+    {"--clock", "UNIX", "start of the headless host's fake wall clock (default now)", Scope::Host,
+     Clock},
+    {"--seed", "N", "seed the game's random source (simulator default 1)", Scope::Any, Seed},
+    {"--data-dir", "DIR", "folder of the save (default $XDG_DATA_HOME/idle-factory)", Scope::Host,
+     DataDir},
+    {"--content", "DIR", "content root (default: installed or source content)", Scope::Any,
+     Content},
+    {"--log", "FILE", "also append the log to FILE", Scope::Host, LogFile},
+    {"--check-content", "", "check the balance tables of the content root and exit (1 on errors)",
+     Scope::Host, CheckContent},
+    {"--help", "", "this text", Scope::Any, Help},
+    {"-h", "", "this text", Scope::Any, Help},
+    {"--simulate", "HOURS", "play HOURS of game time with an auto-player, as fast as it can",
+     Scope::Sim, Simulate},
+    {"--policy", "P", "greedy (best gain per cash) or reference (saves for the next floor)",
+     Scope::Sim, Policy},
+    {"--collect-every", "S", "collect the factory pools every S seconds (default 10)", Scope::Sim,
+     CollectEvery},
+    {"--check-every", "S", "seconds between the player's decisions (default 1)", Scope::Sim,
+     CheckEvery},
+    {"--ads", "", "also take rewarded offers through the ad layer (6 an hour at most)", Scope::Sim,
+     Ads},
+    {"--ads-per-hour", "N", "the ad budget: N rewarded ads an hour at most (implies --ads)",
+     Scope::Sim, AdsPerHour},
+    {"--away", "HOURS", "every day, leave for HOURS and take the offline earnings on return",
+     Scope::Sim, Away},
+    {"--from", "DIR", "start from the save in DIR (read only)", Scope::Sim, From},
+    {"--out", "DIR", "write DIR/timeline.csv and DIR/chart.svg", Scope::Sim, Out},
+    {"--targets", "FILE", "balance targets (default <content>/BALANCE.md)", Scope::Sim, Targets},
+};
+
+const Option* Find(std::string_view name) {
+    for (const Option& o : kOptions)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    auto need = [&](size_t& i, const std::string& name) -> const std::string* {
-        if (i + 1 >= args.size()) {
-            cl.error = name + " needs a value";
-            return nullptr;
-        }
-        return &args[++i];
-    };
+    std::vector<const Option*> given;
     for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            cl.help = true;
-        } else if (a == "--check-content") {
-            cl.checkContent = true;
-        } else if (a == "--headless") {
-            cl.host.headless = true;
-        } else if (a == "--dt") {
-            double v = 0;
-            if (auto* s = need(i, a); s && (!ParseDouble(*s, v) || v <= 0 || v > 10))
-                cl.error = "--dt takes seconds between 0 and 10";
-            cl.host.dt = static_cast<float>(v);
-        } else if (a == "--clock") {
-            double v = 0;
-            if (auto* s = need(i, a); s && !ParseDouble(*s, v))
-                cl.error = "--clock takes Unix seconds";
-            cl.host.clock = v;
-        } else if (a == "--seconds") {
-            double v = 0;
-            if (auto* s = need(i, a); s && (!ParseDouble(*s, v) || v < 0))
-                cl.error = "--seconds takes a number of seconds";
-            cl.host.seconds = v;
-        } else if (a == "--seed") {
-            long long v = 0;
-            if (auto* s = need(i, a); s && !ParseInt(*s, v)) cl.error = "--seed takes an integer";
-            cl.host.seed = static_cast<uint64_t>(v);
-        } else if (a == "--script") {
-            if (auto* s = need(i, a)) cl.host.script = *s;
-        } else if (a == "--data-dir") {
-            if (auto* s = need(i, a)) cl.host.dataDir = *s;
-        } else if (a == "--content") {
-            if (auto* s = need(i, a)) cl.host.contentDir = *s;
-        } else if (a == "--log") {
-            if (auto* s = need(i, a)) cl.host.logFile = *s;
-        } else {
-            cl.error = "unknown option " + a;
+        const Option* o = Find(args[i]);
+        if (!o) {
+            cl.error = "unknown option " + Echo(args[i]);
+            break;
         }
+        std::string value;
+        if (!o->value.empty()) {
+            if (i + 1 >= args.size()) {
+                cl.error = std::string(o->name) + " needs a value";
+                break;
+            }
+            value = args[++i];
+        }
+        cl.error = o->apply(cl, value);
+        given.push_back(o);
+    }
+    for (const Option* o : given) {
+        if (!cl.error.empty()) break;
+        if (cl.simulate && o->scope == Scope::Host)
+            cl.error = std::string(o->name) + " is not a simulator option";
+        else if (!cl.simulate && o->scope == Scope::Sim)
+            cl.error = std::string(o->name) + " needs --simulate";
     }
     return cl;
 }
 
 std::string UsageText() {
-    std::string text =
-        "Usage: idle-factory [OPTIONS]\n"
-        "\n"
-        "Options:\n"
-        "  --headless           run without a window, driven by a script and/or --seconds\n"
-        "  --script FILE        console commands, one a line ('-' reads standard input)\n"
-        "  --seconds S          run S seconds of frames after the script\n"
-        "  --dt SECONDS         fixed frame time of the headless host (default 1/60)\n"
-        "  --clock UNIX         start of the headless host's fake wall clock (default now)\n"
-        "  --seed N             seed the game's random source\n"
-        "  --data-dir DIR       folder of the save (default $XDG_DATA_HOME/idle-factory)\n"
-        "  --content DIR        content root (default: installed or source content)\n"
-        "  --log FILE           also append the log to FILE\n"
-        "  --check-content      check the balance tables of the content root and exit (1 on "
-        "errors)\n"
-        "  --help               this text\n"
-        "\n"
-        "Console commands (headless scripts):\n";
+    std::string text = "Usage: idle-factory [OPTIONS]\n";
+    for (const char* part : {"Options", "Balance simulator (--simulate)"}) {
+        const bool sim = part[0] == 'B';
+        text += std::string("\n") + part + ":\n";
+        for (const Option& o : kOptions) {
+            if ((o.scope == Scope::Sim) != sim) continue;
+            std::string head = "  " + std::string(o.name);
+            if (!o.value.empty()) head += " " + std::string(o.value);
+            head.append(head.size() < 23 ? 23 - head.size() : 1, ' ');
+            text += head + std::string(o.help) + "\n";
+        }
+    }
+    text += "\nConsole commands (headless scripts):\n";
     text += Console().HelpText();
     return text;
 }

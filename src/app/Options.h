@@ -4,17 +4,23 @@
 #include <vector>
 
 #include "app/GameHost.h"
+#include "app/Simulator.h"
 
 namespace game {
 
+// What the command line asks for. The simulator and the hosts share the options they both have
+// (--seed, --dt, --content): one table of options parses them all (Options.cpp).
 struct CommandLine {
     HostOptions host;
+    SimOptions sim;
+    bool simulate = false;  // --simulate HOURS: run the balance simulator
     bool help = false;
     bool checkContent = false;  // --check-content: check the tables and exit
     std::string error;          // non-empty when the arguments are wrong
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// Every option, then the console commands.
 std::string UsageText();
 
 }  // namespace game

@@ -72,19 +72,19 @@ std::string Shop(ConsoleContext& c, const Args& a) {
 std::string Spin(ConsoleContext& c, const Args& a) {
     if (!a.empty()) return "expected: spin";
     // The spin comes with the ad's done call-back, after `ad finish` and a few frames.
-    auto out = c.lateOut;
-    return Report(c, actions::Spin([out] {
+    return Report(c, actions::Spin([late = LateOut(c.lateOut)] {
                       const SpinMgr::SpinResult r = SpinMgr::Instance().Spin();
-                      if (!*out) return;
-                      if (!r.info) {
-                          **out << "Spin " << r.index << ": nothing (no sector)\n";
-                          return;
-                      }
-                      **out << "Spin " << r.index << ": " << EnumName(r.info->Type()) << " "
-                            << (r.info->Type() == RewardType::Coin
-                                    ? Cash(r.value)
-                                    : std::to_string(static_cast<long long>(r.value)))
-                            << "\n";
+                      PrintLate(late, [&r](std::ostream& out) {
+                          out << "Spin " << r.index << ": ";
+                          if (!r.info)
+                              out << "nothing (no sector)\n";
+                          else
+                              out << EnumName(r.info->Type()) << " "
+                                  << (r.info->Type() == RewardType::Coin
+                                          ? Cash(r.value)
+                                          : std::to_string(static_cast<long long>(r.value)))
+                                  << "\n";
+                      });
                   }));
 }
 
@@ -113,9 +113,11 @@ std::string Tip(ConsoleContext& c, const Args& a) {
     if (a.size() == 2 && a[1] == "close") return Report(c, actions::CloseTip(*tip), what);
     if (a.size() == 2 && a[1] == "ad") {
         if (!gift) return "only a gift window has an ad button";
-        auto late = c.lateOut;
+        const LateOut late = c.lateOut;
         return Report(c, actions::TakeTipGiftWithAd(*gift, reward, [late, reward] {
-                          if (*late) **late << "Cash " << Cash(reward * 10.0) << "\n";
+                          PrintLate(late, [reward](std::ostream& out) {
+                              out << "Cash " << Cash(reward * 10.0) << "\n";
+                          });
                       }));
     }
     if (auto* guide = dynamic_cast<TipGuideInfo*>(tip); guide && !guide->GetTargetWindow().empty())
@@ -144,9 +146,11 @@ std::string Offline(ConsoleContext& c, const Args& a) {
         if (r.done()) c.out << "Cash " << Cash(offer * 3.0) << "\n";
         return Report(c, r);
     }
-    auto late = c.lateOut;
+    const LateOut late = c.lateOut;
     return Report(c, actions::ClaimOfflineWithAd(offer, [late, offer] {
-                      if (*late) **late << "Cash " << Cash(offer * 2.0) << "\n";
+                      PrintLate(late, [offer](std::ostream& out) {
+                          out << "Cash " << Cash(offer * 2.0) << "\n";
+                      });
                   }));
 }
 

@@ -29,11 +29,3 @@ struct SimOptions {
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace game
-
-namespace game {
-
-// True when the arguments ask for a simulation (--simulate HOURS ...); fills options or error.
-bool ParseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);
-std::string SimUsageText();
-
-}  // namespace game

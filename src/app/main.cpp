@@ -7,25 +7,16 @@
 #include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    game::SimOptions sim;
-    std::string simError;
-    if (game::ParseSimArgs(args, sim, simError)) {
-        if (!simError.empty()) {
-            std::cerr << "idle-factory: " << simError << "\n\n" << game::SimUsageText();
-            return 2;
-        }
-        return game::RunSimulation(sim, std::cout, std::cerr);
-    }
-    game::CommandLine cl = game::ParseCommandLine(args);
+    const game::CommandLine cl = game::ParseCommandLine({argv + 1, argv + argc});
     if (!cl.error.empty()) {
         std::cerr << "idle-factory: " << cl.error << "\n\n" << game::UsageText();
         return 2;
     }
     if (cl.help) {
-        std::cout << game::UsageText() << "\n" << game::SimUsageText();
+        std::cout << game::UsageText();
         return 0;
     }
+    if (cl.simulate) return game::RunSimulation(cl.sim, std::cout, std::cerr);
     if (cl.checkContent) {
         platform::Log::SetStderr(false);  // the check prints its own lines
         return game::ContentCheck::RunAndPrint(cl.host.contentDir, std::cout);

@@ -138,15 +138,4 @@ std::string ShopItemInfo::GetProgress() const {
     }
 }
 
-bool ShopItemInfo::OnClick(const glm::vec3& from) {
-    if (!CanUnLock()) {
-        if (refShop->UnLockType == UnLockType::Diamond) UiBridge::ShowTip("Not much diamonds");
-        return false;
-    }
-    UnLock();
-    if (refShop->ItemType == ItemType::TimeWarp)
-        Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, from, int32_t{20}});
-    return true;
-}
-
 }  // namespace game

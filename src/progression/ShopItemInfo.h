@@ -29,10 +29,6 @@ public:
     std::string GetProgress() const;
     bool IsNew(bool defaultValue) const;
 
-    // A shop row's buy button: grants when possible, else "Not much diamonds" for a diamond
-    // item; a time warp also bursts 20 coins from the row. True when granted.
-    bool OnClick(const glm::vec3& from = glm::vec3(0.f));
-
     const RefShop* refShop;
     ShopItemState itemState = ShopItemState::Lock;
 

@@ -1,7 +1,9 @@
 #include "ProgressionFixture.h"
+#include "actions/PlayerActions.h"
 #include "config/RefShop.h"
 #include "economy/BoostTimer.h"
 #include "progression/ShopItemInfo.h"
+#include "progression/ShopMgr.h"
 #include "shell/LocalSave.h"
 #include "shell/TimeMgr.h"
 #include "shell/ToolMgr.h"
@@ -19,6 +21,14 @@ using ShopTest = ProgressionTest;
 namespace {
 ShopItemInfo* Item(int id) {
     return ShopMgr::Instance().GetItemInfo(id);
+}
+}  // namespace
+
+namespace {
+// The shop row's buy button.
+bool Buy(int id) {
+    game::ShopItemInfo* item = game::ShopMgr::Instance().GetItemInfo(id);
+    return item && game::actions::BuyShopItem(*item).done();
 }
 }  // namespace
 
@@ -81,7 +91,7 @@ TEST_F(ShopTest, TimeWarpPaysItsSecondsOfIncomeAndStaysBuyable) {
     MessageLog fly(SendType::ShowFlyCoin), granted(SendType::UnLockItemSuccess),
         earned(SendType::MissionValueAdd);
     for (int round = 1; round <= 2; ++round) {
-        ASSERT_TRUE(Item(1)->OnClick());
+        ASSERT_TRUE(Buy(1));
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), 9000.0 * round);
         EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 120 - 50 * round);
         EXPECT_EQ(game::MsgTipWindow::LastTip(),
@@ -97,7 +107,7 @@ TEST_F(ShopTest, TimeWarpPaysItsSecondsOfIncomeAndStaysBuyable) {
     EXPECT_FALSE(game::LocalSave::HasKey("UnLockItemId1"));
     // Third time: 20 diamonds left.
     game::MsgTipWindow::ShowTip("");
-    EXPECT_FALSE(Item(1)->OnClick());
+    EXPECT_FALSE(Buy(1));
     EXPECT_EQ(game::MsgTipWindow::LastTip(), "Not much diamonds");
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 20);
 }
@@ -107,25 +117,25 @@ TEST_F(ShopTest, BoostStartsOrExtendsItsTimer) {
     const int64_t now = game::TimeMgr::GetTimeStamp(true);
     game::BoostTimer* timer = game::BoostMgr::Instance().GetTimer(game::BoostType::Boost_x5);
     CurrencyMgr::Instance().SetDiamond(49);
-    EXPECT_FALSE(Item(2)->OnClick());
+    EXPECT_FALSE(Buy(2));
     EXPECT_EQ(game::MsgTipWindow::LastTip(), "Not much diamonds");
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 49);
     EXPECT_LE(timer->TotalTime(), now);
 
     CurrencyMgr::Instance().SetDiamond(100);
-    ASSERT_TRUE(Item(2)->OnClick());
+    ASSERT_TRUE(Buy(2));
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 50);
     EXPECT_EQ(timer->TotalTime(), now + 600);
     EXPECT_EQ(game::MsgTipWindow::LastTip(), "Get x5 Boost!");
-    ASSERT_TRUE(Item(2)->OnClick());
+    ASSERT_TRUE(Buy(2));
     EXPECT_EQ(timer->TotalTime(), now + 1200);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 0);
     // A cash-threshold item costs no cash; a failed cash condition shows nothing.
     game::MsgTipWindow::ShowTip("");
-    EXPECT_FALSE(Item(3)->OnClick());
+    EXPECT_FALSE(Buy(3));
     EXPECT_EQ(game::MsgTipWindow::LastTip(), "");
     CurrencyMgr::Instance().SetGold(1000);
-    ASSERT_TRUE(Item(3)->OnClick());
+    ASSERT_TRUE(Buy(3));
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 1000);
 }
 

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+// One table of options serves the hosts and the simulator; shared options set both.
+TEST(OptionsTest, SharedOptionsReachTheHostAndTheSimulator) {
+    const game::CommandLine sim = game::ParseCommandLine(
+        {"--simulate", "2", "--seed", "9", "--dt", "0.5", "--content", "c", "--ads"});
+    ASSERT_EQ(sim.error, "");
+    EXPECT_TRUE(sim.simulate);
+    EXPECT_EQ(sim.sim.hours, 2.0);
+    EXPECT_EQ(sim.sim.seed, 9u);
+    EXPECT_EQ(sim.sim.dt, 0.5f);
+    EXPECT_EQ(sim.sim.contentDir, "c");
+    EXPECT_TRUE(sim.sim.ads);
+    EXPECT_EQ(sim.sim.adsPerHour, 6.0);
+    EXPECT_EQ(sim.sim.awayHours, 0.0);
+
+    // An ad budget implies ads; time away is hours a day.
+    const game::CommandLine budget =
+        game::ParseCommandLine({"--simulate", "2", "--ads-per-hour", "3", "--away", "8"});
+    ASSERT_EQ(budget.error, "");
+    EXPECT_TRUE(budget.sim.ads);
+    EXPECT_EQ(budget.sim.adsPerHour, 3.0);
+    EXPECT_EQ(budget.sim.awayHours, 8.0);
+
+    const game::CommandLine host =
+        game::ParseCommandLine({"--headless", "--seed", "9", "--dt", "0.5", "--content", "c"});
+    ASSERT_EQ(host.error, "");
+    EXPECT_FALSE(host.simulate);
+    EXPECT_EQ(host.host.seed, 9u);
+    EXPECT_EQ(host.host.dt, 0.5f);
+    EXPECT_EQ(host.host.contentDir, "c");
+}
+
+TEST(OptionsTest, WrongArgumentsAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--policy", "greedy"}, "--policy needs --simulate"},
+        {{"--simulate", "1", "--script", "x"}, "--script is not a simulator option"},
+        {{"--simulate", "0"}, "--simulate takes a positive number of hours"},
+        {{"--seed", "-1"}, "--seed takes a non-negative integer"},
+        {{"--dt", "11"}, "--dt takes seconds between 0 and 10"},
+        {{"--dt"}, "--dt needs a value"},
+        {{"--seconds", "1e300"}, "--seconds takes 0 to 86400 seconds"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--simulate", "1", "--away", "24"},
+         "--away takes a number of hours above 0 and below 24"},
+        {{"--simulate", "1", "--ads-per-hour", "0"},
+         "--ads-per-hour takes a positive number of ads"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::ParseCommandLine(c.args).error, c.error);
+}
