@@ -172,6 +172,12 @@ TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Mileston
                               target.metric.find("first") != std::string::npos;
         return judge(v, duration ? Duration(v) : fmt::format("{:.3g}", v));
     }
+    if (auto it = measures.atLeast.find(target.metric); it != measures.atLeast.end()) {
+        const std::string so = fmt::format("{:.3g} so far", it->second);
+        if (it->second > target.high) return {TargetVerdict::Missed, so};
+        if (std::isinf(target.high) && it->second >= target.low) return {TargetVerdict::Met, so};
+        return {TargetVerdict::NotReached, so};
+    }
     if (auto it = measures.pending.find(target.metric); it != measures.pending.end()) {
         // "At least X" holds once the run is longer than X without the moment arriving.
         // and "by X" fails once the run is longer than X.

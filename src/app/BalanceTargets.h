@@ -42,6 +42,8 @@ struct RunMeasures {
     double longestStall = 0.0;
     // Further measured values by metric name (seconds, counts or ratios).
     std::map<std::string, double> values;
+    // Values known so far only as a lower bound (a world still running).
+    std::map<std::string, double> atLeast;
     // Metrics this run could not measure, with the reason (a world not reached, no away).
     std::map<std::string, std::string> pending;
 };

@@ -356,10 +356,9 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     std::vector<double> floorTimes;
     double prevFg = 0.0;
     for (const Milestone& m : milestones) {
-        if (m.kind != "floor" || m.foreground > firstEndFg ||
-            mgr.GetWorldID(RefFloor::GetRef(m.id) ? RefFloor::GetRef(m.id)->Factory : 0) !=
-                first.world)
-            continue;
+        if (m.kind != "floor" || m.foreground > firstEndFg) continue;
+        const RefFloor* ref = RefFloor::GetRef(m.id);
+        if (!ref || mgr.GetWorldID(ref->Factory) != first.world) continue;
         floorTimes.push_back(m.foreground - prevFg);
         prevFg = m.foreground;
     }
@@ -387,27 +386,29 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         v[fmt::format("min_diamonds_hour_{}", first.world)] = fewest;
     else
         pending[fmt::format("min_diamonds_hour_{}", first.world)] = "no whole hour played";
-    // Each world against the one before (a world still running counts once it is too long).
+    // Each world against the one before. While the last world runs, its time so far gives only a
+    // lower bound of the largest ratio.
     double ratio = 0.0;
-    bool ratioOpen = false;
+    bool running = false;
     for (size_t i = 0; i < res.worlds.size(); ++i) {
         const WorldSpan& w = res.worlds[i];
+        const std::string key = fmt::format("world_time_{}", w.world);
         const double len = (w.end >= 0.0 ? w.endFg : fg) - w.startFg;
-        v[fmt::format("world_time_{}", w.world)] = w.end >= 0.0 ? len : 0.0;
-        if (w.end < 0.0) {
-            v.erase(fmt::format("world_time_{}", w.world));
-            pending[fmt::format("world_time_{}", w.world)] = "world not complete";
-        }
+        if (w.end >= 0.0)
+            v[key] = len;
+        else
+            pending[key] = "world not complete";
         if (i == 0) continue;
         const WorldSpan& p = res.worlds[i - 1];
-        const double r = len / (p.endFg - p.startFg);
-        if (w.end >= 0.0 || r > 1.5) ratio = std::max(ratio, r);
-        if (w.end < 0.0 && r <= 1.5) ratioOpen = true;
+        ratio = std::max(ratio, len / (p.endFg - p.startFg));
+        running = running || w.end < 0.0;
     }
-    if (res.worlds.size() >= 2 && !(ratioOpen && ratio == 0.0))
-        v["world_step"] = ratio;
-    else
+    if (res.worlds.size() < 2)
         pending["world_step"] = "fewer than two worlds played";
+    else if (running)
+        measures.atLeast["world_step"] = ratio;
+    else
+        v["world_step"] = ratio;
     for (const auto& [index, world] : RefWorld::cacheMap) {
         const std::string key = fmt::format("world_time_{}", index);
         if (!v.count(key) && !pending.count(key)) pending[key] = "world not reached";

@@ -62,7 +62,7 @@ TEST(BalanceTargetsTest, Verdicts) {
         {{"i", "", "nonsense", 0, 1, ""}, 7200, TargetVerdict::Missed},
     };
     for (const Case& c : cases) {
-        const game::RunMeasures measures{c.simulated, 300, 1800, {}, {}};
+        const game::RunMeasures measures{c.simulated, 300, 1800, {}, {}, {}};
         EXPECT_EQ(game::CheckTarget(c.target, milestones, measures).verdict, c.verdict)
             << c.target.name;
     }
@@ -88,7 +88,8 @@ TEST(BalanceTargetsTest, RunsColumnAndMeasuredValues) {
     EXPECT_NE(error.find("sometimes"), std::string::npos);
 
     const double inf = std::numeric_limits<double>::infinity();
-    game::RunMeasures measures{96 * 3600.0, 0, 0, {}, {}};
+    game::RunMeasures measures{96 * 3600.0, 0, 0, {}, {}, {}};
+    measures.atLeast["partial"] = 1.6;
     measures.values["ads_speedup"] = 1.6;
     measures.values["away_pay"] = 1800;
     measures.pending["t_content_complete"] = "the last world is not complete";
@@ -106,6 +107,10 @@ TEST(BalanceTargetsTest, RunsColumnAndMeasuredValues) {
         {{"m", "", "t_content_complete", 0, 80 * 3600.0, ""}, TargetVerdict::Missed},
         {{"n", "", "t_content_complete", 0, 100 * 3600.0, ""}, TargetVerdict::NotReached},
         {{"w", "", "world_step", 0, 1.5, ""}, TargetVerdict::NotReached},
+        // A lower bound already above "at most" fails; below it nothing is known yet.
+        {{"x", "", "partial", 0, 1.5, ""}, TargetVerdict::Missed},
+        {{"y", "", "partial", 0, 2, ""}, TargetVerdict::NotReached},
+        {{"z", "", "partial", 1.5, inf, ""}, TargetVerdict::Met},
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::CheckTarget(c.target, {}, measures).verdict, c.verdict) << c.target.name;
