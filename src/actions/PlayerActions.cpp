@@ -355,6 +355,26 @@ ActionResult CloseTip(TipInfo& tip) {
 
 // Offline window --------------------------------------------------------------------------------
 
+bool PortalOffered() {
+    return FactoryMgr::Instance().IsShowPortalButton();
+}
+
+bool CanEnterPortal() {
+    return PortalOffered() && FactoryMgr::Instance().IsWorldComplete();
+}
+
+ActionResult EnterPortal() {
+    auto& mgr = FactoryMgr::Instance();
+    if (!FactoryMgr::PortalOpen()) return ActionResult::Unavailable("the portal is closed");
+    if (!PortalOffered())
+        return ActionResult::Unavailable(
+            "no portal here: it stands at the last factory of a world with a next world");
+    if (!mgr.IsWorldComplete())
+        return ActionResult::Unavailable("complete every factory of the world first");
+    if (!mgr.EnterPortal()) return ActionResult::Unavailable("the portal did not open");
+    return ActionResult::Done();
+}
+
 double OfflineOffer() {
     const auto& offline = OfflineMgr::Instance();
     if (offline.lastOffTime < offline.showWindowTime) return 0.0;

@@ -92,6 +92,12 @@ ActionResult MoveFactory(bool next);
 double FlyCoinReward();
 ActionResult ClaimFlyReward(FlyRewardType type, double coinReward, AfterGrant after = {});
 
+// The portal button (bottom panel, shown only when the publisher settings open the portal) and
+// the new-world window's enter button, which works once every factory of the world is complete.
+bool PortalOffered();
+bool CanEnterPortal();
+ActionResult EnterPortal();
+
 // Research (research window rows).
 bool CanResearch(const UpgradeInfo& info);
 ActionResult Research(UpgradeInfo& info);

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "actions/PlayerActions.h"
 #include "config/RefFloor.h"
+#include "config/RefShop.h"
 #include "config/RefUpgrade.h"
+#include "config/RefWorld.h"
 #include "economy/CEOInfo.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -18,16 +22,33 @@
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
 #include "progression/MissionMgr.h"
+#include "progression/ShopItemInfo.h"
+#include "progression/ShopMgr.h"
+#include "shell/ToolMgr.h"
 
 namespace game {
 namespace {
 constexpr int kMaxActionsPerDecision = 200;
-constexpr double kAdInterval = 30.0;  // an ad takes its time
 
 double IncomeAt(const FloorInfo& f, int level) {
     const float pt = f.GetProductTimeAtLevel(level);
     return pt > 0.f ? f.GetGainAtLevel(level) / pt : 0.0;
 }
+
+}  // namespace
+
+double AutoPlayer::WorldIncome() {
+    const auto& mgr = FactoryMgr::Instance();
+    double sum = 0.0;
+    for (const auto& [id, factory] : mgr.FactoryDic()) {
+        if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
+        for (const auto& [floorId, f] : factory->FloorDic())
+            if (f->Level() > 0) sum += IncomeAt(*f, f->Level());
+    }
+    return sum;
+}
+
+namespace {
 
 // Income per second a research level would add, from the floors it multiplies.
 double ResearchGain(const UpgradeInfo& info) {
@@ -47,7 +68,8 @@ double ResearchGain(const UpgradeInfo& info) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(Policy policy, bool ads) : m_policy(policy), m_ads(ads) {
+AutoPlayer::AutoPlayer(Policy policy, bool ads, double adsPerHour)
+    : m_policy(policy), m_ads(ads), m_adInterval(adsPerHour > 0.0 ? 3600.0 / adsPerHour : 1e18) {
     Send::RegisterMsg(SendType::ShowFlyReward,
                       BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
 }
@@ -57,7 +79,16 @@ AutoPlayer::~AutoPlayer() {
                         BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
 }
 
+// The flyer carries one reward drawn as the main screen draws it: coins, the speed boost or the
+// auto-collector, leaving out a timed reward that already runs.
 void AutoPlayer::OnShowFlyReward(Payload) {
+    const auto& mgr = FactoryMgr::Instance();
+    if (mgr.FactorysPerSecondIncome <= 0.0) return;
+    std::vector<FlyRewardType> kinds{FlyRewardType::Coin};
+    if (!mgr.BoostOpen) kinds.push_back(FlyRewardType::Boost);
+    if (!mgr.AutoCollect) kinds.push_back(FlyRewardType::AutoCollect);
+    m_flyType = kinds[static_cast<size_t>(
+        ToolMgr::Instance().RangeWithMax(0, static_cast<int>(kinds.size()) - 1))];
     m_flyOffered = true;
 }
 
@@ -141,7 +172,7 @@ AutoPlayer::Choice AutoPlayer::Goal() const {
 
 bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
     const double cash = CurrencyMgr::Instance().Gold();
-    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    const double income = AutoPlayer::WorldIncome();
     const FloorInfo* g = goal.floor;
     const double timerLeft = g->State == FloorState::WaitCutDown
                                  ? (1.0 - g->GetUnlockTimeProgress()) * g->TotalUnlockTime * 60.0
@@ -155,7 +186,7 @@ bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
 }
 
 double AutoPlayer::EmptyWalletWait() const {
-    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    const double income = AutoPlayer::WorldIncome();
     double wait = std::numeric_limits<double>::infinity();
     ForEachCandidate([&](const Choice& c) {
         if (c.gain <= 0.0) return;
@@ -189,9 +220,66 @@ bool AutoPlayer::Apply(const Choice& c) {
 
 // The player presses only what it can afford (asks the button's query first).
 void AutoPlayer::UseDiamonds() {
+    auto& currency = CurrencyMgr::Instance();
+    const double before = currency.Diamond();
     if (actions::CanHireCEO() && actions::HireCEO().done()) ++m_actions;
     for (const auto& info : CEOMgr::Instance().infoList())
         if (actions::CanLevelCEO(*info) && actions::LevelCEO(*info).done()) ++m_actions;
+    SpendSpareDiamonds();
+    m_diamondsSpent += std::max(0.0, before - currency.Diamond());
+}
+
+// Once every CEO is hired and trained: epic research, the cheapest level first, then time warps.
+void AutoPlayer::SpendSpareDiamonds() {
+    auto& ceos = CEOMgr::Instance();
+    if (ceos.HasCEOLock()) return;  // saving for the next hire
+    for (const auto& info : ceos.infoList())
+        if (!info->IsMax()) return;
+    UpgradeInfo* cheapest = nullptr;
+    for (const auto& info : UpgradeMgr::Instance().AllInfos())
+        if (info->refUpgrade()->UpgradeType == UpgradeType::Epic && !info->IsMax() &&
+            (!cheapest || info->GetCost() < cheapest->GetCost()))
+            cheapest = info.get();
+    if (cheapest) {
+        if (actions::CanResearch(*cheapest) && actions::Research(*cheapest).done()) ++m_actions;
+        return;
+    }
+    for (ShopItemInfo* item : ShopMgr::Instance().GetTypeList(ItemType::TimeWarp)) {
+        if (item->refShop->UnLockType != UnLockType::Diamond || !actions::CanBuyShopItem(*item))
+            continue;
+        if (actions::BuyShopItem(*item).done()) ++m_actions;
+        return;
+    }
+}
+
+bool AutoPlayer::AnythingAffordable() const {
+    const double cash = CurrencyMgr::Instance().Gold();
+    bool any = false;
+    ForEachCandidate([&](const Choice& c) { any = any || (c.gain > 0.0 && c.cost <= cash); });
+    return any;
+}
+
+bool AutoPlayer::TryPortal() {
+    auto& mgr = FactoryMgr::Instance();
+    if (!FactoryMgr::PortalOpen() || !mgr.refWorld() || !mgr.IsWorldComplete() ||
+        !mgr.IsCanPortal())
+        return false;
+    if (!GoTo(mgr.refWorld()->EndFactory) || !actions::EnterPortal().done()) return false;
+    ++m_actions;
+    return true;
+}
+
+bool AutoPlayer::TakeOfflineOffer() {
+    const double offer = actions::OfflineOffer();
+    if (offer <= 0.0) return false;
+    if (m_ads && actions::RewardedAdReady() &&
+        actions::ClaimOfflineWithAd(offer).kind == ActionResult::Kind::AdShown) {
+        ++m_adsShown["Offline"];
+        ++m_actions;
+        return true;
+    }
+    actions::CloseOfflineOffer();
+    return false;
 }
 
 void AutoPlayer::CollectRewards() {
@@ -203,40 +291,68 @@ void AutoPlayer::CollectRewards() {
 }
 
 // Every offer goes through the ad layer like its button: the reward comes when the ad is watched.
-// Permanent gains first: prestige, build timers, free research, then the flying reward.
+// With a budget of ads the player takes the offer worth the most seconds of income: a build timer
+// it waits for, a free research level it cannot afford yet, the flying speed boost or coins.
+// Prestige is left alone: it sends a floor back to level 1 at twice the prices, and in play it
+// slowed the reference player down for hours.
 bool AutoPlayer::TakeAdOffer() {
     if (!actions::RewardedAdReady()) return false;
-    auto shown = [](const ActionResult& r) { return r.kind == ActionResult::Kind::AdShown; };
+    auto shown = [this](const ActionResult& r) {
+        if (r.kind != ActionResult::Kind::AdShown) return false;
+        ++m_adsShown[r.placement];
+        return true;
+    };
     auto& mgr = FactoryMgr::Instance();
+    const double income = AutoPlayer::WorldIncome();
+    const double cash = CurrencyMgr::Instance().Gold();
+    double bestValue = 0.0;
+    std::function<bool()> best;
+    auto offer = [&](double value, std::function<bool()> take) {
+        if (value > bestValue) {
+            bestValue = value;
+            best = std::move(take);
+        }
+    };
     for (const auto& [id, factory] : mgr.FactoryDic()) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         for (const auto& [floorId, f] : factory->FloorDic()) {
             FloorInfo* floor = f.get();
-            if (actions::SkipOffered(*floor)) return shown(actions::SkipBuildWithAd(*floor));
-            if (actions::CanPrestige(*floor)) return shown(actions::Prestige(*floor));
+            if (actions::SkipOffered(*floor))
+                offer((1.0 - floor->GetUnlockTimeProgress()) * floor->TotalUnlockTime * 60.0,
+                      [=] { return shown(actions::SkipBuildWithAd(*floor)); });
         }
     }
-    for (const auto& info : UpgradeMgr::Instance().AllInfos())
-        if (actions::CanResearchFree(*info)) return shown(actions::ResearchFree(*info));
+    if (income > 0.0)
+        for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
+            if (!actions::CanResearchFree(*info) || ResearchGain(*info) <= 0.0) continue;
+            UpgradeInfo* item = info.get();
+            offer((info->GetCost() - cash) / income,
+                  [=] { return shown(actions::ResearchFree(*item)); });
+        }
+    if (m_flyOffered && m_flyType == FlyRewardType::Boost && !mgr.BoostOpen)
+        offer(2.0 * mgr.MaxBoostTime(), [=] {
+            return shown(actions::ClaimFlyReward(FlyRewardType::Boost, actions::FlyCoinReward()));
+        });
+    if (m_flyOffered && m_flyType == FlyRewardType::Coin)
+        offer(300.0, [=] {
+            return shown(actions::ClaimFlyReward(FlyRewardType::Coin, actions::FlyCoinReward()));
+        });
     if (m_flyOffered) {
+        // The bubble goes away whether or not its ad was taken.
         m_flyOffered = false;
-        const FlyRewardType reward =
-            m_nextIsBoost ? FlyRewardType::Boost : FlyRewardType::AutoCollect;
-        m_nextIsBoost = !m_nextIsBoost;
-        const bool ok = shown(actions::ClaimFlyReward(reward, actions::FlyCoinReward()));
         Send::SendMsg(SendType::HideFlyReward);
-        return ok;
     }
-    return false;
+    return best && best();
 }
 
 void AutoPlayer::Decide(double now) {
     if (m_ads && now >= m_nextAd && TakeAdOffer()) {
-        m_nextAd = now + kAdInterval;
+        m_nextAd = now + m_adInterval;
         ++m_actions;
     }
     CollectRewards();
     UseDiamonds();
+    TryPortal();
     for (int i = 0; i < kMaxActionsPerDecision; ++i) {
         Choice c;
         const Choice goal = m_policy == Policy::Reference ? Goal() : Choice{};
@@ -250,6 +366,7 @@ void AutoPlayer::Decide(double now) {
                 break;
         }
         if (c.kind == Choice::Kind::None || !Apply(c)) break;
+        if (m_firstPurchase < 0.0 && c.cost > 0.0) m_firstPurchase = now;
         ++m_actions;
     }
 }

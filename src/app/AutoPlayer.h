@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <string>
 
+#include "actions/PlayerActions.h"
 #include "shell/Send.h"
 
 namespace game {
@@ -18,7 +20,8 @@ class AutoPlayer {
 public:
     enum class Policy { Greedy, Reference };
 
-    AutoPlayer(Policy policy, bool ads);
+    // adsPerHour: the rewarded-ad budget when ads is true.
+    AutoPlayer(Policy policy, bool ads, double adsPerHour = 6.0);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -30,6 +33,23 @@ public:
     // Seconds an empty wallet needs at the current income for the cheapest purchase that raises
     // income (a running build timer of the next floor counts as waiting).
     double EmptyWalletWait() const;
+    // The current world's income per second from its floors as they are now, without the speed
+    // boost. The game's own figure keeps the multipliers of the last level change (the speed
+    // boost's factor too), so the player plans on this one.
+    static double WorldIncome();
+    // Something that raises income is affordable now.
+    bool AnythingAffordable() const;
+    // At the world's last factory once every factory of it is complete: the portal button and
+    // the new world's enter button. True when a new world was entered.
+    bool TryPortal();
+    // The offline window after a return: its ad (x2) with ads, else closed. True when an ad runs.
+    bool TakeOfflineOffer();
+    // Diamonds the player has spent (CEOs, epic research, shop).
+    double diamondsSpent() const { return m_diamondsSpent; }
+    // Rewarded ads shown, by placement.
+    const std::map<std::string, int>& adsShown() const { return m_adsShown; }
+    // Seconds of play of the first cash purchase; negative before it.
+    double firstPurchase() const { return m_firstPurchase; }
 
 private:
     struct Choice {
@@ -48,8 +68,9 @@ private:
     bool DelaysGoal(const Choice& goal, const Choice& c) const;
     bool Apply(const Choice& c);
     void UseDiamonds();
+    void SpendSpareDiamonds();
     void CollectRewards();
-    // One rewarded ad at most every kAdInterval seconds; true when one was shown.
+    // One rewarded ad at most in each share of the hourly budget; true when one was shown.
     bool TakeAdOffer();
     bool GoTo(int factoryID);
     void OnShowFlyReward(Payload);
@@ -57,8 +78,12 @@ private:
     Policy m_policy;
     bool m_ads;
     bool m_flyOffered = false;
-    bool m_nextIsBoost = true;
+    FlyRewardType m_flyType = FlyRewardType::Coin;
     double m_nextAd = 0.0;
+    double m_adInterval = 600.0;
+    double m_diamondsSpent = 0.0;
+    double m_firstPurchase = -1.0;
+    std::map<std::string, int> m_adsShown;
     int m_actions = 0;
 };
 

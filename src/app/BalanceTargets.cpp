@@ -92,7 +92,7 @@ bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& ta
                          std::string& error) {
     std::istringstream in(text);
     std::string line;
-    int lineNo = 0, colTarget = -1, colPlayer = -1, colMetric = -1, colBound = -1;
+    int lineNo = 0, colTarget = -1, colPlayer = -1, colRuns = -1, colMetric = -1, colBound = -1;
     bool inTable = false;
     while (std::getline(in, line)) {
         ++lineNo;
@@ -102,10 +102,11 @@ bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& ta
         }
         const auto cells = Cells(line);
         if (!inTable) {
-            colTarget = colPlayer = colMetric = colBound = -1;
+            colTarget = colPlayer = colRuns = colMetric = colBound = -1;
             for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
                 if (cells[i] == "target") colTarget = i;
                 if (cells[i] == "player") colPlayer = i;
+                if (cells[i] == "runs") colRuns = i;
                 if (cells[i] == "metric") colMetric = i;
                 if (cells[i] == "bound") colBound = i;
             }
@@ -113,7 +114,7 @@ bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& ta
             continue;
         }
         if (cells.empty() || cells[0].find_first_not_of("-: ") == std::string::npos) continue;
-        const int need = std::max({colTarget, colPlayer, colMetric, colBound});
+        const int need = std::max({colTarget, colPlayer, colRuns, colMetric, colBound});
         if (static_cast<int>(cells.size()) <= need) {
             error = fmt::format("line {}: a target row needs every column of its table", lineNo);
             return false;
@@ -121,6 +122,13 @@ bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& ta
         BalanceTarget t;
         t.name = cells[colTarget];
         if (colPlayer >= 0) t.player = cells[colPlayer];
+        if (colRuns >= 0) t.runs = cells[colRuns];
+        if (t.runs != "" && t.runs != "all" && t.runs != "ads" && t.runs != "no-ads" &&
+            t.runs != "away") {
+            error =
+                fmt::format("line {}: runs '{}' is not all, ads, no-ads or away", lineNo, t.runs);
+            return false;
+        }
         const std::string& metric = cells[colMetric];
         t.metric = Trim(metric.substr(0, metric.find_first_of(": ")));
         if (!ParseBound(cells[colBound], t.low, t.high)) {
@@ -155,6 +163,32 @@ TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Mileston
         const bool ok = value >= target.low && value <= target.high;
         return {ok ? TargetVerdict::Met : TargetVerdict::Missed, what};
     };
+    if (auto it = measures.values.find(target.metric); it != measures.values.end()) {
+        const double v = it->second;
+        const bool duration = target.metric.rfind("t_", 0) == 0 ||
+                              target.metric.rfind("world_time_", 0) == 0 ||
+                              target.metric.find("longest") != std::string::npos ||
+                              target.metric.find("pay") != std::string::npos ||
+                              target.metric.find("first") != std::string::npos;
+        return judge(v, duration ? Duration(v) : fmt::format("{:.3g}", v));
+    }
+    if (auto it = measures.atLeast.find(target.metric); it != measures.atLeast.end()) {
+        const std::string so = fmt::format("{:.3g} so far", it->second);
+        if (it->second > target.high) return {TargetVerdict::Missed, so};
+        if (std::isinf(target.high) && it->second >= target.low) return {TargetVerdict::Met, so};
+        return {TargetVerdict::NotReached, so};
+    }
+    if (auto it = measures.pending.find(target.metric); it != measures.pending.end()) {
+        // "At least X" holds once the run is longer than X without the moment arriving.
+        // and "by X" fails once the run is longer than X.
+        if (target.metric.rfind("t_", 0) == 0) {
+            if (std::isinf(target.high) && measures.simulated >= target.low)
+                return {TargetVerdict::Met, it->second + " in " + Duration(measures.simulated)};
+            if (measures.simulated > target.high)
+                return {TargetVerdict::Missed, it->second + " in " + Duration(measures.simulated)};
+        }
+        return {TargetVerdict::NotReached, it->second};
+    }
     if (target.metric == "longest_wait")
         return judge(measures.longestWait, Duration(measures.longestWait));
     if (target.metric == "longest_stall")

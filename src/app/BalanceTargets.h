@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,18 +10,21 @@ namespace game {
 struct Milestone {
     double time;
     std::string label;
-    std::string kind;  // floor, factory, prestige, world
+    std::string kind;  // floor, factory, prestige, world, portal
     int id;
+    double foreground = 0.0;  // seconds of play (time away left out)
 };
 
 // A balance target, read from a table in BALANCE.md whose header has the columns target, metric
-// and bound, and optionally player (the policy the row is written for):
+// and bound, and optionally player (the policy the row is written for) and runs (which runs it
+// is checked in: all, ads, no-ads, away):
 //   | target | player | metric | bound |
 //   | second_floor | eager | t_floor_2: time floor 2 is built | ≤ 150 |
 // The metric is the cell's first word: t_floor_ID (floor built), t_factory_ID (factory unlocked),
 // t_world_ID (world complete), t_prestige (first prestige), longest_wait (longest time the
 // player could afford nothing that raises income), longest_stall (longest stretch without an
-// income increase); the last two are measured until the start world is complete. Bounds:
+// income increase); the last two are measured until the last world is complete. Other metrics
+// are measured values the simulator names (RunMeasures::values). Bounds:
 // "≤ X", "≥ X", "X … Y" (also <=, >=, X-Y), in seconds unless a unit s, min or h follows.
 struct BalanceTarget {
     std::string name;
@@ -28,6 +32,7 @@ struct BalanceTarget {
     std::string metric;
     double low = 0.0;   // seconds
     double high = 0.0;  // seconds; infinity for "≥"
+    std::string runs;   // "" or "all" when the table has no runs column
 };
 
 // What a run measured besides its milestones.
@@ -35,6 +40,12 @@ struct RunMeasures {
     double simulated = 0.0;  // seconds played
     double longestWait = 0.0;
     double longestStall = 0.0;
+    // Further measured values by metric name (seconds, counts or ratios).
+    std::map<std::string, double> values;
+    // Values known so far only as a lower bound (a world still running).
+    std::map<std::string, double> atLeast;
+    // Metrics this run could not measure, with the reason (a world not reached, no away).
+    std::map<std::string, std::string> pending;
 };
 
 enum class TargetVerdict { Met, Missed, NotReached };

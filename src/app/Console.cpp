@@ -163,7 +163,8 @@ std::span<const ConsoleCommand> CoreCommands() {
 
 Console::Console() {
     for (auto table : {CoreCommands(), EconomyCommands(), ConfigCommands(), StoreCommands(),
-                       AdCommands(), ProgressionCommands(), DrawCommands(), UiCommands()})
+                       AdCommands(), ProgressionCommands(), DrawCommands(), UiCommands(),
+                       PortalCommands()})
         m_commands.insert(m_commands.end(), table.begin(), table.end());
 }
 

@@ -107,6 +107,15 @@ std::string Ads(CommandLine& c, const std::string&) {
     c.sim.ads = true;
     return "";
 }
+std::string AdsPerHour(CommandLine& c, const std::string& v) {
+    c.sim.ads = true;
+    return Positive(v, c.sim.adsPerHour) ? "" : "--ads-per-hour takes a positive number of ads";
+}
+std::string Away(CommandLine& c, const std::string& v) {
+    if (!Positive(v, c.sim.awayHours) || c.sim.awayHours >= 24.0)
+        return "--away takes a number of hours above 0 and below 24";
+    return "";
+}
 std::string From(CommandLine& c, const std::string& v) {
     c.sim.fromDir = v;
     return "";
@@ -152,8 +161,12 @@ constexpr Option kOptions[] = {
      CollectEvery},
     {"--check-every", "S", "seconds between the player's decisions (default 1)", Scope::Sim,
      CheckEvery},
-    {"--ads", "", "also take rewarded offers through the ad layer (one per 30 s at most)",
-     Scope::Sim, Ads},
+    {"--ads", "", "also take rewarded offers through the ad layer (6 an hour at most)", Scope::Sim,
+     Ads},
+    {"--ads-per-hour", "N", "the ad budget: N rewarded ads an hour at most (implies --ads)",
+     Scope::Sim, AdsPerHour},
+    {"--away", "HOURS", "every day, leave for HOURS and take the offline earnings on return",
+     Scope::Sim, Away},
     {"--from", "DIR", "start from the save in DIR (read only)", Scope::Sim, From},
     {"--out", "DIR", "write DIR/timeline.csv and DIR/chart.svg", Scope::Sim, Out},
     {"--targets", "FILE", "balance targets (default <content>/BALANCE.md)", Scope::Sim, Targets},

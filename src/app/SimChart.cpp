@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace game {
 namespace {
-constexpr double W = 1000, H = 560, L = 80, R = 30, T = 40, B = 150;
+constexpr double W = 1000, H = 560, L = 80, R = 30, T = 40, B = 50;
+constexpr double kCharW = 6.0;   // width of a 10 px character, roughly
+constexpr double kLineH = 11.0;  // a vertical label's thickness across the line
 
 std::string Escape(const std::string& s) {
     std::string out;
@@ -31,7 +35,8 @@ std::string Escape(const std::string& s) {
 }  // namespace
 
 std::string RenderChart(const std::vector<ChartPoint>& income, const std::vector<ChartPoint>& cash,
-                        const std::vector<Milestone>& milestones, double duration) {
+                        const std::vector<Milestone>& milestones, double duration,
+                        const std::vector<std::pair<double, double>>& away) {
     double lo = 1e300, hi = 0;
     for (const auto* series : {&income, &cash})
         for (const ChartPoint& p : *series)
@@ -85,23 +90,109 @@ std::string RenderChart(const std::vector<ChartPoint>& income, const std::vector
     svg += fmt::format(
         "<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"none\" stroke=\"#888\"/>\n", L,
         T, plotW, plotH);
-    // Milestones: a dashed line each, labelled below the plot (factories and worlds in bold).
-    double lastLabel = -1e9;
-    for (const Milestone& m : milestones) {
-        const double xx = x(m.time);
-        const double lx = std::max(xx, lastLabel + 11.0);  // keep labels of close milestones apart
-        lastLabel = lx;
-        const bool major = m.kind != "floor";
+    for (const auto& [from, to] : away)
         svg += fmt::format(
+            "<rect x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"{}\" fill=\"#dfe8f1\" "
+            "opacity=\"0.6\"/>\n",
+            x(from), T, std::max(1.0, x(to) - x(from)), plotH);
+    // Milestones: a dashed line each, its label written up along the line inside the plot.
+    // Labels are placed major first (factories, worlds, portals), each in the lowest free
+    // stretch of its line; a floor label with no room is shortened to the floor id, then left out.
+    struct Placed {
+        double x, y0, y1;
+    };
+    std::vector<Placed> placed;
+    auto fits = [&](double xx, double y0, double y1) {
+        for (const Placed& p : placed)
+            if (std::abs(p.x - xx) < kLineH && y0 < p.y1 && p.y0 < y1) return false;
+        return true;
+    };
+    auto place = [&](double xx, double len, double& yOut) {
+        for (double y1 = T + plotH - 4; y1 - len >= T + 2; y1 -= 6) {
+            if (fits(xx, y1 - len, y1)) {
+                placed.push_back({xx, y1 - len, y1});
+                yOut = y1;
+                return true;
+            }
+        }
+        return false;
+    };
+    // Milestones of the same moment share one line and one label ("world 100 complete · portal
+    // to world 101"); labels too long for the line drop their floors, then all but the first.
+    struct Mark {
+        double time;
+        bool major;
+        std::vector<std::string> majors, floors;
+        std::vector<std::string> Labels() const {
+            auto join = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+                std::string out;
+                for (const auto* list : {&a, &b})
+                    for (const std::string& p : *list) out += (out.empty() ? "" : " · ") + p;
+                return out;
+            };
+            std::vector<std::string> tries{join(majors, floors)};
+            if (!majors.empty()) {
+                tries.push_back(join(majors, {}));
+                tries.push_back(majors.front());
+            }
+            if (majors.empty() && floors.size() == 1) {
+                // A lone floor label shortens to its number.
+                const auto space = floors.front().find(' ');
+                const auto end = floors.front().find(' ', space + 1);
+                tries.push_back(floors.front().substr(space + 1, end - space - 1));
+            }
+            return tries;
+        }
+    };
+    std::vector<Mark> marks;
+    for (const Milestone& m : milestones) {
+        const bool major = m.kind != "floor";
+        if (marks.empty() || std::abs(x(marks.back().time) - x(m.time)) >= 0.5)
+            marks.push_back({m.time, false, {}, {}});
+        Mark& mark = marks.back();
+        mark.major = mark.major || major;
+        (major ? mark.majors : mark.floors).push_back(m.label);
+    }
+    std::vector<const Mark*> order;
+    for (const Mark& m : marks) order.push_back(&m);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Mark* a, const Mark* b) { return a->major > b->major; });
+    std::string lines, labels;
+    int unlabelled = 0;
+    for (const Mark* m : order) {
+        const double xx = x(m->time);
+        const bool major = m->major;
+        lines += fmt::format(
             "<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" stroke=\"{}\" "
             "stroke-dasharray=\"3,3\"/>\n",
             xx, T, xx, T + plotH, major ? "#b03a2e" : "#c9c2aa");
-        svg += fmt::format(
-            "<text transform=\"translate({:.1f},{}) rotate(60)\" font-size=\"10\" "
+        std::string text;
+        double yy = 0;
+        bool ok = false;
+        for (const std::string& candidate : m->Labels()) {
+            if (place(xx, kCharW * static_cast<double>(candidate.size()) + 4, yy)) {
+                text = candidate;
+                ok = true;
+                break;
+            }
+        }
+        if (!ok) {
+            ++unlabelled;
+            continue;
+        }
+        // Rotated text sits to the left of its anchor: move it onto the line.
+        labels += fmt::format(
+            "<text transform=\"translate({:.1f},{:.1f}) rotate(-90)\" font-size=\"10\" "
             "fill=\"{}\"{}>{}</text>\n",
-            lx, T + plotH + 26, major ? "#b03a2e" : "#777", major ? " font-weight=\"bold\"" : "",
-            Escape(m.label));
+            xx + 3.5, yy, major ? "#b03a2e" : "#777", major ? " font-weight=\"bold\"" : "",
+            Escape(text));
     }
+    svg += lines;
+    if (unlabelled > 0)
+        svg += fmt::format(
+            "<text x=\"{}\" y=\"{}\" font-size=\"10\" fill=\"#777\">{} milestone labels left out "
+            "for room</text>\n",
+            L, T + plotH + 34, unlabelled);
     auto polyline = [&](const std::vector<ChartPoint>& series, const char* colour) {
         std::string pts;
         for (const ChartPoint& p : series)
@@ -112,6 +203,7 @@ std::string RenderChart(const std::vector<ChartPoint>& income, const std::vector
     };
     svg += polyline(cash, "#e08e0b");
     svg += polyline(income, "#1f6fb2");
+    svg += labels;
     svg += fmt::format(
         "<rect x=\"{0}\" y=\"{1}\" width=\"12\" height=\"3\" fill=\"#1f6fb2\"/><text x=\"{2}\" "
         "y=\"{3}\">income per second</text>\n"

@@ -14,7 +14,9 @@ struct SimOptions {
     float dt = 1.f / 60.f;
     double collectEvery = 10.0;  // seconds between collections
     double checkEvery = 1.0;     // seconds between the player's decisions
-    bool ads = false;            // take every rewarded offer
+    bool ads = false;            // take rewarded offers
+    double adsPerHour = 6.0;     // the ad budget with ads
+    double awayHours = 0.0;      // every day away for this long (0: never)
     std::string fromDir;         // start from this save (read only)
     std::string outDir;          // timeline.csv and chart.svg
     std::string contentDir;

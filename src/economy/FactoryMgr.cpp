@@ -13,6 +13,7 @@
 #include "economy/UpgradeMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "services/SDKBundle.h"
 #include "shell/LocalSave.h"
 #include "shell/SaveBounds.h"
 
@@ -182,6 +183,24 @@ bool FactoryMgr::IsFactoryInfoComplete(int index) const {
         if (fid == id) return f->IsCompleted();
     platform::Log::Error(fmt::format("factoryInfo is null : {}", id));
     return false;
+}
+
+bool FactoryMgr::PortalOpen() {
+    return SDKBundle::IsPortalOpen();
+}
+
+bool FactoryMgr::IsWorldComplete() const {
+    const int n = GetPointCount();
+    if (n <= 0) return false;
+    for (int i = 0; i < n; ++i)
+        if (!IsFactoryInfoComplete(i)) return false;
+    return true;
+}
+
+bool FactoryMgr::EnterPortal() {
+    if (!IsShowPortalButton() || !IsWorldComplete() || !IsCanPortal()) return false;
+    EnterNextWorld();
+    return true;
 }
 
 void FactoryMgr::EnterNextWorld() {

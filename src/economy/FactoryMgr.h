@@ -51,6 +51,15 @@ public:
     bool IsShowPreWorld() const { return GetNextFactoryID(false) > 0 || InPortal; }
     bool IShowPortalworld() const;
     bool IsCanPortal() const;
+    // The main screen's portal button: shown when the publisher settings open the portal and
+    // IShowPortalworld() holds; with the portal closed it stays hidden.
+    static bool PortalOpen();
+    bool IsShowPortalButton() const { return PortalOpen() && IShowPortalworld(); }
+    // Every factory of the current world has all its floors built (the new world's enter button).
+    bool IsWorldComplete() const;
+    // The portal button followed by the new-world window's enter button, without the views:
+    // enters the next world when the button is shown and the world is complete.
+    bool EnterPortal();
     int GetPortalID() const;
     int GetPointCount() const;
     bool IsFactoryInfoComplete(int index) const;

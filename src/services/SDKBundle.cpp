@@ -44,6 +44,9 @@ float SDKBundle::GetInterIntervalTime() {
 bool SDKBundle::IsEnableAds() {
     return SettingsOrDefaults().enableAds;
 }
+bool SDKBundle::IsPortalOpen() {
+    return SettingsOrDefaults().portalOpen;
+}
 std::string SDKBundle::GetRewardUnitID() {
     return SettingsOrDefaults().androidRewardAdUnitID;
 }

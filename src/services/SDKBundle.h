@@ -35,6 +35,7 @@ public:
     // Missing settings answer the record's defaults.
     static float GetInterIntervalTime();
     static bool IsEnableAds();
+    static bool IsPortalOpen();
     // The build is for Android: the Android unit ids.
     static std::string GetRewardUnitID();
     static std::string GetInterUnitID();

@@ -31,6 +31,8 @@ public:
     std::string iOSInterstitialAdUnitID;
     std::string iOSBannerAdUnitID;
     std::optional<std::string> EditorIdfa;
+    // Offers the portal to the next world on the main screen; off keeps its button hidden.
+    bool portalOpen = false;
 
     // Level of the bundle's own log lines.
     QvLogLevel logLevel = QvLogLevel::DEBUG;

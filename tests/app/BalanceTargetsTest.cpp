@@ -49,21 +49,69 @@ TEST(BalanceTargetsTest, Verdicts) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {{"a", "", "t_floor_2", 0, 120}, 7200, TargetVerdict::Met},
-        {{"b", "", "t_floor_2", 0, 60}, 7200, TargetVerdict::Missed},
-        {{"c", "", "t_factory_2", 0, 3600}, 7200, TargetVerdict::Missed},
-        {{"d", "", "t_world_100", 36000, 72000},
+        {{"a", "", "t_floor_2", 0, 120, ""}, 7200, TargetVerdict::Met},
+        {{"b", "", "t_floor_2", 0, 60, ""}, 7200, TargetVerdict::Missed},
+        {{"c", "", "t_factory_2", 0, 3600, ""}, 7200, TargetVerdict::Missed},
+        {{"d", "", "t_world_100", 36000, 72000, ""},
          7200,
          TargetVerdict::NotReached},  // run too short to tell
-        {{"e", "", "t_world_100", 36000, 72000}, 86400, TargetVerdict::Missed},
-        {{"f", "", "longest_stall", 0, 3600}, 7200, TargetVerdict::Met},
-        {{"g", "", "longest_wait", 0, 60}, 7200, TargetVerdict::Missed},
-        {{"h", "", "t_prestige", 0, inf}, 7200, TargetVerdict::NotReached},
-        {{"i", "", "nonsense", 0, 1}, 7200, TargetVerdict::Missed},
+        {{"e", "", "t_world_100", 36000, 72000, ""}, 86400, TargetVerdict::Missed},
+        {{"f", "", "longest_stall", 0, 3600, ""}, 7200, TargetVerdict::Met},
+        {{"g", "", "longest_wait", 0, 60, ""}, 7200, TargetVerdict::Missed},
+        {{"h", "", "t_prestige", 0, inf, ""}, 7200, TargetVerdict::NotReached},
+        {{"i", "", "nonsense", 0, 1, ""}, 7200, TargetVerdict::Missed},
     };
     for (const Case& c : cases) {
-        const game::RunMeasures measures{c.simulated, 300, 1800};
+        const game::RunMeasures measures{c.simulated, 300, 1800, {}, {}, {}};
         EXPECT_EQ(game::CheckTarget(c.target, milestones, measures).verdict, c.verdict)
             << c.target.name;
     }
+}
+
+TEST(BalanceTargetsTest, RunsColumnAndMeasuredValues) {
+    std::vector<BalanceTarget> targets;
+    std::string error;
+    ASSERT_TRUE(game::ParseBalanceTargets(
+        "| target | player | runs | metric | bound |\n|---|---|---|---|---|\n"
+        "| a | | ads | ads_speedup: ratio | ≤ 1.5 |\n"
+        "| b | eager | | away_pay | ≥ 30 min |\n",
+        targets, error))
+        << error;
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].runs, "ads");
+    EXPECT_EQ(targets[0].player, "");
+    EXPECT_EQ(targets[1].runs, "");
+    EXPECT_EQ(targets[1].low, 1800);
+    EXPECT_FALSE(game::ParseBalanceTargets(
+        "| target | runs | metric | bound |\n|---|---|---|---|\n| a | sometimes | x | ≤ 1 |\n",
+        targets, error));
+    EXPECT_NE(error.find("sometimes"), std::string::npos);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    game::RunMeasures measures{96 * 3600.0, 0, 0, {}, {}, {}};
+    measures.atLeast["partial"] = 1.6;
+    measures.values["ads_speedup"] = 1.6;
+    measures.values["away_pay"] = 1800;
+    measures.pending["t_content_complete"] = "the last world is not complete";
+    measures.pending["world_step"] = "fewer than two worlds played";
+    struct Case {
+        BalanceTarget target;
+        TargetVerdict verdict;
+    };
+    const Case cases[] = {
+        {{"r", "", "ads_speedup", 0, 1.5, ""}, TargetVerdict::Missed},
+        {{"p", "", "away_pay", 1800, inf, ""}, TargetVerdict::Met},  // the bound is inclusive
+        // "At least 72 h" holds once 96 h are played without the moment arriving...
+        {{"l", "", "t_content_complete", 72 * 3600.0, inf, ""}, TargetVerdict::Met},
+        // ...and "by 80 h" has failed, while "by 100 h" cannot be judged yet.
+        {{"m", "", "t_content_complete", 0, 80 * 3600.0, ""}, TargetVerdict::Missed},
+        {{"n", "", "t_content_complete", 0, 100 * 3600.0, ""}, TargetVerdict::NotReached},
+        {{"w", "", "world_step", 0, 1.5, ""}, TargetVerdict::NotReached},
+        // A lower bound already above "at most" fails; below it nothing is known yet.
+        {{"x", "", "partial", 0, 1.5, ""}, TargetVerdict::Missed},
+        {{"y", "", "partial", 0, 2, ""}, TargetVerdict::NotReached},
+        {{"z", "", "partial", 1.5, inf, ""}, TargetVerdict::Met},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::CheckTarget(c.target, {}, measures).verdict, c.verdict) << c.target.name;
 }

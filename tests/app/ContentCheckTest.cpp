@@ -305,7 +305,8 @@ TEST_F(ContentCheckTest, EveryTableTheGameLoadsFailsWhenCutToItsHeader) {
          {"refdata/floor.tsv: error: no rows; no factory has a floor, so not even factory 1 can "
           "start",
           "refdata/world.tsv:3: error: world 100 includes factory 1, which has no floor rows",
-          "refdata/mission.tsv:3: error: mission 1 names factory 1, which does not exist"})
+          "refdata/mission.tsv:3: error: mission 1: it asks for floor 2, but the highest floor is "
+          "0; it never completes"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
             << expected << "\n"
             << testing::PrintToString(lines);

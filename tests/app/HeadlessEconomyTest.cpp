@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -57,10 +58,49 @@ TEST(HeadlessEconomyTest, TourThroughTheEconomy) {
     EXPECT_EQ(before["boosts"]["timers"][0]["running"], true);
     EXPECT_EQ(before["totalBoostMul"], 2);
 
-    // Two hours away: capped at 300 s, 10 % of the income, doubled by the running boost.
+    // Two hours away: capped at 300 s plus the first CEO's 60 minutes (level 1), 10 % of the
+    // income plus that CEO's 20 %, doubled while the running boost lasted.
     const double income = before["factories"][0]["incomePerSecond"];
     const double poolBefore = before["factories"][0]["coin"];
     const double poolAfter = after["factories"][0]["coin"];
-    EXPECT_NEAR(poolAfter - poolBefore, income * 300 * 0.1 * 2, income * 0.5 + 1);
+    const double counted = 300 + 60 * 60;
+    const double boosted =
+        std::min(counted, before["boosts"]["timers"][0]["secondsLeft"].get<double>());
+    EXPECT_GT(boosted, 3000);
+    EXPECT_NEAR(poolAfter - poolBefore, income * 0.1 * 1.2 * (2 * boosted + (counted - boosted)),
+                income * 2 + 1);
     EXPECT_GT(after["offlineDate"].get<double>(), before["offlineDate"].get<double>() + 7000);
+}
+
+// A new game driven headless reaches world 101 through the portal path (shipped content, whose
+// publisher settings open the portal).
+TEST(HeadlessEconomyTest, NewGameReachesTheNextWorldThroughThePortal) {
+    game::ResetAllSingletons();
+    TempDir dir;
+    std::ifstream in(std::string(IF_SOURCE_DIR) + "/tests/data/portal_tour.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = std::regex_replace(text.str(), std::regex("DUMP_DIR"), dir.path());
+    std::ofstream(dir / "portal.txt") << script;
+
+    game::HostOptions o;
+    o.headless = true;
+    o.script = dir / "portal.txt";
+    o.dataDir = dir / "save";
+    o.clock = 1'767'225'600.0;
+    std::ostringstream out, err;
+    ASSERT_EQ(game::RunHeadless(o, out, err), 0) << err.str();
+    game::ResetAllSingletons();
+
+    // The first press, on a new game, finds no portal.
+    EXPECT_NE(out.str().find("portal: no portal here"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("portal: world 100 -> world 101, factory 4"), std::string::npos)
+        << out.str();
+    const auto before = ReadJson(dir / "before.json");
+    const auto after = ReadJson(dir / "after.json");
+    EXPECT_EQ(before["world"], 100);
+    EXPECT_EQ(before["factory"], 3);
+    EXPECT_EQ(after["world"], 101);
+    EXPECT_EQ(after["factory"], 4);
+    EXPECT_EQ(FloorOf(after, 31)["level"], 1);  // built by unlockall, producing in its world
 }

@@ -13,6 +13,16 @@ TEST(OptionsTest, SharedOptionsReachTheHostAndTheSimulator) {
     EXPECT_EQ(sim.sim.dt, 0.5f);
     EXPECT_EQ(sim.sim.contentDir, "c");
     EXPECT_TRUE(sim.sim.ads);
+    EXPECT_EQ(sim.sim.adsPerHour, 6.0);
+    EXPECT_EQ(sim.sim.awayHours, 0.0);
+
+    // An ad budget implies ads; time away is hours a day.
+    const game::CommandLine budget =
+        game::ParseCommandLine({"--simulate", "2", "--ads-per-hour", "3", "--away", "8"});
+    ASSERT_EQ(budget.error, "");
+    EXPECT_TRUE(budget.sim.ads);
+    EXPECT_EQ(budget.sim.adsPerHour, 3.0);
+    EXPECT_EQ(budget.sim.awayHours, 8.0);
 
     const game::CommandLine host =
         game::ParseCommandLine({"--headless", "--seed", "9", "--dt", "0.5", "--content", "c"});
@@ -37,6 +47,10 @@ TEST(OptionsTest, WrongArgumentsAreNamed) {
         {{"--dt"}, "--dt needs a value"},
         {{"--seconds", "1e300"}, "--seconds takes 0 to 86400 seconds"},
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--simulate", "1", "--away", "24"},
+         "--away takes a number of hours above 0 and below 24"},
+        {{"--simulate", "1", "--ads-per-hour", "0"},
+         "--ads-per-hour takes a positive number of ads"},
     };
     for (const Case& c : cases) EXPECT_EQ(game::ParseCommandLine(c.args).error, c.error);
 }

@@ -180,3 +180,50 @@ TEST_F(FactoryTest, NavigationStaysInsideTheNextWorld) {
     ASSERT_EQ(common.size(), 1u);
     EXPECT_EQ(common[0]->refUpgrade()->Index, 4);
 }
+
+// The portal button follows the publisher switch; its path enters the next world only from the
+// last factory of a complete world.
+TEST_F(FactoryTest, PortalFollowsThePublisherSwitch) {
+    struct Case {
+        const char* settings;  // nullptr: no settings file
+        bool open;
+    };
+    for (const Case c : {Case{nullptr, false}, Case{R"({"portalOpen": false})", false},
+                         Case{R"({"portalOpen": true})", true}}) {
+        SCOPED_TRACE(c.settings ? c.settings : "no settings");
+        game::ResetAllSingletons();
+        platform::KeyValueStore::Install(nullptr);  // a fresh save
+        std::filesystem::remove_all(root / "SDKBundle");
+        if (c.settings) {
+            std::filesystem::create_directories(root / "SDKBundle");
+            std::ofstream(root / "SDKBundle" / "Settings.json") << c.settings;
+        }
+        scene = std::make_unique<platform::Scene>("Test");
+        platform::Scene::SetActive(scene.get());
+        scene->CreateObject("Runner")->AddComponent<game::CoDelegator>();
+        Boot();
+        auto& mgr = FactoryMgr::Instance();
+        EXPECT_EQ(FactoryMgr::PortalOpen(), c.open);
+        Floor(1)->UpgradeSuccess();
+        mgr.SetCurFactoryID(2);
+        Floor(11)->UpgradeSuccess();
+        EXPECT_TRUE(mgr.IShowPortalworld());
+        EXPECT_EQ(mgr.IsShowPortalButton(), c.open);
+        EXPECT_FALSE(mgr.IsWorldComplete());
+        EXPECT_FALSE(mgr.EnterPortal());  // factories not complete yet
+        EXPECT_EQ(mgr.CurWorldID(), 100);
+
+        Factory(1)->UnlockAll();
+        Factory(2)->UnlockAll();
+        EXPECT_TRUE(mgr.IsWorldComplete());
+        mgr.SetCurFactoryID(1);
+        EXPECT_FALSE(mgr.IsShowPortalButton());  // only at the world's last factory
+        EXPECT_FALSE(mgr.EnterPortal());
+        mgr.SetCurFactoryID(2);
+        EXPECT_EQ(mgr.EnterPortal(), c.open);
+        EXPECT_EQ(mgr.CurWorldID(), c.open ? 101 : 100);
+        EXPECT_EQ(mgr.CurFactoryID(), c.open ? 3 : 2);
+        EXPECT_FALSE(mgr.IsShowPortalButton());  // no world after 101
+        EXPECT_FALSE(mgr.EnterPortal());
+    }
+}

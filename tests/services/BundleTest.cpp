@@ -92,6 +92,7 @@ TEST_F(BundleTest, BadFieldsKeepTheirDefaults) {
                    {"enableFPS", "yes"},
                    {"logLevel", "LOUD"},
                    {"adNetworkFillRate", 2.0},
+                   {"portalOpen", "yes"},
                    {"typo", 1}});
     StartBundle();
     const auto* s = SDKBundle::SDKSettings();
@@ -100,12 +101,13 @@ TEST_F(BundleTest, BadFieldsKeepTheirDefaults) {
     EXPECT_FALSE(s->enableFPS);
     EXPECT_EQ(s->logLevel, game::QvLogLevel::DEBUG);
     EXPECT_EQ(s->adNetworkFillRate, 1.0);
+    EXPECT_FALSE(s->portalOpen);  // the portal stays closed unless the settings say true
     EXPECT_TRUE(s->enableAds);
     int errors = 0;
     for (const auto& l : platform::Log::Captured())
         if (l.level == LogLevel::Error && l.text.rfind("SDKBundle/Settings.json: field '", 0) == 0)
             ++errors;
-    EXPECT_EQ(errors, 4);
+    EXPECT_EQ(errors, 5);
     EXPECT_TRUE(
         Logged(LogLevel::Warning, "SDKBundle/Settings.json: unknown field 'typo' is ignored"));
     EXPECT_TRUE(QvSDKBundleBehaviour::instance() != nullptr);
