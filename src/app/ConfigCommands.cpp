@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "app/Console.h"
+#include "shell/SettingsMgr.h"
 #include "shell/ToolMgr.h"
 
 namespace game {
@@ -13,9 +14,24 @@ std::string Fmt(ConsoleContext& c, const Args& a) {
     return "";
 }
 
+std::string Notation(ConsoleContext& c, const Args& a) {
+    auto& settings = SettingsMgr::Instance();
+    if (a.size() > 1) return "expected: notation [suffix|scientific|engineering]";
+    if (a.size() == 1) {
+        NumberNotation notation{};
+        if (!SettingsMgr::ParseNotation(a[0], notation))
+            return "expected: notation [suffix|scientific|engineering]";
+        settings.SetNotation(notation);
+    }
+    c.out << "notation " << SettingsMgr::NotationName(settings.Notation()) << "\n";
+    return "";
+}
+
 // Reads the unit table, which start-up loads.
 constexpr ConsoleCommand kConfigCommands[] = {
     {"fmt", "fmt NUMBER", "print NUMBER in the big-number notation of the amounts on screen", Fmt},
+    {"notation", "notation [suffix|scientific|engineering]",
+     "show or set how amounts are written (saved; default suffix: 12.34K)", Notation},
 };
 
 }  // namespace
