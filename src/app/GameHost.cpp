@@ -44,7 +44,8 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     if (!m_options.memoryStore) {
         m_store = std::make_shared<platform::SqliteStore>(platform::DataDir::Get());
         if (m_store->refused()) {
-            m_saveRefused = true;  // the store in use stays as it was; this host must not run
+            // In use or too new: the store in use stays as it was; this host must not run.
+            m_saveRefused = true;
         } else {
             platform::KeyValueStore::Install(m_store);
             m_commitId = m_driver.AddEndOfFrame([this] { m_store->Commit(); });
@@ -69,6 +70,9 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Boot() {
+    // A save that could not be loaded is tried once more before the game reads it; after that
+    // this run never writes it.
+    if (m_store && m_store->state() == platform::SaveState::NotLoaded) m_store->RetryLoad();
     platform::SceneObject* entry = m_scene->CreateObject("Launch");
     entry->AddComponent<Launch>();
     // The publisher layer starts beside the start-up sequence, before Launch's first frame.
@@ -91,6 +95,15 @@ void GameHost::RunSeconds(double seconds) {
     if (seconds <= 0) return;
     auto frames = static_cast<int64_t>(std::llround(seconds / m_options.dt));
     RunFrames(frames < 1 ? 1 : frames);
+}
+
+platform::SaveState GameHost::saveState() const {
+    return m_store ? m_store->state() : platform::SaveState::Saving;
+}
+
+bool GameHost::progressNotSaved() const {
+    const platform::SaveState state = saveState();
+    return state == platform::SaveState::ReadOnly || state == platform::SaveState::NotLoaded;
 }
 
 const std::string& GameHost::saveProblem() const {

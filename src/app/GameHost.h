@@ -47,9 +47,16 @@ public:
     void Quit();
     bool quitted() const { return m_quitted; }
 
-    // The save opened at construction: another process holds it, so this host must not run.
+    // The save opened at construction is held by another process or was written by a newer
+    // version of the game (saveState() tells which): this host must not run.
     bool saveRefused() const { return m_saveRefused; }
-    // A save problem worth showing (refusal, damaged file kept aside, unusable folder); or "".
+    // What the save file store made of the save; Saving with a memory store.
+    platform::SaveState saveState() const;
+    // The save could not be loaded or cannot be written: this run's progress is lost at quit.
+    // saveProblem() says why; the screen shows it.
+    bool progressNotSaved() const;
+    // A save problem worth showing (refusal, newer save, damaged file kept aside, progress not
+    // being saved); or "".
     const std::string& saveProblem() const;
     // The save file store in use; nullptr with memoryStore or when refused.
     platform::SqliteStore* saveStore() { return m_saveRefused ? nullptr : m_store.get(); }

@@ -25,9 +25,11 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
     GameHost host(options);
     if (host.saveRefused()) {
         err << "idle-factory: " << host.saveProblem() << "\n";
-        return 3;
+        return host.saveState() == platform::SaveState::TooNew ? kExitSaveTooNew : kExitSaveInUse;
     }
     host.Boot();
+    // Said once, first on the output: whatever the script does is not kept.
+    if (host.progressNotSaved()) out << "idle-factory: " << host.saveProblem() << "\n";
     Console console;
     ConsoleContext ctx{host, out};
     int code = 0;

@@ -74,6 +74,9 @@ std::string UsageText() {
         "errors)\n"
         "  --help               this text\n"
         "\n"
+        "Exit codes: 0 done, 1 content check failed, 2 bad option or script line, 3 the save is\n"
+        "in use by another game process, 4 the save was written by a newer version.\n"
+        "\n"
         "Console commands (headless scripts):\n";
     text += Console().HelpText();
     return text;

@@ -1,8 +1,6 @@
 #include "app/Simulator.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -26,69 +24,28 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SqliteStore.h"
 #include "shell/Launch.h"
 
 namespace game {
 namespace {
 
-// Copies a save's values into the memory store. SQLite leaves files beside a database it opens,
-// even read only, so it reads a copy of the save (and its journal) in a temporary folder.
+// Copies a save's values into the memory store, read through the save store without writing or
+// locking it.
 bool LoadSave(const std::string& dir, platform::KeyValueStore& store, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_regular_file(dir + "/save.db", ec)) {
-        error = "no save in " + dir;
+    platform::SqliteStore save(dir, platform::SqliteStore::Mode::ReadOnly);
+    if (save.state() != platform::SaveState::ReadOnly) {
+        error = save.problem();
         return false;
     }
-    const fs::path copy =
-        fs::temp_directory_path() / fmt::format("idle-factory-from-{}", ::getpid());
-    fs::create_directories(copy, ec);
-    for (const char* name : {"save.db", "save.db-wal"})
-        if (fs::exists(fs::path(dir) / name, ec))
-            fs::copy_file(fs::path(dir) / name, copy / name, fs::copy_options::overwrite_existing,
-                          ec);
-    struct Cleanup {
-        fs::path p;
-        ~Cleanup() {
-            std::error_code e;
-            fs::remove_all(p, e);
-        }
-    } cleanup{copy};
-    const std::string file = (copy / "save.db").string();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = "cannot open " + file + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return false;
+    for (const std::string& key : save.Keys()) {
+        if (auto i = save.GetInt(key))
+            store.SetInt(key, *i);
+        else if (auto f = save.GetFloat(key))
+            store.SetFloat(key, *f);
+        else if (const std::string* text = save.FindString(key))
+            store.SetString(key, *text);
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
-        error = file + " is not a save file: " + sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return false;
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!key) continue;
-        switch (sqlite3_column_int(stmt, 1)) {
-            case 0:
-                store.SetInt(key, sqlite3_column_int(stmt, 2));
-                break;
-            case 1:
-                store.SetFloat(key, static_cast<float>(sqlite3_column_double(stmt, 2)));
-                break;
-            case 2: {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-                store.SetString(key, text ? text : "");
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return true;
 }
 

@@ -336,3 +336,182 @@ TEST_F(StoreProcessTest, StoreCommands) {
     for (const char* line : bad) EXPECT_NE(console.Execute(ctx, line), "") << line;
     EXPECT_FALSE(platform::KeyValueStore::Current().HasKey("k"));
 }
+
+namespace {
+// Runs the game executable with the arguments to its end; standard output and error go to files.
+int RunGame(const std::vector<std::string>& args, const std::string& outFile,
+            const std::string& errFile) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        std::vector<std::string> all = {IF_GAME_EXE};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string RawExec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    char* err = nullptr;
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    std::string text = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close_v2(db);
+    return text;
+}
+}  // namespace
+
+TEST_F(StoreProcessTest, NewerSaveIsRefusedWithItsOwnExitCode) {
+    const std::string save = dir / "save.db";
+    ASSERT_EQ(RawExec(save,
+                      "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                      "value) WITHOUT ROWID;"
+                      "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                      "INSERT INTO meta VALUES ('schema_version', 2);"
+                      "INSERT INTO kv VALUES ('Gold', 2, '4992220'), ('Future', 3, x'01');"),
+              "");
+    const std::string before = ReadBytes(save);
+    const int code = RunGame({"--headless", "--seconds", "2", "--data-dir", dir.path()},
+                             dir / "out", dir / "err");
+    EXPECT_EQ(code, 4);
+    EXPECT_NE(ReadFile(dir / "err")
+                  .find("idle-factory: The save " + save +
+                        " was written by a newer version of idle-factory"),
+              std::string::npos)
+        << ReadFile(dir / "err");
+    EXPECT_EQ(ReadBytes(save), before);
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(save + side)) << side;
+    // Nothing of the game ran: no analytics, no damaged copy.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "save.db" || name == "save.db.lock" || name == "out" || name == "err")
+            << name;
+    }
+}
+
+TEST_F(StoreProcessTest, BlockedSaveIsNeverWrittenWhenItRecovers) {
+    {
+        GameProcess game(dir.path(), dir / "first.err");
+        ASSERT_TRUE(game.started());
+        ASSERT_TRUE(game.Write("cash 4992220\nwait 1\nquit\n"));
+        game.CloseInput();
+        ASSERT_TRUE(game.ReadUntil(""));
+        ASSERT_EQ(game.Wait(), 0);
+    }
+    ASSERT_EQ(FileRows(dir / "save.db").size() > 0, true);
+    const std::vector<std::string> before = FileRows(dir / "save.db");
+    std::filesystem::remove(dir / "save.db.lock");
+    std::filesystem::create_directory(dir / "save.db.lock");
+
+    GameProcess game(dir.path(), dir / "second.err");
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.Write("wait 1\nfmt 1000\n"));
+    ASSERT_TRUE(game.ReadUntil("1K")) << game.output() << ReadFile(dir / "second.err");
+    std::filesystem::remove(dir / "save.db.lock");
+    ASSERT_TRUE(game.Write("unlock 1\ncollect\nwait 1\nquit\n"));
+    game.CloseInput();
+    ASSERT_TRUE(game.ReadUntil(""));
+    const int status = game.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Said once, as the first line, and once in the log.
+    EXPECT_EQ(game.output().rfind("idle-factory: Progress is not being saved: cannot create the "
+                                  "lock file",
+                                  0),
+              0u)
+        << game.output();
+    const std::string err = ReadFile(dir / "second.err");
+    size_t said = 0;
+    for (size_t at = err.find("Progress is not being saved"); at != std::string::npos;
+         at = err.find("Progress is not being saved", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << err;
+    EXPECT_EQ(FileRows(dir / "save.db"), before);
+}
+
+TEST_F(StoreProcessTest, SimulatorReadsTheSaveThroughTheStoreWithoutTouchingIt) {
+    const std::string save = dir / "save.db";
+    ASSERT_EQ(RawExec(save,
+                      "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                      "value) WITHOUT ROWID;"
+                      "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                      "INSERT INTO meta VALUES ('schema_version', 1);"
+                      "INSERT INTO kv VALUES ('Gold', 2, 5000), ('Diamond', 2, '35');"),
+              "");
+    const std::string before = ReadBytes(save);
+    EXPECT_EQ(RunGame({"--simulate", "0.01", "--from", dir.path()}, dir / "out", dir / "err"), 0)
+        << ReadFile(dir / "err");
+    EXPECT_NE(ReadFile(dir / "err").find("key 'Gold' holds integer 5000"), std::string::npos)
+        << ReadFile(dir / "err");
+    EXPECT_EQ(ReadBytes(save), before);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "save.db" || name == "out" || name == "err") << name;
+    }
+
+    // A damaged or newer save is an error of the simulator, and stays as it is.
+    TempDir other;
+    const std::string garbage(700, 'x');
+    std::ofstream(other / "save.db") << garbage;
+    EXPECT_EQ(RunGame({"--simulate", "0.01", "--from", other.path()}, dir / "out", dir / "err"), 2);
+    EXPECT_NE(ReadFile(dir / "err").find("is damaged"), std::string::npos) << ReadFile(dir / "err");
+    EXPECT_EQ(ReadBytes(other / "save.db"), garbage);
+}
+
+TEST_F(StoreProcessTest, HostTellsTheScreenWhatBecameOfTheSave) {
+    game::HostOptions options;
+    options.headless = true;
+    options.dataDir = dir.path();
+    {
+        game::GameHost host(options);
+        EXPECT_EQ(host.saveState(), platform::SaveState::Saving);
+        EXPECT_FALSE(host.progressNotSaved());
+        EXPECT_EQ(host.saveProblem(), "");
+    }
+    // The lock path blocked: the save is read but never written.
+    std::filesystem::remove(dir / "save.db.lock");
+    std::filesystem::create_directory(dir / "save.db.lock");
+    {
+        game::GameHost host(options);
+        host.Boot();
+        EXPECT_FALSE(host.saveRefused());
+        EXPECT_EQ(host.saveState(), platform::SaveState::ReadOnly);
+        EXPECT_TRUE(host.progressNotSaved());
+        EXPECT_EQ(host.saveProblem().rfind("Progress is not being saved: ", 0), 0u)
+            << host.saveProblem();
+        game::LocalSave::SetInt("Grade", 9);
+        EXPECT_FALSE(host.CommitSave());
+        host.Quit();
+    }
+    for (const std::string& row : FileRows(dir / "save.db")) EXPECT_NE(row, "Grade=9");
+    std::filesystem::remove(dir / "save.db.lock");
+    // A newer save: refused, as a save in use is.
+    ASSERT_EQ(RawExec(dir / "save.db", "UPDATE meta SET value = 5 WHERE name = 'schema_version'"),
+              "");
+    game::GameHost host(options);
+    EXPECT_TRUE(host.saveRefused());
+    EXPECT_EQ(host.saveState(), platform::SaveState::TooNew);
+    EXPECT_FALSE(host.progressNotSaved());
+    EXPECT_NE(host.saveProblem().find("newer version"), std::string::npos) << host.saveProblem();
+}

@@ -3,15 +3,18 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -20,24 +23,27 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kBusyTimeoutMs = 50;
-constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-    "INSERT INTO meta (name, value) VALUES ('schema_version', 1);"
-    "COMMIT;";
+constexpr const char* kKvTable =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kMetaTable =
+    "CREATE TABLE meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 // Files SQLite keeps beside the database; they move with it.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+// Rows that do not fit their kind are named one by one up to this many, then counted.
+constexpr int kMaxRowWarnings = 10;
 
-// Errors that say nothing about the file itself: try again later, leave the file alone.
-bool IsTransient(int rc) {
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+// Only what says the file itself is not a database makes it damaged; everything else (locks,
+// permissions, a full disk, a journal that cannot be created) leaves the file alone.
+bool IsDamage(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
             return true;
         default:
             return false;
@@ -52,6 +58,51 @@ std::string Text(sqlite3_stmt* st, int col) {
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+uintmax_t SizeOf(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+// A key or value as a log line may show it: cut, with control bytes replaced.
+std::string Shown(std::string_view text) {
+    constexpr size_t kMax = 60;
+    std::string out;
+    for (char c : text.substr(0, kMax))
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
+// Table SQL compared case-blind, without quotes and with whitespace only between words.
+std::string Normalised(std::string_view sql) {
+    std::string out;
+    bool space = false;
+    for (char c : sql) {
+        if (c == '"' || c == '`') continue;
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            space = true;
+            continue;
+        }
+        const bool punct = c == '(' || c == ')' || c == ',';
+        if (space && !out.empty() && !punct && out.back() != '(' && out.back() != ',') out += ' ';
+        space = false;
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string UriPath(const std::string& path) {
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
+            out += static_cast<char>(c);
+        else
+            out += fmt::format("%{:02X}", c);
+    }
+    return out;
 }
 
 // A statement finalised when it goes out of scope (open-time queries only).
@@ -70,15 +121,56 @@ struct Query {
     }
 };
 
-struct Column {
-    std::string name;
-    int pk = 0;
-};
+bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    if (rc == SQLITE_OK) return true;
+    why = err ? err : sqlite3_errstr(rc);
+    sqlite3_free(err);
+    return false;
+}
+
+const char* KindName(sqlite3_int64 kind) {
+    switch (kind) {
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        case 2:
+            return "string";
+        default:
+            return "unknown";
+    }
+}
+
+const char* TypeName(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "integer";
+        case SQLITE_FLOAT:
+            return "real";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "blob";
+        default:
+            return "null";
+    }
+}
 }  // namespace
 
-SqliteStore::SqliteStore(std::string dir)
-    : m_dir(dir.empty() ? std::string(".") : std::move(dir)), m_path(m_dir + "/" + FileName) {
-    TryOpen();
+const SaveFormat& SaveFormat::Game() {
+    // Version 1 is the first format; upgrades from older files will be listed here.
+    static const SaveFormat format{SqliteStore::SchemaVersion, {}};
+    return format;
+}
+
+SqliteStore::SqliteStore(std::string dir, Mode mode, const SaveFormat& format)
+    : m_dir(dir.empty() ? std::string(".") : std::move(dir)),
+      m_path(m_dir + "/" + FileName),
+      m_mode(mode),
+      m_format(format) {
+    Open();
 }
 
 SqliteStore::~SqliteStore() {
@@ -90,56 +182,165 @@ SqliteStore::~SqliteStore() {
     }
 }
 
-void SqliteStore::SetProblem(std::string text) {
+void SqliteStore::NotSaving(SaveState state, const std::string& why) {
+    m_state = state;
+    std::string text = "Progress is not being saved: " + why;
+    text += state == SaveState::ReadOnly ? ". The game plays on from the save as it was read."
+                                         : ". The save was not loaded and is left as it is.";
+    if (text == m_problem) return;  // said once
     m_problem = std::move(text);
+    Log::Error("save: " + m_problem);
 }
 
-bool SqliteStore::TryOpen() {
-    if (m_refused) return false;
-    if (m_db) return true;
+void SqliteStore::Open() {
+    CloseDb();
+    m_state = SaveState::NotLoaded;
+    m_fileVersion = 0;
+    const bool writing = m_mode == Mode::ReadWrite;
+    // A read-only store reports its problems to its caller and logs nothing of its own.
+    auto fail = [&](const std::string& why) {
+        if (writing)
+            NotSaving(SaveState::NotLoaded, why);
+        else
+            m_problem = why;
+    };
     std::error_code ec;
-    fs::create_directories(m_dir, ec);
-    if (ec && !fs::is_directory(m_dir)) {
-        ReportFailure("cannot create the data folder " + m_dir + ": " + ec.message());
-        return false;
+    if (writing) fs::create_directories(m_dir, ec);
+    if (!fs::is_directory(m_dir, ec)) {
+        fail(writing ? "cannot create the data folder " + m_dir +
+                           (ec ? ": " + ec.message() : std::string())
+                     : "there is no folder " + m_dir);
+        return;
     }
-    if (!AcquireLock()) return false;
+    // Links above the data folder are the player's business; inside it nothing is followed.
+    const fs::path real = fs::canonical(m_dir, ec);
+    if (!ec) m_path = (real / FileName).string();
 
     std::string why;
-    OpenOutcome outcome = OpenFile(why);
+    if (!CheckLinks(why)) return fail(why);
+    // Without the lock (its file cannot be made) the save can still be read, never written.
+    std::string noLock;
+    if (writing && !AcquireLock(noLock) && m_state == SaveState::InUse) return;
+
+    Rows rows;
+    bool fresh = false;
+    sqlite3* rawReader = nullptr;
+    Outcome found = Inspect(rawReader, rows, fresh, why);
+    DbPtr reader(rawReader);
+    if (found == Outcome::TooNew) {
+        m_state = SaveState::TooNew;
+        m_problem = "The save " + m_path +
+                    " was written by a newer version of idle-factory (save format " +
+                    std::to_string(m_fileVersion) + "; this version reads up to " +
+                    std::to_string(m_format.version) +
+                    "). It was left as it is: update the game to play on.";
+        Log::Error("save: " + m_problem);
+        return;
+    }
+    if (found == Outcome::Unavailable) return fail("cannot read " + m_path + " (" + why + ")");
     std::string damagedWhy;
-    if (outcome == OpenOutcome::Damaged) {
-        CloseDb();
+    if (found == Outcome::Damaged) {
+        reader.reset();
+        if (!writing) return fail("the save " + m_path + " is damaged (" + why + ")");
+        if (!noLock.empty())
+            return fail("the save " + m_path + " is damaged (" + why + ") and " + noLock);
+        if (!MoveAside(why))
+            return fail("the save " + m_path + " is damaged (" + why +
+                        ") and cannot be moved aside");
         damagedWhy = why;
-        if (!MoveAside(why)) return false;
-        outcome = OpenFile(why);
-        if (outcome == OpenOutcome::Damaged) outcome = OpenOutcome::Unavailable;
+        fresh = true;
+        rows.clear();
+        m_fileVersion = 0;
+        found = Outcome::Ok;
     }
-    if (outcome != OpenOutcome::Ok) {
+
+    // Loads what was read, upgraded in memory when it is older, without writing the file.
+    auto loadReadOnly = [&](const std::string& cannotWrite) {
+        if (found == Outcome::Old && !UpgradeInMemory(reader.get(), rows, why))
+            return fail(cannotWrite + "; it cannot be upgraded from format " +
+                        std::to_string(m_fileVersion) + " (" + why + ")");
+        LoadRows(rows);
+        if (writing)
+            NotSaving(SaveState::ReadOnly, cannotWrite);
+        else
+            m_state = SaveState::ReadOnly;
+    };
+    if (!writing) {
+        if (fresh) return fail("there is no save in " + m_dir);
+        return loadReadOnly("");
+    }
+    if (!noLock.empty()) {
+        if (fresh) return fail(noLock);
+        return loadReadOnly(noLock);
+    }
+    if (OpenWritable(fresh, why) != Outcome::Ok) {
         CloseDb();
-        ReportFailure("cannot open " + m_path + ": " + why);
-        return false;
+        if (fresh) return fail("cannot create " + m_path + " (" + why + ")");
+        return loadReadOnly("the save " + m_path + " cannot be written (" + why + ")");
     }
-    if (m_cannotSave) {
-        m_cannotSave = false;
-        m_problem.clear();
+    reader.reset();
+    if (found == Outcome::Old) {
+        if (!Upgrade(m_db, why)) {
+            CloseDb();
+            return fail("cannot upgrade the save from format " + std::to_string(m_fileVersion) +
+                        " (" + why + ")");
+        }
+        rows.clear();
+        if (ReadChecked(m_db, rows, why) != Outcome::Ok) {
+            CloseDb();
+            return fail("cannot read the upgraded save (" + why + ")");
+        }
     }
+    if (!Prepare(why)) {
+        CloseDb();
+        return fail("cannot use " + m_path + " (" + why + ")");
+    }
+    LoadRows(rows);
+    m_state = SaveState::Saving;
+    m_problem.clear();
     if (!damagedWhy.empty())
-        SetProblem("The save file was damaged (" + damagedWhy + "). It was kept as " +
-                   m_damagedPath + " and a new save was started.");
-    if (!m_lastFailure.empty()) {
-        Log::Info("save: " + m_path + " is open again");
-        m_lastFailure.clear();
+        m_problem = "The save file was damaged (" + damagedWhy + "). It was kept as " +
+                    m_damagedPath + " and a new save was started.";
+}
+
+bool SqliteStore::RetryLoad() {
+    if (m_state != SaveState::NotLoaded || m_mode != Mode::ReadWrite) return false;
+    // Once the game has written to the blank store, loading would mix two games.
+    if (HasPending() || size() != 0) return false;
+    Open();
+    return m_state == SaveState::Saving || m_state == SaveState::ReadOnly;
+}
+
+bool SqliteStore::CheckLinks(std::string& why) const {
+    // A link (symbolic or hard) would let a game in another folder share the file beside this
+    // one, each behind its own lock, and SQLite would put the journal beside the link's target.
+    std::vector<std::string> names = {m_path, m_path + ".lock"};
+    for (const char* side : kSideFiles) names.push_back(m_path + side);
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            why = name + " is a symbolic link; the game uses only plain files in its data folder";
+            return false;
+        }
+        if (name == m_path && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+            why = name + " has other hard links; the game uses only plain files in its data folder";
+            return false;
+        }
+        if (name == m_path && !S_ISREG(st.st_mode)) {
+            why = name + " is not a file";
+            return false;
+        }
     }
     return true;
 }
 
-bool SqliteStore::AcquireLock() {
+bool SqliteStore::AcquireLock(std::string& why) {
     if (m_lockFd >= 0) return true;
     const std::string lockPath = m_path + ".lock";
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        ReportFailure("cannot create the lock file " + lockPath + ": " + std::strerror(errno));
+        why = "cannot create the lock file " + lockPath + ": " + std::strerror(errno);
         return false;
     }
     int rc = 0;
@@ -150,12 +351,12 @@ bool SqliteStore::AcquireLock() {
         const int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK) {
-            m_refused = true;
-            SetProblem("The save in " + m_dir + " is in use by another idle-factory process (" +
-                       lockPath + " is locked). Close that game first.");
+            m_state = SaveState::InUse;
+            m_problem = "The save in " + m_dir + " is in use by another idle-factory process (" +
+                        lockPath + " is locked). Close that game first.";
             Log::Error("save: " + m_problem);
         } else {
-            ReportFailure("cannot lock " + lockPath + ": " + std::strerror(err));
+            why = "cannot lock " + lockPath + ": " + std::strerror(err);
         }
         return false;
     }
@@ -163,143 +364,308 @@ bool SqliteStore::AcquireLock() {
     return true;
 }
 
-SqliteStore::OpenOutcome SqliteStore::OpenFile(std::string& why) {
-    int rc =
-        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
-        return IsTransient(rc) ? OpenOutcome::Unavailable : OpenOutcome::Damaged;
+SqliteStore::Outcome SqliteStore::Inspect(sqlite3*& reader, Rows& rows, bool& fresh,
+                                          std::string& why) {
+    if (!Exists(m_path)) {
+        fresh = true;
+        return Outcome::Ok;
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    // Until the checks pass, closing must not checkpoint or remove a -wal: a damaged save moves
-    // aside exactly as it was found.
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(m_db, "main") == 1) {
-        why = "the file cannot be written";
-        return OpenOutcome::Damaged;
+    const bool walData = SizeOf(m_path + "-wal") > 0;
+    const bool hotJournal = SizeOf(m_path + "-journal") > 0;
+    if (SizeOf(m_path) == 0 && !walData && !hotJournal) {
+        fresh = true;
+        return Outcome::Ok;
     }
-    return CheckAndLoad(why);
+    // Read-only and, when no journal holds changes, immutable: the file is only read, and no
+    // side file is created. A rollback journal left by a crash needs a writer to roll it back.
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
+    std::string name = UriPath(m_path);
+    if (hotJournal && m_lockFd >= 0) {
+        flags |= SQLITE_OPEN_READWRITE;
+    } else {
+        flags |= SQLITE_OPEN_READONLY;
+        name += walData || hotJournal ? "?mode=ro" : "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &reader, flags, nullptr);
+    auto failed = [&](int code) {
+        why = reader ? sqlite3_errmsg(reader) : sqlite3_errstr(code);
+        return IsDamage(code) ? Outcome::Damaged : Outcome::Unavailable;
+    };
+    if (rc != SQLITE_OK) return failed(rc);
+    sqlite3_busy_timeout(reader, kBusyTimeoutMs);
+
+    {
+        Query q(reader, "PRAGMA integrity_check");
+        rc = q.Next();
+        if (rc != SQLITE_ROW) return failed(rc);
+        const std::string result = Text(q.st, 0);
+        if (result != "ok") {
+            why = "integrity check failed: " + Shown(result);
+            return Outcome::Damaged;
+        }
+    }
+    // Tables (and their automatic indexes) only: a trigger or a view would run inside the
+    // game's own writes. Told after the version: a newer format may hold more.
+    bool any = false;
+    std::string extra;
+    {
+        Query q(reader, "SELECT type, name, sql IS NULL FROM sqlite_master");
+        while ((rc = q.Next()) == SQLITE_ROW) {
+            any = true;
+            const std::string type = Text(q.st, 0);
+            if (type == "table" || (type == "index" && sqlite3_column_int(q.st, 2) == 1)) continue;
+            if (extra.empty())
+                extra = "it holds a " + Shown(type) + " '" + Shown(Text(q.st, 1)) +
+                        "' besides the save's tables";
+        }
+        if (rc != SQLITE_DONE) return failed(rc);
+    }
+    if (!any) {
+        fresh = true;
+        return Outcome::Ok;
+    }
+    {
+        Query q(reader, "SELECT value, typeof(value) FROM meta WHERE name = 'schema_version'");
+        if (q.rc != SQLITE_OK) {
+            why = "not an idle-factory save (no meta table)";
+            return Outcome::Damaged;
+        }
+        rc = q.Next();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(rc);
+        if (rc == SQLITE_DONE || Text(q.st, 1) != "integer") {
+            why = "no schema version";
+            return Outcome::Damaged;
+        }
+        const sqlite3_int64 version = sqlite3_column_int64(q.st, 0);
+        if (version > m_format.version) {
+            m_fileVersion =
+                static_cast<int>(std::min<sqlite3_int64>(version, std::numeric_limits<int>::max()));
+            return Outcome::TooNew;
+        }
+        // The oldest version there is a step from; older files cannot be read.
+        sqlite3_int64 oldest = m_format.version;
+        for (const SaveMigration& m : m_format.migrations)
+            oldest = std::min<sqlite3_int64>(oldest, m.from);
+        if (version < oldest) {
+            why = "schema version " + std::to_string(version) +
+                  " is older than any this game can read";
+            return Outcome::Damaged;
+        }
+        m_fileVersion = static_cast<int>(version);
+    }
+    if (!extra.empty()) {
+        why = extra;
+        return Outcome::Damaged;
+    }
+    if (m_fileVersion < m_format.version) {
+        for (int v = m_fileVersion; v < m_format.version; ++v) {
+            bool found = false;
+            for (const SaveMigration& m : m_format.migrations) found = found || m.from == v;
+            if (!found) {
+                why = "there is no step from schema version " + std::to_string(v);
+                return Outcome::Damaged;
+            }
+        }
+        return Outcome::Old;
+    }
+    return ReadChecked(reader, rows, why);
 }
 
-SqliteStore::OpenOutcome SqliteStore::CheckAndLoad(std::string& why) {
-    auto failed = [&](int rc) {
-        why = sqlite3_errmsg(m_db);
-        return IsTransient(rc) ? OpenOutcome::Unavailable : OpenOutcome::Damaged;
-    };
-
-    // Read-only checks first: a file that turns out damaged is kept exactly as it was.
+SqliteStore::Outcome SqliteStore::ReadChecked(sqlite3* db, Rows& rows, std::string& why) {
+    int rc = SQLITE_OK;
     {
-        Query q(m_db, "PRAGMA integrity_check");
-        std::string result;
-        int rc = q.Next();
-        if (rc != SQLITE_ROW) return failed(rc);
-        result = Text(q.st, 0);
-        if (result != "ok") {
-            why = "integrity check failed: " + result;
-            return OpenOutcome::Damaged;
-        }
-    }
-
-    std::vector<std::string> tables;
-    {
-        Query q(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
-        int rc;
-        while ((rc = q.Next()) == SQLITE_ROW) tables.push_back(Text(q.st, 0));
-        if (rc != SQLITE_DONE) return failed(rc);
-    }
-    const bool fresh = tables.empty();
-    if (!fresh) {
-        auto columns = [&](const char* sql, std::vector<Column>& out) {
-            Query q(m_db, sql);
-            int rc;
-            while ((rc = q.Next()) == SQLITE_ROW)
-                out.push_back({Text(q.st, 1), sqlite3_column_int(q.st, 5)});
-            return rc;
-        };
-        std::vector<Column> kv, meta;
-        int rc = columns("PRAGMA table_info(kv)", kv);
-        if (rc != SQLITE_DONE) return failed(rc);
-        rc = columns("PRAGMA table_info(meta)", meta);
-        if (rc != SQLITE_DONE) return failed(rc);
-        const bool kvOk = kv.size() == 3 && kv[0].name == "key" && kv[0].pk == 1 &&
-                          kv[1].name == "kind" && kv[1].pk == 0 && kv[2].name == "value" &&
-                          kv[2].pk == 0;
-        const bool metaOk = meta.size() == 2 && meta[0].name == "name" && meta[0].pk == 1 &&
-                            meta[1].name == "value";
-        if (!kvOk || !metaOk) {
-            why = "not an idle-factory save (tables kv and meta missing or different)";
-            return OpenOutcome::Damaged;
-        }
-        Query v(m_db, "SELECT value FROM meta WHERE name = 'schema_version'");
-        rc = v.Next();
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(rc);
-        const std::string version = rc == SQLITE_ROW ? Text(v.st, 0) : std::string("none");
-        if (version != std::to_string(SchemaVersion)) {
-            why = "schema version " + version + ", expected " + std::to_string(SchemaVersion);
-            return OpenOutcome::Damaged;
-        }
-    }
-
-    // Every row is checked before any is used.
-    std::vector<std::pair<std::string, Value>> rows;
-    if (!fresh) {
-        Query q(m_db, "SELECT key, kind, value FROM kv");
-        int rc;
+        // Exactly the two tables, as the format creates them.
+        Query q(db, "SELECT type, name, sql FROM sqlite_master");
+        int tables = 0;
         while ((rc = q.Next()) == SQLITE_ROW) {
-            std::string key = Text(q.st, 0);
-            const int type = sqlite3_column_type(q.st, 2);
-            const sqlite3_int64 kind =
-                sqlite3_column_type(q.st, 1) == SQLITE_INTEGER ? sqlite3_column_int64(q.st, 1) : -1;
-            if (kind == static_cast<int>(ValueKind::Int) && type == SQLITE_INTEGER) {
-                const sqlite3_int64 v = sqlite3_column_int64(q.st, 2);
-                if (v >= std::numeric_limits<int32_t>::min() &&
-                    v <= std::numeric_limits<int32_t>::max()) {
-                    rows.emplace_back(std::move(key), Value(static_cast<int32_t>(v)));
-                    continue;
-                }
-            } else if (kind == static_cast<int>(ValueKind::Float) &&
-                       (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
-                // SQLite stores a NaN as NULL.
-                const float v = type == SQLITE_NULL
-                                    ? std::numeric_limits<float>::quiet_NaN()
-                                    : static_cast<float>(sqlite3_column_double(q.st, 2));
-                rows.emplace_back(std::move(key), Value(v));
-                continue;
-            } else if (kind == static_cast<int>(ValueKind::String) && type == SQLITE_TEXT) {
-                rows.emplace_back(std::move(key), Value(Text(q.st, 2)));
+            const std::string type = Text(q.st, 0);
+            const std::string name = Text(q.st, 1);
+            const char* expected = type != "table"  ? nullptr
+                                   : name == "kv"   ? kKvTable
+                                   : name == "meta" ? kMetaTable
+                                                    : nullptr;
+            if (!expected) {
+                why = "it holds a " + Shown(type) + " '" + Shown(name) +
+                      "' besides the save's tables";
+                return Outcome::Damaged;
+            }
+            if (Normalised(Text(q.st, 2)) != Normalised(expected)) {
+                why = "table " + name + " is not the save format's (" + Shown(Text(q.st, 2)) + ")";
+                return Outcome::Damaged;
+            }
+            ++tables;
+        }
+        if (rc != SQLITE_DONE) {
+            why = sqlite3_errmsg(db);
+            return IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable;
+        }
+        if (tables != 2) {
+            why = "not an idle-factory save (tables kv and meta missing)";
+            return Outcome::Damaged;
+        }
+    }
+
+    // A row that does not fit its kind reads as absent; the rest of the save is kept.
+    Query q(db, "SELECT key, kind, value FROM kv");
+    int misfits = 0;
+    while ((rc = q.Next()) == SQLITE_ROW) {
+        std::string key = Text(q.st, 0);
+        const int type = sqlite3_column_type(q.st, 2);
+        const sqlite3_int64 kind =
+            sqlite3_column_type(q.st, 1) == SQLITE_INTEGER ? sqlite3_column_int64(q.st, 1) : -1;
+        if (kind == static_cast<int>(ValueKind::Int) && type == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(q.st, 2);
+            if (v >= std::numeric_limits<int32_t>::min() &&
+                v <= std::numeric_limits<int32_t>::max()) {
+                rows.emplace_back(std::move(key), Value{static_cast<int32_t>(v)});
                 continue;
             }
-            why = kind < 0 || kind > 2
-                      ? "key '" + key + "' has an unknown kind " + Text(q.st, 1)
-                      : "key '" + key + "' holds a value that does not fit its kind " +
-                            std::to_string(kind);
-            return OpenOutcome::Damaged;
+        } else if (kind == static_cast<int>(ValueKind::Float) &&
+                   (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
+            // SQLite stores a NaN as NULL.
+            const float v = type == SQLITE_NULL
+                                ? std::numeric_limits<float>::quiet_NaN()
+                                : static_cast<float>(sqlite3_column_double(q.st, 2));
+            rows.emplace_back(std::move(key), Value{}).second.emplace<float>(v);
+            continue;
+        } else if (kind == static_cast<int>(ValueKind::String) && type == SQLITE_TEXT) {
+            rows.emplace_back(std::move(key), Value{}).second.emplace<std::string>(Text(q.st, 2));
+            continue;
         }
-        if (rc != SQLITE_DONE) return failed(rc);
+        if (++misfits <= kMaxRowWarnings)
+            Log::Warning("save: key '" + Shown(key) + "' holds " + TypeName(type) + " " +
+                         Shown(Text(q.st, 2)) + ", which is not a value of its kind " +
+                         Shown(Text(q.st, 1)) + " (" + KindName(kind) + "); it reads as absent");
     }
+    if (misfits > kMaxRowWarnings)
+        Log::Warning("save: " + std::to_string(misfits - kMaxRowWarnings) +
+                     " more keys hold values that do not fit their kind; they read as absent");
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable;
+    }
+    return Outcome::Ok;
+}
 
+bool SqliteStore::Upgrade(sqlite3* db, std::string& why) {
+    const bool inMemory = db != m_db;
+    if (!inMemory) {
+        // The file as it was, for whoever needs to go back to it.
+        const std::string base = m_path + ".version-" + std::to_string(m_fileVersion);
+        std::string target = base;
+        for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
+        Query copy(db, "VACUUM INTO ?1");
+        sqlite3_bind_text(copy.st, 1, target.c_str(), -1, SQLITE_TRANSIENT);
+        if (copy.Next() != SQLITE_DONE) {
+            why = "cannot copy it to " + target + ": " + sqlite3_errmsg(db);
+            return false;
+        }
+        m_upgradeCopy = target;
+    }
+    if (!Exec(db, "BEGIN IMMEDIATE", why)) return false;
+    bool ok = true;
+    for (int v = m_fileVersion; ok && v < m_format.version; ++v) {
+        for (const SaveMigration& m : m_format.migrations) {
+            if (m.from != v) continue;
+            ok = m.apply(db, why);
+            if (!ok && why.empty()) why = "the step from format " + std::to_string(v) + " failed";
+            break;
+        }
+    }
+    if (ok)
+        ok = Exec(db,
+                  "UPDATE meta SET value = " + std::to_string(m_format.version) +
+                      " WHERE name = 'schema_version'",
+                  why);
+    if (ok) {
+        Rows check;
+        ok = ReadChecked(db, check, why) == Outcome::Ok;
+        if (!ok) why = "the upgraded file is not the save format: " + why;
+    }
+    if (ok) ok = Exec(db, "COMMIT", why);
+    if (!ok) {
+        std::string ignored;
+        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK", ignored);
+        return false;
+    }
+    if (!inMemory)
+        Log::Info("save: " + m_path + " upgraded from format " + std::to_string(m_fileVersion) +
+                  " to " + std::to_string(m_format.version) + "; the old file is kept as " +
+                  m_upgradeCopy);
+    return true;
+}
+
+bool SqliteStore::UpgradeInMemory(sqlite3* reader, Rows& rows, std::string& why) {
+    sqlite3* raw = nullptr;
+    if (!reader || sqlite3_open(":memory:", &raw) != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        why = "out of memory";
+        return false;
+    }
+    DbPtr copy(raw);
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", reader, "main");
+    if (!backup || sqlite3_backup_step(backup, -1) != SQLITE_DONE) {
+        why = sqlite3_errmsg(raw);
+        sqlite3_backup_finish(backup);
+        return false;
+    }
+    sqlite3_backup_finish(backup);
+    if (!Upgrade(raw, why)) return false;
+    rows.clear();
+    return ReadChecked(raw, rows, why) == Outcome::Ok;
+}
+
+void SqliteStore::LoadRows(Rows& rows) {
+    for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
+    rows.clear();
+}
+
+SqliteStore::Outcome SqliteStore::OpenWritable(bool fresh, std::string& why) {
+    int rc =
+        sqlite3_open_v2(m_path.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK) {
+        why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        return Outcome::Unavailable;
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        why = "the file is read-only";
+        return Outcome::Unavailable;
+    }
     {
         Query q(m_db, "PRAGMA journal_mode = WAL");
-        int rc = q.Next();
-        if (rc != SQLITE_ROW) return failed(rc);
-        if (Text(q.st, 0) != "wal") Log::Warning("save: " + m_path + " runs without a WAL journal");
-    }
-    if (!Exec("PRAGMA synchronous = NORMAL", why)) return OpenOutcome::Unavailable;
-    if (fresh) {
-        char* err = nullptr;
-        int rc = sqlite3_exec(m_db, kCreateSchema, nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) {
-            why = std::string("cannot create the tables: ") + (err ? err : sqlite3_errstr(rc));
-            sqlite3_free(err);
-            if (!sqlite3_get_autocommit(m_db))
-                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return OpenOutcome::Unavailable;
+        rc = q.Next();
+        if (rc != SQLITE_ROW) {
+            why = sqlite3_errmsg(m_db);
+            return Outcome::Unavailable;
+        }
+        if (Text(q.st, 0) != "wal") {
+            Log::Warning("save: " + m_path + " runs without a WAL journal");
+            // Its rollback journal must be creatable, or no commit would ever succeed.
+            if (!fresh && !Exec(m_db,
+                                "BEGIN IMMEDIATE; UPDATE meta SET value = value WHERE name = "
+                                "'schema_version'; ROLLBACK",
+                                why)) {
+                std::string ignored;
+                if (!sqlite3_get_autocommit(m_db)) Exec(m_db, "ROLLBACK", ignored);
+                return Outcome::Unavailable;
+            }
         }
     }
-    if (!Prepare(why)) return OpenOutcome::Unavailable;
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
-    return OpenOutcome::Ok;
+    if (!Exec(m_db, "PRAGMA synchronous = NORMAL", why)) return Outcome::Unavailable;
+    if (fresh) {
+        const std::string create = std::string("BEGIN;") + kKvTable + ";" + kMetaTable +
+                                   ";INSERT INTO meta (name, value) VALUES ('schema_version', " +
+                                   std::to_string(m_format.version) + ");COMMIT;";
+        if (!Exec(m_db, create, why)) {
+            why = "cannot create the tables: " + why;
+            std::string ignored;
+            if (!sqlite3_get_autocommit(m_db)) Exec(m_db, "ROLLBACK", ignored);
+            return Outcome::Unavailable;
+        }
+    }
+    return Outcome::Ok;
 }
 
 bool SqliteStore::Prepare(std::string& why) {
@@ -325,26 +691,15 @@ bool SqliteStore::Prepare(std::string& why) {
     return true;
 }
 
-bool SqliteStore::Exec(const char* sql, std::string& why) {
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    why = sqlite3_errmsg(m_db);
-    return false;
-}
-
 bool SqliteStore::MoveAside(const std::string& why) {
-    if (!Exists(m_path)) {
-        // Nothing there to keep: the file could not be created.
-        ReportFailure("cannot create " + m_path + ": " + why);
-        return false;
-    }
     const std::string base =
         m_path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
     for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
 
     if (std::rename(m_path.c_str(), target.c_str()) != 0) {
-        ReportFailure("the save " + m_path + " is damaged (" + why +
-                      ") and cannot be moved aside: " + std::strerror(errno));
+        Log::Error("save: the save " + m_path + " is damaged (" + why +
+                   ") and cannot be moved aside: " + std::strerror(errno));
         return false;
     }
     for (const char* side : kSideFiles) {
@@ -358,8 +713,8 @@ bool SqliteStore::MoveAside(const std::string& why) {
                 std::rename((target + moved).c_str(), (m_path + moved).c_str());
             }
             std::rename(target.c_str(), m_path.c_str());
-            ReportFailure("the save " + m_path + " is damaged (" + why +
-                          ") and cannot be moved aside (" + from + ": " + err + ")");
+            Log::Error("save: the save " + m_path + " is damaged (" + why +
+                       ") and cannot be moved aside (" + from + ": " + err + ")");
             return false;
         }
     }
@@ -383,16 +738,12 @@ void SqliteStore::ReportFailure(const std::string& why) {
     m_lastFailure = why;
     Log::Error("save: " + why + " (" + std::to_string(PendingCount()) +
                " changes kept in memory; retrying at the next frame)");
-    if (!m_db && !m_refused) {
-        SetProblem("The game cannot save: " + why);
-        m_cannotSave = true;
-    }
 }
 
 bool SqliteStore::Commit() {
     if (!HasPending()) return true;
-    if (m_refused) return false;
-    if (!m_db && !TryOpen()) return false;
+    // A save that was not loaded (or cannot be written) is never written over.
+    if (m_state != SaveState::Saving || !m_db) return false;
 
     std::string why;
     auto step = [&](sqlite3_stmt* st) {
