@@ -1,5 +1,7 @@
 #include "app/GameHost.h"
 
+#include "app/SaveTransfer.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -49,6 +51,8 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
         } else {
             platform::KeyValueStore::Install(m_store);
             m_commitId = m_driver.AddEndOfFrame([this] { m_store->Commit(); });
+            m_backups = std::make_unique<HostBackups>();
+            m_backups->Start(*m_store);
         }
     }
     if (m_options.seed) platform::Random::Seed(*m_options.seed);
@@ -85,6 +89,7 @@ void GameHost::Frame() {
     // The fake wall clock follows the frames; `clock +S` jumps it.
     if (m_fakeClock) m_fakeClock->Advance(m_options.dt);
     m_driver.Tick(*m_scene, m_options.dt, m_hostTime);
+    if (m_backups) m_backups->Advance(*m_store, m_options.dt);
 }
 
 void GameHost::RunFrames(int64_t count) {
@@ -108,7 +113,13 @@ bool GameHost::progressNotSaved() const {
 
 const std::string& GameHost::saveProblem() const {
     static const std::string none;
+    if (m_backups && !m_backups->note().empty()) return m_backups->note();
     return m_store ? m_store->problem() : none;
+}
+
+const std::string& GameHost::restoredBackup() const {
+    static const std::string none;
+    return m_backups ? m_backups->restored() : none;
 }
 
 bool GameHost::CommitSave() {

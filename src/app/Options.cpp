@@ -47,6 +47,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (auto* s = need(i, a)) cl.host.dataDir = *s;
         } else if (a == "--content") {
             if (auto* s = need(i, a)) cl.host.contentDir = *s;
+        } else if (a == "--export-save") {
+            if (auto* s = need(i, a)) cl.exportSave = *s;
+        } else if (a == "--import-save") {
+            if (auto* s = need(i, a)) cl.importSave = *s;
+        } else if (a == "--restore-backup") {
+            long long n = 1;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 &&
+                (!ParseInt(args[++i], n) || n < 1 || n > 1000))
+                cl.error = "--restore-backup takes the number of a backup, 1 the newest";
+            cl.restoreBackup = static_cast<int>(n);
         } else if (a == "--log") {
             if (auto* s = need(i, a)) cl.host.logFile = *s;
         } else {
@@ -70,12 +80,21 @@ std::string UsageText() {
         "  --data-dir DIR       folder of the save (default $XDG_DATA_HOME/idle-factory)\n"
         "  --content DIR        content root (default: installed or source content)\n"
         "  --log FILE           also append the log to FILE\n"
+        "  --export-save FILE   write the save as JSON to FILE ('-' standard output) and exit\n"
+        "  --import-save FILE   check a JSON save and, when every key is right, replace the\n"
+        "                       save with it (the save before is backed up first) and exit\n"
+        "  --restore-backup [N] bring back the N-th newest backup (default 1, the newest) and\n"
+        "                       exit; the save before is backed up first\n"
         "  --check-content      check the balance tables of the content root and exit (1 on "
         "errors)\n"
         "  --help               this text\n"
         "\n"
-        "Exit codes: 0 done, 1 content check failed, 2 bad option or script line, 3 the save is\n"
-        "in use by another game process, 4 the save was written by a newer version.\n"
+        "Backups: backups/ in the data folder holds the newest 5 copies of the save, made at\n"
+        "every start and after each hour of play; a damaged save brings back the newest good one.\n"
+        "\n"
+        "Exit codes: 0 done, 1 content check failed or a save file refused (nothing changed),\n"
+        "2 bad option or script line, 3 the save is in use by another game process, 4 the save\n"
+        "was written by a newer version.\n"
         "\n"
         "Console commands (headless scripts):\n";
     text += Console().HelpText();
