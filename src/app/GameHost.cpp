@@ -1,10 +1,9 @@
 #include "app/GameHost.h"
 
-#include "app/SaveTransfer.h"
-
 #include <cmath>
 #include <filesystem>
 
+#include "app/SaveTransfer.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

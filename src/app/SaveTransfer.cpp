@@ -170,7 +170,9 @@ void LoadTable(CacheMap<T, int>& map) {
     if (map.size() == 0) RefDataMgr::Instance().LoadGeneric(map);
 }
 
-void LoadTables() {
+}  // namespace
+
+void LoadSaveTables() {
     LoadTable(RefFloor::cacheMap);
     LoadTable(RefWorld::cacheMap);
     LoadTable(RefUpgrade::cacheMap);
@@ -181,6 +183,8 @@ void LoadTables() {
     LoadTable(RefAchievement::cacheMap);
     LoadTable(RefTask::cacheMap);
 }
+
+namespace {
 
 std::string DataDirOf(const HostOptions& options) {
     return options.dataDir.empty() ? platform::DataDir::Default() : options.dataDir;
@@ -661,7 +665,7 @@ int RunImportSave(const HostOptions& options, const std::string& file, std::ostr
     platform::Resources::SetRoot(FindContentRoot(options.contentDir));
     // The tables give the keys and ranges; their loading lines are noise here, problems are not.
     platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
-    LoadTables();
+    LoadSaveTables();
     platform::Log::SetMinStderrLevel(platform::LogLevel::Info);
     const SaveSchema schema = SaveSchema::FromTables();
     SaveBackup::Rows rows;

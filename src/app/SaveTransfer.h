@@ -42,6 +42,9 @@ private:
     std::map<std::string, Rule, std::less<>> m_rules;
 };
 
+// Loads the tables SaveSchema::FromTables reads (those not loaded yet) from the content root.
+void LoadSaveTables();
+
 // The export file: {"format": "idle-factory save", "schema_version": N,
 // "keys": [{"key": K, "kind": "int"|"float"|"string", "value": V}, ...]} sorted by key.
 std::string ExportSaveText(const platform::KeyValueStore& store, int schemaVersion);

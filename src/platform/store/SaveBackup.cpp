@@ -220,8 +220,9 @@ std::string SaveBackup::Make(const std::string& dataDir, double unixSeconds, std
     return target;
 }
 
-bool SaveBackup::Read(const std::string& path, Rows& rows, std::string& why) {
-    rows.clear();
+bool SaveBackup::Read(const std::string& path, Rows& out, std::string& why) {
+    out.clear();
+    Rows rows;
     std::error_code ec;
     const auto status = fs::symlink_status(path, ec);
     if (ec || !fs::is_regular_file(status)) {
@@ -302,6 +303,7 @@ bool SaveBackup::Read(const std::string& path, Rows& rows, std::string& why) {
         rows.emplace_back(std::move(key), std::move(value));
     }
     if (rc != SQLITE_DONE) return failed("cannot read its values");
+    out = std::move(rows);
     return true;
 }
 
