@@ -68,4 +68,25 @@ void BM_StoreCommitNothingPending(benchmark::State& state) {
     platform::Log::SetStderr(true);
 }
 BENCHMARK(BM_StoreCommitNothingPending);
+
+// Start-up: opening a save of 1000 keys (read-only checks, then the writable connection).
+void BM_StoreOpen(benchmark::State& state) {
+    platform::Log::SetStderr(false);
+    TempSave temp;
+    {
+        platform::SqliteStore store(temp.dir);
+        for (int i = 0; i < 1000; ++i) {
+            if (i % 3 == 0) store.SetInt("int" + std::to_string(i), i);
+            if (i % 3 == 1) store.SetFloat("float" + std::to_string(i), i * 0.5f);
+            if (i % 3 == 2) store.SetString("text" + std::to_string(i), std::to_string(i * 1e9));
+        }
+        store.Commit();
+    }
+    for (auto _ : state) {
+        platform::SqliteStore store(temp.dir);
+        if (store.size() != 1000) state.SkipWithError("save not loaded");
+    }
+    platform::Log::SetStderr(true);
+}
+BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
 }  // namespace
