@@ -519,3 +519,24 @@ TEST_F(SaveTransferTest, KillDuringBackupLeavesSaveAndBackupsIntact) {
     EXPECT_GE(SaveBackup::List(dir.path()).size(), 2u);
     EXPECT_LE(SaveBackup::List(dir.path()).size(), SaveBackup::Keep);
 }
+
+// Every key a game writes in play is one the import accepts as the game wrote it.
+TEST_F(SaveTransferTest, EveryKeyOfAPlayedGameImportsBack) {
+    ASSERT_EQ(Run({},
+                  "wait 2\ncash 1000000000000\ndiamonds 100000\nunlockall\nupgrade 1 24\n"
+                  "research 1\nhire\nceo 1\nboost 1\ncollect\nnext\nmission 0\nspin\nshop 2\n"
+                  "wait 60\nclock +7200\nfocus lost\nfocus gained\nwait 10\nprestige 1\n"
+                  "ad finish\nwait 5\n"),
+              0)
+        << err;
+    ASSERT_EQ(Run({"--export-save", dir / "save.json"}), 0) << err;
+    const std::string text = ReadFile(dir / "save.json");
+    // The play reached the keys of floors, research, CEOs, boosts, missions and prestige.
+    for (const char* key :
+         {"\"FLOOR_LEVEL_1_1\"", "\"FLOOR_PRESTIGE_LEVEL_1_1\"", "\"1_UpgradeLv\"",
+          "\"HireCEOCount\"", "\"BoostTotalTime_", "\"MissionDataID_0\"", "\"OfflineDate\""})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    ASSERT_EQ(Run({"--import-save", dir / "save.json"}), 0) << err;
+    ASSERT_EQ(Run({"--export-save", "-"}), 0) << err;
+    EXPECT_EQ(out, text);
+}
