@@ -728,7 +728,9 @@ int RunRestoreBackup(const HostOptions& options, int n, std::ostream& out, std::
 
 void HostBackups::Start(SqliteStore& store) {
     m_playSinceBackup = 0.0;
-    if (!store.savesProgress()) return;
+    // A save loaded only on the host's second try is copied after the first frame.
+    m_started = store.savesProgress();
+    if (!m_started) return;
     if (!store.damagedPath().empty() && store.size() == 0) {
         std::vector<std::string> skipped;
         if (auto good = SaveBackup::NewestGood(store.dir(), &skipped)) {
@@ -757,6 +759,10 @@ void HostBackups::Start(SqliteStore& store) {
 
 void HostBackups::Advance(SqliteStore& store, double seconds) {
     if (!store.savesProgress()) return;
+    if (!m_started) {
+        Start(store);
+        return;
+    }
     m_playSinceBackup += seconds;
     if (m_playSinceBackup < SaveBackup::PlaySecondsBetween) return;
     m_playSinceBackup = 0.0;

@@ -84,6 +84,7 @@ private:
     void Make(platform::SqliteStore& store);
 
     double m_playSinceBackup = 0.0;
+    bool m_started = false;  // the start's backup (or restore) was done
     std::string m_note;
     std::string m_restored;
 };
