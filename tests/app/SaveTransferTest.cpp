@@ -540,3 +540,69 @@ TEST_F(SaveTransferTest, EveryKeyOfAPlayedGameImportsBack) {
     ASSERT_EQ(Run({"--export-save", "-"}), 0) << err;
     EXPECT_EQ(out, text);
 }
+
+// An import killed at random moments (backing up the large save, or replacing it): the save is
+// whole afterwards and holds either everything it held or exactly the imported keys.
+TEST_F(SaveTransferTest, KillDuringImportLeavesTheOldOrTheNewSave) {
+    {
+        SqliteStore store(dir.path());
+        for (int i = 0; i < 1500; ++i)
+            store.SetString(fmt::format("Big{:05}", i),
+                            std::string(8000, static_cast<char>('a' + i % 26)));
+        ASSERT_TRUE(store.Commit());
+    }
+    WriteFile(dir / "new.json", R"({"schema_version":1,"keys":[)"
+                                R"({"key":"Gold","kind":"string","value":"777"},)"
+                                R"({"key":"Grade","kind":"int","value":4}]})");
+    const std::vector<std::string> args = {"--data-dir", dir.path(), "--import-save",
+                                           dir / "new.json"};
+    // Restores the large save between rounds.
+    const std::string original = dir / "original.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((dir / "save.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, ("VACUUM INTO '" + original + "'").c_str(), nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close_v2(db);
+    }
+    auto reset = [&] {
+        std::error_code ec;
+        for (const char* side : {"", "-wal", "-shm"})
+            fs::remove(dir / ("save.db" + std::string(side)), ec);
+        fs::copy_file(original, dir / "save.db");
+    };
+    const auto t0 = Clock::now();
+    {
+        Game game(args, dir / "o.txt", dir / "e.txt");
+        ASSERT_EQ(ExitCode(game.Wait()), 0) << ReadFile(dir / "e.txt");
+    }
+    const auto full = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0);
+    std::mt19937 random(1224);
+    int oldSaves = 0, newSaves = 0;
+    for (int round = 0; round < 40 && (round < 12 || oldSaves == 0 || newSaves == 0); ++round) {
+        reset();
+        Game game(args, dir / "o.txt", dir / "e.txt");
+        std::uniform_int_distribution<long> at(0, full.count() * 3 / 2);
+        std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
+        game.Kill();
+        SqliteStore store(dir.path(), SqliteStore::Mode::ReadOnly);
+        ASSERT_EQ(store.state(), platform::SaveState::ReadOnly) << store.problem();
+        if (store.size() == 1500u && store.HasKey("Big01499") && !store.HasKey("Gold")) {
+            ++oldSaves;
+        } else {
+            ASSERT_EQ(store.Keys(), (std::vector<std::string>{"Gold", "Grade"}));
+            EXPECT_EQ(store.GetString("Gold"), "777");
+            ++newSaves;
+        }
+        for (const auto& f : SaveBackup::List(dir.path())) {
+            SaveBackup::Rows rows;
+            std::string why;
+            ASSERT_TRUE(SaveBackup::Read(f.path, rows, why)) << f.name << ": " << why;
+            EXPECT_EQ(rows.size(), 1500u);
+        }
+    }
+    EXPECT_GT(oldSaves, 0);
+    EXPECT_GT(newSaves, 0);
+}
