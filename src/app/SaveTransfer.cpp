@@ -631,16 +631,35 @@ bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::
 
 int RunExportSave(const HostOptions& options, const std::string& file, std::ostream& out,
                   std::ostream& err) {
-    SqliteStore store(DataDirOf(options), SqliteStore::Mode::ReadOnly);
-    if (store.refused()) {
-        err << "idle-factory: " << store.problem() << "\n";
-        return RefusedCode(store);
+    const std::string dir = DataDirOf(options);
+    // Read without locking, so that a running game can be exported too.
+    auto store = std::make_unique<SqliteStore>(dir, SqliteStore::Mode::ReadOnly);
+    // A game killed mid-write leaves a journal (-wal, or -journal without WAL) that only a
+    // writer can recover: then the save is opened as the game opens it (when no game holds it).
+    auto journal = [&](const char* side) {
+        std::error_code ec;
+        const uintmax_t size = fs::file_size(dir + "/" + SqliteStore::FileName + side, ec);
+        return !ec && size > 0;
+    };
+    if (store->state() == platform::SaveState::NotLoaded &&
+        (journal("-wal") || journal("-journal"))) {
+        store.reset();
+        store = std::make_unique<SqliteStore>(dir);
+        if (!store->damagedPath().empty()) {
+            err << "idle-factory: nothing was exported: " << store->problem() << "\n";
+            return 1;
+        }
     }
-    if (store.state() != platform::SaveState::ReadOnly) {
-        err << "idle-factory: cannot export the save: " << store.problem() << "\n";
+    if (store->refused()) {
+        err << "idle-factory: " << store->problem() << "\n";
+        return RefusedCode(*store);
+    }
+    if (store->state() != platform::SaveState::ReadOnly &&
+        store->state() != platform::SaveState::Saving) {
+        err << "idle-factory: cannot export the save: " << store->problem() << "\n";
         return 1;
     }
-    const std::string text = ExportSaveText(store, platform::SaveFormat::Game().version);
+    const std::string text = ExportSaveText(*store, platform::SaveFormat::Game().version);
     if (file == "-") {
         out << text;
         return 0;
@@ -650,7 +669,7 @@ int RunExportSave(const HostOptions& options, const std::string& file, std::ostr
         err << "idle-factory: " << why << "\n";
         return 1;
     }
-    out << "idle-factory: exported " << store.size() << " keys of " << store.path() << " to "
+    out << "idle-factory: exported " << store->size() << " keys of " << store->path() << " to "
         << file << "\n";
     return 0;
 }

@@ -556,23 +556,30 @@ TEST_F(SaveTransferTest, KillDuringImportLeavesTheOldOrTheNewSave) {
                                 R"({"key":"Grade","kind":"int","value":4}]})");
     const std::vector<std::string> args = {"--data-dir", dir.path(), "--import-save",
                                            dir / "new.json"};
-    // Restores the large save between rounds.
-    const std::string original = dir / "original.db";
+    // Restores the large save between rounds: as the game keeps it (WAL) and, every other
+    // round, with a rollback journal (a save the game has not yet switched to WAL).
+    const std::string rollback = dir / "rollback.db", wal = dir / "wal.db";
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2((dir / "save.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
                   SQLITE_OK);
-        ASSERT_EQ(
-            sqlite3_exec(db, ("VACUUM INTO '" + original + "'").c_str(), nullptr, nullptr, nullptr),
-            SQLITE_OK);
+        for (const std::string& copy : {rollback, wal})
+            ASSERT_EQ(
+                sqlite3_exec(db, ("VACUUM INTO '" + copy + "'").c_str(), nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        sqlite3_close_v2(db);
+        ASSERT_EQ(sqlite3_open_v2(wal.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close_v2(db);
     }
-    auto reset = [&] {
+    auto reset = [&](int round) {
         std::error_code ec;
-        for (const char* side : {"", "-wal", "-shm"})
+        for (const char* side : {"", "-wal", "-shm", "-journal"})
             fs::remove(dir / ("save.db" + std::string(side)), ec);
-        fs::copy_file(original, dir / "save.db");
+        fs::copy_file(round % 2 ? rollback : wal, dir / "save.db");
     };
+    reset(0);
     const auto t0 = Clock::now();
     {
         Game game(args, dir / "o.txt", dir / "e.txt");
@@ -582,13 +589,21 @@ TEST_F(SaveTransferTest, KillDuringImportLeavesTheOldOrTheNewSave) {
     std::mt19937 random(1224);
     int oldSaves = 0, newSaves = 0;
     for (int round = 0; round < 40 && (round < 12 || oldSaves == 0 || newSaves == 0); ++round) {
-        reset();
+        reset(round);
         Game game(args, dir / "o.txt", dir / "e.txt");
         std::uniform_int_distribution<long> at(0, full.count() * 3 / 2);
         std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
         game.Kill();
-        SqliteStore store(dir.path(), SqliteStore::Mode::ReadOnly);
-        ASSERT_EQ(store.state(), platform::SaveState::ReadOnly) << store.problem();
+        {
+            // What a kill left exports, even a journal only a writer can recover.
+            Game exporter({"--data-dir", dir.path(), "--export-save", dir / "after.json"},
+                          dir / "o.txt", dir / "e.txt");
+            ASSERT_EQ(ExitCode(exporter.Wait()), 0) << ReadFile(dir / "e.txt");
+        }
+        // As the next start opens it (a writer rolls the journal of a cut transaction back).
+        SqliteStore store(dir.path());
+        ASSERT_EQ(store.state(), platform::SaveState::Saving) << store.problem();
+        ASSERT_EQ(store.damagedPath(), "");
         if (store.size() == 1500u && store.HasKey("Big01499") && !store.HasKey("Gold")) {
             ++oldSaves;
         } else {
