@@ -1,7 +1,6 @@
 #include "app/SaveTransfer.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -768,6 +767,7 @@ void HostBackups::Start(SqliteStore& store) {
                 return;  // the backup itself is the start's copy
             }
             platform::Log::Error("save: cannot restore the backup " + good->path + ": " + why);
+            return;
         } else {
             platform::Log::Warning("save: no good backup in " + SaveBackup::Folder(store.dir()) +
                                    " to restore over the damaged save; a new save was started");
