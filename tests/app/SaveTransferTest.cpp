@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -620,4 +621,31 @@ TEST_F(SaveTransferTest, KillDuringImportLeavesTheOldOrTheNewSave) {
     }
     EXPECT_GT(oldSaves, 0);
     EXPECT_GT(newSaves, 0);
+}
+
+// A running game holds its save: an import or a restore waits for it to close (exit 3) and
+// changes nothing; an export reads it all the same.
+TEST_F(SaveTransferTest, SaveInUseIsNotReplaced) {
+    ASSERT_EQ(Run({}, "store set Gold string 55\nframes 1\n"), 0) << err;
+    ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;  // a backup to restore
+    ASSERT_EQ(Run({"--export-save", dir / "save.json"}), 0) << err;
+    Game running({"--headless", "--script", "-", "--data-dir", dir.path()}, dir / "r.out",
+                 dir / "r.err", true);
+    // Until the running game holds the lock.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        const int fd = ::open((dir / "save.db.lock").c_str(), O_RDWR | O_CLOEXEC);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) ::close(fd);
+        if (held) break;
+        ASSERT_LT(Clock::now(), deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto backups = SaveBackup::List(dir.path()).size();
+    EXPECT_EQ(Run({"--import-save", dir / "save.json"}), 3);
+    EXPECT_NE(err.find("is in use by another idle-factory process"), std::string::npos) << err;
+    EXPECT_EQ(Run({"--restore-backup"}), 3);
+    EXPECT_EQ(SaveBackup::List(dir.path()).size(), backups);
+    EXPECT_EQ(Run({"--export-save", "-"}), 0) << err;
+    EXPECT_NE(out.find(R"({"key":"Gold","kind":"string","value":"55"})"), std::string::npos);
 }
