@@ -631,16 +631,16 @@ TEST_F(SaveTransferTest, SaveInUseIsNotReplaced) {
     ASSERT_EQ(Run({"--export-save", dir / "save.json"}), 0) << err;
     Game running({"--headless", "--script", "-", "--data-dir", dir.path()}, dir / "r.out",
                  dir / "r.err", true);
-    // Until the running game holds the lock.
+    // Until the running game holds the lock and has made its start's backup.
     const auto deadline = Clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        const int fd = ::open((dir / "save.db.lock").c_str(), O_RDWR | O_CLOEXEC);
-        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (fd >= 0) ::close(fd);
-        if (held) break;
-        ASSERT_LT(Clock::now(), deadline);
+    while (SaveBackup::List(dir.path()).size() < 2) {
+        ASSERT_LT(Clock::now(), deadline) << ReadFile(dir / "r.err");
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    const int fd = ::open((dir / "save.db.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
     const auto backups = SaveBackup::List(dir.path()).size();
     EXPECT_EQ(Run({"--import-save", dir / "save.json"}), 3);
     EXPECT_NE(err.find("is in use by another idle-factory process"), std::string::npos) << err;
