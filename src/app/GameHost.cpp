@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/SaveTransfer.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -63,6 +64,8 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
         } else {
             platform::KeyValueStore::Install(m_store);
             m_commitId = m_driver.AddEndOfFrame([this] { m_store->Commit(); });
+            m_backups = std::make_unique<HostBackups>();
+            m_backups->Start(*m_store);
         }
     }
     if (m_options.seed) platform::Random::Seed(*m_options.seed);
@@ -125,6 +128,7 @@ void GameHost::Frame() {
     if (m_fakeClock) m_fakeClock->Advance(dt);
     m_driver.Tick(*m_scene, dt, m_hostTime);
     if (afterFrame) afterFrame();
+    if (m_backups) m_backups->Advance(*m_store, dt);
 }
 
 void GameHost::RunFrames(int64_t count) {
@@ -157,7 +161,13 @@ bool GameHost::progressNotSaved() const {
 
 const std::string& GameHost::saveProblem() const {
     static const std::string none;
+    if (m_backups && !m_backups->note().empty()) return m_backups->note();
     return m_store ? m_store->problem() : none;
+}
+
+const std::string& GameHost::restoredBackup() const {
+    static const std::string none;
+    return m_backups ? m_backups->restored() : none;
 }
 
 bool GameHost::CommitSave() {

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class HostBackups;
+
 struct HostOptions {
     bool headless = false;
     float dt = 1.f / 60.f;
@@ -90,6 +92,8 @@ public:
     // A save problem worth showing (refusal, newer save, damaged file kept aside, progress not
     // being saved); or "".
     const std::string& saveProblem() const;
+    // The backup restored over a damaged save at start; "" when none was.
+    const std::string& restoredBackup() const;
     // The save file store in use; nullptr with memoryStore or when refused.
     platform::SqliteStore* saveStore() { return m_saveRefused ? nullptr : m_store.get(); }
     // Writes pending values now (the frame end, focus loss and quit do it on their own).
@@ -118,6 +122,7 @@ private:
     std::shared_ptr<platform::SqliteStore> m_store;
     int m_commitId = 0;
     bool m_saveRefused = false;
+    std::unique_ptr<HostBackups> m_backups;
 };
 
 }  // namespace game

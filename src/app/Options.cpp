@@ -129,6 +129,23 @@ std::string Targets(CommandLine& c, const std::string& v) {
     return "";
 }
 
+std::string ExportSave(CommandLine& c, const std::string& v) {
+    c.exportSave = v;
+    return "";
+}
+std::string ImportSave(CommandLine& c, const std::string& v) {
+    c.importSave = v;
+    return "";
+}
+std::string RestoreBackup(CommandLine& c, const std::string& v) {
+    long long n = 1;
+    if (!v.empty() && (!ParseInt(v, n) || n < 1 || n > 1000))
+        return "--restore-backup takes the number of a backup, 1 the newest";
+    c.restoreBackup = static_cast<int>(n);
+    return "";
+}
+
+// A value in brackets ("[N]") may be left out.
 constexpr Option kOptions[] = {
     {"--headless", "", "run without a window, driven by a script and/or --seconds", Scope::Host,
      Headless},
@@ -137,8 +154,9 @@ constexpr Option kOptions[] = {
     {"--seconds", "S", "run S seconds of frames after the script (at most 86400)", Scope::Host,
      Seconds},
     {"--dt", "SECONDS", "fixed frame time (default 1/60)", Scope::Any, Dt},
-    {"--clock", "UNIX", "start of the headless host's fake wall clock (default now; 2000-01-01 to 9999-12-31)", Scope::Host,
-     Clock},
+    {"--clock", "UNIX",
+     "start of the headless host's fake wall clock (default now; 2000-01-01 to 9999-12-31)",
+     Scope::Host, Clock},
     {"--seed", "N", "seed the game's random source (simulator default 1)", Scope::Any, Seed},
     {"--size", "WxH",
      "picture size: headless screenshots (default 1080x1920), the window's first size (default "
@@ -149,6 +167,16 @@ constexpr Option kOptions[] = {
     {"--content", "DIR", "content root (default: installed or source content)", Scope::Any,
      Content},
     {"--log", "FILE", "also append the log to FILE", Scope::Host, LogFile},
+    {"--export-save", "FILE", "write the save as JSON to FILE ('-' standard output) and exit",
+     Scope::Host, ExportSave},
+    {"--import-save", "FILE",
+     "check a JSON save and, when every key is right, replace the save with it (the save before "
+     "is backed up first) and exit",
+     Scope::Host, ImportSave},
+    {"--restore-backup", "[N]",
+     "bring back the N-th newest backup (default 1, the newest) and exit; the save before is "
+     "backed up first",
+     Scope::Host, RestoreBackup},
     {"--check-content", "", "check the balance tables of the content root and exit (1 on errors)",
      Scope::Host, CheckContent},
     {"--help", "", "this text", Scope::Any, Help},
@@ -190,7 +218,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             break;
         }
         std::string value;
-        if (!o->value.empty()) {
+        if (o->value.starts_with('[')) {
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) value = args[++i];
+        } else if (!o->value.empty()) {
             if (i + 1 >= args.size()) {
                 cl.error = std::string(o->name) + " needs a value";
                 break;
@@ -224,8 +254,11 @@ std::string UsageText() {
         }
     }
     text +=
-        "\nExit codes: 0 done, 1 content check failed, 2 bad option or script line, 3 the save is\n"
-        "in use by another game process, 4 the save was written by a newer version.\n";
+        "\nBackups: backups/ in the data folder holds the newest 5 copies of the save, made at\n"
+        "every start and after each hour of play; a damaged save brings back the newest good one.\n"
+        "\nExit codes: 0 done, 1 content check failed or a save file refused (nothing changed),\n"
+        "2 bad option or script line, 3 the save is in use by another game process, 4 the save\n"
+        "was written by a newer version.\n";
     text += "\nConsole commands (headless scripts):\n";
     text += Console().HelpText();
     return text;

@@ -16,6 +16,9 @@ struct CommandLine {
     bool simulate = false;  // --simulate HOURS: run the balance simulator
     bool help = false;
     bool checkContent = false;  // --check-content: check the tables and exit
+    std::string exportSave;     // --export-save FILE
+    std::string importSave;     // --import-save FILE
+    int restoreBackup = 0;      // --restore-backup [N]: the N-th newest backup (0: not asked)
     std::string error;          // non-empty when the arguments are wrong
 };
 

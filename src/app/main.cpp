@@ -4,6 +4,7 @@
 #include "app/DesktopHost.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
+#include "app/SaveTransfer.h"
 #include "app/Simulator.h"
 #include "platform/core/Log.h"
 
@@ -22,6 +23,19 @@ int main(int argc, char** argv) {
         platform::Log::SetStderr(false);  // the check prints its own lines
         return game::ContentCheck::RunAndPrint(cl.host.contentDir, std::cout);
     }
+    const int saveActions =
+        !cl.exportSave.empty() + !cl.importSave.empty() + (cl.restoreBackup > 0 ? 1 : 0);
+    if (saveActions > 1) {
+        std::cerr << "idle-factory: --export-save, --import-save and --restore-backup go one at a "
+                     "time\n";
+        return 2;
+    }
+    if (!cl.exportSave.empty())
+        return game::RunExportSave(cl.host, cl.exportSave, std::cout, std::cerr);
+    if (!cl.importSave.empty())
+        return game::RunImportSave(cl.host, cl.importSave, std::cout, std::cerr);
+    if (cl.restoreBackup > 0)
+        return game::RunRestoreBackup(cl.host, cl.restoreBackup, std::cout, std::cerr);
     if (cl.host.headless) return game::RunHeadless(cl.host, std::cout, std::cerr);
     return game::RunDesktop(cl.host, std::cout, std::cerr);
 }

@@ -1,0 +1,803 @@
+#include "app/SaveTransfer.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "config/EconomyEnums.h"
+#include "config/ProgressionEnums.h"
+#include "config/Records.h"
+#include "config/RefAchievement.h"
+#include "config/RefBoost.h"
+#include "config/RefCEO.h"
+#include "config/RefDataMgr.h"
+#include "config/RefFloor.h"
+#include "config/RefMission.h"
+#include "config/RefShop.h"
+#include "config/RefTask.h"
+#include "config/RefUpgrade.h"
+#include "config/RefWorld.h"
+#include "economy/BoostInfo.h"
+#include "economy/BoostTimer.h"
+#include "economy/CEOInfo.h"
+#include "economy/CEOMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
+#include "economy/OfflineMgr.h"
+#include "economy/UpgradeInfo.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/WallClock.h"
+#include "platform/store/DataDir.h"
+#include "progression/AchievementData.h"
+#include "progression/GradeMgr.h"
+#include "progression/MissionData.h"
+#include "progression/MissionInfo.h"
+#include "progression/ShopItemInfo.h"
+#include "progression/ShopMgr.h"
+#include "progression/SignMgr.h"
+#include "progression/TaskInfo.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsStorageHelper.h"
+#include "services/AnalyticsUserIdHelper.h"
+#include "shell/SaveBounds.h"
+#include "shell/SettingsMgr.h"
+#include "shell/TimeMgr.h"
+
+namespace game {
+namespace fs = std::filesystem;
+using platform::KeyValueStore;
+using platform::SaveBackup;
+using platform::SqliteStore;
+using platform::ValueKind;
+using Json = nlohmann::json;
+
+namespace {
+constexpr const char* kFormatName = "idle-factory save";
+// Problems named in one refusal; more are counted.
+constexpr size_t kMaxProblems = 20;
+constexpr size_t kMaxKeyLength = 200;
+// Mission slots on offer (the mission manager's three).
+constexpr int kMissionSlots = 3;
+// Longest whole-number text of a finite amount (about 1.8e308).
+constexpr size_t kMaxMoneyDigits = 309;
+// A stamp's decimal text.
+constexpr size_t kMaxStampDigits = 19;
+// Free text the game keeps (a date, a user id, a level name).
+constexpr size_t kMaxTextLength = 256;
+
+const char* KindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::String:
+            return "string";
+    }
+    return "int";
+}
+
+ValueKind KindOfRule(SaveSchema::Form form) {
+    switch (form) {
+        case SaveSchema::Form::Range:
+        case SaveSchema::Form::Members:
+            return ValueKind::Int;
+        case SaveSchema::Form::Float:
+            return ValueKind::Float;
+        default:
+            return ValueKind::String;
+    }
+}
+
+// A text as a message may show it: cut, control bytes replaced.
+std::string Shown(std::string_view text) {
+    constexpr size_t kMax = 40;
+    std::string out;
+    for (char c : text.substr(0, kMax))
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    if (text.size() > kMax) out += fmt::format("... ({} bytes)", text.size());
+    return out;
+}
+
+bool AllDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+SaveSchema::Rule Range(int64_t lo, int64_t hi) {
+    SaveSchema::Rule r;
+    r.lo = lo;
+    r.hi = hi;
+    return r;
+}
+SaveSchema::Rule Bool() {
+    return Range(0, 1);
+}
+SaveSchema::Rule Count() {
+    return Range(0, SaveBounds::MAX_COUNT);
+}
+SaveSchema::Rule Members(std::vector<int32_t> members) {
+    SaveSchema::Rule r;
+    r.form = SaveSchema::Form::Members;
+    r.members = std::move(members);
+    return r;
+}
+template <class E>
+SaveSchema::Rule EnumRule() {
+    std::vector<int32_t> members;
+    for (const auto& entry : EnumEntriesOf(E{})) members.push_back(EnumValue(entry.value));
+    return Members(std::move(members));
+}
+SaveSchema::Rule Money() {
+    SaveSchema::Rule r;
+    r.form = SaveSchema::Form::Money;
+    return r;
+}
+SaveSchema::Rule Stamp() {
+    SaveSchema::Rule r;
+    r.form = SaveSchema::Form::Stamp;
+    r.hi = SaveBounds::MAX_STAMP;
+    return r;
+}
+SaveSchema::Rule Text(size_t maxLength = kMaxTextLength) {
+    SaveSchema::Rule r;
+    r.form = SaveSchema::Form::Text;
+    r.maxLength = maxLength;
+    return r;
+}
+SaveSchema::Rule FloatRule() {
+    SaveSchema::Rule r;
+    r.form = SaveSchema::Form::Float;
+    return r;
+}
+
+template <class T>
+void LoadTable(CacheMap<T, int>& map) {
+    if (map.size() == 0) RefDataMgr::Instance().LoadGeneric(map);
+}
+
+}  // namespace
+
+void LoadSaveTables() {
+    LoadTable(RefFloor::cacheMap);
+    LoadTable(RefWorld::cacheMap);
+    LoadTable(RefUpgrade::cacheMap);
+    LoadTable(RefCEO::cacheMap);
+    LoadTable(RefBoost::cacheMap);
+    LoadTable(RefShop::cacheMap);
+    LoadTable(RefMission::cacheMap);
+    LoadTable(RefAchievement::cacheMap);
+    LoadTable(RefTask::cacheMap);
+}
+
+namespace {
+
+std::string DataDirOf(const HostOptions& options) {
+    return options.dataDir.empty() ? platform::DataDir::Default() : options.dataDir;
+}
+
+int RefusedCode(const SqliteStore& store) {
+    return store.state() == platform::SaveState::TooNew ? 4 : 3;
+}
+
+bool ReadFile(const std::string& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        why = "there is no file " + path;
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        why = path + " is not a file";
+        return false;
+    }
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxSaveFileBytes) {
+        why = fmt::format("{} is {} bytes; a save file is at most {} bytes", path, size,
+                          kMaxSaveFileBytes);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (!in && !in.eof()) {
+        why = "cannot read " + path;
+        return false;
+    }
+    text = s.str();
+    return true;
+}
+
+// Writes the whole text under a temporary name and renames it into place.
+bool WriteFile(const std::string& path, const std::string& text, std::string& why) {
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            why = "cannot write " + partial;
+            std::error_code ec;
+            fs::remove(partial, ec);
+            return false;
+        }
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        why = "cannot rename " + partial + " to " + path;
+        std::error_code ec;
+        fs::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
+// Opens the save to change it: refused, unreadable or unwritable saves are said on `err`.
+// Returns 0 when the store can be written, else the exit code.
+int OpenForChange(SqliteStore& store, std::ostream& err) {
+    if (store.refused()) {
+        err << "idle-factory: " << store.problem() << "\n";
+        return RefusedCode(store);
+    }
+    if (!store.savesProgress()) {
+        err << "idle-factory: nothing was changed: " << store.problem() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Backs up the save about to be replaced; "" (and true) when it holds nothing.
+bool BackUpCurrent(SqliteStore& store, std::string& backup, std::ostream& err) {
+    backup.clear();
+    if (store.size() == 0) return true;
+    std::string why;
+    backup = SaveBackup::Make(store.dir(), platform::WallClock::Now(), why);
+    if (backup.empty()) {
+        err << "idle-factory: nothing was changed: cannot back up the current save (" << why
+            << ")\n";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+SaveSchema SaveSchema::FromTables() {
+    SaveSchema s;
+    // Money and counters kept as whole-number text.
+    s.Add(std::string(CurrencyMgr::GOLD), Money());
+    s.Add(std::string(CurrencyMgr::DIAMOND_KEY), Money());
+
+    std::set<int32_t> factories;
+    for (const RefWorld* w : Records<RefWorld>())
+        for (int f = w->StartFactory; f <= w->EndFactory && f - w->StartFactory < 10000; ++f)
+            factories.insert(f);
+    for (const RefFloor* f : Records<RefFloor>()) {
+        factories.insert(f->Factory);
+        const std::string tail = fmt::format("_{}_{}", f->FloorID, f->Factory);
+        int position = f->FloorID % FloorInfo::MAX_FLOOR_COUNT;
+        if (position == 0) position = FloorInfo::MAX_FLOOR_COUNT;
+        s.Add(std::string(FloorInfo::FLOOR_LEVEL) + tail, Range(0, FactoryInfo::MAX_FLOOR_LEVEL));
+        s.Add(std::string(FloorInfo::FLOOR_PRESTIGE_LEVEL) + tail, Range(0, position));
+        s.Add(std::string(FloorInfo::FLOOR_UNLOCK_TIME) + tail, Stamp());
+    }
+    for (int32_t f : factories)
+        s.Add(fmt::format("Factory_{}{}", FactoryInfo::FACTORY_COIN_KEY, f), Money());
+    s.Add(std::string(FactoryMgr::CURRENT_FACTORY_ID_KEY),
+          Members(std::vector<int32_t>(factories.begin(), factories.end())));
+    std::vector<int32_t> worlds;
+    for (const RefWorld* w : Records<RefWorld>()) worlds.push_back(w->Index);
+    s.Add(std::string(FactoryMgr::CUR_WORLD_ID_KEY), Members(worlds));
+
+    for (const RefUpgrade* u : Records<RefUpgrade>())
+        s.Add(fmt::format(fmt::runtime(UpgradeInfo::UPGRADE_LV_KEY), u->Index), Range(0, u->Max));
+    for (const RefCEO* c : Records<RefCEO>())
+        s.Add(std::string(CEOInfo::CEO_LV_KEY) + std::to_string(c->Index),
+              Range(0, CEOInfo::MAX_LV));
+    s.Add(std::string(CEOMgr::HIRE_CEO_COUNT_KEY),
+          Range(0, static_cast<int64_t>(RefCEO::cacheMap.size())));
+    for (const RefBoost* b : Records<RefBoost>())
+        s.Add(std::string(BoostInfo::BOOST_BACKPACK_KEY) + std::to_string(b->Index), Count());
+    for (const auto& entry : EnumEntriesOf(BoostType{})) {
+        s.Add(std::string(BoostTimer::TOTAL_TIME_KEY) + std::string(entry.name), Stamp());
+        s.Add(std::string(BoostTimer::LAST_TIME_KEY) + std::string(entry.name), Stamp());
+    }
+    s.Add(std::string(OfflineMgr::OFFLINE_DATE_KEY), Stamp());
+    s.Add(std::string(TimeMgr::LAST_SEEN_TIME_KEY), Stamp());
+    s.Add(std::string(TimeMgr::COUNT_MINUTE_KEY), Count());
+    s.Add(std::string(TimeMgr::COUNT_DAY_KEY), Count());
+    s.Add(std::string(SettingsMgr::MUSIC_KEY), Bool());
+    s.Add(std::string(SettingsMgr::VIRATE_KEY), Bool());
+    s.Add(std::string(SettingsMgr::NOTATION_KEY), Range(0, 2));
+
+    // Missions: the slots, the table missions' states, the shared counters.
+    std::vector<int32_t> missionIds = {0};
+    std::set<int32_t> factors = {0};
+    for (const RefMission* m : Records<RefMission>()) {
+        missionIds.push_back(m->MissionId);
+        factors.insert(m->FactorId);
+        s.Add(std::string(MissionData::MISSION_STATE_KEY) + std::to_string(m->MissionId),
+              EnumRule<MissionState>());
+    }
+    factors.insert(factories.begin(), factories.end());
+    for (int slot = 0; slot < kMissionSlots; ++slot) {
+        const std::string n = std::to_string(slot);
+        s.Add(std::string(MissionInfo::MISSION_DATA_ID_KEY) + n, Members(missionIds));
+        s.Add(std::string(MissionInfo::MISSION_CUR_KEY) + n, Money());
+        s.Add(std::string(MissionInfo::MISSION_TARGET_KEY) + n, Money());
+        s.Add(std::string(MissionInfo::MISSION_REWARD_KEY) + n, Count());
+        s.Add(std::string(MissionInfo::MISSION_TYPE_KEY) + n, EnumRule<MissionType>());
+    }
+    for (const auto& entry : EnumEntriesOf(MissionType{}))
+        for (int32_t factor : factors) s.Add(MissionInfo::CounterKey(entry.value, factor), Money());
+
+    for (const RefAchievement* a : Records<RefAchievement>()) {
+        s.Add(fmt::format("AchievementCurValue_{}", a->Index), Count());
+        s.Add(fmt::format("AchievementState_{}", a->Index), EnumRule<AchievementState>());
+    }
+    std::vector<int32_t> items = {0};
+    for (const RefShop* item : Records<RefShop>()) {
+        items.push_back(item->ItemId);
+        s.Add(std::string(ShopItemInfo::UNLOCK_KEY) + std::to_string(item->ItemId), Bool());
+        s.Add(std::string(ShopItemInfo::NEW_ITEM_KEY) + std::to_string(item->ItemId), Bool());
+    }
+    s.Add(std::string(ShopMgr::USE_ITEM_ID), Members(items));
+    s.Add(std::string(GradeMgr::GRADE), Range(1, SaveBounds::MAX_COUNT));
+    s.Add(std::string(SignMgr::LAST_SIGNED_TIME), Text(64));
+    for (const auto& entry : EnumEntriesOf(TaskType{})) s.Add(std::string(entry.name), Count());
+    for (const RefTask* t : Records<RefTask>())
+        s.Add(std::string(TaskInfo::TASK_COMPLETE) + std::to_string(t->TaskId), Bool());
+    s.Add(std::string(AdManager::REMOVE_AD_KEY), Range(-1, 1));
+
+    // The publisher bundle's play reporting and user id.
+    for (std::string_view key :
+         {AnalyticsStorageHelper::APP_LAUNCH_COUNT_KEY, AnalyticsStorageHelper::GAME_COUNT_KEY,
+          AnalyticsStorageHelper::SUCCESSFUL_GAME_COUNT_KEY,
+          AnalyticsStorageHelper::INTERSTITIAL_SHOWN_COUNT_KEY,
+          AnalyticsStorageHelper::REWARDED_SHOWN_COUNT_KEY})
+        s.Add(std::string(key), Count());
+    s.Add(std::string(AnalyticsStorageHelper::LEVEL_KEY), Text());
+    s.Add(std::string(AnalyticsStorageHelper::HIGH_SCORE_KEY), FloatRule());
+    s.Add(std::string(AnalyticsUserIdHelper::USER_ID_KEY), Text());
+    return s;
+}
+
+ValueKind SaveSchema::KindOf(std::string_view key) const {
+    auto it = m_rules.find(key);
+    return it == m_rules.end() ? ValueKind::Int : KindOfRule(it->second.form);
+}
+
+std::string SaveSchema::Check(std::string_view key, const KeyValueStore::Value& value) const {
+    auto it = m_rules.find(key);
+    if (it == m_rules.end()) return "is not a key the game reads";
+    const Rule& rule = it->second;
+    const ValueKind kind = KindOfRule(rule.form);
+    if (static_cast<int>(value.index()) != static_cast<int>(kind))
+        return fmt::format("must be of kind {}", KindName(kind));
+    switch (rule.form) {
+        case Form::Range: {
+            const int32_t v = std::get<int32_t>(value);
+            if (v < rule.lo || v > rule.hi)
+                return fmt::format("is {}; the game reads {} to {}", v, rule.lo, rule.hi);
+            return {};
+        }
+        case Form::Members: {
+            const int32_t v = std::get<int32_t>(value);
+            for (int32_t m : rule.members)
+                if (m == v) return {};
+            std::string list;
+            for (size_t i = 0; i < rule.members.size() && i < 12; ++i)
+                list += (i ? ", " : "") + std::to_string(rule.members[i]);
+            if (rule.members.size() > 12) list += ", ...";
+            return fmt::format("is {}; the game reads one of {}", v, list);
+        }
+        case Form::Float: {
+            const float v = std::get<float>(value);
+            if (!std::isfinite(v) || v < 0) return "must be a finite number, not negative";
+            return {};
+        }
+        case Form::Money: {
+            const std::string& t = std::get<std::string>(value);
+            if (t.size() > kMaxMoneyDigits)
+                return fmt::format("is {} characters long; an amount has at most {} digits",
+                                   t.size(), kMaxMoneyDigits);
+            if (!AllDigits(t))
+                return "is \"" + Shown(t) + "\"; an amount is whole-number text (digits only)";
+            if (!std::isfinite(std::strtod(t.c_str(), nullptr)))
+                return "is beyond the largest amount the game holds";
+            return {};
+        }
+        case Form::Stamp: {
+            const std::string& t = std::get<std::string>(value);
+            int64_t v = -1;
+            const bool digits = t.size() <= kMaxStampDigits && AllDigits(t) &&
+                                std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc();
+            if (!digits || v > rule.hi)
+                return fmt::format("is \"{}\"; a moment is whole seconds, 0 to {}", Shown(t),
+                                   rule.hi);
+            return {};
+        }
+        case Form::Text: {
+            const std::string& t = std::get<std::string>(value);
+            if (t.size() > rule.maxLength)
+                return fmt::format("is {} bytes long; the game keeps at most {}", t.size(),
+                                   rule.maxLength);
+            for (unsigned char c : t)
+                if (c < 0x20 || c == 0x7f) return "holds control characters";
+            return {};
+        }
+    }
+    return {};
+}
+
+std::string ExportSaveText(const KeyValueStore& store, int schemaVersion) {
+    using Ordered = nlohmann::ordered_json;
+    // One key a line, so that a value is easy to find and edit.
+    std::string text =
+        fmt::format("{{\n  \"format\": \"{}\",\n  \"schema_version\": {},\n  \"keys\": [",
+                    kFormatName, schemaVersion);
+    bool first = true;
+    for (const std::string& key : store.Keys()) {
+        const ValueKind kind = store.KindOf(key).value_or(ValueKind::Int);
+        Ordered entry;
+        entry["key"] = key;
+        entry["kind"] = KindName(kind);
+        switch (kind) {
+            case ValueKind::Int:
+                entry["value"] = *store.GetInt(key);
+                break;
+            case ValueKind::Float: {
+                const float f = *store.GetFloat(key);
+                // JSON has no NaN or infinity; such a value is written as null and refused back.
+                entry["value"] =
+                    std::isfinite(f) ? Ordered(static_cast<double>(f)) : Ordered(nullptr);
+                break;
+            }
+            case ValueKind::String:
+                entry["value"] = *store.FindString(key);
+                break;
+        }
+        // Bytes that are not UTF-8 are replaced rather than failing the export.
+        text += (first ? "\n    " : ",\n    ") +
+                entry.dump(-1, ' ', false, Ordered::error_handler_t::replace);
+        first = false;
+    }
+    text += first ? "]\n}\n" : "\n  ]\n}\n";
+    return text;
+}
+
+bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::Rows& rows,
+                   std::string& why) {
+    rows.clear();
+    if (text.size() > kMaxSaveFileBytes) {
+        why = fmt::format("the file is {} bytes; a save file is at most {}", text.size(),
+                          kMaxSaveFileBytes);
+        return false;
+    }
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end());
+    } catch (const Json::out_of_range& e) {
+        // A number beyond what a double holds (1e400): no value of the game is that large.
+        why = std::string("a number in the file is too large: ") + e.what();
+        return false;
+    } catch (const Json::exception& e) {
+        why = std::string("not a JSON file: ") + e.what();
+        return false;
+    }
+    std::vector<std::string> problems;
+    size_t more = 0;
+    auto problem = [&](std::string p) {
+        if (problems.size() < kMaxProblems)
+            problems.push_back(std::move(p));
+        else
+            ++more;
+    };
+    auto finish = [&] {
+        if (problems.empty()) return true;
+        rows.clear();
+        why = problems.size() == 1 && more == 0
+                  ? problems.front()
+                  : fmt::format("{} problems:", problems.size() + more);
+        if (problems.size() > 1 || more > 0) {
+            for (const std::string& p : problems) why += "\n  " + p;
+            if (more > 0) why += fmt::format("\n  and {} more", more);
+        }
+        return false;
+    };
+
+    if (!doc.is_object()) {
+        why = "the file must hold one JSON object with \"format\", \"schema_version\" and \"keys\"";
+        return false;
+    }
+    for (const auto& [name, item] : doc.items()) {
+        if (name != "format" && name != "schema_version" && name != "keys")
+            problem("unknown entry \"" + Shown(name) + "\" at the top of the file");
+    }
+    if (auto f = doc.find("format"); f != doc.end() && (!f->is_string() || *f != kFormatName))
+        problem(std::string("\"format\" must be \"") + kFormatName + "\"");
+    const int expected = platform::SaveFormat::Game().version;
+    auto version = doc.find("schema_version");
+    if (version == doc.end())
+        problem("\"schema_version\" is missing");
+    else if (!version->is_number_integer() || *version != expected)
+        problem(fmt::format("\"schema_version\" is {}; this game reads {}", Shown(version->dump()),
+                            expected));
+    auto keys = doc.find("keys");
+    if (keys == doc.end() || !keys->is_array()) {
+        problem("\"keys\" must be a list of {\"key\", \"kind\", \"value\"} entries");
+        return finish();
+    }
+
+    std::set<std::string, std::less<>> seen;
+    size_t index = 0;
+    for (const Json& entry : *keys) {
+        ++index;
+        const std::string where = fmt::format("keys[{}]", index - 1);
+        if (!entry.is_object()) {
+            problem(where + " is not an object");
+            continue;
+        }
+        bool shapeOk = true;
+        for (const auto& [name, item] : entry.items()) {
+            if (name != "key" && name != "kind" && name != "value") {
+                problem(where + ": unknown entry \"" + Shown(name) + "\"");
+                shapeOk = false;
+            }
+        }
+        auto k = entry.find("key"), kind = entry.find("kind"), value = entry.find("value");
+        if (k == entry.end() || !k->is_string()) {
+            problem(where + ": \"key\" must be a string");
+            continue;
+        }
+        const std::string& key = k->get_ref<const std::string&>();
+        const std::string label = "key \"" + Shown(key) + "\"";
+        if (key.size() > kMaxKeyLength) {
+            problem(label + fmt::format(" is {} bytes long; no key of the game is longer than {}",
+                                        key.size(), kMaxKeyLength));
+            continue;
+        }
+        if (!seen.insert(key).second) {
+            problem(label + " is listed twice");
+            continue;
+        }
+        if (!schema.Knows(key)) {
+            problem(label + " is not a key the game reads");
+            continue;
+        }
+        if (!shapeOk) continue;
+        if (kind == entry.end() || !kind->is_string() ||
+            (*kind != "int" && *kind != "float" && *kind != "string")) {
+            problem(label + ": \"kind\" must be \"int\", \"float\" or \"string\"");
+            continue;
+        }
+        const ValueKind wanted = schema.KindOf(key);
+        if (*kind != KindName(wanted)) {
+            problem(label + " has kind " + kind->get<std::string>() + "; the game reads it as " +
+                    KindName(wanted));
+            continue;
+        }
+        if (value == entry.end()) {
+            problem(label + ": \"value\" is missing");
+            continue;
+        }
+        KeyValueStore::Value v;
+        if (wanted == ValueKind::Int) {
+            if (!value->is_number_integer() ||
+                (value->is_number_unsigned() &&
+                 value->get<uint64_t>() >
+                     static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) ||
+                (!value->is_number_unsigned() &&
+                 (value->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                  value->get<int64_t>() > std::numeric_limits<int32_t>::max()))) {
+                problem(label + " must hold a 32-bit whole number, not " + Shown(value->dump()));
+                continue;
+            }
+            v = static_cast<int32_t>(value->get<int64_t>());
+        } else if (wanted == ValueKind::Float) {
+            const double d = value->is_number() ? value->get<double>() : std::nan("");
+            if (!value->is_number() || !std::isfinite(static_cast<float>(d))) {
+                problem(label + " must hold a finite number, not " + Shown(value->dump()));
+                continue;
+            }
+            v.emplace<float>(static_cast<float>(d));
+        } else {
+            if (!value->is_string()) {
+                problem(label + " must hold a string, not " + Shown(value->dump()));
+                continue;
+            }
+            v.emplace<std::string>(value->get<std::string>());
+        }
+        if (std::string bad = schema.Check(key, v); !bad.empty()) {
+            problem(label + " " + bad);
+            continue;
+        }
+        rows.emplace_back(key, std::move(v));
+    }
+    return finish();
+}
+
+int RunExportSave(const HostOptions& options, const std::string& file, std::ostream& out,
+                  std::ostream& err) {
+    const std::string dir = DataDirOf(options);
+    // Read without locking, so that a running game can be exported too.
+    auto store = std::make_unique<SqliteStore>(dir, SqliteStore::Mode::ReadOnly);
+    // A game killed mid-write leaves a journal (-wal, or -journal without WAL) that only a
+    // writer can recover: then the save is opened as the game opens it (when no game holds it).
+    auto journal = [&](const char* side) {
+        std::error_code ec;
+        const uintmax_t size = fs::file_size(dir + "/" + SqliteStore::FileName + side, ec);
+        return !ec && size > 0;
+    };
+    if (store->state() == platform::SaveState::NotLoaded &&
+        (journal("-wal") || journal("-journal"))) {
+        store.reset();
+        store = std::make_unique<SqliteStore>(dir);
+        if (!store->damagedPath().empty()) {
+            err << "idle-factory: nothing was exported: " << store->problem() << "\n";
+            return 1;
+        }
+    }
+    if (store->refused()) {
+        err << "idle-factory: " << store->problem() << "\n";
+        return RefusedCode(*store);
+    }
+    if (store->state() != platform::SaveState::ReadOnly &&
+        store->state() != platform::SaveState::Saving) {
+        err << "idle-factory: cannot export the save: " << store->problem() << "\n";
+        return 1;
+    }
+    const std::string text = ExportSaveText(*store, platform::SaveFormat::Game().version);
+    if (file == "-") {
+        out << text;
+        return 0;
+    }
+    std::string why;
+    if (!WriteFile(file, text, why)) {
+        err << "idle-factory: " << why << "\n";
+        return 1;
+    }
+    out << "idle-factory: exported " << store->size() << " keys of " << store->path() << " to "
+        << file << "\n";
+    return 0;
+}
+
+int RunImportSave(const HostOptions& options, const std::string& file, std::ostream& out,
+                  std::ostream& err) {
+    std::string text, why;
+    if (!ReadFile(file, text, why)) {
+        err << "idle-factory: nothing was changed: " << why << "\n";
+        return 1;
+    }
+    platform::Resources::SetRoot(FindContentRoot(options.contentDir));
+    // The tables give the keys and ranges; their loading lines are noise here, problems are not.
+    platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
+    LoadSaveTables();
+    platform::Log::SetMinStderrLevel(platform::LogLevel::Info);
+    const SaveSchema schema = SaveSchema::FromTables();
+    SaveBackup::Rows rows;
+    if (!ParseSaveText(text, schema, rows, why)) {
+        err << "idle-factory: " << file << " was not imported, nothing was changed: " << why
+            << "\n";
+        return 1;
+    }
+    SqliteStore store(DataDirOf(options));
+    if (int code = OpenForChange(store, err)) return code;
+    std::string backup;
+    if (!BackUpCurrent(store, backup, err)) return 1;
+    if (!SaveBackup::ReplaceAll(store, rows, why)) {
+        err << "idle-factory: " << why << "\n";
+        return 1;
+    }
+    out << "idle-factory: imported " << rows.size() << " keys from " << file << " into "
+        << store.path();
+    if (!backup.empty()) out << "; the save before is kept as " << backup;
+    out << "\n";
+    return 0;
+}
+
+int RunRestoreBackup(const HostOptions& options, int n, std::ostream& out, std::ostream& err) {
+    const std::string dir = DataDirOf(options);
+    const std::vector<SaveBackup::File> files = SaveBackup::List(dir);
+    if (files.empty()) {
+        err << "idle-factory: there is no backup in " << SaveBackup::Folder(dir) << "\n";
+        return 1;
+    }
+    if (n < 1 || static_cast<size_t>(n) > files.size()) {
+        err << "idle-factory: there " << (files.size() == 1 ? "is 1 backup" : "are ")
+            << (files.size() == 1 ? "" : std::to_string(files.size()) + " backups") << " in "
+            << SaveBackup::Folder(dir) << "; --restore-backup takes 1 (the newest) to "
+            << files.size() << "\n";
+        return 1;
+    }
+    const SaveBackup::File& chosen = files[static_cast<size_t>(n - 1)];
+    SaveBackup::Rows rows;
+    std::string why;
+    if (!SaveBackup::Read(chosen.path, rows, why)) {
+        err << "idle-factory: nothing was changed: the backup " << chosen.name
+            << " cannot be restored (" << why << ")\n";
+        return 1;
+    }
+    SqliteStore store(dir);
+    if (int code = OpenForChange(store, err)) return code;
+    std::string backup;
+    if (!BackUpCurrent(store, backup, err)) return 1;
+    if (!SaveBackup::ReplaceAll(store, rows, why)) {
+        err << "idle-factory: " << why << "\n";
+        return 1;
+    }
+    out << "idle-factory: restored the backup " << chosen.name << " (" << rows.size()
+        << " keys) into " << store.path();
+    if (!backup.empty()) out << "; the save before is kept as " << backup;
+    out << "\n";
+    return 0;
+}
+
+void HostBackups::Start(SqliteStore& store) {
+    m_playSinceBackup = 0.0;
+    // A save loaded only on the host's second try is copied after the first frame.
+    m_started = store.savesProgress();
+    if (!m_started) return;
+    if (!store.damagedPath().empty() && store.size() == 0) {
+        std::vector<std::string> skipped;
+        if (auto good = SaveBackup::NewestGood(store.dir(), &skipped)) {
+            for (const std::string& s : skipped)
+                platform::Log::Warning("save: skipped the backup " + s);
+            SaveBackup::Rows rows;
+            std::string why;
+            if (SaveBackup::Read(good->path, rows, why) &&
+                SaveBackup::ReplaceAll(store, rows, why)) {
+                m_restored = good->path;
+                m_note = "The save file was damaged. It was kept as " + store.damagedPath() +
+                         " and the newest good backup, " + good->name + ", was restored.";
+                platform::Log::Warning("save: restored the backup " + good->path +
+                                       " over the damaged save (kept as " + store.damagedPath() +
+                                       ")");
+                return;  // the backup itself is the start's copy
+            }
+            platform::Log::Error("save: cannot restore the backup " + good->path + ": " + why);
+            return;
+        } else {
+            platform::Log::Warning("save: no good backup in " + SaveBackup::Folder(store.dir()) +
+                                   " to restore over the damaged save; a new save was started");
+        }
+    }
+    Make(store);
+}
+
+void HostBackups::Advance(SqliteStore& store, double seconds) {
+    if (!store.savesProgress()) return;
+    if (!m_started) {
+        Start(store);
+        return;
+    }
+    m_playSinceBackup += seconds;
+    if (m_playSinceBackup < SaveBackup::PlaySecondsBetween) return;
+    m_playSinceBackup = 0.0;
+    store.Commit();
+    Make(store);
+}
+
+void HostBackups::Make(SqliteStore& store) {
+    // A save that holds nothing yet (a first start) would only push older backups out.
+    if (store.size() == 0) return;
+    std::string why;
+    const std::string path = SaveBackup::Make(store.dir(), platform::WallClock::Now(), why);
+    if (path.empty())
+        platform::Log::Warning("save: no backup was made: " + why);
+    else
+        platform::Log::Info("save: backup " + path);
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/SaveBackup.h"
+#include "platform/store/SqliteStore.h"
+
+namespace game {
+
+// The keys the game reads, each with its kind and the values the game accepts there: levels and
+// counts in their table ranges, members of their enums, money as whole-number text, stamps inside
+// the clock's range. Built from the loaded tables (floors, worlds, research, CEOs, boosts, shop,
+// missions, achievements, tasks).
+class SaveSchema {
+public:
+    static SaveSchema FromTables();
+
+    // "" when the game reads the value as it stands; otherwise what is wrong with it.
+    std::string Check(std::string_view key, const platform::KeyValueStore::Value& value) const;
+    bool Knows(std::string_view key) const { return m_rules.find(key) != m_rules.end(); }
+    // The kind the key is stored as; Int for an unknown key.
+    platform::ValueKind KindOf(std::string_view key) const;
+    size_t size() const { return m_rules.size(); }
+
+    enum class Form { Range, Members, Money, Stamp, Text, Float };
+    struct Rule {
+        Form form = Form::Range;
+        int64_t lo = 0, hi = 0;        // Range: lo..hi; Stamp: 0..hi
+        std::vector<int32_t> members;  // Members
+        size_t maxLength = 0;          // Text
+    };
+    void Add(std::string key, Rule rule) { m_rules[std::move(key)] = std::move(rule); }
+
+private:
+    std::map<std::string, Rule, std::less<>> m_rules;
+};
+
+// Loads the tables SaveSchema::FromTables reads (those not loaded yet) from the content root.
+void LoadSaveTables();
+
+// The export file: {"format": "idle-factory save", "schema_version": N,
+// "keys": [{"key": K, "kind": "int"|"float"|"string", "value": V}, ...]} sorted by key.
+std::string ExportSaveText(const platform::KeyValueStore& store, int schemaVersion);
+
+// Parses and checks an export file. Only when every part is right are `rows` filled; otherwise
+// `why` says what is wrong (every problem found, up to a limit).
+bool ParseSaveText(std::string_view text, const SaveSchema& schema,
+                   platform::SaveBackup::Rows& rows, std::string& why);
+
+// Largest export file read.
+constexpr size_t kMaxSaveFileBytes = 4 * 1024 * 1024;
+
+// The command-line actions on the save of options.dataDir (default data folder when empty).
+// Each prints what it did to `out`, problems to `err`, and returns the exit code: 0 done,
+// 1 refused (nothing changed), 3 the save is in use, 4 the save is newer than this game.
+int RunExportSave(const HostOptions& options, const std::string& file, std::ostream& out,
+                  std::ostream& err);
+int RunImportSave(const HostOptions& options, const std::string& file, std::ostream& out,
+                  std::ostream& err);
+// Brings back the n-th newest backup (1 = the newest).
+int RunRestoreBackup(const HostOptions& options, int n, std::ostream& out, std::ostream& err);
+
+// A host's backups: one when the save opens, one after each hour of play; over a damaged save
+// (kept aside by the store) the newest good backup is restored instead of a new game.
+class HostBackups {
+public:
+    // Right after the store opened (and before the game reads it).
+    void Start(platform::SqliteStore& store);
+    // After each frame of `seconds` of play.
+    void Advance(platform::SqliteStore& store, double seconds);
+    // What to tell the player about the start (a restored backup); "" when nothing.
+    const std::string& note() const { return m_note; }
+    // The backup restored at start; "" when none was.
+    const std::string& restored() const { return m_restored; }
+
+private:
+    void Make(platform::SqliteStore& store);
+
+    double m_playSinceBackup = 0.0;
+    bool m_started = false;  // the start's backup (or restore) was done
+    std::string m_note;
+    std::string m_restored;
+};
+
+}  // namespace game
