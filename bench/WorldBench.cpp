@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "AllocCounter.h"
+#include "BenchWorld.h"
 #include "app/GameHost.h"
 #include "app/Simulator.h"
 #include "economy/FactoryInfo.h"
@@ -16,42 +17,6 @@
 #include "shell/TimeMgr.h"
 
 namespace {
-
-// A booted game on a memory store, the shipped content, a fake clock.
-struct World {
-    std::unique_ptr<game::GameHost> host;
-    World() {
-        game::ResetAllSingletons();
-        platform::Log::SetStderr(false);
-        platform::KeyValueStore::Install(nullptr);
-        game::HostOptions o;
-        o.headless = true;
-        o.memoryStore = true;
-        o.clock = 1'767'225'600.0;
-        host = std::make_unique<game::GameHost>(o);
-        host->RunUntilStarted();
-    }
-    ~World() {
-        host.reset();
-        game::ResetAllSingletons();
-        platform::Log::SetStderr(true);
-    }
-    // Every floor of the current world at the top level, conveyors filled.
-    void BuildFull() {
-        auto& mgr = game::FactoryMgr::Instance();
-        for (const auto& [id, factory] : mgr.FactoryDic()) {
-            if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
-            for (const auto& [floorId, floor] : factory->FloorDic()) {
-                floor->State = game::FloorState::Unlock;
-                floor->SetLevel(game::FactoryInfo::MAX_FLOOR_LEVEL);
-                floor->RefreshData();
-            }
-            factory->RefreshSecondIncome();
-        }
-        mgr.RefreshTotalPerSecondIncome();
-        host->RunSeconds(30);
-    }
-};
 
 // One frame of world 100 with every floor at level 25 and the conveyors full.
 void BM_FrameFullWorld(benchmark::State& state) {

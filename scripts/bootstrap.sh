@@ -6,7 +6,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsqlite3-dev sqlite3
   nlohmann-json3-dev libfmt-dev libglm-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+  xvfb xauth
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang
 )

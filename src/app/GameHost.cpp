@@ -1,12 +1,17 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
 #include "platform/assets/Resources.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/store/DataDir.h"
 #include "services/QvSDKBundleBehaviour.h"
 #include "shell/Launch.h"
@@ -53,6 +58,7 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     }
     if (m_options.seed) platform::Random::Seed(*m_options.seed);
     platform::Time::Reset();
+    platform::RegisterSceneComponents(platform::ComponentRegistry::Global());
     m_scene = std::make_unique<platform::Scene>("Launch");
     platform::Scene::SetActive(m_scene.get());
 }
@@ -94,10 +100,21 @@ bool GameHost::RunUntilStarted(std::string* error) {
 }
 
 void GameHost::Frame() {
-    m_hostTime += m_options.dt;
+    if (beforeFrame && !beforeFrame()) return;
+    float dt = m_options.dt;
+    if (m_realFrameTime) {
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        if (m_lastRealTime >= 0.0)
+            dt = static_cast<float>(std::clamp(now - m_lastRealTime, 0.0, 0.25));
+        m_lastRealTime = now;
+    }
+    m_hostTime += dt;
     // The fake wall clock follows the frames; `clock +S` jumps it.
-    if (m_fakeClock) m_fakeClock->Advance(m_options.dt);
-    m_driver.Tick(*m_scene, m_options.dt, m_hostTime);
+    if (m_fakeClock) m_fakeClock->Advance(dt);
+    m_driver.Tick(*m_scene, dt, m_hostTime);
+    if (afterFrame) afterFrame();
 }
 
 void GameHost::RunFrames(int64_t count) {

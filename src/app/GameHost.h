@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,18 @@ struct HostOptions {
     std::string contentDir;
     std::string logFile;
     std::optional<uint64_t> seed;
+    // Picture size: the headless host's off-screen picture (default 1080x1920), the window's
+    // first size (default 540x960).
+    std::optional<int> width;
+    std::optional<int> height;
+};
+
+// What the host shows the game on: a window or an off-screen picture.
+class HostDisplay {
+public:
+    virtual ~HostDisplay() = default;
+    // Draws the current state and writes exactly that picture as a PNG; "" or an error text.
+    virtual std::string Screenshot(const std::string& path) = 0;
 };
 
 // --content, else beside the executable (../share/idle-factory/content), else the source tree.
@@ -55,6 +68,17 @@ public:
     void Quit();
     bool quitted() const { return m_quitted; }
 
+    // The display console commands draw on; nullptr when the host has none.
+    HostDisplay* display() const { return m_display; }
+    void SetDisplay(HostDisplay* display) { m_display = display; }
+    // Window host: runs before each frame's updates (events, input); false skips the frame
+    // (the app is in the background). afterFrame runs after the updates (drawing).
+    std::function<bool()> beforeFrame;
+    std::function<void()> afterFrame;
+    // Window host: the next frames take the time that really passed (at most 0.25 s a frame)
+    // instead of the fixed frame time.
+    void UseRealFrameTime(bool real) { m_realFrameTime = real; }
+
     // The save opened at construction is held by another process or was written by a newer
     // version of the game (saveState() tells which): this host must not run.
     bool saveRefused() const { return m_saveRefused; }
@@ -86,6 +110,9 @@ private:
     std::shared_ptr<platform::FakeClock> m_fakeClock;
     double m_hostTime = 0.0;
     bool m_quitted = false;
+    HostDisplay* m_display = nullptr;
+    bool m_realFrameTime = false;
+    double m_lastRealTime = -1.0;
     bool m_booted = false;
     bool m_focused = true;
     std::shared_ptr<platform::SqliteStore> m_store;

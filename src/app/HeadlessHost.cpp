@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Console.h"
+#include "app/OffscreenDisplay.h"
 
 namespace game {
 
@@ -27,6 +28,8 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
         err << "idle-factory: " << host.saveProblem() << "\n";
         return host.saveState() == platform::SaveState::TooNew ? kExitSaveTooNew : kExitSaveInUse;
     }
+    OffscreenDisplay display(host, options.width.value_or(1080), options.height.value_or(1920));
+    host.SetDisplay(&display);
     host.Boot();
     // Said once, first on the output: whatever the script does is not kept.
     if (host.progressNotSaved()) out << "idle-factory: " << host.saveProblem() << "\n";

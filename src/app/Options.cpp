@@ -66,6 +66,16 @@ std::string Seed(CommandLine& c, const std::string& v) {
     c.host.seed = c.sim.seed = static_cast<uint64_t>(n);
     return "";
 }
+std::string Size(CommandLine& c, const std::string& v) {
+    long long w = 0, h = 0;
+    const size_t x = v.find('x');
+    if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+        w < 1 || h < 1 || w > 8192 || h > 8192)
+        return "--size takes WIDTHxHEIGHT in pixels (1..8192), e.g. 1080x1920";
+    c.host.width = static_cast<int>(w);
+    c.host.height = static_cast<int>(h);
+    return "";
+}
 std::string DataDir(CommandLine& c, const std::string& v) {
     c.host.dataDir = v;
     return "";
@@ -121,6 +131,10 @@ constexpr Option kOptions[] = {
     {"--clock", "UNIX", "start of the headless host's fake wall clock (default now; 2000-01-01 to 9999-12-31)", Scope::Host,
      Clock},
     {"--seed", "N", "seed the game's random source (simulator default 1)", Scope::Any, Seed},
+    {"--size", "WxH",
+     "picture size: headless screenshots (default 1080x1920), the window's first size (default "
+     "540x960)",
+     Scope::Host, Size},
     {"--data-dir", "DIR", "folder of the save (default $XDG_DATA_HOME/idle-factory)", Scope::Host,
      DataDir},
     {"--content", "DIR", "content root (default: installed or source content)", Scope::Any,

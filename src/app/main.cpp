@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/ContentCheck.h"
+#include "app/DesktopHost.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
 #include "app/Simulator.h"
@@ -22,7 +23,5 @@ int main(int argc, char** argv) {
         return game::ContentCheck::RunAndPrint(cl.host.contentDir, std::cout);
     }
     if (cl.host.headless) return game::RunHeadless(cl.host, std::cout, std::cerr);
-    std::cerr << "idle-factory: only the headless host is built yet.\n"
-                 "Run it with: idle-factory --headless --seconds 5   (see --help)\n";
-    return 1;
+    return game::RunDesktop(cl.host, std::cout, std::cerr);
 }

@@ -1,0 +1,96 @@
+#include "platform/scene/Camera.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Screen.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+std::vector<Camera*>& Camera::Registry() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+const std::vector<Camera*>& Camera::allCameras() {
+    return Registry();
+}
+
+Camera* Camera::main() {
+    const auto& all = Registry();
+    for (Camera* c : all)
+        if (c->gameObject()->CompareTag("MainCamera")) return c;
+    return all.empty() ? nullptr : all.front();
+}
+
+void Camera::OnEnable() {
+    auto& all = Registry();
+    if (std::find(all.begin(), all.end(), this) != all.end()) return;
+    auto at = std::upper_bound(all.begin(), all.end(), depth,
+                               [](int d, const Camera* c) { return d < c->depth; });
+    all.insert(at, this);
+}
+
+void Camera::OnDisable() {
+    std::erase(Registry(), this);
+}
+
+Camera::~Camera() {
+    std::erase(Registry(), this);
+}
+
+float Camera::ScreenAspect() {
+    return Screen::width() > 0 && Screen::height() > 0
+               ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height())
+               : 1.f;
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    // World to camera without scale; the z flip turns "looks along +Z" into GL's "looks along -Z"
+    // and keeps +X on the right of the picture.
+    const Transform* t = transform();
+    glm::mat4 world = glm::translate(glm::mat4(1.f), t->position()) * glm::mat4_cast(t->rotation());
+    return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(world);
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+    const float nearPlane = std::max(nearClipPlane, 1e-4f);
+    const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
+    return glm::perspective(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.f)),
+                            aspect > 0.f ? aspect : 1.f, nearPlane, farPlane);
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
+    const float w = Screen::width() > 0 ? static_cast<float>(Screen::width()) : 1.f;
+    const float h = Screen::height() > 0 ? static_cast<float>(Screen::height()) : 1.f;
+    const glm::mat4 inv = glm::inverse(viewProjection(w / h));
+    const float nx = screenPoint.x / w * 2.f - 1.f;
+    const float ny = 1.f - screenPoint.y / h * 2.f;
+    glm::vec4 nearPoint = inv * glm::vec4(nx, ny, -1.f, 1.f);
+    glm::vec4 farPoint = inv * glm::vec4(nx, ny, 1.f, 1.f);
+    nearPoint /= nearPoint.w;
+    farPoint /= farPoint.w;
+    return {glm::vec3(nearPoint), glm::normalize(glm::vec3(farPoint - nearPoint))};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const float w = Screen::width() > 0 ? static_cast<float>(Screen::width()) : 1.f;
+    const float h = Screen::height() > 0 ? static_cast<float>(Screen::height()) : 1.f;
+    const glm::vec4 eye = viewMatrix() * glm::vec4(world, 1.f);
+    glm::vec4 clip = projectionMatrix(w / h) * eye;
+    const float distance = -eye.z;
+    if (std::abs(clip.w) < 1e-12f) return {w * 0.5f, h * 0.5f, distance};
+    clip /= clip.w;
+    return {(clip.x + 1.f) * 0.5f * w, (1.f - clip.y) * 0.5f * h, distance};
+}
+
+void Camera::ReadFields(const nlohmann::json& fields) {
+    fieldOfView = fields.value("fieldOfView", fieldOfView);
+    nearClipPlane = fields.value("nearClipPlane", nearClipPlane);
+    farClipPlane = fields.value("farClipPlane", farClipPlane);
+    depth = fields.value("depth", depth);
+}
+
+}  // namespace platform

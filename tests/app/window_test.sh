@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The desktop window under a virtual display: it opens, takes scripted input through SDL events,
+# stops running frames while minimised, writes an F12 screenshot into the data folder, and closing
+# it runs the quit path so the save holds what was done. Without a display it says to use
+# --headless and exits 2.
+# Usage: window_test.sh PATH/TO/idle-factory
+set -uo pipefail
+exe="$1"
+if ! command -v xvfb-run >/dev/null; then
+  echo "window_test: xvfb-run is missing (scripts/bootstrap.sh installs xvfb)" >&2
+  exit 1
+fi
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "window_test: $*" >&2; [ -f "$tmp/err" ] && tail -20 "$tmp/err" >&2; exit 1; }
+frame() { grep -m1 '"frame"' "$1" | tr -dc '0-9'; }
+# Width and height of a PNG from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+
+cat > "$tmp/s.txt" <<SCRIPT
+wait 0.5
+cash 12345
+window key f12
+window move 270 480
+window click 270 480
+window focus lost
+wait 0.2
+window focus gained
+dump $tmp/d1.json
+window minimize
+wait 0.3
+dump $tmp/d2.json
+window restore
+wait 0.2
+dump $tmp/d3.json
+screenshot $tmp/shot.png
+window close
+wait 0.1
+SCRIPT
+
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$exe" --data-dir "$tmp/data" --script "$tmp/s.txt" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 0 ] || fail "the window host exited with $rc"
+shots=("$tmp"/data/screenshot-*.png)
+[ -f "${shots[0]}" ] || fail "F12 wrote no screenshot into the data folder"
+[ "$(png_size "${shots[0]}")" = "540x960" ] || fail "F12 screenshot is $(png_size "${shots[0]}"), not 540x960"
+[ "$(png_size "$tmp/shot.png")" = "540x960" ] || fail "screenshot is not 540x960"
+f1=$(frame "$tmp/d1.json"); f2=$(frame "$tmp/d2.json"); f3=$(frame "$tmp/d3.json")
+# One frame runs after the dump line; none while minimised; frames again once restored.
+[ $((f2 - f1)) -le 1 ] || fail "frames ran while minimised ($f1 -> $f2)"
+[ "$f3" -gt "$f2" ] || fail "no frames after restoring ($f2 -> $f3)"
+
+# The quit path committed the save: a headless run on the same folder sees the cash.
+printf 'frames 30\ndump\n' | "$exe" --headless --data-dir "$tmp/data" --script - >"$tmp/after" 2>>"$tmp/err"
+grep -q '"cash": 12345' "$tmp/after" || fail "the save lost the cash set before closing"
+
+# No display at all: a clear message and exit code 2.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$exe" --data-dir "$tmp/data2" \
+  >"$tmp/out2" 2>"$tmp/err2"
+rc=$?
+[ $rc -eq 2 ] || fail "without a display the exit code is $rc, not 2"
+grep -q -- "--headless" "$tmp/err2" || fail "without a display the message does not suggest --headless"
+echo "window_test: ok (frames $f1 $f2 $f3)"
