@@ -51,6 +51,7 @@ std::span<const ConsoleCommand> StoreCommands();        // StoreCommands.cpp
 std::span<const ConsoleCommand> AdCommands();           // AdCommands.cpp
 std::span<const ConsoleCommand> ProgressionCommands();  // ProgressionCommands.cpp
 std::span<const ConsoleCommand> DrawCommands();         // DrawCommands.cpp
+std::span<const ConsoleCommand> SceneCommands();        // SceneCommands.cpp
 
 // The QA and automation interface: one command a line.
 class Console {

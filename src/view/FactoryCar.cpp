@@ -1,5 +1,6 @@
 #include "view/FactoryCar.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "economy/FactoryMgr.h"
@@ -229,7 +230,9 @@ void FactoryCar::ChargeElectric() {
         chargeTimer[bay] -= platform::Time::deltaTime();
         if (chargeTimer[bay] <= 0.f) {
             SetChargeSpeed(bay - 1, -1.f);
-            if (imgElectric[bay]) imgElectric[bay]->fillAmount += 0.1f;
+            // A gauge holds 0 to 1.
+            if (imgElectric[bay])
+                imgElectric[bay]->fillAmount = std::min(1.f, imgElectric[bay]->fillAmount + 0.1f);
             chargeTimer[bay] = chargeTimer[0];
         }
         ChangeColor(imgElectric[bay]);
