@@ -32,7 +32,9 @@ void FactoryElectric::SetData(platform::Transform* load) {
     products = load;
     if (parent) parent->SetLocalPosition(glm::vec3(0.f));
     batteryCount = load ? load->childCount() : 0;
-    isFly = true;
+    // An empty load has nothing to unload: the conveyor lets go of the truck's bed at once
+    // instead of emptying it during the truck's next trip.
+    isFly = batteryCount > 0;
 }
 
 int FactoryElectric::CarriedCount() const {
