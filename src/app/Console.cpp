@@ -163,7 +163,8 @@ std::span<const ConsoleCommand> CoreCommands() {
 
 Console::Console() {
     for (auto table : {CoreCommands(), EconomyCommands(), ConfigCommands(), StoreCommands(),
-                       AdCommands(), ProgressionCommands(), DrawCommands(), SceneCommands()})
+                       AdCommands(), ProgressionCommands(), DrawCommands(), SceneCommands(),
+                       UiCommands()})
         m_commands.insert(m_commands.end(), table.begin(), table.end());
 }
 

@@ -52,6 +52,7 @@ std::span<const ConsoleCommand> AdCommands();           // AdCommands.cpp
 std::span<const ConsoleCommand> ProgressionCommands();  // ProgressionCommands.cpp
 std::span<const ConsoleCommand> DrawCommands();         // DrawCommands.cpp
 std::span<const ConsoleCommand> SceneCommands();        // SceneCommands.cpp
+std::span<const ConsoleCommand> UiCommands();           // UiCommands.cpp
 
 // The QA and automation interface: one command a line.
 class Console {

@@ -9,8 +9,6 @@
 #include "config/RefFloor.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FloorInfo.h"
-#include "platform/core/Input.h"
-#include "platform/core/Screen.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -113,36 +111,11 @@ std::string Scene(ConsoleContext& c, const Args& a) {
     return "";
 }
 
-// A finger pressed at the first point, moved to the second over the seconds, lifted there.
-std::string Drag(ConsoleContext& c, const Args& a) {
-    double v[5];
-    if (a.size() != 5) return "expected: drag X1 Y1 X2 Y2 SECONDS";
-    for (int i = 0; i < 5; ++i)
-        if (!ParseDouble(a[i], v[i])) return "expected: drag X1 Y1 X2 Y2 SECONDS";
-    if (v[4] < 0 || v[4] > 60) return "drag takes 0 to 60 seconds";
-    const glm::vec2 from(static_cast<float>(v[0]), static_cast<float>(v[1]));
-    const glm::vec2 to(static_cast<float>(v[2]), static_cast<float>(v[3]));
-    const int frames = std::max(1, static_cast<int>(std::ceil(v[4] / c.host.dt())));
-    platform::Input::PointerDown(from);
-    c.host.RunFrames(1);
-    for (int i = 1; i <= frames; ++i) {
-        platform::Input::SetPointerPosition(from + (to - from) * (static_cast<float>(i) / frames));
-        c.host.RunFrames(1);
-    }
-    platform::Input::PointerUp(to);
-    c.host.RunFrames(1);
-    return "";
-}
-
 constexpr ConsoleCommand kSceneCommands[] = {
     {"scene", "scene [FILE]",
      "write the world view's state (factory shown, floors, products in flight, truck, conveyor, "
      "cars, camera) as JSON to FILE or standard output",
      Scene},
-    {"drag", "drag X1 Y1 X2 Y2 SECONDS",
-     "a finger pressed at (X1, Y1) screen pixels from the top left, moved to (X2, Y2) over "
-     "SECONDS, lifted there (scrolls the scene unless it starts on the interface)",
-     Drag},
 };
 
 }  // namespace
