@@ -58,6 +58,7 @@ def rect(pos, size, anchor=None):
 
 
 def text(name, pos, size, value, font=40, color="#3B2A1A", bold=True, align="MiddleCenter"):
+    size = [size[0], max(size[1], round(font * 1.4))]  # one line of the font fits
     return node(name, comps=[rect(pos, size),
                              {"type": "Text", "text": value, "fontSize": font, "bold": bold,
                               "color": color, "alignment": align, "wrap": False}])
@@ -261,14 +262,14 @@ def floor_panel():
                  children=[node("star%d" % i, comps=[rect([-90 + 45 * i, 0], [40, 40])],
                                 children=[image("on", [0, 0], [40, 40], "#FFFFFF", sprite="star")])
                            for i in range(5)])
-    level = node("level", comps=[rect([-250, 100], [220, 64]),
-                                 {"type": "Text", "text": "Lv1", "fontSize": 56, "bold": True,
+    level = node("level", comps=[rect([-250, 100], [220, 80]),
+                                 {"type": "Text", "text": "Lv1", "fontSize": 52, "bold": True,
                                   "color": "#3B2A1A", "alignment": "MiddleLeft", "wrap": False}],
                  children=[image("IconMedal", [-140, 0], [60, 60], "#FFFFFF", sprite="ranking1")])
     return canvas("productLineUI", [1.2, 1.5, -1.6], [900, 260], 0.01, [
         image("Panel", [0, 0], [900, 260], "#FFF6E5", sprite="panel", sliced=True),
         level, stars,
-        node("TextEfficiency", comps=[rect([60, 90], [300, 60]),
+        node("TextEfficiency", comps=[rect([60, 90], [320, 70]),
                                       {"type": "Text", "text": "0/s", "fontSize": 48, "bold": True,
                                        "color": "#A86B00", "alignment": "MiddleCenter", "wrap": False}]),
         image("fillBg", [60, 20], [300, 30], "#8A5A2B",

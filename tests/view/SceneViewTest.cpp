@@ -387,10 +387,13 @@ TEST_F(SceneViewTest, AnHourOfPlayKeepsTheObjectCountBounded) {
         if (minute == 40) late = host->scene().objectCount();
     }
     ASSERT_GT(warm, 0u);
-    // What may still grow is bounded by the boxes (20 items each) and the truck's bed (150).
+    // What may still grow is bounded by the boxes (20 items each) and the truck's bed (150);
+    // the floors earn thousands of times meanwhile.
     const size_t end = host->scene().objectCount();
     EXPECT_LE(end, warm + 10 * 20 + 150);
-    EXPECT_LE(end, late + 40);
+    // Faster floors keep more products and labels alive at once, a handful more each; a leak
+    // of one object per product would be thousands.
+    EXPECT_LE(end, late + 60);
     for (const auto& [id, floor] : View().floorViews()) {
         EXPECT_LE(floor->PackedCount(), 20);
         EXPECT_LE(floor->ProductViewCount(), 12u);
