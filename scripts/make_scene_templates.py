@@ -324,6 +324,14 @@ def floor_template(kind):
         node("TargetPoint", [4.1, 0.62, -0.3]),
         node("Products"),
         road,
+        # Under the sixth floor (index 5) only: the roof terrace over the first five.
+        node("Terrace", [0, 0, -4.25], active=False, children=[
+            part("Roof", "box", [11.6, 0.5, 5.2], col["trim"], [0, 0.25, 0]),
+            part("RoofTop", "box", [11.0, 0.06, 4.6], col["wall"], [0, 0.52, 0]),
+            part("Tree1", "sphere", [1.2, 1.2, 1.2], "#5CC45C", [-4.2, 1.3, 0.35]),
+            part("Trunk1", "cylinder", [0.25, 0.8, 0.25], "#8A5A2B", [-4.2, 0.9, 0.35]),
+            part("Tree2", "sphere", [1.0, 1.0, 1.0], "#43A047", [4.0, 1.2, -0.25]),
+            part("Trunk2", "cylinder", [0.22, 0.7, 0.22], "#8A5A2B", [4.0, 0.85, -0.25])]),
     ])
 
 
@@ -478,7 +486,8 @@ def earn_label():
                                                       [1.8, 1, 1, 1], [2.0, 0.2, 0.2, 0.2]]},
         {"path": "Label", "property": "position", "keys": [[0, 0, 0.4, 0], [2.0, 0, 2.0, 0]]}]}]}
     return node("coinCount", comps=[anim, {"type": "FxEarnProxy"}], children=[
-        node("Coin", children=[part("Disc", "cylinder", [0.45, 0.1, 0.45], "#F5B83D", rot=[90, 0, 0], segments=14),
+        node("Coin", children=[part("Disc", "cylinder", [0.45, 0.1, 0.45], "#F5B83D", rot=[90, 0, 0], segments=14,
+                                    properties={"emission": 0.6}),
                                part("Rim", "cylinder", [0.5, 0.06, 0.5], "#A86B00", rot=[90, 0, 0], segments=14)]),
         canvas("Label", [0, 0.4, 0], [400, 120], 0.01, [
             text("Text (TMP)", [0, 0], [400, 120], "+0", 56, "#FFFFFF")]),

@@ -66,6 +66,8 @@ void FloorView::SetData(FloorInfo* floor, float heigh) {
     const int i = floor ? floor->GetFloorIndex() : 0;
     const float z = static_cast<float>(i) * heigh;
     Trans->SetLocalPosition(glm::vec3(0.f, 0.f, i < 5 ? z : addHeigh.z + z));
+    // The sixth floor carries the roof terrace that fills the gap above the fifth.
+    view::SetActive(Child(Trans, "Terrace"), i == 5);
     // The refresh waits one frame (the model settles first).
     pendingRefresh = 1;
     State = ItemState::InUse;
