@@ -11,6 +11,7 @@
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Scene.h"
@@ -184,6 +185,21 @@ TEST_F(SceneViewTest, FieldOfViewByScreenShape) {
                  {1.6f, 30.f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(CameraViewMgr::FieldViewFor(c.aspect, 35.f), c.fov) << c.aspect;
+}
+
+// The desktop's wheel zooms by the field of view, within limits.
+TEST_F(SceneViewTest, WheelZoomStaysWithinLimits) {
+    Run("wait 0.1");
+    const float start = Cam().m_camera->fieldOfView;
+    platform::Input::AddWheel(1.f);
+    Run("frames 1");
+    EXPECT_FLOAT_EQ(Cam().m_camera->fieldOfView, start - CameraViewMgr::WHEEL_STEP);
+    for (float steps : {100.f, -100.f}) {
+        platform::Input::AddWheel(steps);
+        Run("frames 1");
+        EXPECT_FLOAT_EQ(Cam().m_camera->fieldOfView,
+                        steps > 0 ? CameraViewMgr::MIN_FIELD_VIEW : CameraViewMgr::MAX_FIELD_VIEW);
+    }
 }
 
 TEST_F(SceneViewTest, DraggingWithThreeWindowsOpenDoesNothing) {
