@@ -8,6 +8,7 @@
 #include "AllocCounter.h"
 #include "BenchWorld.h"
 #include "platform/core/Screen.h"
+#include "platform/gl/CanvasLayer.h"
 #include "platform/gl/OffscreenContext.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/gl/Renderer.h"
@@ -15,6 +16,8 @@
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/Graphic.h"
 
 namespace {
 
@@ -26,12 +29,14 @@ struct Drawing {
     std::unique_ptr<platform::gl::OffscreenContext> context;
     std::unique_ptr<platform::gl::Renderer> renderer;
     std::unique_ptr<platform::gl::RenderTarget> target;
+    platform::gl::CanvasLayer canvases;
     std::string error;
     Drawing() {
         platform::Screen::SetSize(kW, kH);
         context = platform::gl::OffscreenContext::Create(error);
         if (context) renderer = platform::gl::Renderer::Create(error);
         if (renderer) target = platform::gl::RenderTarget::Create(kW, kH, error);
+        if (renderer) renderer->SetInterface(&canvases);
     }
     bool ok() const { return target != nullptr; }
     // One frame: draw and wait until the picture is finished.
@@ -116,6 +121,96 @@ void BM_DrawThirtyFloors(benchmark::State& state) {
     Report(state, d, scope.count(), uploads);
 }
 BENCHMARK(BM_DrawThirtyFloors)->Unit(benchmark::kMillisecond);
+
+// An interface like a main screen's: a currency bar of two pills with icons and amounts, a
+// bottom bar of five round buttons with labels and a badge, a sliced panel with a scroll list
+// of twelve rows (icon, text, sliced button), over the sky; the texts change every frame
+// between two values, as amounts do.
+void BM_DrawInterface(benchmark::State& state) {
+    World w;
+    Drawing d;
+    if (!d.ok()) {
+        state.SkipWithError(d.error.c_str());
+        return;
+    }
+    std::string rows;
+    for (int i = 0; i < 12; ++i)
+        rows += std::string(i ? "," : "") + R"({ "name": "Row", "components": [
+          { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "size": [880, 150],
+            "position": [0, )" +
+                std::to_string(-160 * i) + R"(] },
+          { "type": "Image", "sprite": "card", "imageType": "Sliced", "border": 24 } ],
+          "children": [
+            { "name": "Icon", "components": [ { "type": "RectTransform", "anchor": [0, 0.5],
+                "position": [80, 0], "size": [110, 110] }, { "type": "Image", "sprite": "coin_02" } ] },
+            { "name": "Label", "components": [ { "type": "RectTransform", "anchor": [0, 0.5],
+                "pivot": [0, 0.5], "position": [160, 0], "size": [420, 80] },
+              { "type": "Text", "text": "Mission )" +
+                std::to_string(i) + R"(", "fontSize": 36,
+                "color": "#3B2A1A", "alignment": "MiddleLeft" } ] },
+            { "name": "Go", "components": [ { "type": "RectTransform", "anchor": [1, 0.5],
+                "position": [-130, 0], "size": [220, 110] },
+              { "type": "Image", "sprite": "btn_green", "imageType": "Sliced", "border": 40 } ] } ] })";
+    std::string buttons;
+    for (int i = 0; i < 5; ++i)
+        buttons += std::string(i ? "," : "") + R"({ "name": "B", "components": [
+          { "type": "RectTransform", "anchor": [)" +
+                   std::to_string(0.1 + 0.2 * i) + R"(, 0],
+            "pivot": [0.5, 0], "position": [0, 48], "size": [160, 160] },
+          { "type": "Image", "sprite": "icon_shop" } ],
+          "children": [ { "name": "Badge", "components": [ { "type": "RectTransform",
+              "anchor": [1, 1], "size": [48, 48] }, { "type": "Image", "sprite": "badge" } ] },
+            { "name": "Label", "components": [ { "type": "RectTransform", "anchor": [0.5, 0],
+                "pivot": [0.5, 1], "size": [200, 40] },
+              { "type": "Text", "text": "Shop", "fontSize": 28, "bold": true,
+                "alignment": "MiddleCenter" } ] } ] })";
+    const std::string screen = R"({ "name": "Bench", "components": [ { "type": "Canvas" } ],
+      "children": [
+        { "name": "Cash", "components": [ { "type": "RectTransform", "anchor": [0, 1],
+            "pivot": [0, 1], "position": [24, -88], "size": [480, 120] },
+          { "type": "Image", "sprite": "pill", "imageType": "Sliced", "border": 40 } ],
+          "children": [ { "name": "Amount", "components": [ { "type": "RectTransform",
+              "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-140, 0] },
+            { "type": "Text", "text": "12.34K", "fontSize": 56, "bold": true,
+              "alignment": "MiddleCenter", "color": "#3B2A1A" } ] } ] },
+        { "name": "Panel", "components": [ { "type": "RectTransform", "size": [960, 1200] },
+          { "type": "Image", "sprite": "panel", "imageType": "Sliced", "border": 40 } ],
+          "children": [ { "name": "List", "components": [ { "type": "RectTransform",
+              "size": [880, 1000] }, { "type": "ScrollRect" } ],
+            "children": [ { "name": "Content", "components": [ { "type": "RectTransform",
+                "anchor": [0, 1], "pivot": [0, 1], "size": [880, 1920] } ],
+              "children": [ )" +
+                               rows + R"( ] } ] } ] },
+        { "name": "Bottom", "components": [ { "type": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 220] } ],
+          "children": [ )" + buttons +
+                               R"( ] } ] })";
+    auto t = platform::Template::Parse(screen, "bench", "Bench");
+    platform::SceneObject* root = t ? t->Instantiate(nullptr) : nullptr;
+    if (!root) {
+        state.SkipWithError("the interface template does not build");
+        return;
+    }
+    auto* amount =
+        root->transform()->Find("Cash/Amount")->gameObject()->GetComponent<platform::Text>();
+    w.host->RunFrames(3);
+    for (int i = 0; i < 3; ++i) {
+        amount->SetText(i % 2 ? "12.35K" : "12.34K");
+        w.host->Frame();
+        d.Frame(w.host->scene());
+    }
+    int uploads = 0;
+    int frame = 0;
+    bench::AllocScope scope;
+    for (auto _ : state) {
+        amount->SetText(++frame % 2 ? "12.35K" : "12.34K");
+        w.host->Frame();
+        d.Frame(w.host->scene());
+        uploads += d.renderer->stats().textureUploads;
+    }
+    Report(state, d, scope.count(), uploads);
+}
+BENCHMARK(BM_DrawInterface)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

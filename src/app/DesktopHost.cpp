@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/Console.h"
 
@@ -18,11 +19,13 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/gl/CanvasLayer.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Window.h"
 #include "platform/store/DataDir.h"
 #include "ui/WindowMgr.h"
+#include "ui/Windows.h"
 #if IF_HAVE_SDL
 #include "platform/sdl/MixerAudioDevice.h"
 #endif
@@ -45,6 +48,11 @@ public:
     DesktopWindow(GameHost& host, std::unique_ptr<platform::gl::Window> window,
                   std::unique_ptr<platform::gl::Renderer> renderer)
         : m_host(host), m_window(std::move(window)), m_renderer(std::move(renderer)) {
+        m_renderer->SetInterface(&m_canvases);
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(m_window->sdl());
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            m_refreshMs = static_cast<uint32_t>(1000 / mode.refresh_rate);
         UpdateViewport();
     }
 
@@ -64,6 +72,18 @@ public:
     }
 
     void AfterFrame() {
+        if (m_pendingRelease) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEBUTTONUP;
+            e.button.windowID = m_window->id();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = m_pendingRelease->x;
+            e.button.y = m_pendingRelease->y;
+            SDL_PushEvent(&e);
+            m_pendingRelease.reset();
+        }
         Draw();
         if (!m_pendingShot.empty()) {
             std::string error = WritePicture(m_pendingShot);
@@ -74,11 +94,12 @@ public:
             m_pendingShot.clear();
         }
         m_window->Swap();
+        // Vsync paces the frames; where it does nothing (a virtual display, a driver that
+        // ignores it) the display's refresh rate is kept by sleeping the rest of the frame.
         // Beside other work: fewer frames while another window has the keyboard.
-        if (!m_keyboardFocus) {
-            const uint32_t spent = SDL_GetTicks() - m_frameStart;
-            if (spent < kUnfocusedFrameMs) SDL_Delay(kUnfocusedFrameMs - spent);
-        }
+        const uint32_t frameMs = m_keyboardFocus ? m_refreshMs : kUnfocusedFrameMs;
+        const uint32_t spent = SDL_GetTicks() - m_frameStart;
+        if (spent < frameMs) SDL_Delay(frameMs - spent);
     }
 
     std::string Screenshot(const std::string& path) override {
@@ -103,6 +124,12 @@ public:
             window(SDL_WINDOWEVENT_RESTORED);
         } else if (a.size() == 2 && a[0] == "focus" && (a[1] == "lost" || a[1] == "gained")) {
             window(a[1] == "lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED);
+        } else if (a.size() == 3 && a[0] == "resize") {
+            long long w = 0, h = 0;
+            if (!ParseInt(a[1], w) || !ParseInt(a[2], h) || w < 1 || h < 1 || w > 8192 || h > 8192)
+                return "expected: window resize WIDTH HEIGHT";
+            SDL_SetWindowSize(m_window->sdl(), static_cast<int>(w), static_cast<int>(h));
+            UpdateViewport();
         } else if (a.size() == 2 && a[0] == "key" && (a[1] == "esc" || a[1] == "f12")) {
             SDL_Event e{};
             e.type = SDL_KEYDOWN;
@@ -138,10 +165,12 @@ public:
             };
             if (a[0] == "move") mouse(SDL_MOUSEMOTION);
             if (a[0] == "down" || a[0] == "click") mouse(SDL_MOUSEBUTTONDOWN);
-            if (a[0] == "up" || a[0] == "click") mouse(SDL_MOUSEBUTTONUP);
+            if (a[0] == "up") mouse(SDL_MOUSEBUTTONUP);
+            // A click releases a frame after the press, as a finger does.
+            if (a[0] == "click") m_pendingRelease = glm::ivec2(wx, wy);
         } else {
             return "expected: window close|minimize|restore|focus lost|gained|key esc|f12|"
-                   "click X Y|down X Y|up X Y|move X Y";
+                   "click X Y|down X Y|up X Y|move X Y|resize W H";
         }
         return "";
     }
@@ -233,9 +262,18 @@ private:
         m_host.Quit();  // the save commits; nothing is lost
     }
 
+    // The topmost open window, unless it is one of the screens the game always shows (the
+    // main screen, its currency bar, loading): those stay, as a phone's back button leaves them.
     static void CloseTopWindow() {
-        const std::vector<std::string> open = WindowMgr::Instance().openList();
-        if (!open.empty()) WindowMgr::Instance().CloseWindow(open.back());
+        const std::vector<std::string>& open = WindowMgr::Instance().openList();
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            if (*it == MainWindow::WindowName || *it == TopDataWindow::WindowName ||
+                *it == LoadingWindow::WindowName)
+                continue;
+            const std::string name = *it;  // closing changes the list
+            WindowMgr::Instance().CloseWindow(name);
+            return;
+        }
     }
 
     static std::string ScreenshotName() {
@@ -309,10 +347,13 @@ private:
     GameHost& m_host;
     std::unique_ptr<platform::gl::Window> m_window;
     std::unique_ptr<platform::gl::Renderer> m_renderer;
+    platform::gl::CanvasLayer m_canvases;
     platform::gl::Viewport m_viewport;
     std::vector<uint8_t> m_pixels;
     std::string m_pendingShot;
+    std::optional<glm::ivec2> m_pendingRelease;
     uint32_t m_frameStart = 0;
+    uint32_t m_refreshMs = 1000 / 60;
     bool m_quit = false;
     bool m_background = false;
     bool m_keyboardFocus = true;

@@ -6,6 +6,7 @@
 #include "platform/core/Screen.h"
 
 #if IF_HAVE_GL
+#include "platform/gl/CanvasLayer.h"
 #include "platform/gl/OffscreenContext.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/gl/Renderer.h"
@@ -18,6 +19,7 @@ struct OffscreenDisplay::Gl {
     std::unique_ptr<platform::gl::OffscreenContext> context;
     std::unique_ptr<platform::gl::Renderer> renderer;
     std::unique_ptr<platform::gl::RenderTarget> target;
+    platform::gl::CanvasLayer canvases;
     std::vector<uint8_t> pixels;
 #endif
 };
@@ -31,9 +33,10 @@ OffscreenDisplay::OffscreenDisplay(GameHost& host, int width, int height)
     gl->context = platform::gl::OffscreenContext::Create(error);
     if (gl->context) gl->renderer = platform::gl::Renderer::Create(error);
     if (gl->renderer) gl->target = platform::gl::RenderTarget::Create(width, height, error);
-    if (gl->target)
+    if (gl->target) {
+        gl->renderer->SetInterface(&gl->canvases);
         m_gl = std::move(gl);
-    else
+    } else
         m_problem = error;
 #else
     m_problem = "this build has no OpenGL ES renderer";

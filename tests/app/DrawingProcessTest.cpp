@@ -39,13 +39,14 @@ int Count(const std::string& text, const std::string& part) {
 }
 }  // namespace
 
+// After the loading window has gone: the main screen over the sky.
 TEST(DrawingProcessTest, ScreenshotsHaveTheHostSizeAndShowTheSky) {
     for (const auto& [args, w, h] :
          {std::tuple{"", 1080, 1920}, std::tuple{"--size 540x960", 540, 960},
           std::tuple{"--size 300x200", 300, 200}}) {
         SCOPED_TRACE(args);
         TempDir dir;
-        const Outcome r = Headless(dir, "wait 0.2\nscreenshot " + (dir / "a.png") + "\n", args);
+        const Outcome r = Headless(dir, "wait 2\nscreenshot " + (dir / "a.png") + "\n", args);
         ASSERT_EQ(r.code, 0) << r.err;
         SDL_Surface* loaded = IMG_Load((dir / "a.png").c_str());
         ASSERT_NE(loaded, nullptr) << IMG_GetError();

@@ -12,6 +12,8 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# KEEP=1 keeps the folder for a look at what failed.
+[ -n "${KEEP:-}" ] && trap 'echo "kept $tmp"' EXIT
 fail() { echo "window_test: $*" >&2; [ -f "$tmp/err" ] && tail -20 "$tmp/err" >&2; exit 1; }
 frame() { grep -m1 '"frame"' "$1" | tr -dc '0-9'; }
 # Width and height of a PNG from its header.
@@ -19,6 +21,19 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256
 
 cat > "$tmp/s.txt" <<SCRIPT
 wait 0.5
+cash 0
+unlock 1
+unlock 2
+dump $tmp/tip.json
+window key esc
+wait 0.05
+dump $tmp/esc.json
+unlock 2
+wait 0.3
+dump $tmp/tip2.json
+window click 270 380
+wait 0.7
+dump $tmp/click.json
 cash 12345
 window key f12
 window move 270 480
@@ -34,6 +49,12 @@ window restore
 wait 0.2
 dump $tmp/d3.json
 screenshot $tmp/shot.png
+window resize 800 900
+wait 0.1
+screenshot $tmp/wide.png
+window resize 400 1000
+wait 0.1
+screenshot $tmp/tall.png
 window close
 wait 0.1
 SCRIPT
@@ -46,10 +67,23 @@ shots=("$tmp"/data/screenshot-*.png)
 [ -f "${shots[0]}" ] || fail "F12 wrote no screenshot into the data folder"
 [ "$(png_size "${shots[0]}")" = "540x960" ] || fail "F12 screenshot is $(png_size "${shots[0]}"), not 540x960"
 [ "$(png_size "$tmp/shot.png")" = "540x960" ] || fail "screenshot is not 540x960"
+# Resized, the picture keeps 9:16: bars at the sides of a wide window, above and below in a tall one.
+[ "$(png_size "$tmp/wide.png")" = "506x900" ] || fail "in 800x900 the picture is $(png_size "$tmp/wide.png"), not 506x900"
+[ "$(png_size "$tmp/tall.png")" = "400x711" ] || fail "in 400x1000 the picture is $(png_size "$tmp/tall.png"), not 400x711"
 f1=$(frame "$tmp/d1.json"); f2=$(frame "$tmp/d2.json"); f3=$(frame "$tmp/d3.json")
 # One frame runs after the dump line; none while minimised; frames again once restored.
 [ $((f2 - f1)) -le 1 ] || fail "frames ran while minimised ($f1 -> $f2)"
 [ "$f3" -gt "$f2" ] || fail "no frames after restoring ($f2 -> $f3)"
+
+# A refusal's toast is the top window: Esc closes it and leaves the main screen.
+open_windows() { tr -d ' \n' < "$1" | grep -o '"openWindows":\[[^]]*\]'; }
+open_windows "$tmp/tip.json" | grep -q MsgTipWindow || fail "no toast after a refused unlock: $(open_windows "$tmp/tip.json")"
+open_windows "$tmp/esc.json" | grep -q MsgTipWindow && fail "Esc left the toast open: $(open_windows "$tmp/esc.json")"
+open_windows "$tmp/esc.json" | grep -q MainWindow || fail "Esc closed the main screen"
+# The mouse is a finger: a click on the toast (its close button covers it) closes it after its
+# 0.5 s closing animation, well before it would close by itself (1.5 s + 0.5 s).
+open_windows "$tmp/tip2.json" | grep -q MsgTipWindow || fail "no toast after the second refusal"
+open_windows "$tmp/click.json" | grep -q MsgTipWindow && fail "a click on the toast left it open"
 
 # The quit path committed the save: a headless run on the same folder sees the cash.
 printf 'frames 30\ndump\n' | "$exe" --headless --data-dir "$tmp/data" --script - >"$tmp/after" 2>>"$tmp/err"

@@ -165,8 +165,8 @@ TEST_F(InterfacePainterTest, FilledSpritesShowTheirAmount) {
                           Case{FillKind::Horizontal, 0.5f, 1, {130, 100}, {70, 100}},
                           Case{FillKind::Vertical, 0.25f, 0, {100, 140}, {100, 110}},
                           Case{FillKind::Vertical, 0.25f, 1, {100, 55}, {100, 90}},
-                          // a quarter clockwise from the top: the top-right quarter
-                          Case{FillKind::Radial360, 0.25f, 0, {130, 70}, {70, 70}}}) {
+                          // a quarter clockwise from the top (origin 2): the top-right quarter
+                          Case{FillKind::Radial360, 0.25f, 2, {130, 70}, {70, 70}}}) {
         SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.origin);
         Draw([&](InterfacePainter& p) {
             p.FilledSprite("Atlas/UI/green", r, {1, 1, 1, 1}, c.kind, c.amount, c.origin);
@@ -224,24 +224,30 @@ TEST_F(InterfacePainterTest, QuadsAreBatchedByTextureAndCachedAfterTheFirstFrame
     };
     Draw(many);
     EXPECT_EQ(renderer->stats().textureUploads, 3);  // one sprite size, two texts
-    // Sky + the ten sprites + ten texts alternating between two textures.
-    EXPECT_EQ(renderer->stats().drawCalls, 1 + 1 + 10);
+    EXPECT_EQ(renderer->stats().drawCalls, 1 + 1);   // the sky and one batch from the atlas
     Draw(many);
     EXPECT_EQ(renderer->stats().textureUploads, 0);
-    // Alternating sprites cannot share a call; sibling order is kept.
+    // Overlapping sprites keep their order: the last one drawn is on top.
     Draw([](InterfacePainter& p) {
         for (int i = 0; i < 4; ++i)
             p.Sprite(i % 2 ? "Atlas/UI/green" : "Atlas/UI/frame", {10.f * i, 0, 16, 16},
                      {1, 1, 1, 1});
     });
-    EXPECT_EQ(renderer->stats().drawCalls, 1 + 4);
-    EXPECT_TRUE(Is(35, 8, 0, 255, 0));  // the last one drawn is on top
+    EXPECT_TRUE(Is(35, 8, 0, 255, 0));
 }
 
-TEST_F(InterfacePainterTest, TheSpriteCacheStaysWithinItsBudget) {
-    platform::gl::SpriteCache cache(64 * 64 * 4 * 3);  // three 64x64 sprites
-    for (int size = 60; size < 70; ++size) cache.Get("Atlas/UI/green", 64, size);
-    EXPECT_LE(cache.size(), 3u);
+TEST_F(InterfacePainterTest, TheAtlasIsBoundedAndStartsAfreshWhenFull) {
+    platform::gl::TextureAtlas atlas(256, 1);  // one page: room for a few 64 px sprites
+    platform::gl::SpriteCache cache(atlas);
+    for (int size = 60; size < 80 && !atlas.full(); ++size) cache.Get("Atlas/UI/green", 64, size);
+    EXPECT_TRUE(atlas.full());
+    EXPECT_EQ(atlas.pages(), 1);
+    // Past the atlas a sprite still draws, from a texture of its own.
+    EXPECT_NE(cache.Get("Atlas/UI/green", 64, 90).id, 0u);
+    cache.Clear();
+    atlas.Reset();
+    EXPECT_FALSE(atlas.full());
+    EXPECT_EQ(cache.size(), 0u);
     // A missing sprite is logged once and not retried.
     cache.Get("Atlas/UI/nothing", 10, 10);
     cache.Get("Atlas/UI/nothing", 10, 10);
@@ -249,5 +255,19 @@ TEST_F(InterfacePainterTest, TheSpriteCacheStaysWithinItsBudget) {
     for (const auto& l : platform::Log::Captured())
         errors += l.text.find("Atlas/UI/nothing") != std::string::npos;
     EXPECT_EQ(errors, 1);
+}
+
+TEST_F(InterfacePainterTest, PicturesShareTheAtlasSoDifferentSpritesAndTextsBatch) {
+    Draw([](InterfacePainter& p) {
+        for (int i = 0; i < 6; ++i) {
+            p.Sprite(i % 2 ? "Atlas/UI/green" : "Atlas/UI/frame", {40.f * i, 0, 30, 30},
+                     {1, 1, 1, 1});
+            p.Text("n" + std::to_string(i), {40.f * i, 40, 40, 40}, 20, false, {0, 0, 0, 1},
+                   TextAlign::Left, TextVAlign::Top, false);
+        }
+    });
+    EXPECT_EQ(renderer->stats().drawCalls, 1 + 1);  // the sky and one batch
+    EXPECT_TRUE(Is(215, 15, 0, 255, 0));            // the sixth sprite, green, where it belongs
+    EXPECT_TRUE(Is(175, 15, 0, 0, 255));            // the fifth's blue middle
 }
 #endif

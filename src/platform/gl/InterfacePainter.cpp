@@ -97,6 +97,12 @@ void InterfacePainter::Begin(int x, int y, int width, int height) {
     m_height = height;
     m_drawCalls = 0;
     m_texture = 0;
+    // A full atlas starts afresh between frames; what is drawn is rendered into it again.
+    if (m_atlas.full()) {
+        m_sprites.Clear();
+        m_texts.Clear();
+        m_atlas.Reset();
+    }
     m_vertices.clear();
     m_clips.clear();
     glViewport(x, y, width, height);
@@ -121,15 +127,27 @@ int InterfacePainter::End() {
     return m_drawCalls;
 }
 
-void InterfacePainter::Use(unsigned texture) {
-    if (texture != m_texture) {
+void InterfacePainter::Use(const CachedTexture& picture) {
+    if (picture.id != m_texture) {
         Flush();
-        m_texture = texture;
+        m_texture = picture.id;
     }
+    m_uv0 = picture.uv0;
+    m_uvSize = picture.uv1 - picture.uv0;
+}
+
+void InterfacePainter::UseWhite() {
+    if (m_texture != 0) {
+        Flush();
+        m_texture = 0;
+    }
+    m_uv0 = glm::vec2(0.f);
+    m_uvSize = glm::vec2(1.f);
 }
 
 void InterfacePainter::Vertex(glm::vec2 p, glm::vec2 uv, const Color& c) {
-    m_vertices.insert(m_vertices.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    const glm::vec2 t = m_uv0 + uv * m_uvSize;
+    m_vertices.insert(m_vertices.end(), {p.x, p.y, t.x, t.y, c.r, c.g, c.b, c.a});
 }
 
 void InterfacePainter::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
@@ -200,7 +218,7 @@ void InterfacePainter::PopClip() {
 
 void InterfacePainter::Rect(const PixelRect& r, const Color& color) {
     if (color.a <= 0.f) return;
-    Use(0);
+    UseWhite();
     Quad({r.x, r.y}, {r.x + r.w, r.y + r.h}, {0, 0}, {1, 1}, color);
 }
 
@@ -209,7 +227,7 @@ void InterfacePainter::Sprite(std::string_view sprite, const PixelRect& r, const
     const CachedTexture& t = m_sprites.Get(sprite, static_cast<int>(std::lround(r.w)),
                                            static_cast<int>(std::lround(r.h)));
     if (!t.id) return;
-    Use(t.id);
+    Use(t);
     Quad({r.x, r.y}, {r.x + r.w, r.y + r.h}, {0, 0}, {1, 1}, color);
 }
 
@@ -220,7 +238,7 @@ void InterfacePainter::SlicedSprite(std::string_view sprite, glm::vec2 natural, 
     const CachedTexture& t = m_sprites.Get(sprite, static_cast<int>(std::lround(natural.x * scale)),
                                            static_cast<int>(std::lround(natural.y * scale)));
     if (!t.id) return;
-    Use(t.id);
+    Use(t);
     // Border in picture pixels; shrunk together when the rectangle is smaller than both sides.
     float l = border.x * scale, b = border.y * scale, rr = border.z * scale, tp = border.w * scale;
     if (l + rr > r.w) {
@@ -244,13 +262,13 @@ void InterfacePainter::SlicedSprite(std::string_view sprite, glm::vec2 natural, 
 }
 
 void InterfacePainter::FilledSprite(std::string_view sprite, const PixelRect& r, const Color& color,
-                                    FillKind kind, float amount, int origin) {
+                                    FillKind kind, float amount, int origin, bool clockwise) {
     amount = std::clamp(amount, 0.f, 1.f);
     if (color.a <= 0.f || amount <= 0.f || r.w <= 0.f || r.h <= 0.f) return;
     const CachedTexture& t = m_sprites.Get(sprite, static_cast<int>(std::lround(r.w)),
                                            static_cast<int>(std::lround(r.h)));
     if (!t.id) return;
-    Use(t.id);
+    Use(t);
     if (kind == FillKind::Horizontal) {
         const float w = r.w * amount;
         if (origin == 1)
@@ -269,7 +287,8 @@ void InterfacePainter::FilledSprite(std::string_view sprite, const PixelRect& r,
                  color);
         return;
     }
-    // Radial: a fan from the centre, clockwise from the top, each ray cut at the rectangle.
+    // Radial: a fan from the centre, each ray cut at the rectangle. Angles run clockwise on the
+    // screen from the top; the origin picks the start.
     const glm::vec2 centre(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
     const auto edge = [&](float angle) {
         const glm::vec2 d(std::sin(angle), -std::cos(angle));
@@ -280,11 +299,18 @@ void InterfacePainter::FilledSprite(std::string_view sprite, const PixelRect& r,
     const auto uv = [&](glm::vec2 p) { return glm::vec2((p.x - r.x) / r.w, (p.y - r.y) / r.h); };
     constexpr int kSteps = 48;
     const int steps = std::max(1, static_cast<int>(std::ceil(kSteps * amount)));
-    const float total = glm::two_pi<float>() * amount;
-    glm::vec2 prev = edge(0.f);
+    const float total = glm::two_pi<float>() * amount * (clockwise ? 1.f : -1.f);
+    constexpr float kStart[4] = {glm::pi<float>(), glm::half_pi<float>(), 0.f,
+                                 1.5f * glm::pi<float>()};  // bottom, right, top, left
+    const float start = kStart[std::clamp(origin, 0, 3)];
+    glm::vec2 prev = edge(start);
     for (int i = 1; i <= steps; ++i) {
-        const glm::vec2 next = edge(total * static_cast<float>(i) / static_cast<float>(steps));
-        Triangle(centre, prev, next, uv(centre), uv(prev), uv(next), color);
+        const glm::vec2 next =
+            edge(start + total * static_cast<float>(i) / static_cast<float>(steps));
+        if (clockwise)
+            Triangle(centre, prev, next, uv(centre), uv(prev), uv(next), color);
+        else
+            Triangle(centre, next, prev, uv(centre), uv(next), uv(prev), color);
         prev = next;
     }
 }
@@ -296,7 +322,7 @@ void InterfacePainter::Text(std::string_view text, const PixelRect& r, int pixel
     const CachedTexture& t = m_texts.Get(text, pixelSize, bold, Color{1.f, 1.f, 1.f, 1.f},
                                          wrap ? std::max(1, static_cast<int>(r.w)) : 0);
     if (!t.id) return;
-    Use(t.id);
+    Use(t);
     const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     float x = r.x, y = r.y;
     if (align == TextAlign::Center) x = r.x + (r.w - w) * 0.5f;

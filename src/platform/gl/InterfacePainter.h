@@ -11,6 +11,8 @@
 
 namespace platform::gl {
 
+// Sprites are named by resource path ("Atlas/UI/coin") or by file name ("/.../coin.svg").
+
 // A rectangle of the picture in pixels from its top-left corner.
 struct PixelRect {
     float x = 0.f;
@@ -47,10 +49,11 @@ public:
     // picture pixels per sprite pixel; the middle stretches.
     void SlicedSprite(std::string_view sprite, glm::vec2 naturalSize, glm::vec4 border, float scale,
                       const PixelRect& r, const Color& color);
-    // The part of the sprite `amount` (0..1) fills: horizontal from the left (or right with
-    // `origin` 1), vertical from the bottom (or top), radial clockwise from the top.
+    // The part of the sprite `amount` (0..1) fills: horizontal from the left (or the right with
+    // `origin` 1), vertical from the bottom (or the top), radial from the bottom, right, top or
+    // left (origin 0..3), clockwise or not.
     void FilledSprite(std::string_view sprite, const PixelRect& r, const Color& color,
-                      FillKind kind, float amount, int origin);
+                      FillKind kind, float amount, int origin, bool clockwise = true);
     void Text(std::string_view text, const PixelRect& r, int pixelSize, bool bold,
               const Color& color, TextAlign align, TextVAlign valign, bool wrap);
 
@@ -58,6 +61,7 @@ public:
     void PushClip(const PixelRect& r);
     void PopClip();
 
+    TextureAtlas& atlas() { return m_atlas; }
     SpriteCache& sprites() { return m_sprites; }
     TextCache& texts() { return m_texts; }
     int textureUploads() const { return m_sprites.uploads() + m_texts.uploads(); }
@@ -68,7 +72,9 @@ public:
 
 private:
     InterfacePainter() = default;
-    void Use(unsigned texture);
+    // Binds the picture's texture for what follows; uvs 0..1 then cover the picture.
+    void Use(const CachedTexture& picture);
+    void UseWhite();
     void Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, const Color& c);
     void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc,
                   const Color& color);
@@ -88,8 +94,11 @@ private:
     std::vector<PixelRect> m_clips;
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
     int m_drawCalls = 0;
-    SpriteCache m_sprites;
-    TextCache m_texts;
+    glm::vec2 m_uv0{0.f};
+    glm::vec2 m_uvSize{1.f};
+    TextureAtlas m_atlas;
+    SpriteCache m_sprites{m_atlas};
+    TextCache m_texts{m_atlas};
 };
 
 }  // namespace platform::gl

@@ -118,6 +118,7 @@ struct Renderer::Item {
     int mesh;
     GLuint texture;
     float depth;  // distance from the eye, for sorting
+    uint32_t order;
 };
 
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
@@ -311,15 +312,18 @@ void Renderer::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection,
         const Material& m = r->material();
         if (m.baseColor.a <= 0.f) continue;  // fully transparent draws nothing
         Item item{r, MeshFor(r->primitive()), TextureFor(m.texture),
-                  glm::length(r->transform()->position() - eye)};
+                  glm::length(r->transform()->position() - eye),
+                  static_cast<uint32_t>(m_opaque.size() + m_transparent.size())};
         (m.isTransparent() ? m_transparent : m_opaque).push_back(item);
     }
     // Opaque: grouped by texture and mesh to spare state changes; transparent: farthest first.
     std::sort(m_opaque.begin(), m_opaque.end(), [](const Item& a, const Item& b) {
         return a.texture != b.texture ? a.texture < b.texture : a.mesh < b.mesh;
     });
-    std::stable_sort(m_transparent.begin(), m_transparent.end(),
-                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    // Equal depths keep the order of the renderers; a plain sort allocates nothing.
+    std::sort(m_transparent.begin(), m_transparent.end(), [](const Item& a, const Item& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
 
     // Instance data of the whole frame, uploaded once: opaque runs first, then transparent ones.
     m_instances.clear();

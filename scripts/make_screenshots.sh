@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Writes the README's pictures with the headless host: the main screen at 1080x1920 and at
+# 540x960, and a factory with its first floors built, into docs/screenshots/.
+# Usage: scripts/make_screenshots.sh [PATH/TO/idle-factory]   (default: build/idle-factory)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exe="${1:-build/idle-factory}"
+out="docs/screenshots"
+mkdir -p "$out"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+shoot() {  # NAME SIZE SCRIPT-LINES...
+  local name="$1" size="$2"
+  shift 2
+  printf '%s\n' "$@" "screenshot $tmp/$name.png" > "$tmp/$name.txt"
+  "$exe" --headless --clock 1767225600 --seed 1 --data-dir "$tmp/data-$name" --size "$size" \
+    --script "$tmp/$name.txt" > /dev/null 2> "$tmp/$name.err" ||
+    { cat "$tmp/$name.err" >&2; exit 1; }
+  cp "$tmp/$name.png" "$out/$name.png"
+  echo "$out/$name.png"
+}
+
+shoot main-1080x1920 1080x1920 "unlock 1" "wait 20"
+shoot main-540x960 540x960 "unlock 1" "wait 20"
+shoot factory-1080x1920 1080x1920 "cash 1000000" "unlock 1" "unlock 2" "unlock 3" "upgrade 1 10" "wait 30" "collect" "wait 2"

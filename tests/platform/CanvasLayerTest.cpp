@@ -1,0 +1,270 @@
+#if IF_HAVE_GL
+#include <memory>
+#include <vector>
+
+#include "GameTest.h"
+#include "platform/core/Screen.h"
+#include "platform/gl/CanvasLayer.h"
+#include "platform/gl/InterfacePainter.h"
+#include "platform/gl/OffscreenContext.h"
+#include "platform/gl/RenderTarget.h"
+#include "platform/gl/Renderer.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiComponents.h"
+
+namespace {
+constexpr int kW = 270;
+constexpr int kH = 480;  // a quarter of the reference size: 0.25 pixels per canvas unit
+
+// A canvas with: a coin icon, a green sliced button with a label, a hidden panel, a panel in
+// a group at alpha 0, and a scroll view whose content reaches below its viewport.
+constexpr std::string_view kScreen = R"({
+  "name": "Screen",
+  "components": [ { "type": "Canvas" } ],
+  "children": [
+    { "name": "Coin", "components": [
+        { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "position": [40, -40],
+          "size": [200, 200] },
+        { "type": "Image", "sprite": "coin_02" } ] },
+    { "name": "Collect", "components": [
+        { "type": "RectTransform", "anchor": [0.5, 0], "pivot": [0.5, 0], "position": [0, 60],
+          "size": [600, 200] },
+        { "type": "Image", "sprite": "btn_green", "imageType": "Sliced", "border": 40 } ],
+      "children": [ { "name": "Label", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+        { "type": "Text", "text": "COLLECT", "fontSize": 80, "bold": true,
+          "alignment": "MiddleCenter", "color": "#FFFFFF" } ] } ] },
+    { "name": "Hidden", "active": false, "components": [
+        { "type": "RectTransform", "anchor": [1, 1], "pivot": [1, 1], "size": [300, 300] },
+        { "type": "Image", "color": "#000000" } ] },
+    { "name": "Faded", "components": [
+        { "type": "RectTransform", "anchor": [1, 1], "pivot": [1, 1], "position": [0, -400],
+          "size": [300, 300] },
+        { "type": "CanvasGroup", "alpha": 0 } ],
+      "children": [ { "name": "Box", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+        { "type": "Image", "color": "#000000" } ] } ] },
+    { "name": "List", "components": [
+        { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [400, 400] },
+        { "type": "ScrollRect" } ],
+      "children": [ { "name": "Content", "components": [
+        { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "size": [400, 1200] },
+        { "type": "Image", "color": "#FF0000" } ] } ] }
+  ]
+})";
+}  // namespace
+
+// Interface templates drawn over the sky, checked by what lands inside each element.
+class CanvasLayerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        platform::RegisterUiComponents(platform::ComponentRegistry::Global());
+        platform::Screen::SetSize(kW, kH);
+        std::string error;
+        context = platform::gl::OffscreenContext::Create(error);
+        ASSERT_NE(context, nullptr) << error;
+        renderer = platform::gl::Renderer::Create(error);
+        ASSERT_NE(renderer, nullptr) << error;
+        target = platform::gl::RenderTarget::Create(kW, kH, error);
+        ASSERT_NE(target, nullptr) << error;
+        layer = std::make_unique<platform::gl::CanvasLayer>();
+        renderer->SetInterface(layer.get());
+        auto t = platform::Template::Parse(kScreen, "inline", "Screen");
+        ASSERT_NE(t, nullptr);
+        root = t->Instantiate(nullptr);
+        ASSERT_NE(root, nullptr);
+        Frame();
+    }
+    void TearDown() override {
+        scene.reset();
+        layer.reset();
+        target.reset();
+        renderer.reset();
+        context.reset();
+        GameTest::TearDown();
+    }
+    void Draw() {
+        target->Bind();
+        renderer->Draw(*scene, {0, 0, kW, kH});
+        platform::gl::Renderer::ReadPixels({0, 0, kW, kH}, pixels);
+    }
+    glm::ivec4 At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+    bool IsSky(int x, int y) const {
+        const glm::ivec4 p = At(x, y);
+        return p.b >= p.g && p.g >= p.r && p.r >= 0x8D && p.b >= 0xF2;
+    }
+    platform::UiRect Rect(std::string_view path) const {
+        return platform::RectTransform::Of(root->transform()->Find(path)->gameObject())
+            ->screenRect();
+    }
+    // Non-sky pixels inside / outside the rectangle.
+    void Count(const platform::UiRect& r, int& inside, int& outside, int margin = 0) const {
+        inside = outside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (IsSky(x, y)) continue;
+                const bool in = x >= r.x - margin && x < r.x + r.width + margin &&
+                                y >= r.y - margin && y < r.y + r.height + margin;
+                ++(in ? inside : outside);
+            }
+    }
+
+    std::unique_ptr<platform::gl::OffscreenContext> context;
+    std::unique_ptr<platform::gl::Renderer> renderer;
+    std::unique_ptr<platform::gl::RenderTarget> target;
+    std::unique_ptr<platform::gl::CanvasLayer> layer;
+    platform::SceneObject* root = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(CanvasLayerTest, EachElementDrawsInsideItsRectangleAndHiddenOnesDrawNothing) {
+    Draw();
+    // The coin: its gold inside its rectangle (50x50 pixels at the top left).
+    const platform::UiRect coin = Rect("Coin");
+    EXPECT_NEAR(coin.width, 50.f, 0.5f);
+    const glm::ivec4 gold = At(static_cast<int>(coin.x + 14), static_cast<int>(coin.y + 25));
+    EXPECT_GT(gold.r, 200);
+    EXPECT_LT(gold.b, 100);
+    // The hidden panel and the panel at group alpha 0 leave the sky in their corner.
+    for (int y = 2; y < 75; y += 6) {
+        EXPECT_TRUE(IsSky(kW - 5, y)) << y;        // "Hidden" at the top right
+        EXPECT_TRUE(IsSky(kW - 5, 100 + y)) << y;  // "Faded" below it
+    }
+    // The button's green and its white label, both inside the button.
+    const platform::UiRect button = Rect("Collect");
+    const glm::ivec4 green =
+        At(static_cast<int>(button.x + 6), static_cast<int>(button.y + button.height / 2));
+    EXPECT_GT(green.g, 150);
+    EXPECT_LT(green.r, 120);
+    int white = 0;
+    for (int y = static_cast<int>(button.y); y < static_cast<int>(button.y + button.height); ++y)
+        for (int x = static_cast<int>(button.x); x < static_cast<int>(button.x + button.width);
+             ++x) {
+            const glm::ivec4 p = At(x, y);
+            white += p.r > 230 && p.g > 230 && p.b > 230;
+        }
+    EXPECT_GT(white, 30);
+}
+
+TEST_F(CanvasLayerTest, AScrollViewClipsItsContentToItsViewport) {
+    Draw();
+    const platform::UiRect list = Rect("List");
+    const platform::UiRect content = Rect("List/Content");
+    ASSERT_GT(content.height, list.height);  // the content reaches below the view
+    int inside = 0, outside = 0;
+    // Red only inside the list's rectangle.
+    int red = 0, redOutside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::ivec4 p = At(x, y);
+            if (p.r > 200 && p.g < 60 && p.b < 60) {
+                ++red;
+                const bool in = x >= list.x - 1 && x <= list.x + list.width && y >= list.y - 1 &&
+                                y <= list.y + list.height;
+                redOutside += !in;
+            }
+        }
+    EXPECT_GT(red, static_cast<int>(list.width * list.height * 0.9f));
+    EXPECT_EQ(redOutside, 0);
+    (void)inside;
+    (void)outside;
+}
+
+TEST_F(CanvasLayerTest, RichTextDrawsEachColouredPartInsideTheTextsRectangle) {
+    auto t = platform::Template::Parse(R"({ "name": "Rich", "components": [
+        { "type": "Canvas", "sortingOrder": 5 } ],
+      "children": [ { "name": "Label", "components": [
+        { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [900, 300] },
+        { "type": "Text", "text": "<color=#FF0000>8888</color>8888", "fontSize": 120,
+          "bold": true, "alignment": "MiddleCenter", "color": "#000000" } ] } ] })",
+                                       "inline", "Rich");
+    ASSERT_NE(t, nullptr);
+    platform::SceneObject* rich = t->Instantiate(nullptr);
+    ASSERT_NE(rich, nullptr);
+    root->SetActive(false);
+    Frame();
+    Draw();
+    const platform::UiRect r =
+        platform::RectTransform::Of(rich->transform()->Find("Label")->gameObject())->screenRect();
+    int red = 0, black = 0, outside = 0;
+    float redRight = 0.f, blackLeft = 1e9f;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::ivec4 p = At(x, y);
+            const bool isRed = p.r > 180 && p.g < 80 && p.b < 80;
+            const bool isBlack = p.r < 60 && p.g < 60 && p.b < 60;
+            if (!isRed && !isBlack) continue;
+            const bool in = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+            outside += !in;
+            if (isRed) {
+                ++red;
+                redRight = std::max(redRight, static_cast<float>(x));
+            } else {
+                ++black;
+                blackLeft = std::min(blackLeft, static_cast<float>(x));
+            }
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(black, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_LE(redRight, blackLeft + 2.f);  // the red part comes first, then the black one
+}
+
+TEST_F(CanvasLayerTest, AWorldSpaceCanvasDrawsWhereTheMainCameraSeesIt) {
+    auto* cam = scene->CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetLocalPosition({0.f, 0.f, -10.f});
+    cam->AddComponent<platform::Camera>();
+    auto t = platform::Template::Parse(R"({ "name": "FloorUI", "components": [
+        { "type": "Canvas", "renderMode": "WorldSpace" },
+        { "type": "RectTransform", "size": [2, 2] } ],
+      "children": [ { "name": "Panel", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+        { "type": "Image", "color": "#000000" } ] } ] })",
+                                       "inline", "FloorUI");
+    ASSERT_NE(t, nullptr);
+    platform::SceneObject* panel = t->Instantiate(nullptr);
+    ASSERT_NE(panel, nullptr);
+    root->SetActive(false);
+    Frame();
+    Draw();
+    // The 2x2 panel at the origin, seen from 10 units away: around the picture's centre.
+    const platform::UiRect r =
+        platform::RectTransform::Of(panel->transform()->Find("Panel")->gameObject())->screenRect();
+    ASSERT_GT(r.width, 5.f);
+    EXPECT_NEAR(r.x + r.width / 2, kW / 2.f, 2.f);
+    EXPECT_NEAR(r.y + r.height / 2, kH / 2.f, 2.f);
+    const glm::ivec4 c = At(kW / 2, kH / 2);
+    EXPECT_LT(c.r + c.g + c.b, 30);
+    EXPECT_TRUE(IsSky(kW / 2, static_cast<int>(r.y) - 4));
+}
+
+TEST_F(CanvasLayerTest, ChangingAnAlphaOrActivatingShowsTheElementNextFrame) {
+    root->transform()->Find("Hidden")->gameObject()->SetActive(true);
+    platform::RectTransform::Of(root->transform()->Find("Faded")->gameObject())
+        ->gameObject()
+        ->GetComponent<platform::CanvasGroup>()
+        ->alpha = 1.f;
+    Frame();
+    Draw();
+    const glm::ivec4 a = At(kW - 5, 10), b = At(kW - 5, 110);
+    EXPECT_LT(a.r + a.g + a.b, 30);
+    EXPECT_LT(b.r + b.g + b.b, 30);
+}
+
+TEST_F(CanvasLayerTest, ASteadyInterfaceUploadsNothingAndBatchesByTexture) {
+    Draw();
+    EXPECT_GT(renderer->stats().textureUploads, 0);
+    Draw();
+    EXPECT_EQ(renderer->stats().textureUploads, 0);
+    // Sky; coin, button, label, list content: one call each (textures differ in order).
+    EXPECT_LE(renderer->stats().drawCalls, 1 + 4);
+}
+#endif
