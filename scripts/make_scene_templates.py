@@ -78,10 +78,10 @@ def image(name, pos, size, color, children=None, sprite=None, sliced=False, comp
     return node(name, comps=c, children=children)
 
 
-def button(name, pos, size, color, label, font=40, children=None):
+def button(name, pos, size, color, label, font=40, children=None, sprite="btn_green"):
     kids = [text("Text", [0, 0], [size[0] - 20, size[1] - 10], label, font, "#FFFFFF")]
     kids += children or []
-    return image(name, pos, size, color, children=kids, sprite="btn_green", sliced=True,
+    return image(name, pos, size, color, children=kids, sprite=sprite, sliced=True,
                  comps=[{"type": "Button", "transition": "Scale"}])
 
 
@@ -256,31 +256,34 @@ def pack_slots():
 
 
 def floor_panel():
-    # The floor's panel in front of its row: level and stars, the income, the step bar, the
-    # upgrade (or prestige) button. Canvas units: 100 = 1 world unit at scale 0.01.
-    stars = node("stars", comps=[rect([-250, 40], [220, 50])],
-                 children=[node("star%d" % i, comps=[rect([-90 + 45 * i, 0], [40, 40])],
-                                children=[image("on", [0, 0], [40, 40], "#FFFFFF", sprite="star")])
+    # The floor's panel along the front edge of its row: level and stars, the income and the
+    # step bar, the upgrade (or prestige) button. Canvas units: 100 = 1 world unit.
+    stars = node("stars", comps=[rect([-250, -35], [220, 44])],
+                 children=[node("star%d" % i, comps=[rect([-88 + 44 * i, 0], [38, 38])],
+                                children=[image("on", [0, 0], [38, 38], "#FFFFFF", sprite="star")])
                            for i in range(5)])
-    level = node("level", comps=[rect([-250, 100], [220, 80]),
-                                 {"type": "Text", "text": "Lv1", "fontSize": 52, "bold": True,
+    level = node("level", comps=[rect([-250, 40], [220, 74]),
+                                 {"type": "Text", "text": "Lv1", "fontSize": 50, "bold": True,
                                   "color": "#3B2A1A", "alignment": "MiddleLeft", "wrap": False}],
-                 children=[image("IconMedal", [-140, 0], [60, 60], "#FFFFFF", sprite="ranking1")])
-    return canvas("productLineUI", [1.2, 1.5, -1.6], [900, 260], 0.01, [
-        image("Panel", [0, 0], [900, 260], "#FFF6E5", sprite="panel", sliced=True),
+                 children=[image("IconMedal", [-140, 0], [56, 56], "#FFFFFF", sprite="ranking1")])
+    upgrade = button("btnUpgrade", [265, 5], [220, 140], "#FFF358FF", "0", 44, sprite="btn_white", children=[
+        node("FX_getCoin2", children=[node("getcash", comps=[{
+            "type": "ParticleEmitter", "burst": 12, "rate": 0, "lifetime": 0.6, "speed": 3, "spread": 50,
+            "gravity": 6, "startSize": 0.25, "endSize": 0.1, "startColor": "#F5B83D", "endColor": "#F5B83D00",
+            "emitting": False}])])])
+    # Dark figures on the light yellow or olive button.
+    upgrade["children"][0]["components"][1]["color"] = "#3B2A1A"
+    return canvas("productLineUI", [0.9, 0.9, -1.9], [760, 190], 0.01, [
+        image("Panel", [0, 0], [760, 190], "#FFF6E5", sprite="panel", sliced=True),
         level, stars,
-        node("TextEfficiency", comps=[rect([60, 90], [320, 70]),
-                                      {"type": "Text", "text": "0/s", "fontSize": 48, "bold": True,
+        node("TextEfficiency", comps=[rect([10, 40], [280, 70]),
+                                      {"type": "Text", "text": "0/s", "fontSize": 46, "bold": True,
                                        "color": "#A86B00", "alignment": "MiddleCenter", "wrap": False}]),
-        image("fillBg", [60, 20], [300, 30], "#8A5A2B",
-              children=[image("fill", [0, 0], [296, 26], "#5CC45C", imageType="Filled", fillMethod="Horizontal",
+        image("fillBg", [10, -35], [260, 28], "#8A5A2B",
+              children=[image("fill", [0, 0], [256, 24], "#5CC45C", imageType="Filled", fillMethod="Horizontal",
                               fillAmount=0.2)]),
-        button("btnUpgrade", [320, 40], [240, 150], "#FFF358FF", "0", 44, children=[
-            node("FX_getCoin2", children=[node("getcash", comps=[{
-                "type": "ParticleEmitter", "burst": 12, "rate": 0, "lifetime": 0.6, "speed": 3, "spread": 50,
-                "gravity": 6, "startSize": 0.25, "endSize": 0.1, "startColor": "#F5B83D", "endColor": "#F5B83D00",
-                "emitting": False}])])]),
-        button("btnReset", [320, 40], [240, 150], "#A66BFF", "Prestige", 36)])
+        upgrade,
+        button("btnReset", [265, 5], [220, 140], "#A66BFF", "Prestige", 34, sprite="btn_purple")])
 
 
 def floor_template(kind):
@@ -434,36 +437,38 @@ def scaffold():
     for i, x in enumerate([-5.5, -1.8, 1.8, 5.5]):
         kids.append(part("Pole%d" % i, "box", [0.15 * s, 1.5 * s, 0.15 * s], "#8A8A8A", [x * s, 0.9 * s, 1.3 * s]))
     kids.append(part("Beam", "box", [11.4 * s, 0.15 * s, 0.15 * s], "#8A8A8A", [0, 1.6 * s, 1.3 * s]))
-    return node("Scaffold", children=kids)
+    # The panel stands 1.5 up and 1.6 in front of the floor it offers.
+    return node("Scaffold", [0, -150, 160], children=kids)
 
 
 def factory_ui():
-    lock = node("Lock", comps=[rect([0, 0], [600, 200])], children=[
+    # Lock and TimeLock are canvases of their own: the panel moves them to the floor it offers.
+    world_canvas = [{"type": "RectTransform", "sizeDelta": [600, 300]},
+                    {"type": "Canvas", "renderMode": "WorldSpace"}]
+    lock = node("Lock", comps=world_canvas, children=[
         scaffold(),
-        image("Sign", [0, 160], [560, 230], "#FFF6E5", sprite="panel", sliced=True, children=[
-            text("Title", [0, 60], [500, 60], "New floor", 44),
-            button("btnUpgrade", [0, -40], [420, 110], "#5CC45C", "Free", 48)])])
+        image("Sign", [0, 0], [560, 270], "#FFF6E5", sprite="panel", sliced=True, children=[
+            text("Title", [0, 70], [500, 60], "New floor", 44),
+            button("btnUpgrade", [0, -50], [420, 120], "#FFFFFF", "Free", 48)])])
     pending = node("BuildingPermitPending", comps=[rect([0, 0], [600, 260])], children=[
         text("TextTime", [0, 70], [500, 70], "0:00:00", 56),
         button("btnDiamond", [-130, -40], [240, 110], "#4FD8F0", "0", 44),
         button("btnSkip", [130, -40], [240, 110], "#A66BFF", "Skip", 44)])
     permit = node("BuildingPermit", comps=[rect([0, 0], [600, 200])], children=[
         button("btnUpgrade", [0, -20], [420, 110], "#5CC45C", "Free", 48)])
-    timelock = node("TimeLock", active=False, comps=[rect([0, 0], [600, 260])], children=[
+    timelock = node("TimeLock", active=False, comps=world_canvas, children=[
         scaffold(),
-        image("Sign", [0, 160], [600, 300], "#FFF6E5", sprite="panel", sliced=True),
+        image("Sign", [0, 0], [600, 300], "#FFF6E5", sprite="panel", sliced=True),
         permit, pending])
-    return canvas("FactoryUI", [0, 0, 0], [600, 300], 0.01, [lock, timelock])
+    return node("FactoryUI", [0, 1.5, -1.6], scale=[0.01, 0.01, 0.01], children=[lock, timelock])
 
 
 def collect_ui():
-    return node("collectUI", [-4.2, 0, -4.6], children=[
-        part("CoinPile", "cylinder", [0.9, 0.3, 0.9], "#F5B83D", [0, 0.15, 0]),
-        part("CoinTop", "cylinder", [0.6, 0.3, 0.6], "#FFD36B", [0, 0.45, 0]),
-        canvas("Canvas", [0, 1.3, 0], [520, 200], 0.01, [
-            image("Bg", [0, 0], [520, 200], "#FFF6E5", sprite="panel", sliced=True),
-            text("txtCurCoin", [0, 40], [480, 70], "0", 56, "#A86B00"),
-            text("txtEarn", [0, -45], [480, 60], "0/s", 40)])])
+    return node("collectUI", [-1.0, 0, -3.6], children=[
+        canvas("Canvas", [0, 1.2, 0], [520, 220], 0.01, [
+            image("Bg", [0, 0], [520, 220], "#FFF6E5", sprite="panel", sliced=True),
+            text("txtCurCoin", [0, 45], [480, 70], "0", 56, "#A86B00"),
+            text("txtEarn", [0, -55], [480, 60], "0/s", 40)])])
 
 
 def factory_template(name, kind):
@@ -538,8 +543,16 @@ def medal(n):
             'text-anchor="middle" fill="#3B2A1A">%d</text></svg>\n' % n)
 
 
+BTN_WHITE = ('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">'
+             '<rect x="6" y="14" width="116" height="108" rx="28" fill="#000" fill-opacity="0.25"/>'
+             '<rect x="6" y="6" width="116" height="108" rx="28" fill="#FFFFFF" stroke="#8A5A2B" '
+             'stroke-width="6"/></svg>\n')
+
+
 def write_sprites():
     d = os.path.join(ROOT, "..", "Atlas", "UI")
+    with open(os.path.join(d, "btn_white.svg"), "w") as f:
+        f.write(BTN_WHITE)
     with open(os.path.join(d, "star.svg"), "w") as f:
         f.write(STAR)
     for n in range(1, 11):

@@ -19,6 +19,8 @@ namespace game {
 void FxEarnProxy::Awake() {
     animEarn = gameObject()->GetComponent<platform::Animator>();
     txtEarn = view::Get<platform::Text>(view::Child(transform(), "Text (TMP)"));
+    // The text may sit in a canvas of its own under the label.
+    if (!txtEarn) txtEarn = gameObject()->GetComponentInChildren<platform::Text>();
 }
 
 void FxEarnProxy::SetData(double gain, FloorView* owner) {
