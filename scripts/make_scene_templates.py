@@ -465,10 +465,10 @@ def factory_ui():
 
 def collect_ui():
     return node("collectUI", [-1.0, 0, -3.6], children=[
-        canvas("Canvas", [0, 1.2, 0], [520, 220], 0.01, [
-            image("Bg", [0, 0], [520, 220], "#FFF6E5", sprite="panel", sliced=True),
-            text("txtCurCoin", [0, 45], [480, 70], "0", 56, "#A86B00"),
-            text("txtEarn", [0, -55], [480, 60], "0/s", 40)])])
+        canvas("Canvas", [0, 1.2, 0], [520, 240], 0.01, [
+            image("Bg", [0, 0], [520, 240], "#FFF6E5", sprite="panel", sliced=True),
+            text("txtCurCoin", [0, 55], [480, 70], "0", 56, "#A86B00"),
+            text("txtEarn", [0, -30], [480, 60], "0/s", 40)])])
 
 
 def factory_template(name, kind):
