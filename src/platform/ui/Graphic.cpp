@@ -294,6 +294,8 @@ void Text::ReadFields(const nlohmann::json& j) {
     Get(j, "maxSize", maxSize);
     Get(j, "richText", richText);
     Get(j, "lineSpacing", lineSpacing);
+    Get(j, "outline", outlineWidth);
+    ColorField(j, "outlineColor", outlineColor);
     if (j.find("raycastTarget") == j.end()) raycastTarget = false;
 }
 

@@ -130,6 +130,9 @@ public:
     int maxSize = 40;
     bool richText = true;
     float lineSpacing = 1.f;
+    // An outline drawn around the glyphs (canvas units; 0 = none), for text on coloured art.
+    float outlineWidth = 0.f;
+    Color outlineColor = Color::FromBytes(59, 42, 26);
 
     // Results of the last layout (UiLayout calls Layout()).
     const std::string& visibleText() const { return m_visible; }
