@@ -10,6 +10,7 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FloorInfo.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Graphic.h"
@@ -93,6 +94,8 @@ nlohmann::json BuildSceneDump() {
     size_t idle = 0;
     for (const auto& [name, list] : ObjectPool::Instance().poolDic) idle += list.size();
     j["pool"] = {{"idle", idle}};
+    // Every object of the scene, pooled ones included: it levels off once the pools are warm.
+    j["sceneObjects"] = platform::Scene::Active() ? platform::Scene::Active()->objectCount() : 0;
     return j;
 }
 
