@@ -560,8 +560,25 @@ def write_sprites():
             f.write(medal(n))
 
 
+def portal(world_index, last_factory):
+    # Stands high above the last factory of its world (x = its own x + 25 x the factory id, the
+    # view manager's rule) with a camera of its own: the main camera is off while it shows.
+    x = 40.0 - 25.0 * last_factory
+    ring = [part("Seg%d" % i, "sphere", [0.9, 0.9, 0.9], ["#A66BFF", "#4FD8F0", "#FFF358"][i % 3],
+                 [4 * math.cos(i * math.pi / 8), 4 * math.sin(i * math.pi / 8) + 5, 0],
+                 properties={"emission": 0.5}) for i in range(16)]
+    return node("Portal_%d" % world_index, [x, 200, 0], children=[
+        part("Island", "cylinder", [14, 1.5, 14], "#9BD77A", [0, -0.75, 0], segments=24),
+        node("Ring", comps=[{"type": "RotateProxy", "speed": [0, 0, 30]}], children=ring),
+        part("Core", "sphere", [6, 6, 0.4], "#E6F7FF", [0, 5, 0], transparent=True, properties={"emission": 0.8}),
+        node("PortalCamera", [0, 8, -24], [12, 0, 0],
+             comps=[{"type": "Camera", "fieldOfView": 40, "depth": 1, "nearClipPlane": 1, "farClipPlane": 200}])])
+
+
 def main():
     write_sprites()
+    for index, last in ((100, 3), (101, 6), (102, 9)):
+        write("Portal", "Portal_%d" % index, portal(index, last))
     for kind in ANIMALS:
         write("Floor", "Floor_" + kind, floor_template(kind))
         for v in (1, 2, 3):

@@ -258,6 +258,26 @@ TEST_F(SceneViewTest, SwitchingDuringAnimationsReusesViews) {
     EXPECT_GT(host->scene().objectCount(), objects / 2);
 }
 
+// The portal: shown with its own camera; an arrow only leaves it and stays on the factory.
+TEST_F(SceneViewTest, ArrowsInThePortalOnlyLeaveIt) {
+    BuildFloors(1);
+    Run("wait 0.1");
+    game::Send::SendMsg(game::SendType::ShowPortal);
+    EXPECT_TRUE(FactoryMgr::Instance().InPortal);
+    EXPECT_FALSE(Cam().m_camera->enabled());
+    auto& portals = FactoryViewMgr::Instance().portalDic;
+    ASSERT_EQ(portals.count("Portal_100"), 1u);
+    EXPECT_TRUE(portals["Portal_100"]->gameObject()->activeSelf());
+    ASSERT_NE(platform::Camera::main(), nullptr);  // the portal's own camera
+    EXPECT_NE(platform::Camera::main(), Cam().m_camera);
+    game::Send::SendMsg(game::SendType::NextFactory);
+    EXPECT_FALSE(FactoryMgr::Instance().InPortal);
+    EXPECT_TRUE(Cam().m_camera->enabled());
+    EXPECT_FALSE(portals["Portal_100"]->gameObject()->activeSelf());
+    EXPECT_EQ(View().factoryInfo->FactoryID, 1);
+    EXPECT_EQ(platform::Camera::main(), Cam().m_camera);
+}
+
 TEST_F(SceneViewTest, NoNeighbourAtTheWorldsEndsDoesNothing) {
     Run("wait 1");
     Run("prev");  // the first factory of the world
