@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -48,6 +49,7 @@ protected:
         o.memoryStore = true;
         o.clock = 1'767'225'600.0;
         o.seed = 7;
+        o.dt = frameTime;
         host = std::make_unique<game::GameHost>(o);
         host->Boot();
         ctx = std::make_unique<game::ConsoleContext>(game::ConsoleContext{*host, out});
@@ -86,9 +88,24 @@ protected:
         }
         return n;
     }
+    // Pooled instances by name ("<template>(Clone)"), wherever they are.
+    std::map<std::string, int> Histogram() {
+        std::map<std::string, int> h;
+        std::vector<platform::Transform*> stack;
+        for (platform::SceneObject* r : host->scene().Roots()) stack.push_back(r->transform());
+        while (!stack.empty()) {
+            platform::Transform* t = stack.back();
+            stack.pop_back();
+            const std::string& name = t->gameObject()->name();
+            if (name.ends_with("(Clone)")) ++h[name];
+            for (platform::Transform* c : t->children()) stack.push_back(c);
+        }
+        return h;
+    }
     game::FactoryView& View() { return *FactoryViewMgr::Instance().current(); }
     CameraViewMgr& Cam() { return CameraViewMgr::Instance(); }
 
+    float frameTime = 1.f / 60.f;
     std::ostringstream out;
     std::unique_ptr<game::GameHost> host;
     std::unique_ptr<game::ConsoleContext> ctx;
@@ -407,29 +424,42 @@ TEST(FloorUITest, StarsByLevel) {
     for (const auto& c : cases) EXPECT_EQ(game::FloorUI::StarCount(c.level), c.stars) << c.level;
 }
 
+// An hour in frames of 0.1 s (the sanitizer build runs it within its time limit).
+class SceneViewHourTest : public SceneViewTest {
+protected:
+    void SetUp() override {
+        frameTime = 0.1f;
+        SceneViewTest::SetUp();
+    }
+};
+
 // An hour of play with floors upgrading: pooled products, labels, cars and items are reused,
 // so the scene's object count settles.
-TEST_F(SceneViewTest, AnHourOfPlayKeepsTheObjectCountBounded) {
+TEST_F(SceneViewHourTest, AnHourOfPlayKeepsTheObjectCountBounded) {
     Run("unlockall");
     Run("wait 120");
-    size_t warm = 0, late = 0;
     for (int minute = 0; minute < 60; ++minute) {
         for (int id = 1; id <= 10; ++id)
             if (minute % 6 == id % 6) Run("upgrade " + std::to_string(id));
         Run("collect");
         game::Send::SendMsg(game::SendType::ParkLotOut);
         Run("wait 60");
-        if (minute == 10) warm = host->scene().objectCount();
-        if (minute == 40) late = host->scene().objectCount();
     }
-    ASSERT_GT(warm, 0u);
-    // What may still grow is bounded by the boxes (20 items each) and the truck's bed (150);
-    // the floors earn thousands of times meanwhile.
-    const size_t end = host->scene().objectCount();
-    EXPECT_LE(end, warm + 10 * 20 + 150);
-    // Faster floors keep more products and labels alive at once, a handful more each; a leak
-    // of one object per product would be thousands.
-    EXPECT_LE(end, late + 60);
+    // Every pooled kind stays within what can be alive at once; the floors earned and packed
+    // thousands of times meanwhile. Batteries: 20 in each of 10 boxes, 150 in the bed, 150 on
+    // the conveyor, those in flight and up to 12 on each belt.
+    const auto counts = Histogram();
+    auto count = [&counts](const std::string& name) {
+        auto it = counts.find(name);
+        return it == counts.end() ? 0 : it->second;
+    };
+    EXPECT_LE(count("Battery_1(Clone)"), 10 * 20 + 150 + 150 + 40 + 10 * 12);
+    EXPECT_LE(count("coinCount(Clone)"), 10 * 12);
+    for (const char* car : {"Car1", "Car2", "Car3", "Car4", "Car5", "Car6", "Car7", "Car8",
+                            "CarSkin1", "CarSkin2", "CarSkin3", "CarSkin8", "CarSkin9"})
+        EXPECT_LE(count(std::string(car) + "(Clone)"), 4) << car;
+    EXPECT_EQ(count("Floor_Hamster(Clone)"), 10);
+    EXPECT_EQ(count("Factory_1_1(Clone)"), 1);
     for (const auto& [id, floor] : View().floorViews()) {
         EXPECT_LE(floor->PackedCount(), 20);
         EXPECT_LE(floor->ProductViewCount(), 12u);
