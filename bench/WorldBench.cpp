@@ -14,15 +14,22 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Canvas.h"
 #include "shell/Launch.h"
+#include "shell/Send.h"
 #include "shell/Singleton.h"
 #include "shell/TimeMgr.h"
+#include "view/FactoryViewMgr.h"
 
 namespace {
 
-// One frame of world 100 with every floor at level 25 and the conveyors full.
+// One frame of world 100 with every floor at level 25 and the conveyors full: the model and the
+// interface, with the world view switched off (see BM_FrameFullWorldViews for it).
 void BM_FrameFullWorld(benchmark::State& state) {
     World w;
     w.BuildFull();
+    game::FactoryViewMgr& views = game::FactoryViewMgr::Instance();
+    views.Clear();
+    if (views.currentFactoryView) views.currentFactoryView->ClearData();
+    views.currentFactoryView = nullptr;
     size_t products = 0;
     for (const auto& [id, f] : game::FactoryMgr::Instance().FactoryDic())
         for (const auto& [floorId, floor] : f->FloorDic())
@@ -46,6 +53,39 @@ void BM_FrameFullWorld(benchmark::State& state) {
     state.counters["products"] = static_cast<double>(products);
 }
 BENCHMARK(BM_FrameFullWorld);
+
+// The same frame with the world view of the factory on screen: its ten floor views (animals,
+// products on the belts, packed boxes, earn labels), the truck and conveyor loop, the cars and
+// the camera. No drawing.
+void BM_FrameFullWorldViews(benchmark::State& state) {
+    World w;
+    w.BuildFull();
+    game::Send::SendMsg(game::SendType::UnlockAllView);
+    // Warm up: pools fill, the truck makes its rounds, cars come and go.
+    w.host->RunSeconds(180);
+    while (game::TimeMgr::Instance().countTime > 1.f) w.host->Frame();
+    uint64_t between = 0;
+    {
+        bench::AllocScope quiet;
+        for (int i = 0; i < 3000; ++i) w.host->Frame();
+        between = quiet.count();
+    }
+    size_t floorViews = 0, inFlight = 0;
+    if (game::FactoryView* v = game::FactoryViewMgr::Instance().current()) {
+        floorViews = v->floorViews().size();
+        for (const auto& [id, f] : v->floorViews()) inFlight += f->ProductsInFlight();
+    }
+    const size_t objects = w.host->scene().objectCount();
+    bench::AllocScope scope;
+    for (auto _ : state) w.host->Frame();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_3000_quiet_frames"] = static_cast<double>(between);
+    state.counters["floor_views"] = static_cast<double>(floorViews);
+    state.counters["products_drawn"] = static_cast<double>(inFlight);
+    state.counters["scene_objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_FrameFullWorldViews);
 
 // Start-up: tables loaded, managers initialised, first frame in the main state.
 void BM_StartUp(benchmark::State& state) {

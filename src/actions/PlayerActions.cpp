@@ -170,7 +170,13 @@ ActionResult MoveFactory(bool next) {
     auto& mgr = FactoryMgr::Instance();
     const int id = mgr.GetNextFactoryID(next);
     if (id == 0) return ActionResult::Unavailable("no factory that way");
-    mgr.SetCurFactoryID(id);
+    // The world view moves the factory on screen and then the model; without a view (the
+    // simulator) the model moves alone.
+    const SendType arrow = next ? SendType::NextFactory : SendType::PreFactory;
+    if (Send::HasListeners(arrow))
+        Send::SendMsg(arrow);
+    else
+        mgr.SetCurFactoryID(id);
     return ActionResult::Done();
 }
 

@@ -163,8 +163,8 @@ std::span<const ConsoleCommand> CoreCommands() {
 
 Console::Console() {
     for (auto table : {CoreCommands(), EconomyCommands(), ConfigCommands(), StoreCommands(),
-                       AdCommands(), ProgressionCommands(), DrawCommands(), UiCommands(),
-                       PortalCommands()})
+                       AdCommands(), ProgressionCommands(), DrawCommands(), SceneCommands(),
+                       UiCommands(), PortalCommands()})
         m_commands.insert(m_commands.end(), table.begin(), table.end());
 }
 

@@ -51,6 +51,7 @@ std::span<const ConsoleCommand> StoreCommands();        // StoreCommands.cpp
 std::span<const ConsoleCommand> AdCommands();           // AdCommands.cpp
 std::span<const ConsoleCommand> ProgressionCommands();  // ProgressionCommands.cpp
 std::span<const ConsoleCommand> DrawCommands();         // DrawCommands.cpp
+std::span<const ConsoleCommand> SceneCommands();        // SceneCommands.cpp
 std::span<const ConsoleCommand> UiCommands();           // UiCommands.cpp
 std::span<const ConsoleCommand> PortalCommands();       // PortalCommands.cpp
 

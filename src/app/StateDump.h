@@ -16,5 +16,7 @@ nlohmann::json BuildAnalyticsDump();
 // Sections of the dump, one per feature.
 void AddEconomyDump(nlohmann::json& j);
 void AddProgressionDump(nlohmann::json& j);
+// The world view's state (the `scene` command).
+nlohmann::json BuildSceneDump();
 
 }  // namespace game

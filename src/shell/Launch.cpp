@@ -11,6 +11,7 @@
 #include "economy/UpgradeMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/scene/Camera.h"
 #include "progression/AchievementMgr.h"
 #include "progression/GradeMgr.h"
 #include "progression/MissionMgr.h"
@@ -29,6 +30,8 @@
 #include "shell/UiBridge.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/WindowMgr.h"
+#include "view/CameraViewMgr.h"
+#include "view/FactoryViewMgr.h"
 
 namespace game {
 
@@ -86,7 +89,13 @@ void Launch::InitLogic() {
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
-void Launch::InitView() {}
+void Launch::InitView() {
+    // The scene's camera and sun come with the start scene's content.
+    if (!platform::Camera::main())
+        ObjectPool::Instance().GetGO("Scene", "MainCamera", nullptr, false);
+    FactoryViewMgr::Instance().Init();
+    CameraViewMgr::Instance().Init();
+}
 
 void Launch::Update() {
     TimeMgr::Instance().Update();
@@ -97,7 +106,10 @@ void Launch::Update() {
     UpdateView();
 }
 
-void Launch::UpdateView() {}
+void Launch::UpdateView() {
+    FactoryViewMgr::Instance().Update();
+    CameraViewMgr::Instance().Update();
+}
 
 void Launch::OnApplicationFocus(bool focus) {
     OfflineMgr::Instance().OnPause(!focus);

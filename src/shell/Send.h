@@ -197,6 +197,10 @@ public:
             }
         }
     }
+    bool BaseHasListeners(T type) const {
+        auto it = broadcastTable.find(type);
+        return it != broadcastTable.end() && !it->second.empty();
+    }
     // Delivers to a snapshot of the list, in registration order, on the caller's stack.
     void BaseSendMsg(T type, Payload objs) {
         auto it = broadcastTable.find(type);
@@ -228,6 +232,7 @@ public:
         Instance().BaseUnregisterMsg(type, cb);
     }
     static void SendMsg(SendType type, Payload objs = {}) { Instance().BaseSendMsg(type, objs); }
+    static bool HasListeners(SendType type) { return Instance().BaseHasListeners(type); }
     static void SendMsg(SendType type, std::initializer_list<Arg> objs) {
         Instance().BaseSendMsg(type, Payload(objs));
     }

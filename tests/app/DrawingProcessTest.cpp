@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,10 +44,11 @@ int Count(const std::string& text, const std::string& part) {
 }  // namespace
 
 // After the loading window has gone: the main screen over the sky.
-TEST(DrawingProcessTest, ScreenshotsHaveTheHostSizeAndShowTheSky) {
-    for (const auto& [args, w, h] :
-         {std::tuple{"", 1080, 1920}, std::tuple{"--size 540x960", 540, 960},
-          std::tuple{"--size 300x200", 300, 200}}) {
+TEST(DrawingProcessTest, ScreenshotsHaveTheHostSizeAndShowTheSceneOverTheSky) {
+    // Portrait pictures are filled by the factory scene; the wide one shows the sky beside it.
+    for (const auto& [args, w, h, covered] :
+         {std::tuple{"", 1080, 1920, true}, std::tuple{"--size 540x960", 540, 960, true},
+          std::tuple{"--size 300x200", 300, 200, false}}) {
         SCOPED_TRACE(args);
         TempDir dir;
         const Outcome r = Headless(dir, "wait 2\nscreenshot " + (dir / "a.png") + "\n", args);
@@ -59,12 +61,18 @@ TEST(DrawingProcessTest, ScreenshotsHaveTheHostSizeAndShowTheSky) {
         EXPECT_EQ(s->w, w);
         EXPECT_EQ(s->h, h);
         const auto* px = static_cast<const uint8_t*>(s->pixels);
-        // Top row: the gradient's sky blue; bottom row: its pale end.
-        EXPECT_NEAR(px[0], 0x8F, 3);
-        EXPECT_NEAR(px[2], 0xF4, 3);
+        // Top row: the gradient's sky blue; bottom row: its pale end; or the scene's ground and
+        // road over them.
         const uint8_t* last = px + static_cast<size_t>(s->h - 1) * static_cast<size_t>(s->pitch);
-        EXPECT_NEAR(last[0], 0xE6, 3);
-        EXPECT_NEAR(last[2], 0xFF, 3);
+        if (covered) {
+            EXPECT_GT(std::abs(px[2] - 0xF4) + std::abs(px[0] - 0x8F), 30);
+            EXPECT_GT(std::abs(last[2] - 0xFF) + std::abs(last[0] - 0xE6), 30);
+        } else {
+            EXPECT_NEAR(px[0], 0x8F, 3);
+            EXPECT_NEAR(px[2], 0xF4, 3);
+            EXPECT_NEAR(last[0], 0xE6, 3);
+            EXPECT_NEAR(last[2], 0xFF, 3);
+        }
         SDL_FreeSurface(s);
     }
 }

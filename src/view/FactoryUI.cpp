@@ -1,0 +1,180 @@
+#include "view/FactoryUI.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "actions/PlayerActions.h"
+#include "config/RefFloor.h"
+#include "economy/BoostMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "shell/ToolMgr.h"
+#include "shell/Util.h"
+#include "view/FactoryView.h"
+#include "view/ViewUtil.h"
+
+namespace game {
+
+using view::Child;
+using view::Get;
+
+FactoryUI::FactoryUI(platform::SceneObject* go)
+    : ItemGO(go), Trans(go ? go->transform() : nullptr) {
+    txtTime = Get<platform::Text>(Child(Trans, "TimeLock/BuildingPermitPending/TextTime"));
+    txtCost = Get<platform::Text>(Child(Trans, "Lock/btnUpgrade/Text"));
+    txtSkipCost =
+        Get<platform::Text>(Child(Trans, "TimeLock/BuildingPermitPending/btnDiamond/Text"));
+    txtBuildingCost = Get<platform::Text>(Child(Trans, "TimeLock/BuildingPermit/btnUpgrade/Text"));
+    btnUnlock = Get<platform::Button>(Child(Trans, "Lock/btnUpgrade"));
+    Lock = Child(Trans, "Lock");
+    TimeLock = Child(Trans, "TimeLock");
+    BuildingPermit = Child(Trans, "TimeLock/BuildingPermit");
+    BuildingPermitPending = Child(Trans, "TimeLock/BuildingPermitPending");
+    btnAD = Get<platform::Button>(Child(BuildingPermitPending, "btnSkip"));
+    btnSkip = Get<platform::Button>(Child(BuildingPermitPending, "btnDiamond"));
+    btnBuilding = Get<platform::Button>(Child(BuildingPermit, "btnUpgrade"));
+    if (btnUnlock) btnUnlock->onClick.Add([this] { OnUnlockClick(); });
+    if (btnBuilding) btnBuilding->onClick.Add([this] { OnBuildingUnlockClick(); });
+    if (btnAD) btnAD->onClick.Add([this] { OnADClick(); });
+    if (btnSkip) btnSkip->onClick.Add([this] { OnSkipClick(); });
+}
+
+void FactoryUI::SetData(FactoryView* view) {
+    factoryView = view;
+    factoryInfo = view ? view->factoryInfo : nullptr;
+    if (ItemGO) ItemGO->SetActive(true);
+    RefreshUI();
+}
+
+bool FactoryUI::IsCanRefresh() {
+    if (!factoryInfo) {
+        platform::Log::Error("FactoryInfo is null!");
+        return false;
+    }
+    floorInfo = factoryInfo->GetLastFloor(false);
+    return floorInfo != nullptr;
+}
+
+void FactoryUI::RefreshUI() {
+    if (!IsCanRefresh()) {
+        if (ItemGO) ItemGO->SetActive(false);
+        return;
+    }
+    const int max = factoryInfo->MAX_FLOOR_COUNT;
+    int k = floorInfo->refFloor() ? floorInfo->refFloor()->FloorID % max : 1;
+    if (k == 0) k = max;
+    const float z = static_cast<float>(k - 1) * 350.f;
+    const glm::vec3 pos = k < 6 ? glm::vec3(0.f, 0.f, z) : glm::vec3(0.f, 60.f, z + 175.f);
+    if (Lock) Lock->SetLocalPosition(pos);
+    if (TimeLock) TimeLock->SetLocalPosition(pos);
+    if (floorInfo->State == FloorState::Lock || floorInfo->State == FloorState::CompleteCutDown) {
+        const double cost = floorInfo->GetUnlockCost();
+        if (txtCost)
+            txtCost->SetText(cost <= 0.0 ? std::string("Free")
+                                         : ToolMgr::Instance().ACNum(cost, false, 3));
+        view::SetActive(Lock, true);
+        view::SetActive(TimeLock, false);
+    } else {
+        RefreshUnlock();
+        view::SetActive(Lock, false);
+        view::SetActive(TimeLock, true);
+    }
+}
+
+void FactoryUI::FormatTime(double seconds, char* out, int size) {
+    if (!(seconds > 0.0)) seconds = 0.0;
+    const long long total = static_cast<long long>(std::floor(seconds));
+    std::snprintf(out, static_cast<size_t>(size), "%lld:%02lld:%02lld", total / 3600,
+                  total / 60 % 60, total % 60);
+}
+
+void FactoryUI::RefreshUnlock() {
+    if (!ItemGO || !ItemGO->activeInHierarchy() || !IsCanRefresh()) return;
+    const bool waiting = floorInfo->State == FloorState::WaitCutDown;
+    view::SetActive(BuildingPermit, !waiting);
+    view::SetActive(BuildingPermitPending, waiting);
+    if (!waiting) {
+        const double cost = floorInfo->GetUnlockCost();
+        if (txtBuildingCost)
+            txtBuildingCost->SetText(cost <= 0.0 ? std::string("Free")
+                                                 : ToolMgr::Instance().ACNum(cost, false, 3));
+        return;
+    }
+    const double r = (1.0 - floorInfo->GetUnlockTimeProgress()) * floorInfo->TotalUnlockTime * 60.0;
+    char text[32];
+    FormatTime(r, text, sizeof text);
+    if (txtTime) txtTime->SetText(text);
+    if (txtSkipCost)
+        txtSkipCost->SetText(
+            ToolMgr::Instance().ACNum(floorInfo->GetSkipUnlockTimeCost(), false, 3));
+}
+
+void FactoryUI::Unlock(bool /*isBuilding*/) {
+    if (!factoryInfo || !floorInfo) return;
+    Upgrade(false);
+}
+
+bool FactoryUI::Upgrade(bool /*adSelectCard*/) {
+    if (!floorInfo) return false;
+    // The action pays, starts the timer or opens the floor, and shows "Not much cash" itself.
+    actions::BuildFloor(*floorInfo);
+    return floorInfo->State == FloorState::Unlock;
+}
+
+void FactoryUI::OnADClick() {
+    if (!floorInfo) return;
+    actions::SkipBuildWithAd(*floorInfo);
+}
+
+void FactoryUI::SuccessAD() {
+    if (floorInfo) floorInfo->TrySkipUnlockTime(UnLockType::AD);
+}
+
+void FactoryUI::OnSkipClick() {
+    if (!floorInfo) return;
+    actions::SkipBuildWithDiamonds(*floorInfo);
+}
+
+void FactoryUI::ClearData() {
+    if (ItemGO) ItemGO->SetActive(false);
+}
+
+FactoryCollectUI::FactoryCollectUI(platform::SceneObject* go)
+    : ItemGO(go), Trans(go ? go->transform() : nullptr) {
+    txtEarn = Get<platform::Text>(Child(Trans, "Canvas/txtEarn"));
+    txtCurCoin = Get<platform::Text>(Child(Trans, "Canvas/txtCurCoin"));
+}
+
+void FactoryCollectUI::SetData(FactoryView* view) {
+    factoryView = view;
+    RefreshCoin();
+    RefreshIncome();
+    if (ItemGO) ItemGO->SetActive(true);
+}
+
+void FactoryCollectUI::RefreshCoin() {
+    if (!factoryView || !factoryView->factoryInfo || !txtCurCoin) return;
+    txtCurCoin->SetText(ToolMgr::Instance().ACNum(factoryView->factoryInfo->Coin(), false, 3));
+}
+
+void FactoryCollectUI::RefreshIncome() {
+    if (!factoryView || !factoryView->factoryInfo || !txtEarn) return;
+    const FactoryMgr& mgr = FactoryMgr::Instance();
+    const double b = mgr.BoostOpen ? mgr.BoostMul : 1.0;
+    const double value =
+        b * factoryView->factoryInfo->FloorsPerSecondIncome * BoostMgr::Instance().GetTotalMul();
+    txtEarn->SetText(ToolMgr::Instance().ACNum(value, false, 3) + "/s");
+}
+
+void FactoryCollectUI::ClearData() {
+    factoryView = nullptr;
+    if (ItemGO) ItemGO->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#include "view/FloorUI.h"
+
+#include <string>
+
+#include "actions/PlayerActions.h"
+#include "config/RefFloor.h"
+#include "economy/FloorInfo.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "shell/SettingsMgr.h"
+#include "shell/ToolMgr.h"
+#include "shell/Util.h"
+#include "view/FloorView.h"
+#include "view/ViewUtil.h"
+
+namespace game {
+
+using view::Child;
+using view::Get;
+
+FloorUI::FloorUI(platform::SceneObject* go) : ItemGO(go), Trans(go ? go->transform() : nullptr) {
+    imgBtn = Get<platform::Image>(Child(Trans, "btnUpgrade"));
+    fillBG = Get<platform::Image>(Child(Trans, "fillBg"));
+    imgFill = Get<platform::Image>(Child(Trans, "fillBg/fill"));
+    imgMedal = Get<platform::Image>(Child(Trans, "level/IconMedal"));
+    txtCost = Get<platform::Text>(Child(Trans, "btnUpgrade/Text"));
+    txtLevel = Get<platform::Text>(Child(Trans, "level"));
+    txtIncome = Get<platform::Text>(Child(Trans, "TextEfficiency"));
+    startsTR = Child(Trans, "stars");
+    psCoin = view::Object(Child(Trans, "btnUpgrade/FX_getCoin2/getcash"));
+    btnReset = Get<platform::Button>(Child(Trans, "btnReset"));
+    btnUpgrade = Get<platform::Button>(Child(Trans, "btnUpgrade"));
+    if (startsTR)
+        for (platform::Transform* star : startsTR->children())
+            starList.push_back(view::ChildAt(star, {0}));
+    if (btnReset) m_resetListener = btnReset->onClick.Add([this] { OnResetClick(); });
+    if (btnUpgrade) m_upgradeListener = btnUpgrade->onClick.Add([this] { OnUpgradeClick(); });
+}
+
+FloorUI::~FloorUI() = default;
+
+void FloorUI::SetData(FloorView* view) {
+    floorView = view;
+    floorInfo = view ? view->floorInfo : nullptr;
+    if (!floorInfo) {
+        platform::Log::Error("FloorInfo is null!");
+        return;
+    }
+    Refresh();
+    if (ItemGO) ItemGO->SetActive(true);
+}
+
+int FloorUI::StarCount(int level) {
+    return level < 16 ? level / 5 + 1 : (level - 15) / 10 + 4;
+}
+
+void FloorUI::Refresh() {
+    if (!floorInfo) return;
+    ToolMgr& tool = ToolMgr::Instance();
+    if (txtIncome) txtIncome->SetText(tool.ACNum(floorInfo->GetPerSecondIncome(), false, 3) + "/s");
+    if (txtLevel) Util::SetText(txtLevel, "Lv{0}", floorInfo->Level());
+    if (txtCost)
+        txtCost->SetText(floorInfo->IsMax() ? std::string("Max")
+                                            : tool.ACNum(floorInfo->GetUpgradeCost(), false, 3));
+    if (imgBtn)
+        imgBtn->color = ToolMgr::HexToColor(floorInfo->CanUpgrade() ? COLOR_UNLOCK : COLOR_LOCK);
+    SetStar();
+    if (imgFill) imgFill->fillAmount = floorInfo->GetStepProgress();
+    int number = floorInfo->refFloor() ? floorInfo->refFloor()->FloorID % 10 : 1;
+    if (number == 0) number = 10;
+    const bool prestige = floorInfo->IsMax() && floorInfo->PrestigeLv() < number;
+    Util::SetExpandActive(view::Object(startsTR), !prestige);
+    Util::SetExpandActive(fillBG ? fillBG->gameObject() : nullptr, !prestige);
+    Util::SetExpandActive(btnUpgrade ? btnUpgrade->gameObject() : nullptr, !prestige);
+    Util::SetExpandActive(btnReset ? btnReset->gameObject() : nullptr, prestige);
+    if (imgMedal) {
+        const bool medal = floorInfo->PrestigeLv() > 0;
+        Util::SetExpandActive(imgMedal->gameObject(), medal);
+        if (medal)
+            Util::SetSprite(imgMedal, "ranking" + std::to_string(floorInfo->PrestigeLv()), "UI");
+    }
+}
+
+void FloorUI::SetStar() {
+    if (!floorInfo) return;
+    const int count = StarCount(floorInfo->Level());
+    for (size_t i = 0; i < starList.size(); ++i)
+        Util::SetExpandActive(view::Object(starList[i]), static_cast<int>(i) + 1 <= count);
+}
+
+void FloorUI::OnUpgradeClick() {
+    if (!floorInfo || !actions::CanUpgradeFloor(*floorInfo)) return;
+    const ActionResult r = actions::UpgradeFloor(*floorInfo);
+    if (!r.done()) return;  // the action showed its own toast
+    if (psCoin)
+        if (auto* ps = psCoin->GetComponent<platform::ParticleEmitter>()) ps->Play();
+    SettingsMgr::Instance().PlayVibrate(platform::HapticPattern::LightImpact);
+}
+
+void FloorUI::OnResetClick() {
+    // The prestige confirmation goes through the player-action layer.
+    if (floorInfo) actions::Prestige(*floorInfo);
+}
+
+void FloorUI::ClearData() {
+    floorView = nullptr;
+    floorInfo = nullptr;
+    if (ItemGO) ItemGO->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "view/FxEarnProxy.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "economy/BoostMgr.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Graphic.h"
+#include "shell/ObjectPool.h"
+#include "shell/ToolMgr.h"
+#include "view/FloorView.h"
+#include "view/ViewUtil.h"
+
+namespace game {
+
+void FxEarnProxy::Awake() {
+    animEarn = gameObject()->GetComponent<platform::Animator>();
+    txtEarn = view::Get<platform::Text>(view::Child(transform(), "Text (TMP)"));
+    // The text may sit in a canvas of its own under the label.
+    if (!txtEarn) txtEarn = gameObject()->GetComponentInChildren<platform::Text>();
+}
+
+void FxEarnProxy::SetData(double gain, FloorView* owner) {
+    floorView = owner;
+    State = ItemState::InUse;
+    if (animEarn) animEarn->Rebind();
+    if (txtEarn) {
+        std::string text = "+" + ToolMgr::Instance().ACNumToRound(gain, 3);
+        const float mul = BoostMgr::Instance().TotalMul;
+        if (mul > 1.f) text += "\nx" + fmt::format("{}", mul);
+        txtEarn->SetText(text);
+    }
+    gameObject()->SetActive(true);
+    lifeLeft = LIFE_TIME;
+}
+
+void FxEarnProxy::Update() {
+    if (State != ItemState::InUse) return;
+    lifeLeft -= platform::Time::deltaTime();
+    if (lifeLeft <= 0.f) ClearData();
+}
+
+void FxEarnProxy::ClearData() {
+    State = ItemState::None;
+    ObjectPool::Instance().Recycle(gameObject(), false);
+    if (floorView) {
+        FloorView* owner = floorView;
+        floorView = nullptr;
+        owner->HideEarn(this);
+    }
+}
+
+}  // namespace game

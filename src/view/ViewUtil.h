@@ -1,0 +1,38 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+namespace game::view {
+
+// Child by slash path, nullptr when the transform or the child is missing.
+inline platform::Transform* Child(platform::Transform* t, std::string_view path) {
+    return t ? t->Find(path) : nullptr;
+}
+// Child by a chain of child indices ({0, 0} = child 0 of child 0).
+inline platform::Transform* ChildAt(platform::Transform* t, std::initializer_list<int> indices) {
+    for (int i : indices) {
+        if (!t || i < 0 || i >= t->childCount()) return nullptr;
+        t = t->GetChild(i);
+    }
+    return t;
+}
+inline platform::SceneObject* Object(platform::Transform* t) {
+    return t ? t->gameObject() : nullptr;
+}
+inline void SetActive(platform::Transform* t, bool on) {
+    if (t && t->gameObject()->activeSelf() != on) t->gameObject()->SetActive(on);
+}
+template <class T>
+T* Get(platform::Transform* t) {
+    return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+
+// Registers the scene components of the world view (colliders, earn labels, spinners) for
+// templates; safe to call again.
+void RegisterViewComponents();
+
+}  // namespace game::view
