@@ -15,7 +15,8 @@ std::string Fmt(ConsoleContext& c, const Args& a) {
 
 // Reads the unit table, which start-up loads.
 constexpr ConsoleCommand kConfigCommands[] = {
-    {"fmt", "fmt NUMBER", "print NUMBER in the big-number notation of the amounts on screen", Fmt},
+    {"fmt", "fmt NUMBER", "print NUMBER in the big-number notation of the amounts on screen", Fmt,
+     true, false},
 };
 
 }  // namespace

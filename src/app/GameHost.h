@@ -23,6 +23,7 @@ struct HostOptions {
     std::string contentDir;
     std::string logFile;
     std::optional<uint64_t> seed;
+    std::string recordFile;  // write the actions as a console script (Recorder)
 };
 
 // --content, else beside the executable (../share/idle-factory/content), else the source tree.

@@ -78,6 +78,17 @@ std::string LogFile(CommandLine& c, const std::string& v) {
     c.host.logFile = v;
     return "";
 }
+std::string Record(CommandLine& c, const std::string& v) {
+    c.host.recordFile = v;
+    return "";
+}
+std::string Soak(CommandLine& c, const std::string& v) {
+    double h = 0;
+    if (!Positive(v, h) || h > 10'000) return "--soak takes a positive number of hours";
+    c.soakHours = h;
+    c.host.headless = true;
+    return "";
+}
 std::string Simulate(CommandLine& c, const std::string& v) {
     if (!Positive(v, c.sim.hours)) return "--simulate takes a positive number of hours";
     c.simulate = true;
@@ -118,14 +129,20 @@ constexpr Option kOptions[] = {
     {"--seconds", "S", "run S seconds of frames after the script (at most 86400)", Scope::Host,
      Seconds},
     {"--dt", "SECONDS", "fixed frame time (default 1/60)", Scope::Any, Dt},
-    {"--clock", "UNIX", "start of the headless host's fake wall clock (default now; 2000-01-01 to 9999-12-31)", Scope::Host,
-     Clock},
+    {"--clock", "UNIX",
+     "start of the headless host's fake wall clock (default now; 2000-01-01 to 9999-12-31)",
+     Scope::Host, Clock},
     {"--seed", "N", "seed the game's random source (simulator default 1)", Scope::Any, Seed},
     {"--data-dir", "DIR", "folder of the save (default $XDG_DATA_HOME/idle-factory)", Scope::Host,
      DataDir},
     {"--content", "DIR", "content root (default: installed or source content)", Scope::Any,
      Content},
     {"--log", "FILE", "also append the log to FILE", Scope::Host, LogFile},
+    {"--record", "FILE", "write the actions as a console script that --script replays", Scope::Host,
+     Record},
+    {"--soak", "HOURS",
+     "the soak test: a seeded monkey plays HOURS of game time; exit 1 on a fault", Scope::Host,
+     Soak},
     {"--check-content", "", "check the balance tables of the content root and exit (1 on errors)",
      Scope::Host, CheckContent},
     {"--help", "", "this text", Scope::Any, Help},
@@ -179,6 +196,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.error = std::string(o->name) + " is not a simulator option";
         else if (!cl.simulate && o->scope == Scope::Sim)
             cl.error = std::string(o->name) + " needs --simulate";
+        else if (cl.soakHours > 0 && (o->name == "--script" || o->name == "--seconds"))
+            cl.error = std::string(o->name) + " is not a soak option (the monkey plays)";
     }
     return cl;
 }
@@ -197,8 +216,9 @@ std::string UsageText() {
         }
     }
     text +=
-        "\nExit codes: 0 done, 1 content check failed, 2 bad option or script line, 3 the save is\n"
-        "in use by another game process, 4 the save was written by a newer version.\n";
+        "\nExit codes: 0 done, 1 content check or soak test failed, 2 bad option or script line, "
+        "3\n"
+        "the save is in use by another game process, 4 the save was written by a newer version.\n";
     text += "\nConsole commands (headless scripts):\n";
     text += Console().HelpText();
     return text;

@@ -16,6 +16,7 @@ struct CommandLine {
     bool simulate = false;  // --simulate HOURS: run the balance simulator
     bool help = false;
     bool checkContent = false;  // --check-content: check the tables and exit
+    double soakHours = 0.0;     // --soak HOURS: the monkey test (Soak.h); 0 = not asked
     std::string error;          // non-empty when the arguments are wrong
 };
 

@@ -1,0 +1,68 @@
+#include "app/Recorder.h"
+
+#include <fmt/format.h>
+
+#include "app/Console.h"
+
+namespace game {
+
+std::string SecondsText(double seconds) {
+    std::string text = fmt::format("{:.6f}", seconds);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+Recorder::Recorder(const std::string& path) : m_path(path), m_file(path, std::ios::trunc) {
+    m_ok = static_cast<bool>(m_file);
+}
+
+Recorder::~Recorder() {
+    Flush();
+}
+
+void Recorder::Elapsed(double seconds) {
+    if (seconds > 0) m_pending += seconds;
+}
+
+void Recorder::Flush() {
+    if (m_pending <= 0) return;
+    // `wait` takes at most a day a line.
+    constexpr double kDay = 86'400.0;
+    while (m_pending > 0) {
+        const double part = m_pending > kDay ? kDay : m_pending;
+        m_pending -= part;
+        Write("wait " + SecondsText(part));
+    }
+    m_pending = 0.0;
+}
+
+void Recorder::Command(std::string_view line) {
+    Flush();
+    std::string text;
+    for (const std::string& word : SplitWords(line)) {
+        if (!text.empty()) text += ' ';
+        text += word;
+    }
+    if (!text.empty()) Write(text);
+}
+
+void Recorder::TimeAway(double seconds) {
+    if (!(seconds > 0)) return;
+    Flush();
+    Write("clock +" + SecondsText(seconds));
+}
+
+void Recorder::Comment(std::string_view text) {
+    Flush();
+    Write("# " + std::string(text));
+}
+
+void Recorder::Write(const std::string& line) {
+    if (!m_ok) return;
+    m_file << line << '\n';
+    m_file.flush();
+    ++m_lines;
+}
+
+}  // namespace game
