@@ -85,8 +85,13 @@ std::string Record(CommandLine& c, const std::string& v) {
 std::string Soak(CommandLine& c, const std::string& v) {
     double h = 0;
     if (!Positive(v, h) || h > 10'000) return "--soak takes a positive number of hours";
-    c.soakHours = h;
+    c.soak.hours = h;
     c.host.headless = true;
+    return "";
+}
+std::string SoakAllow(CommandLine& c, const std::string& v) {
+    if (v.empty()) return "--soak-allow takes a text";
+    c.soak.allowedErrors.push_back(v);
     return "";
 }
 std::string Simulate(CommandLine& c, const std::string& v) {
@@ -143,6 +148,9 @@ constexpr Option kOptions[] = {
     {"--soak", "HOURS",
      "the soak test: a seeded monkey plays HOURS of game time; exit 1 on a fault", Scope::Host,
      Soak},
+    {"--soak-allow", "TEXT",
+     "with --soak: error lines holding TEXT are listed, not faults (repeatable)", Scope::Host,
+     SoakAllow},
     {"--check-content", "", "check the balance tables of the content root and exit (1 on errors)",
      Scope::Host, CheckContent},
     {"--help", "", "this text", Scope::Any, Help},
@@ -196,8 +204,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.error = std::string(o->name) + " is not a simulator option";
         else if (!cl.simulate && o->scope == Scope::Sim)
             cl.error = std::string(o->name) + " needs --simulate";
-        else if (cl.soakHours > 0 && (o->name == "--script" || o->name == "--seconds"))
+        else if (cl.soak.hours > 0 && (o->name == "--script" || o->name == "--seconds"))
             cl.error = std::string(o->name) + " is not a soak option (the monkey plays)";
+        else if (cl.soak.hours <= 0 && o->name == "--soak-allow")
+            cl.error = "--soak-allow needs --soak";
     }
     return cl;
 }

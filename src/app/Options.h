@@ -5,6 +5,7 @@
 
 #include "app/GameHost.h"
 #include "app/Simulator.h"
+#include "app/Soak.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ struct CommandLine {
     bool simulate = false;  // --simulate HOURS: run the balance simulator
     bool help = false;
     bool checkContent = false;  // --check-content: check the tables and exit
-    double soakHours = 0.0;     // --soak HOURS: the monkey test (Soak.h); 0 = not asked
+    SoakOptions soak;           // --soak HOURS: the monkey test (Soak.h)
     std::string error;          // non-empty when the arguments are wrong
 };
 

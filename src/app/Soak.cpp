@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -19,6 +20,7 @@
 #include "app/Recorder.h"
 #include "app/SoakChecks.h"
 #include "app/StateDump.h"
+#include "app/UiDump.h"
 #include "config/RefAchievement.h"
 #include "config/RefCEO.h"
 #include "config/RefShop.h"
@@ -30,8 +32,13 @@
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/WallClock.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
 #include "progression/MissionInfo.h"
@@ -203,6 +210,19 @@ std::string Monkey::Next() {
         if (Pick(2)) m_queue.emplace_back(kOffline[Pick(3)]);
         return "focus lost";
     }
+    if (roll < 44.0) {
+        // Anywhere on the screen: the scene, an empty area, a button by chance.
+        const double x = std::round(Uniform(0.0, platform::Screen::width()));
+        const double y = std::round(Uniform(0.0, platform::Screen::height()));
+        ++m_taps;
+        return "tap " + SecondsText(x) + " " + SecondsText(y);
+    }
+    if (roll < 45.0) {
+        const double w = platform::Screen::width(), h = platform::Screen::height();
+        return fmt::format("drag {} {} {} {} {}", std::round(Uniform(0, w)),
+                           std::round(Uniform(0, h)), std::round(Uniform(0, w)),
+                           std::round(Uniform(0, h)), SecondsText(std::round(Uniform(1, 10)) / 10));
+    }
     if (roll < 78.0) {
         const std::vector<std::string> targets = TapTargets();
         if (!targets.empty()) {
@@ -214,16 +234,47 @@ std::string Monkey::Next() {
 }
 
 std::vector<std::string> TapTargets() {
-    return {};
+    platform::UiLayout::Run();
+    std::vector<std::string> paths;
+    const float w = static_cast<float>(platform::Screen::width());
+    const float h = static_cast<float>(platform::Screen::height());
+    for (platform::Canvas* canvas : platform::Canvas::RootCanvases()) {
+        for (platform::RectTransform* rt : canvas->drawList()) {
+            platform::SceneObject* o = rt->gameObject();
+            auto* button = o->GetComponent<platform::Button>();
+            if (!button || !rt->visible() || !o->activeInHierarchy() || !button->IsInteractable())
+                continue;
+            // On the screen and on top where a finger would press it (its middle, as `tap` does).
+            const platform::UiRect r = rt->screenRect();
+            const float x0 = std::max(r.x, 0.f), y0 = std::max(r.y, 0.f);
+            const float x1 = std::min(r.x + r.width, w), y1 = std::min(r.y + r.height, h);
+            if (x1 <= x0 || y1 <= y0) continue;
+            platform::RectTransform* hit =
+                platform::EventSystem::Raycast({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
+            if (platform::EventSystem::FindHandler(hit, platform::PointerHandler::Click) !=
+                static_cast<platform::PointerHandler*>(button))
+                continue;
+            // Only paths that name this element (not an earlier sibling of the same name).
+            std::string path = ElementPath(o);
+            if (FindElement(path) == o) paths.push_back(std::move(path));
+        }
+    }
+    return paths;
 }
 
 namespace {
 
+bool Allowed(const SoakOptions& soak, const std::string& line) {
+    for (const std::string& text : soak.allowedErrors)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
 // Runs the game once more in a new process on the same save, at the second the game quit (the
 // save's stamps are whole seconds; start-up takes a fraction of one), and reads its dump. "" on
 // success, else what went wrong.
-std::string Reopen(const HostOptions& o, double clock, const std::string& dir,
-                   nlohmann::json& dump) {
+std::string Reopen(const HostOptions& o, const SoakOptions& soak, double clock,
+                   const std::string& dir, nlohmann::json& dump) {
     const std::string script = dir + "/reopen.txt";
     const std::string dumpFile = dir + "/reopen.json";
     const std::string errFile = dir + "/reopen.err";
@@ -251,7 +302,8 @@ std::string Reopen(const HostOptions& o, double clock, const std::string& dir,
     ::waitpid(pid, &status, 0);
     std::ifstream errors(errFile);
     for (std::string line; std::getline(errors, line);)
-        if (line.rfind("[error]", 0) == 0) return "reopening the save logged: " + line;
+        if (line.rfind("[error]", 0) == 0 && !Allowed(soak, line))
+            return "reopening the save logged: " + line;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fmt::format("reopening the save failed (status {})", status);
     std::ifstream in(dumpFile);
@@ -269,7 +321,9 @@ struct Figures {
 
 }  // namespace
 
-int RunSoak(const HostOptions& given, double hours, std::ostream& out, std::ostream& err) {
+int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out,
+            std::ostream& err) {
+    const double hours = soak.hours;
     namespace fs = std::filesystem;
     HostOptions o = given;
     o.headless = true;
@@ -307,6 +361,7 @@ int RunSoak(const HostOptions& given, double hours, std::ostream& out, std::ostr
 
     std::string fault;
     Figures fig;
+    std::map<std::string, int> allowed;  // allowed error lines and how often each came
     ObjectTrend objects;
     NullBuffer nullBuffer;
     std::ostream nullOut(&nullBuffer);
@@ -327,8 +382,11 @@ int RunSoak(const HostOptions& given, double hours, std::ostream& out, std::ostr
         ConsoleContext ctx{host, nullOut};
         ctx.recorder = recorder.get();
         auto logFault = [&]() -> std::string {
-            for (const platform::LogLine& l : platform::Log::Captured())
-                if (l.level == platform::LogLevel::Error) return "error logged: " + l.text;
+            for (const platform::LogLine& l : platform::Log::Captured()) {
+                if (l.level != platform::LogLevel::Error) continue;
+                if (!Allowed(soak, l.text)) return "error logged: " + l.text;
+                ++allowed[l.text];
+            }
             platform::Log::ClearCaptured();
             return "";
         };
@@ -376,7 +434,7 @@ int RunSoak(const HostOptions& given, double hours, std::ostream& out, std::ostr
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (fault.empty()) {
         nlohmann::json reopened;
-        fault = Reopen(o, endClock, o.dataDir, reopened);
+        fault = Reopen(o, soak, endClock, o.dataDir, reopened);
         if (fault.empty()) {
             const std::string diff = FirstDifference(before, SavedPart(reopened));
             if (!diff.empty()) {
@@ -402,6 +460,8 @@ int RunSoak(const HostOptions& given, double hours, std::ostream& out, std::ostr
             "objects: {} at the first check, {} at the last, {} at most; {} "
             "windows open at most\n",
             objects.samples().front(), objects.samples().back(), objects.max(), fig.mostWindows);
+    for (const auto& [text, count] : allowed)
+        out << fmt::format("allowed error ({}x): {}\n", count, text);
     if (!fault.empty()) {
         out << "soak: FAULT after step " << fig.steps << " ('" << lastLine << "'): " << fault
             << "\n";

@@ -38,11 +38,19 @@ private:
 // The paths (`tap PATH`) of the interface elements a tap would reach now: visible, interactable.
 std::vector<std::string> TapTargets();
 
+struct SoakOptions {
+    double hours = 0.0;  // of game time played; 0: no soak run
+    // Error lines holding one of these texts are counted and listed, not faults (a known fault
+    // that another change will mend; each one is named in the report).
+    std::vector<std::string> allowedErrors;
+};
+
 // Plays `hours` of game time with the monkey on a save on disk (a new one in a temporary folder
 // unless options.dataDir is set), checking as it goes for error-level log lines, NaN or negative
 // balances, windows piling up on the open list and a growing object count, then quits and checks
 // that the save reopens (in a new process) to the same dump. Prints the figures; returns 0, 1 on
 // a fault, or the headless host's codes for a refused save.
-int RunSoak(const HostOptions& options, double hours, std::ostream& out, std::ostream& err);
+int RunSoak(const HostOptions& options, const SoakOptions& soak, std::ostream& out,
+            std::ostream& err);
 
 }  // namespace game

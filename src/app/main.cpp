@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         platform::Log::SetStderr(false);  // the check prints its own lines
         return game::ContentCheck::RunAndPrint(cl.host.contentDir, std::cout);
     }
-    if (cl.soakHours > 0) return game::RunSoak(cl.host, cl.soakHours, std::cout, std::cerr);
+    if (cl.soak.hours > 0) return game::RunSoak(cl.host, cl.soak, std::cout, std::cerr);
     if (cl.host.headless) return game::RunHeadless(cl.host, std::cout, std::cerr);
     std::cerr << "idle-factory: only the headless host is built yet.\n"
                  "Run it with: idle-factory --headless --seconds 5   (see --help)\n";
