@@ -355,8 +355,9 @@ int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out
             "(on a copy of the save it started from{})",
             *o.clock, *o.seed, o.dt, tempDir ? ": a new game" : ""));
     }
-    // The soak reads the log itself: every error line is a fault.
-    platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
+    // The soak reads the log itself (every error line is a fault) and says what it found; --log
+    // keeps the whole log.
+    platform::Log::SetStderr(false);
     platform::Log::StartCapture();
 
     std::string fault;
@@ -426,7 +427,7 @@ int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out
             host.Quit();
             fault = logFault();
             endClock = platform::WallClock::Now();
-            before = SavedPart(BuildStateDump(host));
+            before = BuildStateDump(host);
         }
     }
     if (recorder) recorder->Flush();
@@ -436,7 +437,9 @@ int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out
         nlohmann::json reopened;
         fault = Reopen(o, soak, endClock, o.dataDir, reopened);
         if (fault.empty()) {
-            const std::string diff = FirstDifference(before, SavedPart(reopened));
+            const bool boosted = SpeedBoostRunning(before);
+            const std::string diff =
+                FirstDifference(SavedPart(before, boosted), SavedPart(reopened, boosted));
             if (!diff.empty()) {
                 fault = "the save reopened to another state: " + diff;
                 // Both sides, for a closer look.

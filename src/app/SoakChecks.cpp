@@ -73,15 +73,17 @@ std::string ObjectTrend::Fault() const {
         early, late);
 }
 
-nlohmann::json SavedPart(const nlohmann::json& dump) {
+bool SpeedBoostRunning(const nlohmann::json& dump) {
+    return dump.contains("speedBoost") && dump["speedBoost"].value("running", false);
+}
+
+nlohmann::json SavedPart(const nlohmann::json& dump, bool boosted) {
     nlohmann::json j = dump;
     // The flying bonus's speed boost and auto-collector start off at every launch; the tips'
     // timers and the tips out start again too.
     for (const char* key : {"frame", "gameTime", "wallClock", "openWindows", "ads", "analytics",
                             "fpsText", "speedBoost", "autoCollector", "tips"})
         j.erase(key);
-    // Income per second is shown three times higher while the speed boost runs.
-    const bool boosted = dump.contains("speedBoost") && dump["speedBoost"].value("running", false);
     if (boosted) j.erase("totalIncomePerSecond");
     if (j.contains("factories"))
         for (auto& f : j["factories"]) {

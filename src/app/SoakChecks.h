@@ -37,7 +37,10 @@ private:
 // The dump without what a game rebuilds when it starts (frame and game time, the ads and
 // analytics layers, products on the belts, the tips, the flying bonus's boost and collector,
 // open windows): what a save keeps.
-nlohmann::json SavedPart(const nlohmann::json& dump);
+// `boosted`: the game that quit had the speed boost on, so income per second was shown three
+// times higher there (pass the same to both sides).
+nlohmann::json SavedPart(const nlohmann::json& dump, bool boosted);
+bool SpeedBoostRunning(const nlohmann::json& dump);
 // The first place where two dumps differ ("/cash: 12 vs 13"), or "" when they are equal.
 std::string FirstDifference(const nlohmann::json& a, const nlohmann::json& b);
 
