@@ -256,11 +256,18 @@ void FactoryMgr::RefreshProfit() {
     extraAutoTime = upgrades.GetProfit(ProfitType::AutoCollectTime) * 60.f;
     extraBoostTime = upgrades.GetProfit(ProfitType::BoostTime) * 60.f;
     for (auto& [id, f] : factoryDic) f->RefreshProfit();
+    RefreshAllIncome();
+}
+
+void FactoryMgr::RefreshAllIncome() {
+    for (auto& [id, f] : factoryDic) f->RefreshSecondIncome();
+    RefreshTotalPerSecondIncome();
 }
 
 void FactoryMgr::OpenBoost() {
     boostTime = 0.f;
     BoostOpen = true;
+    RefreshAllIncome();
     Send::SendMsg(SendType::SpeedBoostOpen, {true});
 }
 
@@ -291,6 +298,7 @@ void FactoryMgr::UpdateBoost() {
     if (boostTime >= MaxBoostTime()) {
         BoostOpen = false;
         boostTime = 0.f;
+        RefreshAllIncome();
         Send::SendMsg(SendType::SpeedBoostOpen, {false});
     }
 }
@@ -317,6 +325,7 @@ void FactoryMgr::OnSaveGame(Payload) {
 
 void FactoryMgr::OnCEOUpgrade(Payload) {
     for (auto& [id, f] : factoryDic) f->RefreshFloorData();
+    RefreshAllIncome();
 }
 
 void FactoryMgr::OnOfflineTimeGain(Payload objs) {
