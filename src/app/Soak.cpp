@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,6 +36,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/WallClock.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -161,14 +166,10 @@ std::string Monkey::Action() {
         }
         case 14:
             return "spin";
-        case 15: {
-            const auto& out = TipMgr::Instance().OutTips();
-            if (out.empty()) return "tips";
-            const int n = Pick(static_cast<int>(out.size()));
-            const bool gift = dynamic_cast<const TipGiftInfo*>(out[static_cast<size_t>(n)]);
-            static constexpr const char* kHow[] = {"", " close", " ad"};
-            return "tip " + std::to_string(n) + kHow[Pick(gift ? 3 : 2)];
-        }
+        case 15:
+            // Tips are taken through their buttons in the tip column (taps): `tip N` takes the
+            // reward without the column's button, which then stays on screen.
+            return "tips";
         case 16: {
             static constexpr const char* kOffline[] = {"offline", "offline ad", "offline diamond",
                                                        "offline close"};
@@ -263,6 +264,31 @@ std::vector<std::string> TapTargets() {
 }
 
 namespace {
+
+// The paths that the most scene objects share ("64 MainWindow/Root/Top/LeftPanel/Tip/tip"),
+// commonest first.
+std::vector<std::string> ObjectCensus(platform::Scene& scene, size_t top) {
+    std::map<std::string, int> counts;
+    std::vector<std::pair<platform::Transform*, std::string>> stack;
+    for (platform::SceneObject* root : scene.Roots()) stack.emplace_back(root->transform(), "");
+    while (!stack.empty()) {
+        auto [t, parent] = stack.back();
+        stack.pop_back();
+        std::string path =
+            parent.empty() ? t->gameObject()->name() : parent + "/" + t->gameObject()->name();
+        for (platform::Transform* child : t->children()) stack.emplace_back(child, path);
+        ++counts[std::move(path)];
+    }
+    std::vector<std::pair<int, std::string>> list;
+    for (auto& [path, n] : counts) list.emplace_back(n, path);
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < list.size() && i < top; ++i)
+        lines.push_back(fmt::format("{} {}", list[i].first, list[i].second));
+    return lines;
+}
 
 bool Allowed(const SoakOptions& soak, const std::string& line) {
     for (const std::string& text : soak.allowedErrors)
@@ -363,6 +389,7 @@ int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out
     std::string fault;
     Figures fig;
     std::map<std::string, int> allowed;  // allowed error lines and how often each came
+    std::vector<std::string> census;     // the commonest objects, when their count kept growing
     ObjectTrend objects;
     NullBuffer nullBuffer;
     std::ostream nullOut(&nullBuffer);
@@ -422,7 +449,10 @@ int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out
         }
         fig.played = host.hostTime();
         if (fault.empty()) fault = checkState();
-        if (fault.empty()) fault = objects.Fault();
+        if (fault.empty()) {
+            fault = objects.Fault();
+            if (!fault.empty()) census = ObjectCensus(host.scene(), 5);
+        }
         if (fault.empty()) {
             host.Quit();
             fault = logFault();
@@ -458,13 +488,15 @@ int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out
         "taps and {:.1f} console actions per wall second\n",
         h, fig.away / 3600.0, wall, wall > 0 ? h / wall : 0.0,
         wall > 0 ? monkey.taps() / wall : 0.0, wall > 0 ? monkey.actions() / wall : 0.0);
-    if (!objects.samples().empty())
+    if (const auto& n = objects.samples(); !n.empty())
         out << fmt::format(
-            "objects: {} at the first check, {} at the last, {} at most; {} "
-            "windows open at most\n",
-            objects.samples().front(), objects.samples().back(), objects.max(), fig.mostWindows);
+            "objects at the start and each quarter: {} {} {} {} {}, {} at most; {} windows open "
+            "at most\n",
+            n.front(), n[n.size() / 4], n[n.size() / 2], n[n.size() * 3 / 4], n.back(),
+            objects.max(), fig.mostWindows);
     for (const auto& [text, count] : allowed)
         out << fmt::format("allowed error ({}x): {}\n", count, text);
+    for (const std::string& line : census) out << "  " << line << "\n";
     if (!fault.empty()) {
         out << "soak: FAULT after step " << fig.steps << " ('" << lastLine << "'): " << fault
             << "\n";

@@ -61,16 +61,17 @@ size_t ObjectTrend::max() const {
 std::string ObjectTrend::Fault() const {
     // Too few samples to tell a trend from the game being built.
     if (m_samples.size() < 8) return "";
-    const size_t half = m_samples.size() / 2;
-    const size_t lastQuarter = m_samples.size() - m_samples.size() / 4;
-    const size_t early = *std::max_element(m_samples.begin(), m_samples.begin() + half);
-    const size_t late = *std::min_element(m_samples.begin() + lastQuarter, m_samples.end());
-    const size_t margin = std::max(m_slack, early / 4);
-    if (late <= early + margin) return "";
+    size_t peak[4] = {};
+    for (size_t i = 0; i < m_samples.size(); ++i) {
+        size_t& p = peak[i * 4 / m_samples.size()];
+        p = std::max(p, m_samples[i]);
+    }
+    // Still growing through the whole second half: new highs in each of the last three quarters.
+    if (peak[2] <= peak[1] + m_slack || peak[3] <= peak[2] + m_slack) return "";
     return fmt::format(
-        "the object count keeps growing: at most {} in the first half of the run, never below {} "
-        "in its last quarter",
-        early, late);
+        "the object count keeps growing: at most {}, {}, {} and {} in the four quarters of the "
+        "run",
+        peak[0], peak[1], peak[2], peak[3]);
 }
 
 bool SpeedBoostRunning(const nlohmann::json& dump) {

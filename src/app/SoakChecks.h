@@ -18,12 +18,12 @@ std::string CheckBalances(const nlohmann::json& dump);
 std::string CheckOpenWindows(const std::vector<std::string>& open, size_t limit);
 
 // The scene's object count, sampled as the game plays: it may grow while the game builds what it
-// needs (floors, windows opened for the first time), but not on and on with play. A fault when
-// the last quarter of the samples never came back down to the first half's high mark plus a
-// margin (a quarter more, and at least `slack` objects).
+// needs (floors, windows opened for the first time, pools warming up), but not on and on with
+// play. A fault when each of the last three quarters of the samples reached a new high of more
+// than `slack` objects.
 class ObjectTrend {
 public:
-    explicit ObjectTrend(size_t slack = 64) : m_slack(slack) {}
+    explicit ObjectTrend(size_t slack = 16) : m_slack(slack) {}
     void Add(size_t count) { m_samples.push_back(count); }
     std::string Fault() const;
     const std::vector<size_t>& samples() const { return m_samples; }

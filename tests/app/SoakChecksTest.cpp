@@ -55,14 +55,17 @@ TEST(SoakChecksTest, ObjectTrendTellsALeakFromTheGameBeingBuilt) {
         std::vector<size_t> counts;
         bool fault;
     };
-    std::vector<size_t> leak, built, noisy;
+    std::vector<size_t> leak, slowLeak, built, noisy;
     for (size_t i = 0; i < 40; ++i) {
         leak.push_back(100 + 20 * i);                  // every step leaves objects behind
         built.push_back(i < 15 ? 100 + 30 * i : 520);  // floors and windows made, then steady
         noisy.push_back(300 + (i * 37) % 50);          // products come and go
+        // A big build first, then a button of 3 objects left behind at each sample.
+        slowLeak.push_back(i < 10 ? 100 + 30 * i : 400 + 3 * i);
     }
     const Case cases[] = {
         {"leak", leak, true},
+        {"slow leak after the build", slowLeak, true},
         {"built then steady", built, false},
         {"noisy but flat", noisy, false},
         {"too few samples", {10, 100, 1000}, false},
