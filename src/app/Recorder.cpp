@@ -2,7 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "app/Console.h"
+#include "app/UiDump.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
@@ -51,6 +58,33 @@ void Recorder::TimeAway(double seconds) {
     if (!(seconds > 0)) return;
     Flush();
     Write("clock +" + SecondsText(seconds));
+}
+
+namespace {
+std::string Point(glm::vec2 p) {
+    return SecondsText(std::round(p.x * 10.0) / 10.0) + " " +
+           SecondsText(std::round(p.y * 10.0) / 10.0);
+}
+}  // namespace
+
+void Recorder::Click(glm::vec2 screen) {
+    platform::UiLayout::Run();
+    platform::RectTransform* hit = platform::EventSystem::Raycast(screen);
+    auto* handler = platform::EventSystem::FindHandler(hit, platform::PointerHandler::Click);
+    auto* button = dynamic_cast<platform::Button*>(handler);
+    if (button && button->IsInteractable()) {
+        platform::SceneObject* o = button->gameObject();
+        const std::string path = ElementPath(o);
+        if (!path.empty() && FindElement(path) == o) {
+            Command("tap " + path);
+            return;
+        }
+    }
+    Command("tap " + Point(screen));
+}
+
+void Recorder::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
+    Command("drag " + Point(from) + " " + Point(to) + " " + SecondsText(seconds));
 }
 
 void Recorder::Comment(std::string_view text) {

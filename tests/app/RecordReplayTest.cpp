@@ -14,8 +14,11 @@
 #include "app/Recorder.h"
 #include "app/Soak.h"
 #include "app/StateDump.h"
+#include "app/UiDump.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "shell/Singleton.h"
 
 namespace {
@@ -139,6 +142,30 @@ TEST_F(RecordReplayTest, RecorderWritesWaitsTimeAwayAndCommands) {
                                         "tap MainWindow/Root/Bottom/btnCollect", "tap 10 20",
                                         "wait 0.25", "clock +3600", "focus gained", "wait 86400",
                                         "wait 86400", "wait 3", "wait 4"}));
+}
+
+// A window host's clicks: a button by its path, anything else by its point.
+TEST_F(RecordReplayTest, ClicksAreRecordedByTheButtonTheyHit) {
+    const std::string file = dir / "clicks.txt";
+    {
+        HeadlessGame game;
+        ASSERT_EQ(game.Run("unlock 1"), "");
+        ASSERT_EQ(game.Run("wait 8"), "");
+        platform::UiLayout::Run();
+        platform::SceneObject* collect = game::FindElement("MainWindow/Root/Bottom/btnCollect");
+        ASSERT_NE(collect, nullptr);
+        const platform::UiRect r = platform::RectTransform::Of(collect)->screenRect();
+        game::Recorder recorder(file);
+        recorder.Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        recorder.Click({r.x + r.width * 0.5f, 3.f});  // above the top panel's buttons
+        recorder.Drag({100.f, 1500.25f}, {900.f, 1500.f}, 0.5);
+    }
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "tap MainWindow/Root/Bottom/btnCollect");
+    EXPECT_EQ(lines[1].rfind("tap ", 0), 0u);
+    EXPECT_EQ(lines[1].find("/"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "drag 100 1500.3 900 1500 0.5");
 }
 
 TEST_F(RecordReplayTest, RecorderThatCannotWriteSaysSo) {
