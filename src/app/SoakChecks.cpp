@@ -86,10 +86,18 @@ nlohmann::json SavedPart(const nlohmann::json& dump, bool boosted) {
                             "fpsText", "speedBoost", "autoCollector", "tips"})
         j.erase(key);
     if (boosted) j.erase("totalIncomePerSecond");
+    // Missions collected since start-up are not stored.
+    if (j.contains("missions")) j["missions"].erase("collectedThisRun");
     if (j.contains("factories"))
         for (auto& f : j["factories"]) {
             if (boosted) f.erase("incomePerSecond");
-            for (auto& floor : f["floors"]) floor.erase("productsInFlight");
+            for (auto& floor : f["floors"]) {
+                floor.erase("productsInFlight");
+                // A finished build timer is not stored: a start loads the floor as waiting, and
+                // its first timer check (within a second) finishes it again.
+                if (floor.value("state", std::string()) == "CompleteCutDown")
+                    floor["state"] = "WaitCutDown";
+            }
         }
     return j;
 }

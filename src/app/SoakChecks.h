@@ -36,7 +36,8 @@ private:
 
 // The dump without what a game rebuilds when it starts (frame and game time, the ads and
 // analytics layers, products on the belts, the tips, the flying bonus's boost and collector,
-// open windows): what a save keeps.
+// open windows, missions collected this run; a finished build timer reads as a running one):
+// what a save keeps.
 // `boosted`: the game that quit had the speed boost on, so income per second was shown three
 // times higher there (pass the same to both sides).
 nlohmann::json SavedPart(const nlohmann::json& dump, bool boosted);

@@ -87,7 +87,9 @@ TEST(SoakChecksTest, SavedPartLeavesOutWhatAStartRebuilds) {
                          {"factories",
                           {{{"id", 1},
                             {"incomePerSecond", 30.0},
-                            {"floors", {{{"level", 3}, {"productsInFlight", 2}}}}}}}};
+                            {"floors",
+                             {{{"level", 3}, {"productsInFlight", 2}},
+                              {{"level", 0}, {"state", "CompleteCutDown"}}}}}}}};
     json after = {{"frame", 7},
                   {"cash", 12.0},
                   {"openWindows", json::array()},
@@ -96,7 +98,9 @@ TEST(SoakChecksTest, SavedPartLeavesOutWhatAStartRebuilds) {
                   {"factories",
                    {{{"id", 1},
                      {"incomePerSecond", 10.0},
-                     {"floors", {{{"level", 3}, {"productsInFlight", 0}}}}}}}};
+                     {"floors",
+                      {{{"level", 3}, {"productsInFlight", 0}},
+                       {{"level", 0}, {"state", "WaitCutDown"}}}}}}}};
     // Income is three times higher while the boost that ended with the run was on.
     EXPECT_TRUE(game::SpeedBoostRunning(before));
     EXPECT_FALSE(game::SpeedBoostRunning(after));
