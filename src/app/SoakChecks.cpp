@@ -82,8 +82,8 @@ nlohmann::json SavedPart(const nlohmann::json& dump, bool boosted) {
     nlohmann::json j = dump;
     // The flying bonus's speed boost and auto-collector start off at every launch; the tips'
     // timers and the tips out start again too.
-    for (const char* key : {"frame", "gameTime", "wallClock", "openWindows", "ads", "analytics",
-                            "fpsText", "speedBoost", "autoCollector", "tips"})
+    for (const char* key : {"frame", "gameTime", "wallClock", "openWindows", "windows", "ads",
+                            "analytics", "fpsText", "speedBoost", "autoCollector", "tips"})
         j.erase(key);
     if (boosted) j.erase("totalIncomePerSecond");
     // Missions collected since start-up are not stored.
