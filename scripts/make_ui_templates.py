@@ -58,6 +58,8 @@ def text(t, size, color=WHITE, bold=True, align="MiddleCenter", fit=None, wrap=T
     if fit:
         c["bestFit"] = True
         c["minSize"], c["maxSize"] = fit
+    if color == WHITE:
+        c["outline"] = 3  # white on coloured art: a dark outline keeps it readable
     return c
 
 

@@ -27,17 +27,39 @@ std::string ElementPath(const platform::SceneObject* o) {
     return path;
 }
 
+namespace {
+// Like Transform::Find, but among siblings of one name an active one is taken first (rows copied
+// from a hidden template share its name).
+platform::Transform* FindActiveFirst(platform::Transform* t, std::string_view path) {
+    while (t && !path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        platform::Transform* found = nullptr;
+        for (platform::Transform* c : t->children()) {
+            if (c->gameObject()->name() != part) continue;
+            if (!found || (!found->gameObject()->activeSelf() && c->gameObject()->activeSelf()))
+                found = c;
+        }
+        t = found;
+    }
+    return t;
+}
+}  // namespace
+
 platform::SceneObject* FindElement(std::string_view path) {
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     const auto& all = WindowMgr::Instance().allList();
     if (auto it = all.find(head); it != all.end() && it->second) {
         if (slash == std::string_view::npos) return it->second->gameObject();
-        platform::Transform* t = it->second->transform()->Find(path.substr(slash + 1));
+        platform::Transform* t = FindActiveFirst(it->second->transform(), path.substr(slash + 1));
         return t ? t->gameObject() : nullptr;
     }
     if (UIRootTwoD* root = UIRootTwoD::Instance())
-        if (platform::Transform* t = root->transform()->Find(path)) return t->gameObject();
+        if (platform::Transform* t = FindActiveFirst(root->transform(), path))
+            return t->gameObject();
     return nullptr;
 }
 

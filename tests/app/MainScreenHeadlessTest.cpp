@@ -8,15 +8,31 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/UiDump.h"
+#include "config/EconomyEnums.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/scene/Template.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "progression/TipGift.h"
+#include "progression/TipGuide.h"
+#include "progression/TipMgr.h"
+#include "progression/TipNews.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 #include "shell/ToolMgr.h"
+#include "ui/FlyRewardWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/MsgTipWindow.h"
+#include "ui/UIRootTwoD.h"
 #include "ui/WindowMgr.h"
 
 namespace {
@@ -236,4 +252,175 @@ TEST_F(MainScreenHeadlessTest, EveryTextFitsItsBoxAtBothSizes) {
             EXPECT_FALSE(e.value("overflow", false))
                 << size << " " << e["path"] << " " << e.value("text", "");
     }
+}
+
+TEST_F(MainScreenHeadlessTest, FlyerOffersAndTimerColumn) {
+    Run("wait 1");
+    game::MainWindow* main = game::MainWindow::Instance();
+    ASSERT_TRUE(main);
+    auto& mgr = game::FactoryMgr::Instance();
+    // With both bonuses running every flyer offers cash: five minutes of income.
+    mgr.FactorysPerSecondIncome = 2.5;
+    mgr.AutoCollect = true;
+    mgr.BoostOpen = true;
+    for (int i = 0; i < 10; ++i) {
+        main->flyRewardProxy->Show();
+        EXPECT_EQ(main->flyRewardProxy->curRewardType, game::FlyRewardType::Coin);
+        EXPECT_EQ(main->flyRewardProxy->reward, 750.0);
+    }
+    mgr.AutoCollect = mgr.BoostOpen = false;
+    main->flyRewardProxy->Hide();
+
+    // Two timers: twice (cell + spacing) tall; one ended: one row; none: height 0, still shown.
+    game::TimePanelProxy& col = *main->topPanelProxy->timePanelProxy;
+    const float row = col.gridLayout->cellSize.y + col.gridLayout->spacing.y;
+    game::Send::SendMsg(game::SendType::AutoCollectOpen, {true});
+    game::Send::SendMsg(game::SendType::SpeedBoostOpen, {true});
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 2 * row);
+    game::Send::SendMsg(game::SendType::SpeedBoostOpen, {false});
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, row);
+    game::Send::SendMsg(game::SendType::AutoCollectOpen, {false});
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 0.f);
+    EXPECT_TRUE(col.ItemGO->activeSelf());
+}
+
+TEST_F(MainScreenHeadlessTest, OffersToastsAndLargeAmountsFitAtBothSizes) {
+    Run("unlock 1");
+    Run("wait 2");
+    auto overflowing = [&] {
+        std::string bad;
+        for (const char* size : {"screen 1080 1920", "screen 540 960"}) {
+            Run(size);
+            Run("ui /dev/null");
+            for (const auto& e : game::BuildUiDump())
+                if (e.value("overflow", false))
+                    bad += std::string(size) + " " + e["path"].get<std::string>() + " '" +
+                           e.value("text", "") + "'\n";
+        }
+        return bad;
+    };
+    game::CurrencyMgr::Instance().SetGold(987.65e33);
+    game::CurrencyMgr::Instance().SetDiamond(999999);
+    for (auto type : {game::FlyRewardType::Coin, game::FlyRewardType::Boost,
+                      game::FlyRewardType::AutoCollect}) {
+        game::FlyRewardWindow::OpenWindow(type, 999.99e30);
+        Run("wait 0.5");
+        EXPECT_EQ(overflowing(), "");
+        Run("tap FlyRewardWindow/Root/BG/btnClose");
+        Run("wait 0.5");
+    }
+    game::MsgTipWindow::ShowTip("Please wait, AD not ready");
+    EXPECT_EQ(overflowing(), "");
+}
+
+TEST_F(MainScreenHeadlessTest, CoinBurstsFlyIntoTheBarAndReturnToThePool) {
+    Run("unlock 1");
+    Run("wait 1");
+    game::Send::SendMsg(game::SendType::ShowFlyCoin,
+                        {game::CurrencyType::Cash, glm::vec3(0.f, -5.f, 0.f), int32_t{10}});
+    int flying = 0;
+    for (const auto& e : game::BuildUiDump())
+        if (e["path"].get<std::string>().starts_with("SystemCanvas/FxFly(Clone)")) ++flying;
+    Run("ui /dev/null");
+    for (const auto& e : game::BuildUiDump())
+        if (e["path"].get<std::string>().starts_with("SystemCanvas/FxFly(Clone)/imgIcon")) ++flying;
+    EXPECT_EQ(flying, 10);
+    Run("wait 5");
+    flying = 0;
+    for (const auto& e : game::BuildUiDump())
+        if (e["path"].get<std::string>().starts_with("SystemCanvas/FxFly(Clone)")) ++flying;
+    EXPECT_EQ(flying, 0) << "every coin reached the bar and went back to the pool";
+    // A second burst reuses the pooled coins.
+    game::Send::SendMsg(game::SendType::ShowFlyCoin,
+                        {game::CurrencyType::Diamond, glm::vec3(0.f), int32_t{3}});
+    Run("wait 3");
+    int coins = 0;
+    for (platform::Transform* t : game::UIRootTwoD::Instance()->systemCanvas->children())
+        if (t->gameObject()->name() == "FxFly(Clone)") ++coins;
+    EXPECT_EQ(coins, 10);
+}
+
+TEST_F(MainScreenHeadlessTest, TheCeoColumnGrowsWithEveryHire) {
+    Run("unlock 1");
+    Run("wait 1");
+    game::CEOPanelProxy& col = *game::MainWindow::Instance()->topPanelProxy->ceoPanelProxy;
+    const float row = col.gridLayout->cellSize.y + col.gridLayout->spacing.y;
+    EXPECT_EQ(col.ceoCount, 0);
+    game::CurrencyMgr::Instance().SetDiamond(10000);
+    Run("hire");
+    EXPECT_EQ(col.ceoCount, 1);
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 2 * row);
+    Run("hire");
+    EXPECT_EQ(col.ceoCount, 2);
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 3 * row);
+    Run("ui /dev/null");
+    int buttons = 0;
+    for (const auto& e : game::BuildUiDump())
+        if (e["path"].get<std::string>().ends_with("/BtnCeo")) ++buttons;
+    EXPECT_EQ(buttons, 3);
+    // Its buttons open windows not built yet: logged, nothing opens.
+    Run("tap MainWindow/Root/Top/LeftPanel/CEO/Ceo00/BtnCeo");
+    EXPECT_FALSE(Open("CEOWindow"));
+}
+
+TEST_F(MainScreenHeadlessTest, DragScrollsNothingOnTheMainScreenButTapsDoNotLeak) {
+    Run("unlock 1");
+    Run("wait 1");
+    const double gold = game::CurrencyMgr::Instance().Gold();
+    // A drag that starts on the collect button is no click.
+    Run("drag 540 1780 540 1300 0.3");
+    EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), gold);
+    EXPECT_EQ(Run("tap 5 1000"), "tap: nothing\n");
+}
+
+TEST_F(MainScreenHeadlessTest, TipsBecomeButtonsThatOpenTheirWindow) {
+    Run("unlock 1");
+    Run("wait 1");
+    game::TipPanelProxy& col = *game::MainWindow::Instance()->topPanelProxy->tipPanelProxy;
+    const float row = col.gridLayout->cellSize.y + col.gridLayout->spacing.y;
+    auto& tips = game::TipMgr::Instance();
+    game::TipInfo* news = tips.tipNews->infoList.at(0).get();
+    game::TipInfo* gift = tips.tipGift->infoList.at(0).get();
+    game::Send::SendMsg(game::SendType::ShowTip, {game::Arg::Object(news)});
+    game::Send::SendMsg(game::SendType::ShowTip, {game::Arg::Object(gift)});
+    EXPECT_EQ(col.viewList.size(), 2u);
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 2 * row);
+    EXPECT_EQ(col.viewList[0]->imgIcon->spriteName(), "iconNews");
+    Run("ui /dev/null");
+    // The news button: its window is not built yet (logged, nothing opens); the button goes.
+    const std::string first = game::ElementPath(col.viewList[0]->btnTip->gameObject());
+    Run("tap " + first);
+    EXPECT_FALSE(col.viewList[0]->isShow);
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, row);
+    // The next tip reuses the hidden button.
+    game::Send::SendMsg(game::SendType::ShowTip, {game::Arg::Object(news)});
+    EXPECT_EQ(col.viewList.size(), 2u);
+}
+
+TEST(WorldCanvasTest, ScreenRectanglesComeFromTheCameraProjection) {
+    game::ResetAllSingletons();
+    platform::Scene scene("w");
+    platform::Scene::SetActive(&scene);
+    platform::Screen::SetSize(1080, 1920);
+    auto t = platform::Template::Parse(
+        R"({ "components": [ { "type": "Canvas", "renderMode": "WorldSpace" },
+        { "type": "RectTransform", "size": [200, 100] } ],
+      "transform": { "position": [3, 0, 0], "scale": [0.01, 0.01, 0.01] },
+      "children": [ { "name": "Btn", "components": [ { "type": "RectTransform", "size": [100, 50] }, { "type": "Image" } ] } ] })",
+        "world.json", "Panel");
+    platform::SceneObject* o = t->Instantiate(nullptr);
+    platform::UiLayout::Run();
+    auto* btn = platform::RectTransform::Of(o->transform()->Find("Btn")->gameObject());
+    EXPECT_EQ(btn->screenRect().width, 0.f) << "no camera: no screen rectangle";
+    // A camera that maps world x, y to pixels 100 per unit around the screen's centre.
+    platform::Canvas::SetWorldToScreen([](const glm::vec3& w, glm::vec2& s) {
+        s = {540.f + w.x * 100.f, 960.f - w.y * 100.f};
+        return true;
+    });
+    platform::UiLayout::Run();
+    EXPECT_NEAR(btn->screenRect().x, 540.f + 300.f - 50.f, 0.01f);
+    EXPECT_NEAR(btn->screenRect().width, 100.f, 0.01f);
+    EXPECT_EQ(platform::EventSystem::Raycast({840.f, 960.f}), btn);
+    platform::Canvas::SetWorldToScreen(nullptr);
+    platform::Scene::SetActive(nullptr);
 }
