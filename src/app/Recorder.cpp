@@ -75,7 +75,8 @@ void Recorder::Click(glm::vec2 screen) {
     if (button && button->IsInteractable()) {
         platform::SceneObject* o = button->gameObject();
         const std::string path = ElementPath(o);
-        if (!path.empty() && FindElement(path) == o) {
+        // `tap PATH` takes one word: a clone's name such as "Ceo00 (1)" is tapped by its point.
+        if (!path.empty() && path.find(' ') == std::string::npos && FindElement(path) == o) {
             Command("tap " + path);
             return;
         }

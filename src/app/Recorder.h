@@ -28,7 +28,8 @@ public:
     // The app was away (in the background or closed) for that long: `clock +SECONDS`.
     void TimeAway(double seconds);
     // A click at a screen point (interface pixels, top-left origin), as a window host saw it:
-    // `tap PATH` when it hit a button that the path names (laid out as now), else `tap X Y`.
+    // `tap PATH` when it hit a button that its path (one word) names (laid out as now), else
+    // `tap X Y`.
     void Click(glm::vec2 screen);
     // A press moved from one point to another over `seconds`, then released.
     void Drag(glm::vec2 from, glm::vec2 to, double seconds);

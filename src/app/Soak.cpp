@@ -250,14 +250,19 @@ std::vector<std::string> TapTargets() {
             const float x0 = std::max(r.x, 0.f), y0 = std::max(r.y, 0.f);
             const float x1 = std::min(r.x + r.width, w), y1 = std::min(r.y + r.height, h);
             if (x1 <= x0 || y1 <= y0) continue;
-            platform::RectTransform* hit =
-                platform::EventSystem::Raycast({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
+            const float cx = std::round((x0 + x1) * 5.f) / 10.f;
+            const float cy = std::round((y0 + y1) * 5.f) / 10.f;
+            platform::RectTransform* hit = platform::EventSystem::Raycast({cx, cy});
             if (platform::EventSystem::FindHandler(hit, platform::PointerHandler::Click) !=
                 static_cast<platform::PointerHandler*>(button))
                 continue;
-            // Only paths that name this element (not an earlier sibling of the same name).
+            // By its path when the path is one word and names this element (not an earlier
+            // sibling of the same name), else by its middle ("Ceo00 (1)", a clone's name).
             std::string path = ElementPath(o);
-            if (FindElement(path) == o) paths.push_back(std::move(path));
+            if (path.find(' ') == std::string::npos && FindElement(path) == o)
+                paths.push_back(std::move(path));
+            else
+                paths.push_back(SecondsText(cx) + " " + SecondsText(cy));
         }
     }
     return paths;

@@ -35,7 +35,9 @@ private:
     int m_actions = 0;
 };
 
-// The paths (`tap PATH`) of the interface elements a tap would reach now: visible, interactable.
+// What `tap` takes to reach each interface button a tap would reach now (visible, interactable,
+// on top): its path, or the point of its middle when the path is not one word or names another
+// element first.
 std::vector<std::string> TapTargets();
 
 struct SoakOptions {
