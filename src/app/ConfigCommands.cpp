@@ -29,7 +29,8 @@ std::string Notation(ConsoleContext& c, const Args& a) {
 
 // Reads the unit table, which start-up loads.
 constexpr ConsoleCommand kConfigCommands[] = {
-    {"fmt", "fmt NUMBER", "print NUMBER in the big-number notation of the amounts on screen", Fmt},
+    {"fmt", "fmt NUMBER", "print NUMBER in the big-number notation of the amounts on screen", Fmt,
+     true, false},
     {"notation", "notation [suffix|scientific|engineering]",
      "show or set how amounts are written (saved; default suffix: 12.34K)", Notation},
 };

@@ -7,8 +7,10 @@
 
 #include "actions/PlayerActions.h"
 #include "app/GameHost.h"
+#include "app/Recorder.h"
 #include "app/StateDump.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Time.h"
 #include "shell/TextTrim.h"
 
 namespace game {
@@ -151,8 +153,9 @@ constexpr ConsoleCommand kCoreCommands[] = {
     {"clock", "clock +SECONDS|-SECONDS", "move the wall clock (no frames run)", Clock, false},
     {"focus", "focus lost|gained", "the app goes to the background or comes back", Focus, false},
     {"quit", "quit", "the app's quit path, then exit", Quit, false},
-    {"dump", "dump [FILE]", "write the state as JSON to FILE or standard output", Dump},
-    {"sound", "sound", "list what the audio device was asked to play", Sound, false},
+    {"dump", "dump [FILE]", "write the state as JSON to FILE or standard output", Dump, true,
+     false},
+    {"sound", "sound", "list what the audio device was asked to play", Sound, false, false},
 };
 
 }  // namespace
@@ -178,9 +181,16 @@ std::string Console::Execute(ConsoleContext& ctx, std::string_view line) const {
         if (cmd.name != words[0]) continue;
         std::string error;
         // A script may start with a game command: let start-up finish first (a few frames).
+        const int64_t framesBefore = platform::Time::frameCount();
         if (cmd.needsGame && !ctx.host.RunUntilStarted(&error)) return error;
+        // A command left out of a recording keeps the start-up frames it ran in it.
+        if (!cmd.record && ctx.recorder && platform::Time::frameCount() != framesBefore)
+            ctx.recorder->Command("frames " +
+                                  std::to_string(platform::Time::frameCount() - framesBefore));
         std::vector<std::string> args(words.begin() + 1, words.end());
-        return cmd.run(ctx, args);
+        error = cmd.run(ctx, args);
+        if (error.empty() && cmd.record && ctx.recorder) ctx.recorder->Command(line);
+        return error;
     }
     return "unknown command '" + Echo(words[0]) + "'";
 }

@@ -11,6 +11,7 @@
 namespace game {
 
 class GameHost;
+class Recorder;
 struct ActionResult;
 
 struct ConsoleContext {
@@ -20,6 +21,8 @@ struct ConsoleContext {
     // Where a rewarded grant prints when it comes later (in a frame): call-backs hold it weakly,
     // so one that comes after the context is gone prints nothing.
     std::shared_ptr<std::ostream*> lateOut = std::make_shared<std::ostream*>(&out);
+    // When set, every command that went through and acts on the game is written to it.
+    Recorder* recorder = nullptr;
 };
 
 // The late output of a context, as a call-back keeps it.
@@ -41,6 +44,9 @@ struct ConsoleCommand {
     CommandFn run;
     // Reads or acts on the game: start-up is run to its end first.
     bool needsGame = true;
+    // Acts on the game (or moves its time): a recording keeps it. Commands that only read or
+    // print (dump, ui, fmt) are left out of a recording.
+    bool record = true;
 };
 
 // Each feature keeps its commands in one table of named functions.

@@ -12,7 +12,7 @@ std::string Screenshot(ConsoleContext& c, const Args& a) {
 
 constexpr ConsoleCommand kDrawCommands[] = {
     {"screenshot", "screenshot FILE", "draw the current frame and write it as a PNG", Screenshot,
-     false},
+     false, false},
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ struct HostOptions {
     // first size (default 540x960).
     std::optional<int> width;
     std::optional<int> height;
+    std::string recordFile;  // write the actions as a console script (Recorder)
 };
 
 // What the host shows the game on: a window or an off-screen picture.

@@ -1,11 +1,15 @@
 #include "app/HeadlessHost.h"
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/Console.h"
 #include "app/OffscreenDisplay.h"
+#include "app/Recorder.h"
+#include "platform/core/WallClock.h"
 
 namespace game {
 
@@ -23,6 +27,15 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
         script = file.get();
     }
 
+    std::unique_ptr<Recorder> recorder;
+    if (!options.recordFile.empty()) {
+        recorder = std::make_unique<Recorder>(options.recordFile);
+        if (!recorder->ok()) {
+            err << "idle-factory: cannot write " << options.recordFile << "\n";
+            return 2;
+        }
+    }
+
     GameHost host(options);
     if (host.saveRefused()) {
         err << "idle-factory: " << host.saveProblem() << "\n";
@@ -35,6 +48,15 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
     if (host.progressNotSaved()) out << "idle-factory: " << host.saveProblem() << "\n";
     Console console;
     ConsoleContext ctx{host, out};
+    if (recorder) {
+        // What a replay needs to start where this run started.
+        recorder->Comment(fmt::format(
+            "replay: idle-factory --headless --clock {:.17g}{} --dt {:.9g} --script FILE (on a "
+            "copy of the save this run started from)",
+            platform::WallClock::Now(),
+            options.seed ? " --seed " + std::to_string(*options.seed) : std::string(), host.dt()));
+        ctx.recorder = recorder.get();
+    }
     int code = 0;
     if (script) {
         std::string line;
@@ -51,7 +73,10 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
             }
         }
     }
-    if (code == 0 && !ctx.quitRequested) host.RunSeconds(options.seconds);
+    if (code == 0 && !ctx.quitRequested && options.seconds > 0) {
+        host.RunSeconds(options.seconds);
+        if (recorder) recorder->Command("wait " + SecondsText(options.seconds));
+    }
     host.Quit();
     return code;
 }

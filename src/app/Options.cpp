@@ -88,6 +88,22 @@ std::string LogFile(CommandLine& c, const std::string& v) {
     c.host.logFile = v;
     return "";
 }
+std::string Record(CommandLine& c, const std::string& v) {
+    c.host.recordFile = v;
+    return "";
+}
+std::string Soak(CommandLine& c, const std::string& v) {
+    double h = 0;
+    if (!Positive(v, h) || h > 10'000) return "--soak takes a positive number of hours";
+    c.soak.hours = h;
+    c.host.headless = true;
+    return "";
+}
+std::string SoakAllow(CommandLine& c, const std::string& v) {
+    if (v.empty()) return "--soak-allow takes a text";
+    c.soak.allowedErrors.push_back(v);
+    return "";
+}
 std::string Simulate(CommandLine& c, const std::string& v) {
     if (!Positive(v, c.sim.hours)) return "--simulate takes a positive number of hours";
     c.simulate = true;
@@ -177,6 +193,14 @@ constexpr Option kOptions[] = {
      "bring back the N-th newest backup (default 1, the newest) and exit; the save before is "
      "backed up first",
      Scope::Host, RestoreBackup},
+    {"--record", "FILE", "write the actions as a console script that --script replays", Scope::Host,
+     Record},
+    {"--soak", "HOURS",
+     "the soak test: a seeded monkey plays HOURS of game time; exit 1 on a fault", Scope::Host,
+     Soak},
+    {"--soak-allow", "TEXT",
+     "with --soak: error lines holding TEXT are listed, not faults (repeatable)", Scope::Host,
+     SoakAllow},
     {"--check-content", "", "check the balance tables of the content root and exit (1 on errors)",
      Scope::Host, CheckContent},
     {"--help", "", "this text", Scope::Any, Help},
@@ -236,6 +260,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.error = std::string(o->name) + " is not a simulator option";
         else if (!cl.simulate && o->scope == Scope::Sim)
             cl.error = std::string(o->name) + " needs --simulate";
+        else if (cl.soak.hours > 0 && (o->name == "--script" || o->name == "--seconds"))
+            cl.error = std::string(o->name) + " is not a soak option (the monkey plays)";
+        else if (cl.soak.hours <= 0 && o->name == "--soak-allow")
+            cl.error = "--soak-allow needs --soak";
     }
     return cl;
 }
@@ -256,8 +284,9 @@ std::string UsageText() {
     text +=
         "\nBackups: backups/ in the data folder holds the newest 5 copies of the save, made at\n"
         "every start and after each hour of play; a damaged save brings back the newest good one.\n"
-        "\nExit codes: 0 done, 1 content check failed or a save file refused (nothing changed),\n"
-        "2 bad option or script line, 3 the save is in use by another game process, 4 the save\n"
+        "\nExit codes: 0 done, 1 content check failed, soak test failed or a save file refused\n"
+        "(nothing changed), 2 bad option or script line, 3 the save is in use by another game "
+        "process, 4 the save\n"
         "was written by a newer version.\n";
     text += "\nConsole commands (headless scripts):\n";
     text += Console().HelpText();

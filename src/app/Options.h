@@ -5,6 +5,7 @@
 
 #include "app/GameHost.h"
 #include "app/Simulator.h"
+#include "app/Soak.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ struct CommandLine {
     std::string exportSave;     // --export-save FILE
     std::string importSave;     // --import-save FILE
     int restoreBackup = 0;      // --restore-backup [N]: the N-th newest backup (0: not asked)
+    SoakOptions soak;           // --soak HOURS: the monkey test (Soak.h)
     std::string error;          // non-empty when the arguments are wrong
 };
 

@@ -160,7 +160,7 @@ constexpr ConsoleCommand kProgressionCommands[] = {
     {"shop", "shop ITEM", "buy the shop item ITEM (its ItemId) as its buy button does", Shop},
     {"spin", "spin", "spin the lucky wheel (Spin rewarded ad; the spin pays once it is watched)",
      Spin},
-    {"tips", "tips", "list the tips out now", Tips},
+    {"tips", "tips", "list the tips out now", Tips, true, false},
     {"tip", "tip N [ad|close]",
      "open tip N of the list and take its reward (ad: a cash gift's TipGift ad, x10; or close it)",
      Tip},

@@ -118,7 +118,7 @@ constexpr ConsoleCommand kSceneCommands[] = {
     {"scene", "scene [FILE]",
      "write the world view's state (factory shown, floors, products in flight, truck, conveyor, "
      "cars, camera) as JSON to FILE or standard output",
-     Scene},
+     Scene, true, false},
 };
 
 }  // namespace

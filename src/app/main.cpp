@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/SaveTransfer.h"
 #include "app/Simulator.h"
+#include "app/Soak.h"
 #include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         return game::RunImportSave(cl.host, cl.importSave, std::cout, std::cerr);
     if (cl.restoreBackup > 0)
         return game::RunRestoreBackup(cl.host, cl.restoreBackup, std::cout, std::cerr);
+    if (cl.soak.hours > 0) return game::RunSoak(cl.host, cl.soak, std::cout, std::cerr);
     if (cl.host.headless) return game::RunHeadless(cl.host, std::cout, std::cerr);
     return game::RunDesktop(cl.host, std::cout, std::cerr);
 }

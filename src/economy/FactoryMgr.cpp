@@ -275,11 +275,18 @@ void FactoryMgr::RefreshProfit() {
     extraAutoTime = upgrades.GetProfit(ProfitType::AutoCollectTime) * 60.f;
     extraBoostTime = upgrades.GetProfit(ProfitType::BoostTime) * 60.f;
     for (auto& [id, f] : factoryDic) f->RefreshProfit();
+    RefreshAllIncome();
+}
+
+void FactoryMgr::RefreshAllIncome() {
+    for (auto& [id, f] : factoryDic) f->RefreshSecondIncome();
+    RefreshTotalPerSecondIncome();
 }
 
 void FactoryMgr::OpenBoost() {
     boostTime = 0.f;
     BoostOpen = true;
+    RefreshAllIncome();
     Send::SendMsg(SendType::SpeedBoostOpen, {true});
 }
 
@@ -310,6 +317,7 @@ void FactoryMgr::UpdateBoost() {
     if (boostTime >= MaxBoostTime()) {
         BoostOpen = false;
         boostTime = 0.f;
+        RefreshAllIncome();
         Send::SendMsg(SendType::SpeedBoostOpen, {false});
     }
 }
@@ -336,6 +344,7 @@ void FactoryMgr::OnSaveGame(Payload) {
 
 void FactoryMgr::OnCEOUpgrade(Payload) {
     for (auto& [id, f] : factoryDic) f->RefreshFloorData();
+    RefreshAllIncome();
 }
 
 void FactoryMgr::OnOfflineTimeGain(Payload objs) {

@@ -72,6 +72,9 @@ public:
     static int GetStepLv(int lv, int& preLv, int& nextLv);
 
     void RefreshTotalPerSecondIncome();
+    // Every factory's income per second and the game's, after the floors' figures changed
+    // (research, a CEO, the speed boost starting or ending).
+    void RefreshAllIncome();
     // The clock went back by `seconds`: every floor's build timer moves back with it.
     void ShiftStamps(int64_t seconds);
     bool HasIncome() const { return FactorysPerSecondIncome > 0.0; }

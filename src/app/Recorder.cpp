@@ -1,0 +1,103 @@
+#include "app/Recorder.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "app/Console.h"
+#include "app/UiDump.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace game {
+
+std::string SecondsText(double seconds) {
+    std::string text = fmt::format("{:.6f}", seconds);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+Recorder::Recorder(const std::string& path) : m_path(path), m_file(path, std::ios::trunc) {
+    m_ok = static_cast<bool>(m_file);
+}
+
+Recorder::~Recorder() {
+    Flush();
+}
+
+void Recorder::Elapsed(double seconds) {
+    if (seconds > 0) m_pending += seconds;
+}
+
+void Recorder::Flush() {
+    if (m_pending <= 0) return;
+    // `wait` takes at most a day a line.
+    constexpr double kDay = 86'400.0;
+    while (m_pending > 0) {
+        const double part = m_pending > kDay ? kDay : m_pending;
+        m_pending -= part;
+        Write("wait " + SecondsText(part));
+    }
+    m_pending = 0.0;
+}
+
+void Recorder::Command(std::string_view line) {
+    Flush();
+    std::string text;
+    for (const std::string& word : SplitWords(line)) {
+        if (!text.empty()) text += ' ';
+        text += word;
+    }
+    if (!text.empty()) Write(text);
+}
+
+void Recorder::TimeAway(double seconds) {
+    if (!(seconds > 0)) return;
+    Flush();
+    Write("clock +" + SecondsText(seconds));
+}
+
+namespace {
+std::string Point(glm::vec2 p) {
+    return SecondsText(std::round(p.x * 10.0) / 10.0) + " " +
+           SecondsText(std::round(p.y * 10.0) / 10.0);
+}
+}  // namespace
+
+void Recorder::Click(glm::vec2 screen) {
+    platform::UiLayout::Run();
+    platform::RectTransform* hit = platform::EventSystem::Raycast(screen);
+    auto* handler = platform::EventSystem::FindHandler(hit, platform::PointerHandler::Click);
+    auto* button = dynamic_cast<platform::Button*>(handler);
+    if (button && button->IsInteractable()) {
+        platform::SceneObject* o = button->gameObject();
+        const std::string path = ElementPath(o);
+        // `tap PATH` takes one word: a clone's name such as "Ceo00 (1)" is tapped by its point.
+        if (!path.empty() && path.find(' ') == std::string::npos && FindElement(path) == o) {
+            Command("tap " + path);
+            return;
+        }
+    }
+    Command("tap " + Point(screen));
+}
+
+void Recorder::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
+    Command("drag " + Point(from) + " " + Point(to) + " " + SecondsText(seconds));
+}
+
+void Recorder::Comment(std::string_view text) {
+    Flush();
+    Write("# " + std::string(text));
+}
+
+void Recorder::Write(const std::string& line) {
+    if (!m_ok) return;
+    m_file << line << '\n';
+    m_file.flush();
+    ++m_lines;
+}
+
+}  // namespace game
