@@ -6,12 +6,16 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/EventSystem.h"
 #include "shell/Singleton.h"
 #include "shell/UiBridge.h"
 #include "ui/MsgTipWindow.h"
@@ -31,6 +35,10 @@ protected:
         platform::Resources::SetRoot(IF_SOURCE_CONTENT);
         platform::Log::SetStderr(false);
         platform::Log::StartCapture();
+        platform::Tweens::KillAll();
+        platform::Input::Reset();
+        platform::EventSystem::Reset();
+        platform::Screen::SetSize(1080, 1920);
         scene = std::make_unique<platform::Scene>("Test");
         platform::Scene::SetActive(scene.get());
         game::UiBridge::Set([](std::string_view tip) { game::MsgTipWindow::ShowTip(tip); },
@@ -39,6 +47,7 @@ protected:
                             });
     }
     void TearDown() override {
+        platform::Tweens::KillAll();
         scene.reset();
         game::ResetAllSingletons();
         platform::Log::StopCapture();

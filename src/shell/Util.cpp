@@ -3,10 +3,37 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/ui/Graphic.h"
+#include "shell/LocalAssetMgr.h"
 #include "shell/NumberText.h"
 #include "shell/TextTrim.h"
 
 namespace game {
+
+void Util::SetTextRaw(platform::Text* text, std::string_view str) {
+    if (text) text->SetText(str);
+}
+
+void Util::SetText(platform::Text* text, float value) {
+    if (text) text->SetText(fmt::format("{}", value));
+}
+
+void Util::SetText(platform::Text* text, const std::chrono::year_month_day& d) {
+    if (!text) return;
+    text->SetText(fmt::format("{0}-{1}-{2}", static_cast<int>(d.year()),
+                              static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day())));
+}
+
+void Util::SetSprite(platform::Image* image, std::string_view spriteName,
+                     std::string_view atlasName, bool setNative) {
+    if (!image) return;
+    const platform::Sprite* sprite = LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
+    if (!sprite)
+        platform::Log::Error("Sprite is null " + std::string(atlasName) + "/" +
+                             std::string(spriteName));
+    image->SetSprite(sprite);
+    if (sprite && setNative) image->SetNativeSize();
+}
 
 void Util::SetExpandActive(platform::SceneObject* go, bool isActive) {
     if (go && go->activeSelf() != isActive) go->SetActive(isActive);

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+
+namespace platform {
+class Text;
+class Image;
+}  // namespace platform
 
 namespace game {
 
@@ -48,6 +58,32 @@ public:
         return AddMissingComponent<T>(_comp->gameObject());
     }
 
+    // text ← str with "{0}"-style placeholders filled from args; nothing without a text.
+    // A broken pattern is logged and shown as it is.
+    template <class... Args>
+    static void SetText(platform::Text* text, std::string_view str, Args&&... args) {
+        if (!text) return;
+        if constexpr (sizeof...(Args) == 0) {
+            SetTextRaw(text, str);
+        } else {
+            try {
+                SetTextRaw(text, fmt::format(fmt::runtime(str), std::forward<Args>(args)...));
+            } catch (const fmt::format_error& e) {
+                platform::Log::Error(std::string("bad text format \"") + std::string(str) +
+                                     "\": " + e.what());
+                SetTextRaw(text, str);
+            }
+        }
+    }
+    // The number in its shortest "en-US" form ("1.5", "0.1").
+    static void SetText(platform::Text* text, float value);
+    // "{0}-{1}-{2}": year, month and day without leading zeros.
+    static void SetText(platform::Text* text, const std::chrono::year_month_day& date);
+    // Sprite from LocalAssetMgr's atlas loader; a missing one logs "Sprite is null <atlas>/<name>"
+    // and clears the image. setNative sizes the image to the sprite.
+    static void SetSprite(platform::Image* image, std::string_view spriteName,
+                          std::string_view atlasName, bool setNative = false);
+
     // Changes the object's own active flag only when it differs.
     static void SetExpandActive(platform::SceneObject* go, bool isActive);
     // Sets the local x position, keeping y and z.
@@ -56,6 +92,9 @@ public:
     // Parses a saved number ("en-US"). On failure value is 0 and "<str> Error:<reason>" is logged.
     // std::nullopt stands for an absent text.
     static bool TryDoubleParse(std::optional<std::string_view> str, double& value);
+
+private:
+    static void SetTextRaw(platform::Text* text, std::string_view str);
 };
 
 }  // namespace game

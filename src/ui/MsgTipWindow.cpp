@@ -1,7 +1,14 @@
 #include "ui/MsgTipWindow.h"
 
+#include <fmt/args.h>
+#include <fmt/format.h>
+
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
-#include "ui/WindowMgr.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "shell/Util.h"
 
 namespace game {
 namespace {
@@ -12,13 +19,79 @@ std::string& Last() {
 }  // namespace
 
 void MsgTipWindow::ShowTip(std::string_view titleStr) {
-    Last() = std::string(titleStr);
-    platform::Log::Info("MsgTip: " + Last());
+    ShowTip(titleStr, {});
+}
+
+void MsgTipWindow::ShowTip(std::string_view titleStr, const std::vector<std::string>& args) {
+    fmt::dynamic_format_arg_store<fmt::format_context> store;
+    for (const auto& a : args) store.push_back(a);
+    std::string text;
+    try {
+        text = args.empty() ? std::string(titleStr) : fmt::vformat(titleStr, store);
+    } catch (const fmt::format_error& e) {
+        platform::Log::Error("bad text format \"" + std::string(titleStr) + "\": " + e.what());
+        text = std::string(titleStr);
+    }
+    Last() = text;
+    platform::Log::Info("MsgTip: " + text);
+    MsgTipWindow* w = Instance();
+    if (w && w->txtTitle) w->txtTitle->SetText(text);
     WindowMgr::Instance().OpenWindow<MsgTipWindow>();
 }
 
 const std::string& MsgTipWindow::LastTip() {
     return Last();
+}
+
+void MsgTipWindow::InitCtrl() {
+    txtTitle = Util::GetChildControl<platform::Text>(gameObject(), "Root/imgBG/txtTitle");
+    m_anim = Util::GetChildControl<platform::Animator>(gameObject(), "Root/imgBG");
+    btnClose = Util::GetChildControl<platform::Button>(gameObject(), "Root/btnClose");
+}
+
+void MsgTipWindow::InitMsg() {
+    if (btnClose) m_closeListener = btnClose->onClick.Add([this] { OnCloseClick(); });
+}
+
+void MsgTipWindow::ClearMsg() {
+    if (btnClose) btnClose->onClick.Remove(m_closeListener);
+    m_closeListener = 0;
+}
+
+void MsgTipWindow::OnPreOpen() {
+    curTime = 0.f;
+}
+
+void MsgTipWindow::OnOpen() {
+    if (m_anim) m_anim->Rebind();
+    if (coDelay) {
+        CoDelegator::StopSequence(coDelay);
+        coDelay = {};
+    }
+}
+
+bool MsgTipWindow::ClosePending() const {
+    return coDelay && CoDelegator::HasInstance() && CoDelegator::Instance().IsRunning(coDelay);
+}
+
+void MsgTipWindow::Update() {
+    if (ClosePending()) return;
+    curTime += platform::Time::deltaTime();
+    if (curTime >= closeTime) {
+        curTime = 0.f;
+        if (m_anim) m_anim->SetTrigger("Close");
+        coDelay = CoDelegator::StartSequence(CloseLater());
+    }
+}
+
+Sequence MsgTipWindow::CloseLater() {
+    co_await WaitForSeconds{0.5f};
+    WindowMgr::Instance().CloseWindow<MsgTipWindow>();
+    coDelay = {};
+}
+
+void MsgTipWindow::OnCloseClick() {
+    if (!ClosePending()) curTime = closeTime;
 }
 
 }  // namespace game

@@ -1,17 +1,34 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ProgressionFixture.h"
-#include "ui/WindowMgr.h"
+#include "shell/UiBridge.h"
 
-using game::WindowMgr;
-
-using RateTest = ProgressionTest;
+namespace {
+// The rate window belongs to another screen; the model asks for it through the bridge, which
+// records the requests here.
+class RateTest : public ProgressionTest {
+protected:
+    void SetUp() override {
+        ProgressionTest::SetUp();
+        game::UiBridge::Set([](std::string_view) {},
+                            [this](std::string_view name, int) { opened.emplace_back(name); });
+    }
+    bool Requested(const std::string& name) const {
+        return std::find(opened.begin(), opened.end(), name) != opened.end();
+    }
+    std::vector<std::string> opened;
+};
+}  // namespace
 
 TEST_F(RateTest, OpensOnlyForLevelFifteenOfFloorOne) {
     Start();
     const std::pair<int, int> calls[] = {{1, 14}, {1, 16}, {2, 15}, {11, 15}, {1, 15}};
     for (const auto& [floor, level] : calls) {
+        opened.clear();
         game::RateMgr::Instance().ShowRateWindow(floor, level);
-        EXPECT_EQ(WindowMgr::Instance().IsOpen("RateWindow"), floor == 1 && level == 15)
-            << floor << " " << level;
+        EXPECT_EQ(Requested("RateWindow"), floor == 1 && level == 15) << floor << " " << level;
     }
 }
 
@@ -20,15 +37,15 @@ TEST_F(RateTest, BuyingLevelsOnTheFirstFloorOpensThePromptOnceAtFifteen) {
     game::CurrencyMgr::Instance().SetGold(1e12);
     game::FloorInfo* floor = Floor(1);
     floor->TryUnlock(false, false);
-    int opened = 0;
+    int prompts = 0;
     for (int i = 0; i < 40 && floor->Level() < 16; ++i) {
         floor->TryUpgrade();
-        if (WindowMgr::Instance().IsOpen("RateWindow")) {
-            ++opened;
+        if (Requested("RateWindow")) {
+            ++prompts;
             EXPECT_EQ(floor->Level(), 15);
-            WindowMgr::Instance().CloseWindow("RateWindow");
+            opened.clear();
         }
     }
     EXPECT_EQ(floor->Level(), 16);
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(prompts, 1);
 }

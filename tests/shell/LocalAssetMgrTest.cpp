@@ -63,7 +63,7 @@ TEST_F(LocalAssetMgrTest, ShippedAssetsLoadOnceAndAreCached) {
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->name(), "coin_02");
     EXPECT_EQ(coin->atlas(), "UI");
-    EXPECT_EQ(coin->size(), glm::vec2(64.f, 64.f));
+    EXPECT_EQ(coin->size(), glm::vec2(128.f, 128.f));  // icons are drawn on a 128 px grid
     EXPECT_EQ(coin->path(), std::string(IF_SOURCE_CONTENT) + "/Atlas/UI/coin_02.svg");
     EXPECT_EQ(assets.Load_UISprite("UI", "coin_02"), coin);
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 
 namespace platform {
 
@@ -18,8 +22,13 @@ void FrameDriver::RemoveEndOfFrame(int id) {
 
 void FrameDriver::Tick(Scene& scene, float unscaledDelta, double realtime) {
     Time::BeginFrame(unscaledDelta, realtime);
+    // Pointer events see the layout the last frame showed.
+    EventSystem::Process();
     scene.Update();
+    Tweens::Update();
+    UiLayout::Run();
     for (auto& e : m_endOfFrame) e.cb();
+    Input::EndFrame();
     scene.FlushDestroyed();
 }
 

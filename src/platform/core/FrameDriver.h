@@ -7,8 +7,9 @@ namespace platform {
 
 class Scene;
 
-// Advances one frame: time, component Start/Update (the sequence runner is a component),
-// end-of-frame work (store commit and the like), then destroyed objects are removed.
+// Advances one frame: time, pointer events, component Start/Update (the sequence runner is a
+// component), tweens, interface layout, end-of-frame work (store commit and the like), then
+// destroyed objects are removed.
 class FrameDriver {
 public:
     using Callback = std::function<void()>;

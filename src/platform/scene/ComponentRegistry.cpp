@@ -1,9 +1,16 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include "platform/ui/UiComponents.h"
+
 namespace platform {
 
 ComponentRegistry& ComponentRegistry::Global() {
-    static ComponentRegistry registry;
+    // The engine's own interface components are always there.
+    static ComponentRegistry registry = [] {
+        ComponentRegistry r;
+        RegisterUiComponents(r);
+        return r;
+    }();
     return registry;
 }
 

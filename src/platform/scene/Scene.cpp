@@ -24,6 +24,7 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
 void Scene::DestroyRecursive(SceneObject* object) {
     if (object->m_destroyed) return;
     object->m_destroyed = true;
+    if (s_destroyHook) s_destroyHook(object);
     // Children first, last child first, like an unwinding stack.
     auto children = object->transform()->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)

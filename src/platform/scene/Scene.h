@@ -24,6 +24,10 @@ public:
 
     const std::string& name() const { return m_name; }
 
+    // Called for every object as it is destroyed (the tween manager drops its tweens).
+    using DestroyHook = void (*)(SceneObject*);
+    static void SetDestroyHook(DestroyHook hook) { s_destroyHook = hook; }
+
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Destroys the object and all its children.
     void Destroy(SceneObject* object);
@@ -59,6 +63,7 @@ private:
     void ForEachLive(F&& f);
 
     static inline Scene* s_active = nullptr;
+    static inline DestroyHook s_destroyHook = nullptr;
     std::string m_name;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;  // creation order; nullptr once destroyed

@@ -12,6 +12,8 @@
 namespace platform {
 
 class Scene;
+class Template;
+struct TemplateNode;
 
 // A named object of the scene, with its transform and components. Owned by its scene.
 class SceneObject {
@@ -63,6 +65,14 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
+    // The template description this object was built from (Template::Clone rebuilds it).
+    const Template* sourceTemplate() const { return m_sourceTemplate; }
+    const TemplateNode* sourceNode() const { return m_sourceNode; }
+    void SetSource(const Template* t, const TemplateNode* node) {
+        m_sourceTemplate = t;
+        m_sourceNode = node;
+    }
+
     // Transform only: called after re-parenting, with the old active-in-hierarchy flag.
     void HierarchyActiveChanged(bool wasActive);
 
@@ -79,6 +89,8 @@ private:
     bool m_dontDestroyOnLoad = false;
     bool m_destroyed = false;
     Transform m_transform;
+    const Template* m_sourceTemplate = nullptr;
+    const TemplateNode* m_sourceNode = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 

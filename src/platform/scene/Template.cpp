@@ -151,10 +151,32 @@ SceneObject* Template::Instantiate(Transform* parent, const ComponentRegistry& r
     return root;
 }
 
+SceneObject* Template::Clone(const SceneObject& original, Transform* parent,
+                             const ComponentRegistry& registry) {
+    const Template* t = original.sourceTemplate();
+    const TemplateNode* node = original.sourceNode();
+    if (!t || !node) {
+        Log::Error("cannot copy '" + original.name() + "': it was not built from a template");
+        return nullptr;
+    }
+    Scene* scene = parent ? parent->gameObject()->scene() : original.scene();
+    if (!scene) return nullptr;
+    // Built inactive, then given the described flag, so components wake with the whole tree.
+    SceneObject* holder = scene->CreateObject("~clone", parent);
+    holder->SetActive(false);
+    SceneObject* copy = t->Build(*node, holder->transform(), original.name(), registry);
+    copy->SetActive(false);
+    copy->transform()->SetParent(parent, false);
+    scene->Destroy(holder);
+    copy->SetActive(node->active);
+    return copy;
+}
+
 SceneObject* Template::Build(const TemplateNode& node, Transform* parent, const std::string& path,
                              const ComponentRegistry& registry) const {
     Scene* scene = parent ? parent->gameObject()->scene() : Scene::Active();
     SceneObject* obj = scene->CreateObject(node.name, parent);
+    obj->SetSource(this, &node);
     // The root waits inactive until the tree is complete; children keep their own flag.
     obj->SetActive(&node == &m_root ? false : node.active);
     obj->SetTag(node.tag);

@@ -59,6 +59,13 @@ public:
     SceneObject* Instantiate(Transform* parent,
                              const ComponentRegistry& registry = ComponentRegistry::Global()) const;
 
+    // A new copy of an object built from a template (its subtree as the template describes it,
+    // not its current state), as the last child of `parent`, active as described. nullptr with
+    // an error logged when the object was not built from a template (the template must still
+    // be alive: cached templates live for the run).
+    static SceneObject* Clone(const SceneObject& original, Transform* parent,
+                              const ComponentRegistry& registry = ComponentRegistry::Global());
+
 private:
     Template() = default;
     SceneObject* Build(const TemplateNode& node, Transform* parent, const std::string& path,

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/scene/Color.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "platform/ui/EventSystem.h"
+
+namespace platform {
+
+class Graphic;
+
+enum class Transition { None = 0, ColorTint = 1, Scale = 2 };
+
+// A clickable element: click listeners, interactable flag and a pressed look (tinting the
+// target drawable, or scaling the element while held).
+class Button : public Component, public PointerHandler {
+public:
+    Event<> onClick;
+    Transition transition = Transition::ColorTint;
+    Color normalColor{1.f, 1.f, 1.f, 1.f};
+    Color pressedColor = Color::FromBytes(200, 200, 200);
+    Color disabledColor = Color::FromBytes(200, 200, 200, 128);
+    float pressedScale = 0.92f;
+
+    bool interactable() const { return m_interactable; }
+    void SetInteractable(bool on) { m_interactable = on; }
+    // Interactable itself and under every canvas group above.
+    bool IsInteractable() const;
+    bool pressed() const { return m_pressed; }
+    // The drawable the look applies to (the same object's by default).
+    Graphic* targetGraphic() const;
+
+    unsigned handledKinds() const override { return Down | Up | Click | Exit; }
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+    void OnPointerExit(const PointerEvent&) override;
+    void OnPointerClick(const PointerEvent&) override;
+    // Runs the click listeners (as a click would), when interactable.
+    void Press();
+
+    void Update() override;
+    void OnDisable() override;
+    void ReadFields(const nlohmann::json& j);
+
+private:
+    void ApplyLook();
+    bool m_interactable = true;
+    bool m_pressed = false;
+    bool m_scaled = false;
+};
+
+}  // namespace platform

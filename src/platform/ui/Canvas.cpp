@@ -1,0 +1,233 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Screen.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/JsonFields.h"
+#include "platform/ui/LayoutGroup.h"
+
+namespace platform {
+
+void Canvas::Awake() {
+    if (std::find(s_all.begin(), s_all.end(), this) == s_all.end()) s_all.push_back(this);
+    m_order = s_nextOrder++;
+    RectTransform::Ensure(*gameObject());
+}
+
+void Canvas::OnDestroy() {
+    std::erase(s_all, this);
+}
+
+void Canvas::ReadFields(const nlohmann::json& j) {
+    using namespace ui_json;
+    EnumField(j, "renderMode", renderMode,
+              {{"ScreenSpace", CanvasRenderMode::ScreenSpace},
+               {"WorldSpace", CanvasRenderMode::WorldSpace}});
+    Vec2(j, "referenceResolution", referenceResolution);
+    Get(j, "matchWidthOrHeight", matchWidthOrHeight);
+    Get(j, "sortingOrder", sortingOrder);
+}
+
+bool Canvas::isRoot() const {
+    for (Transform* t = gameObject()->transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : s_all)
+        if (!c->isDestroyed() && c->isRoot()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->m_order < b->m_order;
+    });
+    return roots;
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return {w * 0.5f + p.x * m_scaleFactor, h * 0.5f - p.y * m_scaleFactor};
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 p) const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float s = m_scaleFactor > 0.f ? m_scaleFactor : 1.f;
+    return {(p.x - w * 0.5f) / s, (h * 0.5f - p.y) / s};
+}
+
+struct UiLayout::Frame {
+    glm::vec2 size{0.f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 canvasPos{0.f};
+    glm::vec2 scale{1.f};
+    float rotation = 0.f;
+    float alpha = 1.f;
+    bool interactable = true;
+    bool blocks = true;
+};
+
+void UiLayout::Run() {
+    ++s_pass;
+    // Index loop without a copy: root canvases are few, and sorting them allocates nothing
+    // once the order is settled.
+    static std::vector<Canvas*> roots;
+    roots.clear();
+    for (Canvas* c : Canvas::s_all)
+        if (!c->isDestroyed() && c->isActiveAndEnabled() && c->isRoot()) roots.push_back(c);
+    for (Canvas* c : roots) Run(*c);
+}
+
+void UiLayout::Run(Canvas& canvas) {
+    if (s_pass == 0) ++s_pass;
+    canvas.m_drawList.clear();
+    RectTransform& rt = RectTransform::Ensure(*canvas.gameObject());
+    Transform* t = canvas.transform();
+    Frame root;
+    if (canvas.renderMode == CanvasRenderMode::ScreenSpace) {
+        const float w = static_cast<float>(std::max(1, Screen::width()));
+        const float h = static_cast<float>(std::max(1, Screen::height()));
+        const glm::vec2 ref = glm::max(canvas.referenceResolution, glm::vec2(1.f));
+        const float m = std::clamp(canvas.matchWidthOrHeight, 0.f, 1.f);
+        const float logW = std::log2(w / ref.x), logH = std::log2(h / ref.y);
+        canvas.m_scaleFactor = std::exp2(logW + (logH - logW) * m);
+        // The canvas fills the screen; one world unit is 100 canvas units.
+        rt.m_anchorMin = rt.m_anchorMax = glm::vec2(0.5f);
+        rt.m_pivot = glm::vec2(0.5f);
+        rt.m_sizeDelta = glm::vec2(w, h) / canvas.m_scaleFactor;
+        t->SetLocalPosition(glm::vec3(0.f));
+        t->SetLocalScale(glm::vec3(0.01f));
+        t->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+        rt.m_anchoredPosition = glm::vec2(0.f);
+        rt.m_written = glm::vec2(0.f);
+        rt.m_offset = glm::vec2(0.f);
+        root.size = rt.m_sizeDelta;
+    } else {
+        canvas.m_scaleFactor = 1.f;
+        root.size = rt.m_sizeDelta;
+    }
+    // The canvas's own rectangle: its pivot is the origin of canvas space.
+    rt.m_canvas = &canvas;
+    rt.m_pass = s_pass;
+    rt.m_size = root.size;
+    rt.m_parentSize = root.size;
+    rt.m_canvasPos = glm::vec2(0.f);
+    rt.m_canvasScale = glm::vec2(1.f);
+    rt.m_canvasRotation = 0.f;
+    rt.RefreshCache();
+    float alpha = 1.f;
+    bool inter = true, blocks = true;
+    if (CanvasGroup* g = rt.m_group; g && g->enabled()) {
+        alpha = g->alpha;
+        inter = g->interactable;
+        blocks = g->blocksRaycasts;
+    }
+    rt.m_groupAlpha = alpha;
+    rt.m_groupInteractable = inter;
+    rt.m_groupBlocks = blocks;
+    const glm::vec2 min = -rt.m_pivot * root.size;
+    rt.m_canvasRect = {min.x, min.y, root.size.x, root.size.y};
+    auto toScreen = [&](glm::vec2 lo, glm::vec2 hi, UiRect& out) {
+        if (canvas.renderMode == CanvasRenderMode::ScreenSpace) {
+            glm::vec2 a = canvas.CanvasToScreen(lo), b = canvas.CanvasToScreen(hi);
+            out = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                   std::fabs(b.y - a.y)};
+            return;
+        }
+        const auto& project = Canvas::WorldToScreen();
+        glm::vec2 a, b;
+        if (!project || !project(t->TransformPoint(glm::vec3(lo, 0.f)), a) ||
+            !project(t->TransformPoint(glm::vec3(hi, 0.f)), b)) {
+            out = {};
+            return;
+        }
+        out = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    };
+    toScreen(min, min + root.size, rt.m_screenRect);
+    canvas.m_drawList.push_back(&rt);
+    root.pivot = rt.m_pivot;
+    root.alpha = alpha;
+    root.interactable = inter;
+    root.blocks = blocks;
+    if (rt.m_layoutGroup && rt.m_layoutGroup->enabled()) rt.m_layoutGroup->Arrange(rt);
+    if (rt.m_graphic)
+        if (auto* text = dynamic_cast<Text*>(rt.m_graphic)) text->Layout(rt.m_size);
+    // Children: depth first in sibling order.
+    struct Walk {
+        Canvas& canvas;
+        decltype(toScreen)& screen;
+        void Node(Transform* node, const Frame& parent) {
+            for (Transform* child : node->children()) {
+                SceneObject* obj = child->gameObject();
+                if (!obj->activeSelf()) continue;
+                RectTransform* crt = RectTransform::Of(obj);
+                if (!crt) {
+                    // A plain object: its children lay out against the same rectangle, moved
+                    // by its local position.
+                    Frame f = parent;
+                    const glm::vec3& lp = child->localPosition();
+                    f.canvasPos += parent.scale * glm::vec2(lp.x, lp.y);
+                    f.scale *= glm::vec2(child->localScale());
+                    Node(child, f);
+                    continue;
+                }
+                RectTransform& r = *crt;
+                r.RefreshCache();
+                r.m_canvas = &canvas;
+                r.m_pass = s_pass;
+                r.m_parentSize = parent.size;
+                // Pick up a move made through the transform since the last pass.
+                const glm::vec3& lp = child->localPosition();
+                glm::vec2 local(lp.x, lp.y);
+                if (local != r.m_written) r.m_anchoredPosition = local - r.m_offset;
+                const glm::vec2 pmin = -parent.pivot * parent.size;
+                const glm::vec2 amin = pmin + r.m_anchorMin * parent.size;
+                const glm::vec2 amax = pmin + r.m_anchorMax * parent.size;
+                r.m_size = (amax - amin) + r.m_sizeDelta;
+                r.m_offset = amin + (amax - amin) * r.m_pivot;
+                local = r.m_anchoredPosition + r.m_offset;
+                if (local != r.m_written || glm::vec2(lp.x, lp.y) != local) {
+                    r.m_written = local;
+                    child->SetLocalPosition({local.x, local.y, lp.z});
+                }
+                Frame f;
+                const float rot = child->localEulerAngles().z;
+                f.rotation = parent.rotation + (rot > 180.f ? rot - 360.f : rot);
+                f.canvasPos = parent.canvasPos + parent.scale * local;
+                f.scale = parent.scale * glm::vec2(child->localScale());
+                f.size = r.m_size;
+                f.pivot = r.m_pivot;
+                f.alpha = parent.alpha;
+                f.interactable = parent.interactable;
+                f.blocks = parent.blocks;
+                if (CanvasGroup* g = r.m_group; g && g->enabled()) {
+                    f.alpha *= g->alpha;
+                    f.interactable = f.interactable && g->interactable;
+                    f.blocks = f.blocks && g->blocksRaycasts;
+                }
+                r.m_canvasPos = f.canvasPos;
+                r.m_canvasScale = f.scale;
+                r.m_canvasRotation = f.rotation;
+                r.m_groupAlpha = f.alpha;
+                r.m_groupInteractable = f.interactable;
+                r.m_groupBlocks = f.blocks;
+                glm::vec2 lo = f.canvasPos - r.m_pivot * r.m_size * f.scale;
+                glm::vec2 hi = lo + r.m_size * f.scale;
+                glm::vec2 mn = glm::min(lo, hi), mx = glm::max(lo, hi);
+                r.m_canvasRect = {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+                screen(mn, mx, r.m_screenRect);
+                canvas.m_drawList.push_back(&r);
+                if (r.m_layoutGroup && r.m_layoutGroup->enabled()) r.m_layoutGroup->Arrange(r);
+                if (r.m_graphic && r.m_graphic->kind() == Graphic::Kind::Text)
+                    static_cast<Text*>(r.m_graphic)->Layout(r.m_size);
+                Node(child, f);
+            }
+        }
+    } walk{canvas, toScreen};
+    walk.Node(t, root);
+}
+
+}  // namespace platform

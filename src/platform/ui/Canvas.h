@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+
+enum class CanvasRenderMode { ScreenSpace = 0, WorldSpace = 1 };
+
+// The root of an interface tree. A screen-space canvas covers the screen: its reference
+// resolution is scaled to the screen by 2^lerp(log2(w/refW), log2(h/refH), match), so at
+// match 0 widths match and at 1 heights match. Its transform maps one world unit to 100
+// canvas units with the origin at the screen's centre. A world-space canvas is a rectangle
+// placed in the scene by its transform; its screen rectangles come from the world-to-screen
+// projection the host's camera installs.
+//
+// A canvas below another canvas adds nothing of its own: it is drawn as part of its root.
+class Canvas : public Component {
+public:
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
+    glm::vec2 referenceResolution{1080.f, 1920.f};
+    float matchWidthOrHeight = 0.f;
+    // Root canvases draw in ascending order (ties: creation order); hits test the reverse.
+    int sortingOrder = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void ReadFields(const nlohmann::json& j);
+
+    bool isRoot() const;
+    int creationOrder() const { return m_order; }
+    // Canvas units per screen pixel's inverse: screen pixels per canvas unit.
+    float scaleFactor() const { return m_scaleFactor; }
+    // Elements laid out in the last pass, in drawing order (parents before children, siblings
+    // in order). Hidden subtrees are absent. Renderers walk this list.
+    const std::vector<RectTransform*>& drawList() const { return m_drawList; }
+
+    // Canvas point (y up, origin at the canvas pivot) to screen pixels.
+    glm::vec2 CanvasToScreen(glm::vec2 p) const;
+    glm::vec2 ScreenToCanvas(glm::vec2 p) const;
+
+    // Root canvases in drawing order.
+    static std::vector<Canvas*> RootCanvases();
+    static const std::vector<Canvas*>& All() { return s_all; }
+    // World point to screen pixels for world-space canvases; unset: they get no screen rects.
+    using Projector = std::function<bool(const glm::vec3& world, glm::vec2& screen)>;
+    static void SetWorldToScreen(Projector p) { s_project = std::move(p); }
+    static const Projector& WorldToScreen() { return s_project; }
+
+private:
+    friend class UiLayout;
+    float m_scaleFactor = 1.f;
+    std::vector<RectTransform*> m_drawList;
+    int m_order = 0;
+    static inline std::vector<Canvas*> s_all;
+    static inline int s_nextOrder = 0;
+    static inline Projector s_project;
+};
+
+// Resolves every root canvas: rectangles, groups, layout groups and texts, once a frame
+// after the components' update (and on demand before hit tests).
+class UiLayout {
+public:
+    static void Run();
+    static void Run(Canvas& canvas);
+    static uint64_t pass() { return s_pass; }
+
+private:
+    struct Frame;
+    static void Resolve(RectTransform& rt, const Frame& parent, Canvas& canvas);
+    static inline uint64_t s_pass = 0;
+};
+
+}  // namespace platform

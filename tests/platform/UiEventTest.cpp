@@ -1,0 +1,151 @@
+#include <string>
+
+#include "GameTest.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+using platform::Button;
+using platform::EventSystem;
+using platform::Input;
+using platform::SceneObject;
+
+namespace {
+// Two overlapping buttons, the later one on top; a label on the lower one that takes no hits.
+const char* kTwo = R"({
+  "name": "Canvas", "components": [ { "type": "Canvas" } ],
+  "children": [
+    { "name": "Low", "components": [
+        { "type": "RectTransform", "size": [400, 400] }, { "type": "Image" }, { "type": "Button" } ],
+      "children": [ { "name": "Label", "components": [
+        { "type": "RectTransform", "size": [400, 100] }, { "type": "Text", "text": "low" } ] } ] },
+    { "name": "High", "components": [
+        { "type": "RectTransform", "size": [200, 200], "anchoredPosition": [150, 0] },
+        { "type": "Image" }, { "type": "Button" } ] }
+  ]})";
+
+class UiEventTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        tmpl = platform::Template::Parse(kTwo, "two.json", "Canvas");
+        root = tmpl->Instantiate(nullptr);
+        low = Find("Low")->GetComponent<Button>();
+        high = Find("High")->GetComponent<Button>();
+        low->onClick.Add([this] { ++lowClicks; });
+        high->onClick.Add([this] { ++highClicks; });
+        Frame();
+    }
+    SceneObject* Find(const std::string& p) { return root->transform()->Find(p)->gameObject(); }
+    void Tap(glm::vec2 p) {
+        Input::PointerDown(p);
+        Frame();
+        Input::PointerUp(p);
+        Frame();
+    }
+    std::unique_ptr<platform::Template> tmpl;
+    SceneObject* root = nullptr;
+    Button* low = nullptr;
+    Button* high = nullptr;
+    int lowClicks = 0, highClicks = 0;
+};
+}  // namespace
+
+TEST_F(UiEventTest, TopmostHitWins) {
+    // Screen centre is (540, 960); High covers x 590..790, Low x 340..740.
+    struct Case {
+        glm::vec2 at;
+        int low, high;
+    } cases[] = {{{400, 960}, 1, 0}, {{700, 960}, 0, 1}, {{780, 960}, 0, 1}, {{100, 100}, 0, 0}};
+    for (const Case& c : cases) {
+        lowClicks = highClicks = 0;
+        Tap(c.at);
+        EXPECT_EQ(lowClicks, c.low) << c.at.x;
+        EXPECT_EQ(highClicks, c.high) << c.at.x;
+    }
+    // The label takes no hits, so its button gets the click.
+    EXPECT_EQ(EventSystem::Raycast({540, 960})->gameObject()->name(), "Low");
+}
+
+TEST_F(UiEventTest, HiddenLetsThroughAndNonInteractableBlocks) {
+    const glm::vec2 overlap{700, 960};
+    Find("High")->SetActive(false);
+    Frame();
+    Tap(overlap);
+    EXPECT_EQ(lowClicks, 1) << "a hidden element is not hit";
+    Find("High")->SetActive(true);
+    high->SetInteractable(false);
+    Frame();
+    Tap(overlap);
+    EXPECT_EQ(lowClicks, 1) << "a disabled button still covers what lies below";
+    EXPECT_EQ(highClicks, 0);
+    // A group that does not block lets the pointer through; a non-interactable group blocks.
+    high->SetInteractable(true);
+    auto* g = Find("High")->AddComponent<platform::CanvasGroup>();
+    g->blocksRaycasts = false;
+    Frame();
+    Tap(overlap);
+    EXPECT_EQ(lowClicks, 2);
+    g->blocksRaycasts = true;
+    g->interactable = false;
+    Frame();
+    Tap(overlap);
+    EXPECT_EQ(lowClicks, 2);
+    EXPECT_EQ(highClicks, 0);
+    EXPECT_TRUE(EventSystem::pointerOverUI());
+}
+
+TEST_F(UiEventTest, ReleaseOutsideOrDraggingIsNoClick) {
+    Input::PointerDown({400, 960});
+    Frame();
+    Input::SetPointerPosition({100, 100});
+    Frame();
+    Input::PointerUp({100, 100});
+    Frame();
+    EXPECT_EQ(lowClicks, 0);
+    // Pressed look while held.
+    Input::PointerDown({400, 960});
+    Frame();
+    EXPECT_TRUE(low->pressed());
+    Input::PointerUp({400, 960});
+    Frame();
+    EXPECT_FALSE(low->pressed());
+    EXPECT_EQ(lowClicks, 1);
+}
+
+TEST_F(UiEventTest, ScrollViewDragsAndCoasts) {
+    auto t = platform::Template::Parse(R"({
+      "name": "Canvas2", "components": [ { "type": "Canvas", "sortingOrder": 5 } ],
+      "children": [ { "name": "View", "components": [
+          { "type": "RectTransform", "size": [600, 400] }, { "type": "Image" },
+          { "type": "ScrollRect" } ],
+        "children": [ { "name": "Content", "components": [
+          { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "size": [600, 2000] } ] } ] } ]
+    })",
+                                       "s.json", "Canvas2");
+    SceneObject* c2 = t->Instantiate(nullptr);
+    Frame();
+    auto* sr = c2->transform()->Find("View")->gameObject()->GetComponent<platform::ScrollRect>();
+    EXPECT_FLOAT_EQ(sr->verticalNormalizedPosition(), 1.f);
+    // Drag up by 300 px over 10 frames: the content follows, then coasts on.
+    Input::PointerDown({540, 1000});
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        Input::SetPointerPosition({540, 1000.f - 30.f * static_cast<float>(i)});
+        Frame();
+    }
+    const float dragged = sr->content()->anchoredPosition().y;
+    EXPECT_NEAR(dragged, 300.f, 0.01f);
+    Input::PointerUp({540, 700});
+    Frame();
+    Frames(30);
+    EXPECT_GT(sr->content()->anchoredPosition().y, dragged + 50.f);
+    EXPECT_LE(sr->content()->anchoredPosition().y, 1600.f);
+    EXPECT_EQ(lowClicks, 0) << "the scroll view on the higher canvas took the press";
+    sr->SetVerticalNormalizedPosition(0.f);
+    EXPECT_FLOAT_EQ(sr->content()->anchoredPosition().y, 1600.f);
+}
