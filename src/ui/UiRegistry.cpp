@@ -1,6 +1,7 @@
 #include "ui/UiRegistry.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/GameWindows.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/SafeAdapt.h"
 #include "ui/WindowInfo.h"
@@ -14,6 +15,7 @@ void RegisterUiComponents() {
     r.Register<BaseWindow>("BaseWindow");
     r.Register<SafeAdapt>("SafeAdapt");
     r.Register<MsgTipWindow>("MsgTipWindow");
+    RegisterGameWindows();
 }
 
 }  // namespace game

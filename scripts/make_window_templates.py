@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Writes the templates of the game's windows other than the main screen, the currency bar,
+the toast and the loading screen (those come from make_ui_templates.py, whose helpers this
+reuses): content/ui/Win_<Name>.json. Reference pixels of the 1080x1920 portrait screen
+(LOOK.md): a centred panel at most 960 wide with a title ribbon, a 120 px close button at its
+top right, body text 36, small labels 28, button text 44, nothing under 24. Every text may
+shrink to fit its box (best fit, 24 at least), so long numbers and names stay inside. The files
+are committed; run this again after changing a layout here."""
+import make_ui_templates as t
+from make_ui_templates import node, rt, image, text, button, write, WHITE, TEXT_DARK
+
+PANEL_W = 960
+
+
+def box(name, w, h, x=0, y=0, anchor=(0.5, 0.5), comps=None, children=None, active=True,
+        pivot=None):
+    # The pivot follows the anchor unless given: (x, y) is the offset from that edge.
+    c = [rt(anchor=list(anchor), pos=[x, y], size=[w, h],
+            pivot=list(pivot) if pivot is not None else list(anchor))]
+    if comps:
+        c += comps
+    return node(name, c, children, active)
+
+
+def stretch_node(name, comps=None, children=None, inset=0, active=True):
+    return node(name, [t.stretch(inset)] + (comps or []), children, active)
+
+
+def txt(name, s, size, w, h, x=0, y=0, anchor=(0.5, 0.5), color=WHITE, align="MiddleCenter",
+        bold=True, active=True):
+    return box(name, w, h, x, y, anchor,
+               [text(s, size, color, bold, align, (min(24, size), size))], active=active)
+
+
+def img(name, sprite, w, h, x=0, y=0, anchor=(0.5, 0.5), sliced=False, children=None,
+        raycast=False, active=True, color=None):
+    return box(name, w, h, x, y, anchor, [image(sprite, color=color, sliced=sliced,
+                                                raycast=raycast)], children, active)
+
+
+def btn(name, sprite, w, h, x=0, y=0, anchor=(0.5, 0.5), children=None, active=True):
+    return box(name, w, h, x, y, anchor, [image(sprite, sliced=True), button("Scale")],
+               children, active)
+
+
+def cover(name="unactive", sprite="btn_grey", lock=False, raycast=False, active=True):
+    """A grey cover over its parent (a greyed button, a locked row)."""
+    kids = [img("lock", "lock", 72, 72)] if lock else None
+    return stretch_node(name, [image(sprite, sliced=True, raycast=raycast)], kids,
+                        active=active)
+
+
+def close_button(name="btnClose"):
+    return box(name, 120, 120, -10, -10, (1, 1), [image("close_x"), button("Scale")],
+               pivot=[1, 1])
+
+
+def ribbon(title, name="title", text_name=None, w=640):
+    """The title ribbon at the panel's top. With text_name the text is a child of the ribbon
+    image; else the ribbon object itself is the text element's parent named name."""
+    label = txt(text_name or "Text", title, 64, w - 60, 100)
+    if text_name is None:
+        # The ribbon carries its text as a child named "Text"; the ribbon is "<name>Bg".
+        return img(name + "Bg", "ribbon", w, 130, 0, 40, (0.5, 1), True, [label])
+    return img(name, "ribbon", w, 130, 0, 40, (0.5, 1), True, [label])
+
+
+def title_on_ribbon(s, name="title", w=640):
+    """A ribbon image with the title text as a sibling above it (text path Root/BG/<name>)."""
+    return [img("ribbon", "ribbon", w, 130, 0, 40, (0.5, 1), True),
+            txt(name, s, 64, w - 60, 100, 0, 25, (0.5, 1))]
+
+
+def panel(h, children, w=PANEL_W, y=0, name="BG"):
+    return box(name, w, h, 0, y, (0.5, 0.5), [image("panel", sliced=True)], children)
+
+
+def modal(name, cls, root_children, anim="Scale", mask=True, wtype="Modal", empty=False):
+    info = {"windowType": wtype, "openAnimType": anim, "closeAnimType": anim,
+            "animTime": 0.25, "mask": mask}
+    if empty:
+        info["closeOnEmpty"] = True
+    return t.window(name, info, cls, root_children)
+
+
+def cost_button(name, sprite, w, h, x, y, anchor=(0.5, 0.5), icon="diamond_11", amount="0",
+                grey=False, count_name="txtCount", active=True, extra=None):
+    kids = []
+    if grey:
+        kids.append(cover(active=False))
+    if icon:
+        kids.append(img("icon", icon, 64, 64, 24, 0, (0, 0.5)))
+    kids.append(txt(count_name, amount, 44, w - (110 if icon else 30), h - 20,
+                    (40 if icon else 0), 0))
+    if extra:
+        kids += extra
+    return btn(name, sprite, w, h, x, y, anchor, kids, active)
+
+
+def label_button(name, sprite, caption, w, h, x, y, anchor=(0.5, 0.5), text_name="Text",
+                 active=True, icon=None):
+    kids = []
+    if icon:
+        kids.append(img("icon", icon, 60, 60, 24, 0, (0, 0.5)))
+    kids.append(txt(text_name, caption, 44, w - (110 if icon else 40), h - 20,
+                    (36 if icon else 0), 0))
+    return btn(name, sprite, w, h, x, y, anchor, kids, active)
+
+
+def fill_bar(name, w, h, x, y, anchor=(0.5, 0.5), with_text=True):
+    kids = [stretch_node("fill", [image("btn_green", sliced=True, raycast=False) |
+                                  {"imageType": "Filled", "fillMethod": "Horizontal",
+                                   "fillAmount": 0.0}], inset=4)]
+    if with_text:
+        kids.append(stretch_node("Text", [text("", 28, WHITE, True, "MiddleCenter", (24, 28))]))
+    return box(name, w, h, x, y, anchor, [image("bar", sliced=True, raycast=False)], kids)
+
+
+# ---- research and CEOs ----
+
+def upgrade_row():
+    bg = stretch_node("BG", [image("card", sliced=True)], [
+        img("icon", "research_price", 140, 140, 30, 0, (0, 0.5)),
+        txt("txtName", "Research", 40, 400, 56, 190, 80, (0, 0.5), TEXT_DARK, "MiddleLeft"),
+        txt("txtLv", "LV 0", 32, 140, 44, 30, -96, (0, 0.5), TEXT_DARK),
+        txt("txtDesc", "", 28, 400, 70, 190, 18, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
+        fill_bar("fillBg", 400, 48, 190, -66, (0, 0.5)),
+        box("Btns", 260, 240, -20, 0, (1, 0.5), None, [
+            cost_button("btnUpgrade", "btn_green", 250, 104, 0, -56, icon="coin_02",
+                        grey=True),
+            label_button("btnAds", "btn_purple", "level+1", 250, 104, 0, 58, icon="play",
+                         active=False),
+            img("over", "badge_max", 200, 100, 0, 0)]),
+        ], inset=6)
+    # Fix the anchors of the free-standing children (left-anchored, centred vertically).
+    return box("upgrade", 0, 260, 0, 0, (0.5, 1), None,
+               [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False)])
+
+
+def upgrade_tab(name, active):
+    row = upgrade_row()
+    content = node("upgrades", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], size=[0, 0])],
+                   [row])
+    scroll = node("panel", [t.stretch(), image("panel_inner", sliced=True),
+                            {"type": "ScrollRect", "content": "upgrades"},
+                            {"type": "RecyclingList", "template": "upgrades/upgrade",
+                             "spacing": 14}], [content])
+    return node(name, [rt(amin=[0, 0], amax=[1, 1], size=[-60, -330], pos=[0, -125])],
+                [scroll], active=active)
+
+
+def upgrade_window():
+    return modal("UpgradeWindow", "UpgradeWindow", [panel(1640, title_on_ribbon("RESEARCH") + [
+        close_button(),
+        label_button("btnCommon", "btn_blue", "COMMON", 420, 120, -220, -150, (0.5, 1)),
+        label_button("btnEpic", "btn_purple", "EPIC", 420, 120, 220, -150, (0.5, 1)),
+        upgrade_tab("Common", True),
+        upgrade_tab("Epic", False)], y=-40)])
+
+
+def ceo_row():
+    bg = stretch_node("BG", [image("card", sliced=True)], [
+        img("icon", "ceo_1", 130, 130, 20, 0, (0, 0.5)),
+        txt("Text", "Lv 0", 30, 130, 40, 20, -66, (0, 0.5), TEXT_DARK),
+        txt("Text (1)", "CEO", 40, 470, 54, 170, 40, (0, 0.5), TEXT_DARK, "MiddleLeft"),
+        txt("Text (2)", "", 28, 470, 76, 170, -28, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
+        cost_button("btnCollect", "btn_green", 230, 104, -20, 0, (1, 0.5))], inset=4)
+    return box("CEO", 0, 160, 0, 0, (0.5, 1), None,
+               [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False)])
+
+
+def ceo_window():
+    ceos = node("CEOS", [t.stretch(),
+                         {"type": "LinearLayoutGroup", "direction": "Vertical", "spacing": 10,
+                          "controlChildCrossSize": True}], [ceo_row()])
+    return modal("CEOWindow", "CEOWindow", [panel(1680, title_on_ribbon("CEOS") + [
+        close_button(),
+        box("CEOBG", 900, 1260, 0, -130, (0.5, 1), [image("panel_inner", sliced=True)],
+            [node("CEOS", ceos["components"], ceos["children"])], pivot=[0.5, 1]),
+        box("hire", 900, 220, 0, 30, (0.5, 0), None, [
+            txt("Text", "Hire a random CEO", 36, 480, 100, 20, 0, (0, 0.5), TEXT_DARK,
+                "MiddleLeft"),
+            cost_button("btnHire", "btn_green", 340, 130, -20, 0, (1, 0.5), amount="Free")],
+            pivot=[0.5, 0])], y=-30)])
+
+
+def ceo_upgrade_window():
+    return modal("CEOUpgradeWindow", "CEOUpgradeWindow", [panel(1100, title_on_ribbon("CEO") + [
+        close_button(),
+        img("icon", "ceo_1", 240, 240, 0, -150, (0.5, 1)),
+        txt("Text (1)", "", 36, 840, 150, 0, -420, (0.5, 1), TEXT_DARK, bold=False),
+        box("skills", 840, 200, 0, -590, (0.5, 1), [image("panel_inner", sliced=True)]),
+        txt("Text (2)", "", 36, 800, 180, 0, -600, (0.5, 1), TEXT_DARK),
+        cost_button("btnHire", "btn_green", 420, 140, 0, 60, (0.5, 0), extra=None)])])
+
+
+def main():
+    write("ui/Win_UpgradeWindow.json", upgrade_window())
+    write("ui/Win_CEOWindow.json", ceo_window())
+    write("ui/Win_CEOUpgradeWindow.json", ceo_upgrade_window())
+    print("window templates written")
+
+
+if __name__ == "__main__":
+    main()

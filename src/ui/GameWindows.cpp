@@ -1,0 +1,16 @@
+#include "ui/GameWindows.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "ui/CEOWindow.h"
+#include "ui/UpgradeWindow.h"
+
+namespace game {
+
+void RegisterGameWindows() {
+    auto& r = platform::ComponentRegistry::Global();
+    r.Register<UpgradeWindow>("UpgradeWindow");
+    r.Register<CEOWindow>("CEOWindow");
+    r.Register<CEOUpgradeWindow>("CEOUpgradeWindow");
+}
+
+}  // namespace game
