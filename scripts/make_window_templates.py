@@ -194,10 +194,78 @@ def ceo_upgrade_window():
         cost_button("btnHire", "btn_green", 420, 140, 0, 60, (0.5, 0), extra=None)])])
 
 
+# ---- missions and achievements ----
+
+def mission_row():
+    bg = stretch_node("BG", [image("card", sliced=True)], [
+        img("icon", "icon_mission", 110, 110, 24, 0, (0, 0.5)),
+        txt("Text", "", 36, 460, 120, 150, 30, (0, 0.5), TEXT_DARK, "MiddleLeft"),
+        fill_bar("fillBg", 460, 40, 150, -66, (0, 0.5), with_text=False),
+        cost_button("btnCollect", "btn_green", 230, 120, -20, 0, (1, 0.5), amount="0",
+                    extra=[cover("btnCollectUnactive")])], inset=4)
+    return box("mission", 0, 250, 0, 0, (0.5, 1), None, [bg])
+
+
+def mission_window():
+    rows = node("missions", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -150],
+                                size=[-60, 800]),
+                             {"type": "LinearLayoutGroup", "direction": "Vertical",
+                              "spacing": 20, "controlChildCrossSize": True}], [mission_row()])
+    return modal("MissionWindow", "MissionWindow", [panel(1020, title_on_ribbon("MISSIONS") + [
+        close_button(), rows])])
+
+
+def achievement_row():
+    bg = stretch_node("BG", [image("card", sliced=True)], [
+        node("Top", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -12],
+                        size=[-40, 64])],
+             [node("txtReward", [t.stretch(), text("", 32, "#E8613C", True, "MiddleLeft",
+                                                  (24, 32))])]),
+        txt("txtDesc", "", 36, 560, 70, 24, 4, (0, 0.5), TEXT_DARK, "MiddleLeft"),
+        fill_bar("fillBg", 560, 48, 24, -70, (0, 0.5)),
+        img("imgComplete", "tick", 110, 110, -70, 0, (1, 0.5), active=False),
+        label_button("btnGet", "btn_green", "GET", 220, 120, -20, -20, (1, 0.5),
+                     active=True) ], inset=4)
+    get = bg["children"][-1]
+    get["children"].insert(0, cover("unActive"))
+    return box("achievement", 0, 250, 0, 0, (0.5, 1), None, [bg])
+
+
+def achievement_window():
+    content = node("achievements", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], size=[0, 0])],
+                   [achievement_row()])
+    scroll = node("Scroll", [t.stretch(10), {"type": "ScrollRect", "content": "achievements"},
+                             {"type": "RecyclingList", "template": "achievements/achievement",
+                              "spacing": 14}], [content])
+    complete = stretch_node("Complete", [image(color="#000000", alpha=0.6)], [
+        panel(560, title_on_ribbon("GREAT!", name="ribbonText") + [
+            txt("txtTip", "", 44, 800, 200, 0, 40, (0.5, 0.5), TEXT_DARK),
+            label_button("btnOK", "btn_green", "OK", 360, 130, 0, 50, (0.5, 0))], name="Panel")],
+        active=False)
+    # The tip text and the button are children of "Complete" itself (paths Root/Complete/...).
+    inner = complete["children"][0]
+    complete["children"] = [inner] + [c for c in inner["children"] if c["name"] in
+                                      ("txtTip", "btnOK")]
+    inner["children"] = [c for c in inner["children"] if c["name"] not in ("txtTip", "btnOK")]
+    complete["children"][1]["components"][0] = rt(anchor=[0.5, 0.5], pos=[0, 20],
+                                                  size=[800, 200])
+    complete["children"][2]["components"][0] = rt(anchor=[0.5, 0.5], pos=[0, -170],
+                                                  size=[360, 130])
+    return modal("AchievementWindow", "AchievementWindow", [
+        panel(1640, title_on_ribbon("ACHIEVEMENTS") + [
+            close_button(),
+            box("achievementBg", 900, 1460, 0, -140, (0.5, 1), [image("panel_inner",
+                                                                       sliced=True)],
+                [scroll])], y=-40),
+        complete])
+
+
 def main():
     write("ui/Win_UpgradeWindow.json", upgrade_window())
     write("ui/Win_CEOWindow.json", ceo_window())
     write("ui/Win_CEOUpgradeWindow.json", ceo_upgrade_window())
+    write("ui/Win_MissionWindow.json", mission_window())
+    write("ui/Win_AchievementWindow.json", achievement_window())
     print("window templates written")
 
 

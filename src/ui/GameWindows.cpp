@@ -1,7 +1,9 @@
 #include "ui/GameWindows.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/AchievementWindow.h"
 #include "ui/CEOWindow.h"
+#include "ui/MissionWindow.h"
 #include "ui/UpgradeWindow.h"
 
 namespace game {
@@ -11,6 +13,8 @@ void RegisterGameWindows() {
     r.Register<UpgradeWindow>("UpgradeWindow");
     r.Register<CEOWindow>("CEOWindow");
     r.Register<CEOUpgradeWindow>("CEOUpgradeWindow");
+    r.Register<MissionWindow>("MissionWindow");
+    r.Register<AchievementWindow>("AchievementWindow");
 }
 
 }  // namespace game

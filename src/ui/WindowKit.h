@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,11 @@ private:
 // A number in the game's big-number notation (three units, no decimals for small amounts).
 inline std::string BigNum(double value) {
     return ToolMgr::Instance().ACNum(value, false, 3);
+}
+
+// A single-precision number in its shortest form ("0.5", "2", "1.25").
+inline std::string FloatText(float value) {
+    return fmt::format("{}", value);
 }
 
 template <class T>

@@ -104,7 +104,7 @@ protected:
             if (t == o->transform()) inside = true;
         if (!inside)
             return ::testing::AssertionFailure()
-                   << path << " is covered by " << (hit ? hit->gameObject()->name() : "nothing");
+                   << path << " is covered by " << (hit ? Path(hit->transform()) : "nothing");
         platform::Input::PointerDown(at);
         host->Frame();
         platform::Input::PointerUp(at);
