@@ -260,12 +260,54 @@ def achievement_window():
         complete])
 
 
+# ---- shop ----
+
+def shop_item(icon):
+    bg = stretch_node("BG", [image("card", sliced=True)], [
+        txt("txtCount", "", 40, 260, 64, 0, -16, (0.5, 1), TEXT_DARK),
+        box("bg", 250, 180, 0, -88, (0.5, 1), [image("panel_inner", sliced=True)], [
+            img("icon (1)", icon, 120, 120, 0, 16, (0.5, 0.5)),
+            txt("txtMul", "", 36, 230, 50, 0, 8, (0.5, 0), TEXT_DARK)]),
+        cost_button("btnBuy", "btn_green", 250, 100, 0, 16, (0.5, 0))], inset=0)
+    return box("item", 290, 400, 0, 0, (0, 1), None, [bg])
+
+
+def shop_group(name, title, icon):
+    plane = node("plane", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -110],
+                              size=[0, 420]),
+                           {"type": "GridLayoutGroup", "cellSize": [290, 400],
+                            "spacing": [20, 20], "constraint": "FixedColumnCount",
+                            "constraintCount": 3, "childAlignment": "UpperCenter"}],
+                 [shop_item(icon)])
+    title_node = node("title", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], size=[-40, 100])],
+                      [img("ribbon", "ribbon", 600, 100, 0, 0, (0.5, 0.5), True),
+                       txt("Text", title, 56, 560, 84, 0, 0)])
+    return node(name, [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], size=[0, 530])],
+                [title_node, plane])
+
+
+def shop_window():
+    groups = node("groups", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], size=[0, 1200]),
+                             {"type": "LinearLayoutGroup", "direction": "Vertical",
+                              "spacing": 30, "controlChildCrossSize": True}],
+                  [shop_group("TimeWarp", "TIME WARP", "clock"),
+                   shop_group("Boost", "BOOST", "energy")])
+    # Full width below the currency bar (88 px safe band + 140 px bar) and above the bottom band.
+    bg = node("bg", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -90],
+                        size=[-40, -340]), image("panel", sliced=True)])
+    scroll = node("Scroll", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -90],
+                                size=[-80, -380]),
+                             {"type": "ScrollRect", "content": "groups"}], [groups])
+    return modal("ShopWindow", "ShopWindow", [bg, scroll], anim="Alpha")
+
+
 def main():
     write("ui/Win_UpgradeWindow.json", upgrade_window())
     write("ui/Win_CEOWindow.json", ceo_window())
     write("ui/Win_CEOUpgradeWindow.json", ceo_upgrade_window())
     write("ui/Win_MissionWindow.json", mission_window())
     write("ui/Win_AchievementWindow.json", achievement_window())
+    write("ui/Win_ShopWindow.json", shop_window())
     print("window templates written")
 
 

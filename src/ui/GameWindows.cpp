@@ -4,6 +4,7 @@
 #include "ui/AchievementWindow.h"
 #include "ui/CEOWindow.h"
 #include "ui/MissionWindow.h"
+#include "ui/ShopWindow.h"
 #include "ui/UpgradeWindow.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void RegisterGameWindows() {
     r.Register<CEOUpgradeWindow>("CEOUpgradeWindow");
     r.Register<MissionWindow>("MissionWindow");
     r.Register<AchievementWindow>("AchievementWindow");
+    r.Register<ShopWindow>("ShopWindow");
 }
 
 }  // namespace game

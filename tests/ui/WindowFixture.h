@@ -63,6 +63,11 @@ protected:
         Frames(30);
         return game::WindowMgr::Instance().GetWindow(name);
     }
+    // The toast closes itself (it takes taps on its area while shown).
+    void WaitToastGone() {
+        platform::SceneObject* toast = Find("MsgTipWindow");
+        for (int i = 0; i < 600 && toast && toast->activeInHierarchy(); ++i) host->Frame();
+    }
     void Close(std::string_view name) {
         game::WindowMgr::Instance().CloseWindow(name);
         Frames(30);
