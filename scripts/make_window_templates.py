@@ -301,6 +301,25 @@ def shop_window():
     return modal("ShopWindow", "ShopWindow", [bg, scroll], anim="Alpha")
 
 
+# ---- lucky spin ----
+
+def spin_window():
+    # Eight sectors, each the whole wheel turned by its angle, its prize near the rim at the
+    # top (the pointer's place when the sector's angle is undone).
+    sectors = [stretch_node(f"Item {i + 1}", None, [
+        img("Image", "coin_02", 96, 96, 0, -70, (0.5, 1)),
+        txt("Text", "0", 40, 170, 56, 0, -172, (0.5, 1), TEXT_DARK)]) for i in range(8)]
+    return modal("SpinWindow", "SpinWindow", [panel(1440, title_on_ribbon("LUCKY SPIN") + [
+        close_button(),
+        box("spinBg", 780, 780, 0, -190, (0.5, 1), [image("wheel")], sectors,
+            pivot=[0.5, 0.5]),
+        img("pointer", "pointer", 110, 110, 0, -150, (0.5, 1)),
+        txt("Text", "Watch a video and spin the wheel!", 36, 840, 80, 0, 230, (0.5, 0),
+            TEXT_DARK),
+        label_button("btnHire", "btn_purple", "SPIN", 460, 150, 0, 50, (0.5, 0), icon="play")],
+        y=-40)])
+
+
 def main():
     write("ui/Win_UpgradeWindow.json", upgrade_window())
     write("ui/Win_CEOWindow.json", ceo_window())
@@ -308,6 +327,7 @@ def main():
     write("ui/Win_MissionWindow.json", mission_window())
     write("ui/Win_AchievementWindow.json", achievement_window())
     write("ui/Win_ShopWindow.json", shop_window())
+    write("ui/Win_SpinWindow.json", spin_window())
     print("window templates written")
 
 

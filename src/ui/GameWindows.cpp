@@ -5,6 +5,7 @@
 #include "ui/CEOWindow.h"
 #include "ui/MissionWindow.h"
 #include "ui/ShopWindow.h"
+#include "ui/SpinWindow.h"
 #include "ui/UpgradeWindow.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterGameWindows() {
     r.Register<MissionWindow>("MissionWindow");
     r.Register<AchievementWindow>("AchievementWindow");
     r.Register<ShopWindow>("ShopWindow");
+    r.Register<SpinWindow>("SpinWindow");
 }
 
 }  // namespace game
