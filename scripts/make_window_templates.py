@@ -320,6 +320,71 @@ def spin_window():
         y=-40)])
 
 
+# ---- other windows ----
+
+def offline_window():
+    return modal("OfflineWindow", "OfflineWindow", [panel(1060, title_on_ribbon("WELCOME BACK") + [
+        close_button(),
+        txt("Text", "While you were away your factories earned", 36, 820, 100, 0, -130,
+            (0.5, 1), TEXT_DARK),
+        box("missionsBg", 760, 200, 0, -250, (0.5, 1), [image("panel_inner", sliced=True)], [
+            img("icon", "coin_34", 140, 140, 40, 0, (0, 0.5)),
+            txt("txtCount", "0", 64, 520, 120, 200, 0, (0, 0.5), TEXT_DARK, "MiddleLeft")]),
+        label_button("btnAD", "btn_purple", "x2", 380, 140, -210, 230, (0.5, 0), icon="play"),
+        cost_button("btnDiamond", "btn_green", 380, 140, 210, 230, (0.5, 0), amount="50",
+                    extra=[txt("Text", "x3", 36, 120, 60, 0, 58, (0.5, 0.5))]),
+        txt("tip", "x2 with a video, x3 for diamonds", 28, 820, 60, 0, 120, (0.5, 0),
+            TEXT_DARK, bold=False)])])
+
+
+def reset_floor_window():
+    return modal("ResetFloorWindow", "ResetFloorWindow", [panel(1100, title_on_ribbon("PRESTIGE") + [
+        close_button(),
+        txt("txtCurStage", "Stage 0 - MAX", 44, 820, 80, 0, -140, (0.5, 1), TEXT_DARK),
+        box("BG", 820, 520, 0, -240, (0.5, 1), [image("panel_inner", sliced=True)], [
+            img("imgIcon", "ranking1", 200, 200, 0, -30, (0.5, 1)),
+            txt("txtNextStage", "Stage 1", 56, 760, 90, 0, -250, (0.5, 1), TEXT_DARK),
+            txt("txtProfit", "Profit + 100%", 44, 760, 80, 0, -350, (0.5, 1), "#2E7D32"),
+            txt("Text", "The floor starts again from level 1", 28, 760, 60, 0, -440,
+                (0.5, 1), TEXT_DARK, bold=False)]),
+        box("Buttons", 820, 160, 0, 50, (0.5, 0), None, [
+            label_button("btnAD", "btn_purple", "RESET", 420, 140, 0, 0, (0.5, 0.5),
+                         icon="play")])])])
+
+
+def new_world_window():
+    point = img("pointBg", "round_cream", 90, 90, 0, 0, (0.5, 0.5), children=[
+        img("yes", "tick", 70, 70, 0, 4, active=False)])
+    points = node("point", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -330],
+                               size=[-80, 100]),
+                            {"type": "LinearLayoutGroup", "direction": "Horizontal",
+                             "spacing": 24, "childAlignment": "MiddleCenter"}], [point])
+    top = box("TopBG", 960, 720, 0, -250, (0.5, 1), [image("panel", sliced=True)],
+              title_on_ribbon("NEW WORLD") + [
+                  close_button(),
+                  txt("Text", "", 44, 840, 200, 0, -110, (0.5, 1), TEXT_DARK),
+                  points,
+                  label_button("btnEnter", "btn_green", "ENTER", 420, 140, 0, 50, (0.5, 0))])
+    enter = top["children"][-1]
+    enter["children"].append(cover())
+    return modal("NewWorldWindow", "NewWorldWindow", [top], mask=False, wtype="Normal")
+
+
+def plain_window(name, title, body, buttons=()):
+    kids = title_on_ribbon(title) + [txt("Text", body, 36, 800, 200, 0, 0, (0.5, 0.5),
+                                         TEXT_DARK)]
+    kids += list(buttons)
+    return modal(name, "BaseWindow", [panel(800, kids)], empty=True)
+
+
+def new_floor_window():
+    w = plain_window("NewFloorWindow", "NEW FLOOR", "A new floor is open!")
+    root = w["children"][0]
+    root["children"] += [box("Model", 400, 300, 0, 120, (0.5, 0.5)),
+                         label_button("btnOK", "btn_green", "OK", 360, 130, 0, -280)]
+    return w
+
+
 def main():
     write("ui/Win_UpgradeWindow.json", upgrade_window())
     write("ui/Win_CEOWindow.json", ceo_window())
@@ -328,6 +393,16 @@ def main():
     write("ui/Win_AchievementWindow.json", achievement_window())
     write("ui/Win_ShopWindow.json", shop_window())
     write("ui/Win_SpinWindow.json", spin_window())
+    write("ui/Win_OfflineWindow.json", offline_window())
+    write("ui/Win_ResetFloorWindow.json", reset_floor_window())
+    write("ui/Win_NewWorldWindow.json", new_world_window())
+    write("ui/Win_NewFloorWindow.json", new_floor_window())
+    # Windows without behaviour of their own (opened by states or buttons the game never uses).
+    write("ui/Win_BattleWindow.json", plain_window("BattleWindow", "BATTLE", "", [
+        label_button("btnBack", "btn_blue", "BACK", 360, 130, 0, 60, (0.5, 0))]))
+    write("ui/Win_GameOverWindow.json", plain_window("GameOverWindow", "GAME OVER", ""))
+    write("ui/Win_SettingWindow.json", plain_window("SettingWindow", "SETTINGS", ""))
+    write("ui/Win_PauseWindow.json", plain_window("PauseWindow", "PAUSE", ""))
     print("window templates written")
 
 

@@ -353,6 +353,23 @@ ActionResult CloseTip(TipInfo& tip) {
     return ActionResult::Done();
 }
 
+// New world ------------------------------------------------------------------------------------
+
+bool CanEnterNextWorld() {
+    const auto& mgr = FactoryMgr::Instance();
+    const int n = mgr.GetPointCount();
+    for (int i = 0; i < n; ++i)
+        if (!mgr.IsFactoryInfoComplete(i)) return false;
+    return n > 0;
+}
+
+ActionResult EnterNextWorld() {
+    if (!CanEnterNextWorld()) return ActionResult::Unavailable("the world is not complete");
+    Send::SendMsg(SendType::HidePortal);
+    FactoryMgr::Instance().EnterNextWorld();
+    return ActionResult::Done();
+}
+
 // Offline window --------------------------------------------------------------------------------
 
 double OfflineOffer() {

@@ -130,6 +130,10 @@ ActionResult TakeTip(TipInfo& tip, double giftReward);
 ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant after = {});
 ActionResult CloseTip(TipInfo& tip);
 
+// The new-world window's enter button: offered once every factory of the world is complete.
+bool CanEnterNextWorld();
+ActionResult EnterNextWorld();
+
 // The offline window (opened on a resume after at least a minute away).
 constexpr int kOfflineDiamondCost = 50;
 // The amount the window offers now, 0 when it is not open.

@@ -4,6 +4,7 @@
 #include "ui/AchievementWindow.h"
 #include "ui/CEOWindow.h"
 #include "ui/MissionWindow.h"
+#include "ui/OtherWindows.h"
 #include "ui/ShopWindow.h"
 #include "ui/SpinWindow.h"
 #include "ui/UpgradeWindow.h"
@@ -19,6 +20,10 @@ void RegisterGameWindows() {
     r.Register<AchievementWindow>("AchievementWindow");
     r.Register<ShopWindow>("ShopWindow");
     r.Register<SpinWindow>("SpinWindow");
+    r.Register<OfflineWindow>("OfflineWindow");
+    r.Register<ResetFloorWindow>("ResetFloorWindow");
+    r.Register<NewWorldWindow>("NewWorldWindow");
+    r.Register<NewFloorWindow>("NewFloorWindow");
 }
 
 }  // namespace game
