@@ -385,6 +385,57 @@ def new_floor_window():
     return w
 
 
+# ---- tips ----
+
+def tip_frame(name, title, body_children, ok_caption="OK", h=1000):
+    kids = title_on_ribbon(title) + [close_button(),
+                                     img("icon", "tip!03", 200, 200, 0, -140, (0.5, 1))]
+    kids += body_children
+    kids.append(label_button("btnOK", "btn_green", ok_caption, 380, 140, 0, 50, (0.5, 0)))
+    return modal(name, name, [panel(h, kids)])
+
+
+def tip_guide_window():
+    return tip_frame("TipGuideWindow", "TIP", [
+        txt("txtDesc", "", 40, 820, 260, 0, -370, (0.5, 1), TEXT_DARK)])
+
+
+def tip_news_window():
+    return tip_frame("TipNewsWindow", "NEWS", [
+        txt("txtTitle", "", 48, 820, 80, 0, -360, (0.5, 1), "#E8613C"),
+        txt("txtDesc", "", 36, 820, 260, 0, -450, (0.5, 1), TEXT_DARK, bold=False)], h=1080)
+
+
+def tip_gift_window():
+    w = tip_frame("TipGiftWindow", "RANDOM GIFT", [
+        img("imgRewardIcon", "coin_34", 120, 120, -300, -170, (0.5, 1)),
+        txt("txtDesc", "", 36, 820, 120, 0, -360, (0.5, 1), TEXT_DARK),
+        box("txtCount", 600, 100, 0, -500, (0.5, 1),
+            [text("0", 64, TEXT_DARK, True, "MiddleCenter", (24, 64))],
+            [img("Iamge", "coin_02", 80, 80, -60, 0, (0, 0.5))]),
+        box("btnAD", 520, 160, 0, 230, (0.5, 0), [image("btn_purple", sliced=True),
+                                                  button("Scale")], [
+            box("layout", 200, 70, 20, -8, (0, 1), None, [
+                img("icon", "play", 56, 56, 0, 0, (0, 0.5)),
+                txt("txtMul", "x10", 40, 130, 60, 66, 0, (0, 0.5))]),
+            img("coin", "coin_02", 60, 60, 230, -10, (0, 0.5)),
+            txt("txtCount", "0", 48, 220, 70, -20, -10, (1, 0.5))])], ok_caption="COLLECT",
+        h=1240)
+    return w
+
+
+def gold_item_window():
+    return modal("GoldItemWindow", "GoldItemWindow", [
+        panel(960, [], name="bg"),
+        box("title", 640, 130, 0, 440, (0.5, 0.5), [image("ribbon", sliced=True)],
+            [txt("txtTitle", "TREASURE CHEST!", 56, 580, 100)]),
+        img("iconGold", "chest_16", 260, 260, 0, 200, (0.5, 0.5)),
+        txt("txtTip", "", 36, 820, 160, 0, -20, (0.5, 0.5), TEXT_DARK),
+        box("txtCount", 600, 100, 0, -170, (0.5, 0.5),
+            [text("0", 64, TEXT_DARK, True, "MiddleCenter", (24, 64))]),
+        label_button("btnOK", "btn_green", "SELL", 400, 140, 0, -340, (0.5, 0.5))])
+
+
 def main():
     write("ui/Win_UpgradeWindow.json", upgrade_window())
     write("ui/Win_CEOWindow.json", ceo_window())
@@ -403,6 +454,10 @@ def main():
     write("ui/Win_GameOverWindow.json", plain_window("GameOverWindow", "GAME OVER", ""))
     write("ui/Win_SettingWindow.json", plain_window("SettingWindow", "SETTINGS", ""))
     write("ui/Win_PauseWindow.json", plain_window("PauseWindow", "PAUSE", ""))
+    write("ui/Win_TipGuideWindow.json", tip_guide_window())
+    write("ui/Win_TipNewsWindow.json", tip_news_window())
+    write("ui/Win_TipGiftWindow.json", tip_gift_window())
+    write("ui/Win_GoldItemWindow.json", gold_item_window())
     print("window templates written")
 
 

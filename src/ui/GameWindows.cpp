@@ -7,6 +7,7 @@
 #include "ui/OtherWindows.h"
 #include "ui/ShopWindow.h"
 #include "ui/SpinWindow.h"
+#include "ui/TipWindows.h"
 #include "ui/UpgradeWindow.h"
 
 namespace game {
@@ -24,6 +25,10 @@ void RegisterGameWindows() {
     r.Register<ResetFloorWindow>("ResetFloorWindow");
     r.Register<NewWorldWindow>("NewWorldWindow");
     r.Register<NewFloorWindow>("NewFloorWindow");
+    r.Register<TipGuideWindow>("TipGuideWindow");
+    r.Register<TipNewsWindow>("TipNewsWindow");
+    r.Register<TipGiftWindow>("TipGiftWindow");
+    r.Register<GoldItemWindow>("GoldItemWindow");
 }
 
 }  // namespace game
