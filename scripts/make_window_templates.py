@@ -436,6 +436,42 @@ def gold_item_window():
         label_button("btnOK", "btn_green", "SELL", 400, 140, 0, -340, (0.5, 0.5))])
 
 
+# ---- rating and sign-in ----
+
+def rate_window():
+    stars = [img(f"star{i}", "star", 110, 110, (i - 2) * 130, -320, (0.5, 1)) for i in range(5)]
+    return modal("RateWindow", "RateWindow", [panel(900, title_on_ribbon("ENJOYING THE GAME?") + stars + [
+        txt("Text", "Tell us what you think: rate Idle Factory!", 40, 820, 160, 0, -480,
+            (0.5, 1), TEXT_DARK),
+        label_button("btnNo", "btn_blue", "LATER", 360, 140, -210, 60, (0.5, 0)),
+        label_button("btnYes", "btn_green", "RATE", 360, 140, 210, 60, (0.5, 0))],
+        w=900)])
+
+
+def sign_window():
+    day = box("dayPrefab", 200, 260, 0, 0, (0, 1), [image("card", sliced=True)], [
+        txt("txtDay", "Day 1", 32, 180, 50, 0, -14, (0.5, 1), TEXT_DARK),
+        img("coin", "coin_02", 80, 80, 0, -70, (0.5, 1)),
+        txt("txtReward", "0", 32, 180, 50, 0, -156, (0.5, 1), TEXT_DARK),
+        label_button("btnCanGet", "btn_green", "GET", 170, 70, 0, 12, (0.5, 0), active=False),
+        img("btnLock", "lock", 60, 60, 0, 16, (0.5, 0), active=False),
+        img("imgGet", "tick", 70, 70, 0, 14, (0.5, 0), active=False)])
+    grid = node("panelDay", [rt(anchor=[0.5, 0.5], pos=[0, -40], size=[860, 560]),
+                             {"type": "GridLayoutGroup", "cellSize": [200, 260],
+                              "spacing": [20, 20], "constraint": "FixedColumnCount",
+                              "constraintCount": 4, "childAlignment": "UpperCenter"}], [day])
+    info = {"windowType": "Modal", "openAnimType": "Scale", "closeAnimType": "Scale",
+            "animTime": 0.25, "mask": True}
+    comps = [t.stretch(), {"type": "CanvasGroup"}, dict({"type": "WindowInfo"}, **info),
+             {"type": "SignWindow"}]
+    return node("SignWindow", comps, [
+        box("bg", 960, 900, 0, 0, (0.5, 0.5), [image("panel", sliced=True)]),
+        img("ribbon", "ribbon", 640, 130, 0, 490, (0.5, 0.5), True),
+        txt("title", "DAILY GIFT", 64, 580, 100, 0, 490),
+        grid,
+        box("btnClose", 120, 120, 470, 440, (0.5, 0.5), [image("close_x"), button("Scale")])])
+
+
 def main():
     write("ui/Win_UpgradeWindow.json", upgrade_window())
     write("ui/Win_CEOWindow.json", ceo_window())
@@ -458,6 +494,8 @@ def main():
     write("ui/Win_TipNewsWindow.json", tip_news_window())
     write("ui/Win_TipGiftWindow.json", tip_gift_window())
     write("ui/Win_GoldItemWindow.json", gold_item_window())
+    write("ui/Win_RateWindow.json", rate_window())
+    write("ui/Win_SignWindow.json", sign_window())
     print("window templates written")
 
 

@@ -5,6 +5,7 @@
 #include "ui/CEOWindow.h"
 #include "ui/MissionWindow.h"
 #include "ui/OtherWindows.h"
+#include "ui/RateSignWindows.h"
 #include "ui/ShopWindow.h"
 #include "ui/SpinWindow.h"
 #include "ui/TipWindows.h"
@@ -29,6 +30,8 @@ void RegisterGameWindows() {
     r.Register<TipNewsWindow>("TipNewsWindow");
     r.Register<TipGiftWindow>("TipGiftWindow");
     r.Register<GoldItemWindow>("GoldItemWindow");
+    r.Register<RateWindow>("RateWindow");
+    r.Register<SignWindow>("SignWindow");
 }
 
 }  // namespace game

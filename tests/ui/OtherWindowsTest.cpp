@@ -101,6 +101,9 @@ TEST_F(OtherWindowsTest, PrestigeWindowShowsTheNextStageAndPrestigesAfterTheAd) 
     ASSERT_EQ(Run("unlock 1"), "");
     ASSERT_EQ(Run("upgrade 1 1000"), "");
     ASSERT_TRUE(floor->IsMax());
+    // Level 15 of the first floor asked for a rating on the way.
+    EXPECT_TRUE(IsOpen("RateWindow"));
+    Close("RateWindow");
     ASSERT_EQ(Run("wait 3"), "");
     EXPECT_TRUE(Tap("ResetFloorWindow/Root/BG/Buttons/btnAD"));
     EXPECT_EQ(floor->PrestigeLv(), 0);
