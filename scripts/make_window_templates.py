@@ -472,6 +472,20 @@ def sign_window():
         box("btnClose", 120, 120, 470, 440, (0.5, 0.5), [image("close_x"), button("Scale")])])
 
 
+# ---- the full-screen ad ----
+
+def ad_window():
+    info = {"windowType": "System", "openAnimType": "None", "closeAnimType": "None"}
+    return t.window("AdWindow", info, "AdWindow", [
+        stretch_node("bg", [image(color="#1B2430")]),
+        img("play", "play", 260, 260, 0, 120),
+        txt("txtPlacement", "Advertisement", 64, 900, 100, 0, -120, (0.5, 0.5)),
+        txt("txtNote", "", 36, 900, 70, 0, -230, (0.5, 0.5)),
+        box("countBg", 150, 150, 60, -110, (0, 1), [image("round_purple")]),
+        txt("txtCountdown", "", 56, 110, 90, 80, -140, (0, 1)),
+        box("btnClose", 140, 140, -50, -100, (1, 1), [image("close_x"), button("Scale")])])
+
+
 def main():
     write("ui/Win_UpgradeWindow.json", upgrade_window())
     write("ui/Win_CEOWindow.json", ceo_window())
@@ -496,6 +510,7 @@ def main():
     write("ui/Win_GoldItemWindow.json", gold_item_window())
     write("ui/Win_RateWindow.json", rate_window())
     write("ui/Win_SignWindow.json", sign_window())
+    write("ui/Win_AdWindow.json", ad_window())
     print("window templates written")
 
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/AchievementWindow.h"
+#include "ui/AdOverlay.h"
 #include "ui/CEOWindow.h"
 #include "ui/MissionWindow.h"
 #include "ui/OtherWindows.h"
@@ -32,6 +33,7 @@ void RegisterGameWindows() {
     r.Register<GoldItemWindow>("GoldItemWindow");
     r.Register<RateWindow>("RateWindow");
     r.Register<SignWindow>("SignWindow");
+    r.Register<AdWindow>("AdWindow");
 }
 
 }  // namespace game
