@@ -91,6 +91,12 @@ TEST_F(ProgressWindowsTest, CollectedAchievementShowsItsRewardPanelAndAddsItsPro
     EXPECT_TRUE(TextsFit("AchievementWindow"));
     EXPECT_TRUE(Tap("AchievementWindow/Root/Complete/btnOK"));
     EXPECT_FALSE(Shown("AchievementWindow/Root/Complete"));
+    // OK is a break point for an interstitial, which shows over everything until it ends.
+    Frames(3);
+    if (IsOpen("AdWindow")) {
+        ASSERT_EQ(Run("ad finish"), "");
+        Frames(30);
+    }
     EXPECT_TRUE(Tap("AchievementWindow/Root/BG/btnClose"));
     Frames(30);
     EXPECT_TRUE(NothingLeftBlocking("AchievementWindow"));
