@@ -11,6 +11,7 @@
 #include "economy/FloorInfo.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Canvas.h"
 #include "shell/Launch.h"
 #include "shell/Singleton.h"
 #include "shell/TimeMgr.h"
@@ -90,12 +91,15 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
-// Simulator speed: simulated seconds per wall second (full world 100, 60 frames per second).
+// Simulator speed: simulated seconds per wall second (full world 100, 60 frames per second),
+// without the interface's layout pass, as the simulator runs.
 void BM_SimulatorSpeed(benchmark::State& state) {
     World w;
     w.BuildFull();
+    platform::UiLayout::SetPerFrame(false);
     const int frames = 60 * 60;  // one simulated minute a round
     for (auto _ : state) w.host->RunFrames(frames);
+    platform::UiLayout::SetPerFrame(true);
     state.counters["sim_s_per_s"] =
         benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }

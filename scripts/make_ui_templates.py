@@ -58,6 +58,8 @@ def text(t, size, color=WHITE, bold=True, align="MiddleCenter", fit=None, wrap=T
     if fit:
         c["bestFit"] = True
         c["minSize"], c["maxSize"] = fit
+    if color == WHITE:
+        c["outline"] = 3  # white on coloured art: a dark outline keeps it readable
     return c
 
 
@@ -90,15 +92,15 @@ def label(name, t, size, box, pos=(0, 0), anchor=(0.5, 0.5), color=WHITE, fit=No
                        text(t, size, color, bold, align, fit)])
 
 
-def round_button(name, sprite, icon, caption, x, y=-10, size=150, extra_children=None):
-    """A round icon button with its label under it (inside the button's touch area)."""
-    kids = [node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 6], size=[96, 96]),
+def round_button(name, sprite, icon, caption, x, y=-76, size=132, extra_children=None):
+    """A round icon button with its label under it, inside the bar."""
+    kids = [node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 6], size=[88, 88]),
                           image(icon, raycast=False)]),
-            label("label", caption, 28, (200, 40), pos=(0, -size / 2 - 26), color=WHITE,
+            label("label", caption, 28, (196, 36), pos=(0, -size / 2 - 28), color=TEXT_DARK,
                   fit=(24, 28))]
     if extra_children:
         kids += extra_children
-    return node(name, [rt(anchor=[0, 1], pos=[x, y - size / 2], size=[size, size]),
+    return node(name, [rt(anchor=[0, 1], pos=[x, y], size=[size, size]),
                        image(sprite), button("Scale")], kids)
 
 
@@ -147,7 +149,7 @@ def msg_tip():
 
 
 def loading():
-    return window("LoadingWindow", {"windowType": "System"}, "BaseWindow",
+    return window("LoadingWindow", {"windowType": "System"}, "LoadingWindow",
                   [node("bg", [stretch(), image(color="#8FD3F4")]),
                    label("title", "Idle Factory", 96, (960, 140), pos=(0, 200), fit=(56, 96)),
                    label("txtLoading", "Loading...", 44, (600, 70), pos=(0, -100),
@@ -162,8 +164,183 @@ def empty_close():
     return node("WindowClose", [stretch(), image(color="#00000000"), button("None")])
 
 
-def placeholder(name):
-    return window(name, {}, "BaseWindow", [])
+def pill(name, icon):
+    return node(name, [rt(anchor=[0 if name == "Coin" else 1, 0.5],
+                          pivot=[0 if name == "Coin" else 1, 0.5],
+                          pos=[24 if name == "Coin" else -24, 0], size=[486, 120]),
+                       image("pill", sliced=True, border=44)],
+                [node("imgIcon", [rt(anchor=[0, 0.5], pos=[60, 0], size=[110, 110]),
+                                  image(icon, raycast=False)]),
+                 node("Text", [rt(anchor=[0, 0.5], pivot=[0, 0.5], pos=[120, 0], size=[230, 90]),
+                               text("0", 56, TEXT_DARK, True, "MiddleLeft", (28, 56), wrap=False)]),
+                 node("BtnAdd", [rt(anchor=[1, 0.5], pivot=[1, 0.5], pos=[-4, 0], size=[120, 120]),
+                                 image("plus"), button("Scale")])])
+
+
+def top_data():
+    return window("TopDataWindow", {"windowType": "Normal"}, "TopDataWindow",
+                  [node("up", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -88],
+                                  size=[0, 140]), {"type": "SafeAdapt", "AdaptMoveY": -88}],
+                        [node("BG", [stretch()], [pill("Coin", "coin_02"),
+                                                  pill("Diamond", "diamond_11")]),
+                         node("btnClose", [rt(anchor=[1, 0], pivot=[1, 1], pos=[-24, -24],
+                                              size=[120, 120]), image("close_x"), button("Scale")],
+                              active=False)])])
+
+
+def column_cell(name, sprite, icon, button_name, active=True):
+    return node(name, [rt(size=[140, 140])],
+                [node(button_name, [stretch(), image(sprite), button("Scale")],
+                      [node("Image", [rt(anchor=[0.5, 0.5], pos=[0, 4], size=[96, 96]),
+                                      image(icon, raycast=False)])])], active=active)
+
+
+def timer_row(name, icon):
+    return node(name, [rt(size=[220, 90]), image("card", sliced=True, border=28)],
+                [node("Icon", [rt(anchor=[0, 0.5], pivot=[0, 0.5], pos=[8, 0], size=[74, 74]),
+                               image(icon, raycast=False)]),
+                 node("Text", [rt(anchor=[0, 0.5], pivot=[0, 0.5], pos=[86, 0], size=[126, 70]),
+                               text("00:00", 36, TEXT_DARK, True, "MiddleLeft", (24, 36),
+                                    wrap=False)])], active=False)
+
+
+def grid(cell, spacing=16):
+    return {"type": "GridLayoutGroup", "cellSize": cell, "spacing": [0, spacing],
+            "constraint": "FixedColumnCount", "constraintCount": 1}
+
+
+def main_top():
+    left = node("LeftPanel", [rt(anchor=[0, 1], pivot=[0, 1], pos=[24, 0], size=[220, 1100]),
+                              {"type": "LinearLayoutGroup", "direction": "Vertical",
+                               "spacing": 0}],
+                [node("CEO", [rt(size=[220, 156]), grid([140, 140])],
+                      [column_cell("Ceo00", "round_blue", "icon_ceo", "BtnCeo"),
+                       column_cell("Ceo00 (1)", "round_cream", "icon_ceo", "BtnCeo",
+                                   active=False)]),
+                 node("Tip", [rt(size=[220, 0]), grid([140, 140])],
+                      [column_cell("tip", "round_cream", "tip!03", "BtnInformation",
+                                   active=False)]),
+                 node("TimeProgress", [rt(size=[220, 0]), grid([220, 90], 12)],
+                      [timer_row("AutoCollect", "Bonus_5B"), timer_row("Boost", "energy")],
+                      active=False)])
+    return node("Top", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -244],
+                           size=[0, 300])],
+                [node("btnNewFloor", [rt(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, 0],
+                                         size=[140, 140]), image("round_green"), button("Scale")],
+                      [node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 6], size=[96, 96]),
+                                     image("icon_newfloor", raycast=False)])]),
+                 node("btnSpin", [rt(anchor=[1, 1], pivot=[1, 1], pos=[-24, 0], size=[140, 140]),
+                                  image("round_cream"), button("Scale")],
+                      [node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 6], size=[104, 104]),
+                                     image("icon_spin", raycast=False)])]),
+                 node("btnMultiple", [rt(anchor=[1, 1], pivot=[1, 1], pos=[-24, -164],
+                                         size=[140, 120]),
+                                      image("btn_purple", sliced=True), button("Scale")],
+                      [node("icon", [rt(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -8],
+                                        size=[56, 56]), image("energy", raycast=False)]),
+                       node("txtMultiple", [rt(anchor=[0.5, 0], pivot=[0.5, 0], pos=[0, 8],
+                                               size=[124, 48]),
+                                            text("", 36, WHITE, True, "MiddleCenter", (24, 36),
+                                                 wrap=False)])]),
+                 left])
+
+
+def main_bottom():
+    fx = node("FX_box_ui", [rt(anchor=[0.5, 0.5], size=[300, 300]),
+                            image("glow", raycast=False, alpha=0),
+                            {"type": "Animator", "defaultState": "Idle",
+                             "clips": [{"name": "Idle", "length": 0.1, "tracks": [
+                                 {"path": "", "property": "alpha", "keys": [[0, 0]]}]},
+                                 {"name": "Play", "length": 0.5, "tracks": [
+                                     {"path": "", "property": "scale",
+                                      "keys": [[0, 0.6, 0.6, 1], [0.5, 1.4, 1.4, 1]]},
+                                     {"path": "", "property": "alpha",
+                                      "keys": [[0, 1], [0.5, 0]]}]}],
+                             "transitions": [{"from": "Play", "to": "Idle", "exitTime": True}]}],
+              active=False)
+    collect = node("btnCollect", [rt(anchor=[0.5, 1], pivot=[0.5, 0.5], pos=[0, -90],
+                                     size=[220, 200]), image("btn_green", sliced=True),
+                                  button("Scale")],
+                   [fx,
+                    node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 34], size=[100, 100]),
+                                  image("icon_collect", raycast=False)]),
+                    label("txtGold", "0", 44, (200, 60), pos=(0, -56), fit=(28, 44))])
+    # The world arrows sit at mid-height on the screen's edges.
+    arrows = [
+        node("btnPre", [rt(anchor=[0, 0], pivot=[0, 0.5], pos=[12, 620], size=[120, 160]),
+                        image("btn_blue", sliced=True), button("Scale")],
+             [node("icon", [rt(anchor=[0.5, 0.5], size=[80, 80]),
+                            image("arrow_left", raycast=False)])]),
+        node("btnNext", [rt(anchor=[1, 0], pivot=[1, 0.5], pos=[-12, 620], size=[120, 160]),
+                         image("btn_blue", sliced=True), button("Scale")],
+             [node("icon", [rt(anchor=[0.5, 0.5], size=[80, 80]),
+                            image("arrow_right", raycast=False)])]),
+        node("btnPortal", [rt(anchor=[1, 0], pivot=[1, 0.5], pos=[-12, 820], size=[140, 140]),
+                           image("round_purple"), button("Scale")],
+             [node("icon", [rt(anchor=[0.5, 0.5], size=[96, 96]),
+                            image("portal", raycast=False)])], active=False),
+    ]
+    # No bar behind the buttons: before the first floor earns the bar shows nothing at all.
+    return node("Bottom", [rt(amin=[0, 0], amax=[1, 0], pivot=[0.5, 0], pos=[0, 48],
+                              size=[0, 220])],
+                [round_button("btnShop", "round_blue", "icon_shop", "Shop", 108),
+                 round_button("btnMisson", "round_cream", "icon_mission", "Missions", 324,
+                              extra_children=[badge()]),
+                 collect,
+                 round_button("btnUpgrade", "round_cream", "icon_research", "Research", 756),
+                 round_button("btnAchievement", "round_cream", "icon_achievement", "Awards", 972,
+                              extra_children=[badge()])] + arrows)
+
+
+def main_window():
+    fly = node("FlyReward", [rt(anchor=[0.5, 0.5], size=[200, 200])],
+               [node("Button", [stretch(), image(color="#00000000"), button("Scale")],
+                     [node("fly", [stretch()],
+                           [node(n, [stretch(), image(n, raycast=False)], active=(n == "Bonus_3"))
+                            for n in ("Bonus_1", "Bonus_2", "Bonus_3")])])], active=False)
+    return window("MainWindow", {"windowType": "Normal"}, "MainWindow",
+                  [main_top(), main_bottom(), fly])
+
+
+def claim_button(name):
+    return node(name, [rt(anchor=[0.5, 0], pivot=[0.5, 0], pos=[0, 60], size=[600, 160]),
+                       image("btn_purple", sliced=True), button("Scale")],
+                [node("icon", [rt(anchor=[0.5, 0.5], pos=[-200, 0], size=[88, 88]),
+                               image("play", raycast=False)]),
+                 label("Text", "Claim", 56, (360, 100), pos=(50, 0), fit=(36, 56))],
+                active=(name == "btnCollect"))
+
+
+def fly_reward_window():
+    bg = node("BG", [rt(anchor=[0.5, 0.5], size=[900, 1000]), image("panel", sliced=True)],
+              [node("ribbon", [rt(anchor=[0.5, 1], pos=[0, 0], size=[720, 140]),
+                               image("ribbon", sliced=True, raycast=False)]),
+               node("title", [rt(anchor=[0.5, 1], pos=[0, 4], size=[640, 110]),
+                              text("Free Cash", 64, WHITE, True, "MiddleCenter", (40, 64),
+                                   wrap=False)]),
+               node("btnClose", [rt(anchor=[1, 1], pos=[-30, -30], size=[120, 120]),
+                                 image("close_x"), button("Scale")]),
+               node("BG", [rt(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -120], size=[600, 420]),
+                           image("panel_inner", sliced=True, raycast=False)],
+                    [node("imgIcon", [rt(anchor=[0.5, 0.5], pos=[0, 40], size=[260, 260]),
+                                      image("coin_34", raycast=False)]),
+                     node("txtCount", [rt(anchor=[0.5, 0], pivot=[0.5, 0], pos=[0, 16],
+                                          size=[560, 90]),
+                                       text("0", 64, TEXT_DARK, True, "MiddleCenter", (36, 64),
+                                            wrap=False)])]),
+               node("Text (1)", [rt(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -570],
+                                    size=[800, 200]),
+                                 text("", 44, TEXT_DARK, True, "MiddleCenter", (28, 44))],
+                    active=False),
+               claim_button("btnCollect"), claim_button("btnBoost"),
+               claim_button("btnAutoCollect")])
+    return window("FlyRewardWindow", {"windowType": "Modal", "mask": True}, "FlyRewardWindow",
+                  [bg])
+
+
+def fx_fly():
+    return node("FxFly", [rt(size=[80, 80])],
+                [node("imgIcon", [stretch(), image("coin_02")])])
 
 
 def main():
@@ -171,12 +348,10 @@ def main():
     write("ui/Win_LoadingWindow.json", loading())
     write("ui/Prefab/WindowMask.json", mask())
     write("ui/Prefab/WindowClose.json", empty_close())
-    for name in ("MainWindow", "TopDataWindow"):
-        if not os.path.exists(os.path.join(ROOT, "ui", f"Win_{name}.json")):
-            write(f"ui/Win_{name}.json", placeholder(name))
-    extra = globals().get("more_templates")
-    if extra:
-        extra()
+    write("ui/Win_TopDataWindow.json", top_data())
+    write("ui/Win_MainWindow.json", main_window())
+    write("ui/Win_FlyRewardWindow.json", fly_reward_window())
+    write("Prefab/Particle/FxFly.json", fx_fly())
     print("templates written")
 
 

@@ -45,7 +45,7 @@ struct ActionResult {
 using AfterGrant = std::function<void()>;
 
 // The reward a flyer carries (the flying bonus of the main screen).
-enum class FlyRewardType { Coin = 0, Boost = 1, AutoCollect = 2 };
+enum class FlyRewardType { Coin = 0, AutoCollect = 1, Boost = 2 };
 
 // One function per button of the game. Each checks what its button checks, shows the button's
 // toast on a refusal, and routes rewarded buttons through the ad layer (the reward is granted

@@ -163,7 +163,7 @@ std::span<const ConsoleCommand> CoreCommands() {
 
 Console::Console() {
     for (auto table : {CoreCommands(), EconomyCommands(), ConfigCommands(), StoreCommands(),
-                       AdCommands(), ProgressionCommands()})
+                       AdCommands(), ProgressionCommands(), UiCommands()})
         m_commands.insert(m_commands.end(), table.begin(), table.end());
 }
 

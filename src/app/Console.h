@@ -50,6 +50,7 @@ std::span<const ConsoleCommand> ConfigCommands();       // ConfigCommands.cpp
 std::span<const ConsoleCommand> StoreCommands();        // StoreCommands.cpp
 std::span<const ConsoleCommand> AdCommands();           // AdCommands.cpp
 std::span<const ConsoleCommand> ProgressionCommands();  // ProgressionCommands.cpp
+std::span<const ConsoleCommand> UiCommands();           // UiCommands.cpp
 
 // The QA and automation interface: one command a line.
 class Console {

@@ -4,10 +4,14 @@
 #include <filesystem>
 
 #include "platform/assets/Resources.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/store/DataDir.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/EventSystem.h"
 #include "services/QvSDKBundleBehaviour.h"
 #include "shell/Launch.h"
 
@@ -27,6 +31,11 @@ std::string FindContentRoot(const std::string& given) {
 
 GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     platform::Resources::SetRoot(FindContentRoot(m_options.contentDir));
+    // The headless screen is the reference portrait size (console: screen W H); the window
+    // host sets its own.
+    if (m_options.headless) platform::Screen::SetSize(1080, 1920);
+    platform::Input::Reset();
+    platform::EventSystem::Reset();
     // A memory-only host (tests, simulator) keeps nothing on disk unless a folder is given.
     if (!m_options.dataDir.empty())
         platform::DataDir::Set(m_options.dataDir);
@@ -59,6 +68,7 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
 
 GameHost::~GameHost() {
     m_scene.reset();
+    platform::Tweens::KillAll();
     if (m_store && !m_saveRefused) {
         m_driver.RemoveEndOfFrame(m_commitId);
         m_store->Commit();

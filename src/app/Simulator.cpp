@@ -25,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/ui/Canvas.h"
 
 namespace game {
 namespace {
@@ -106,6 +107,11 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     h.clock = 1'767'225'600.0;  // a fixed start: runs repeat exactly
     h.seed = o.seed;
     h.contentDir = o.contentDir;
+    // Nobody looks at the interface here: no layout pass each frame.
+    platform::UiLayout::SetPerFrame(false);
+    struct LayoutBack {
+        ~LayoutBack() { platform::UiLayout::SetPerFrame(true); }
+    } layoutBack;
     GameHost host(h);
     if (!host.RunUntilStarted()) {
         err << "idle-factory: the game did not start\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameHost.h"
+#include "app/UiDump.h"
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
 #include "platform/sdk/AdNetwork.h"
@@ -79,6 +80,7 @@ nlohmann::json BuildStateDump(GameHost& /*host*/) {
     j["gameState"] = EnumName(GameStateMgr::Instance().curState);
     j["battleState"] = EnumName(BattleMgr::Instance().state);
     j["openWindows"] = WindowMgr::Instance().openList();
+    j["windows"] = BuildWindowsDump();
     // Model state exists once start-up has run the managers' Init.
     if (Launch::HasInstance() && Launch::Instance().started()) {
         AddEconomyDump(j);

@@ -140,11 +140,15 @@ std::string NumberText::FormatFixed(double value, int decimals) {
     std::string digits;
     int exp = 0;
     if (a != 0.0) {
-        const std::string sci = fmt::format("{:.14e}", a);  // d.dddddddddddddde+XX
+        // d.dddddddddddddde+XX, formatted on the stack (amounts are shown every frame).
+        char buf[40];
+        const auto end = fmt::format_to_n(buf, sizeof(buf) - 1, "{:.14e}", a).out;
+        *end = '\0';
+        const std::string_view sci(buf, static_cast<size_t>(end - buf));
         const size_t ePos = sci.find('e');
         digits.push_back(sci[0]);
-        digits.append(sci, 2, ePos - 2);
-        exp = std::atoi(sci.c_str() + ePos + 1);
+        digits.append(sci.substr(2, ePos - 2));
+        exp = std::atoi(buf + ePos + 1);
         while (!digits.empty() && digits.back() == '0') digits.pop_back();
     }
 

@@ -10,6 +10,7 @@ namespace game {
 // Moves a top-of-screen element clear of a notch on older phones with tall screens.
 class SafeAdapt : public platform::Component {
 public:
+    SafeAdapt() { SetWantsUpdate(false); }
     enum class Device : int { Phone = 0, PhoneX = 1, Ipad = 2 };
 
     static inline int _sdkVersion = -1;

@@ -13,6 +13,7 @@ namespace game {
 // order (normal, modal, tips, system).
 class UIRootTwoD : public platform::Component {
 public:
+    UIRootTwoD() { SetWantsUpdate(false); }
     static UIRootTwoD* Instance() { return s_instance; }
     // The root of the active scene, made (with its four layers) when there is none.
     static UIRootTwoD& Ensure();

@@ -11,6 +11,7 @@ namespace game {
 // Settings of one window template, authored and never changed at run time.
 class WindowInfo : public platform::Component {
 public:
+    WindowInfo() { SetWantsUpdate(false); }
     WindowType windowType = WindowType::Normal;
     OpenAnimType openAnimType = OpenAnimType::None;
     OpenAnimType closeAnimType = OpenAnimType::None;

@@ -2,19 +2,13 @@
 
 #include <string_view>
 
+#include "ui/MainWindow.h"
+#include "ui/TopDataWindow.h"
+
 namespace game {
 
-// Window classes known to the window manager by name. The full windows come with the interface;
-// until then these carry the name and exclusivity group the manager needs.
-struct LoadingWindow {
-    static constexpr std::string_view WindowName = "LoadingWindow";
-};
-struct MainWindow {
-    static constexpr std::string_view WindowName = "MainWindow";
-};
-struct TopDataWindow {
-    static constexpr std::string_view WindowName = "TopDataWindow";
-};
+// Windows the state switch opens that have no screen of their own yet: the manager knows them
+// by name only (their templates are missing, so opening them is logged and does nothing).
 struct BattleWindow {
     static constexpr std::string_view WindowName = "BattleWindow";
 };

@@ -166,9 +166,11 @@ TEST_F(UiLayoutTest, TextWrapsAlignsAndFitsWithTheFont) {
     EXPECT_EQ(t->visibleText(), "Not much cash today");
     ASSERT_EQ(t->runs().size(), 2u);
     EXPECT_EQ(t->runs()[1].color, platform::Color::FromBytes(255, 0, 0));
+    EXPECT_TRUE(t->runs()[1].tagged);
+    EXPECT_FALSE(t->runs()[0].tagged);
     ASSERT_GE(t->lines().size(), 2u);
     for (const auto& l : t->lines()) {
-        EXPECT_LE(l.width, 300.f);
+        EXPECT_LE(l.width, 300.f * platform::Text::kFitShare);
         EXPECT_NEAR(l.x, (300.f - l.width) / 2.f, 0.01f);
     }
     EXPECT_FALSE(t->overflowing());
@@ -179,6 +181,12 @@ TEST_F(UiLayoutTest, TextWrapsAlignsAndFitsWithTheFont) {
     // One size more would not fit.
     EXPECT_GT(platform::Font::Measure("123456789 Cash", fit->resolvedFontSize() + 1, false),
               200.f * 0.97f);
+    // Too long even at the smallest size: reported, not hidden.
+    fit->SetText("A sentence far too long for a small box at any allowed size");
+    fit->minSize = 30;
+    Layout(540, 960);
+    EXPECT_TRUE(fit->overflowing());
+    EXPECT_EQ(fit->resolvedFontSize(), 30);
     // The same layout in canvas units at both screen sizes.
     const auto lines540 = t->lines().size();
     Layout(1080, 1920);

@@ -48,7 +48,8 @@ TEST_F(SpinWindowTest, WheelStopsOnTheDrawnSectorAndPaysWhatItShows) {
         ASSERT_NE(shown, nullptr);
         // The drawn sector sits under the pointer (the wheel's zero angle).
         const float z = w->spinParent->localEulerAngles().z;
-        EXPECT_NEAR(std::fmod(z + shown->angle + 720.f, 360.f), 0.f, 0.5f)
+        const float off = std::fmod(z + shown->angle + 720.f, 360.f);
+        EXPECT_LT(std::min(off, 360.f - off), 0.5f)
             << "wheel at " << z << " for sector angle " << shown->angle;
         const std::string shownText = shown->txtCount->text();
         if (shown->spinInfo->Type() == game::RewardType::Diamond) {

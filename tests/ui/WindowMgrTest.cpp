@@ -4,6 +4,7 @@
 
 #include "GameTest.h"
 #include "TempContent.h"
+#include "platform/core/SystemInfo.h"
 #include "platform/core/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
@@ -225,4 +226,38 @@ TEST(SafeAdaptTest, ApiLevelAndDeviceClass) {
     EXPECT_EQ(game::SafeAdapt::Classify(1080, 2340), D::PhoneX);
     EXPECT_EQ(game::SafeAdapt::Classify(1080, 1920), D::Phone);
     EXPECT_EQ(game::SafeAdapt::Classify(1536, 2048), D::Ipad);
+}
+
+TEST_F(WindowMgrTest, CustomAnimationsCompleteAtOnceAndAreLogged) {
+    content.Write("ui/Win_Custom.json",
+                  Win(R"("openAnimType": "Custom", "closeAnimType": "Custom")"));
+    auto& mgr = WindowMgr::Instance();
+    mgr.OpenWindow("Custom");
+    EXPECT_EQ(W("Custom")->open, 1);
+    mgr.CloseWindow("Custom");
+    EXPECT_EQ(W("Custom")->close, 1);
+    EXPECT_EQ(ErrorCount("未实现"), 2);
+}
+
+TEST_F(WindowMgrTest, ASecondRootRemovesItselfAndSafeAdaptNeedsARect) {
+    game::UIRootTwoD& first = game::UIRootTwoD::Ensure();
+    platform::SceneObject* other = scene->CreateObject("Another");
+    other->AddComponent<game::UIRootTwoD>();
+    EXPECT_TRUE(Logged(LogLevel::Info, " UIRoot2D Already Awaked !!! "));
+    EXPECT_TRUE(other->isDestroyed());
+    EXPECT_EQ(game::UIRootTwoD::Instance(), &first);
+
+    platform::SystemInfo::SetOperatingSystem("Android OS 8.1.0 / API-27 (OPM1)");
+    game::SafeAdapt::_sdkVersion = -1;
+    platform::Screen::SetSize(1080, 2340);
+    platform::SceneObject* bare = scene->CreateObject("bare");
+    bare->AddComponent<game::SafeAdapt>();
+    EXPECT_TRUE(Logged(LogLevel::Error, "RectTransfrom is null!"));
+    platform::SceneObject* bar = scene->CreateObject("bar");
+    auto& rt = platform::RectTransform::Ensure(*bar);
+    rt.SetAnchoredPosition({0.f, -88.f});
+    bar->AddComponent<game::SafeAdapt>();
+    EXPECT_EQ(rt.anchoredPosition(), glm::vec2(0.f, -176.f));
+    platform::SystemInfo::SetOperatingSystem("Linux");
+    game::SafeAdapt::_sdkVersion = -1;
 }

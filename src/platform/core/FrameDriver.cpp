@@ -26,7 +26,7 @@ void FrameDriver::Tick(Scene& scene, float unscaledDelta, double realtime) {
     EventSystem::Process();
     scene.Update();
     Tweens::Update();
-    UiLayout::Run();
+    UiLayout::FramePass();
     for (auto& e : m_endOfFrame) e.cb();
     Input::EndFrame();
     scene.FlushDestroyed();

@@ -34,6 +34,8 @@ public:
 
 protected:
     Component() = default;
+    // Components with no per-frame work say so, and the scene skips them each frame.
+    void SetWantsUpdate(bool wants) { m_wantsUpdate = wants; }
 
 private:
     friend class SceneObject;
@@ -44,6 +46,7 @@ private:
     bool m_started = false;
     bool m_live = false;  // OnEnable has run without a matching OnDisable
     bool m_destroyed = false;
+    bool m_wantsUpdate = true;
 };
 
 }  // namespace platform

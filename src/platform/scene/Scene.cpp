@@ -89,15 +89,19 @@ void Scene::ForEachLive(F&& f) {
 }
 
 void Scene::Update() {
-    ForEachLive([](Component* c) {
-        if (!c->m_started) {
+    // Cheap flags first: the hierarchy walk of isActiveAndEnabled only where work remains.
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && !c->m_started && c->isActiveAndEnabled()) {
             c->m_started = true;
             c->Start();
         }
-    });
-    ForEachLive([](Component* c) {
-        if (c->m_started) c->Update();
-    });
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_started && c->m_wantsUpdate && c->isActiveAndEnabled()) c->Update();
+    }
 }
 
 void Scene::FlushDestroyed() {

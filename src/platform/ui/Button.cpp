@@ -45,7 +45,12 @@ void Button::Press() {
     onClick.Invoke();
 }
 
-void Button::Update() {
+void Button::SetInteractable(bool on) {
+    m_interactable = on;
+    ApplyLook();
+}
+
+void Button::OnEnable() {
     ApplyLook();
 }
 
@@ -56,6 +61,9 @@ void Button::OnDisable() {
 
 void Button::ApplyLook() {
     const bool on = IsInteractable();
+    const int look = (on ? 1 : 0) | (m_pressed ? 2 : 0);
+    if (look == m_look) return;
+    m_look = look;
     if (transition == Transition::ColorTint) {
         if (Graphic* g = targetGraphic())
             g->tint = !on ? disabledColor : m_pressed ? pressedColor : normalColor;

@@ -14,9 +14,11 @@ class Graphic;
 enum class Transition { None = 0, ColorTint = 1, Scale = 2 };
 
 // A clickable element: click listeners, interactable flag and a pressed look (tinting the
-// target drawable, or scaling the element while held).
+// target drawable, or scaling the element while held). The look follows its own flag and the
+// pointer; a canvas group that stops interaction blocks clicks without changing the tint.
 class Button : public Component, public PointerHandler {
 public:
+    Button() { SetWantsUpdate(false); }
     Event<> onClick;
     Transition transition = Transition::ColorTint;
     Color normalColor{1.f, 1.f, 1.f, 1.f};
@@ -25,7 +27,7 @@ public:
     float pressedScale = 0.92f;
 
     bool interactable() const { return m_interactable; }
-    void SetInteractable(bool on) { m_interactable = on; }
+    void SetInteractable(bool on);
     // Interactable itself and under every canvas group above.
     bool IsInteractable() const;
     bool pressed() const { return m_pressed; }
@@ -40,7 +42,7 @@ public:
     // Runs the click listeners (as a click would), when interactable.
     void Press();
 
-    void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
     void ReadFields(const nlohmann::json& j);
 
@@ -49,6 +51,7 @@ private:
     bool m_interactable = true;
     bool m_pressed = false;
     bool m_scaled = false;
+    int m_look = -1;  // the look last applied (interactable, pressed)
 };
 
 }  // namespace platform

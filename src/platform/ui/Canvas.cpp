@@ -194,8 +194,13 @@ void UiLayout::Run(Canvas& canvas) {
                     child->SetLocalPosition({local.x, local.y, lp.z});
                 }
                 Frame f;
-                const float rot = child->localEulerAngles().z;
-                f.rotation = parent.rotation + (rot > 180.f ? rot - 360.f : rot);
+                const glm::quat& q = child->localRotation();
+                float rot = 0.f;
+                if (q.w != 1.f) {  // Euler angles only for rotated elements (they are rare)
+                    rot = child->localEulerAngles().z;
+                    if (rot > 180.f) rot -= 360.f;
+                }
+                f.rotation = parent.rotation + rot;
                 f.canvasPos = parent.canvasPos + parent.scale * local;
                 f.scale = parent.scale * glm::vec2(child->localScale());
                 f.size = r.m_size;

@@ -20,8 +20,18 @@ enum class CanvasRenderMode { ScreenSpace = 0, WorldSpace = 1 };
 // projection the host's camera installs.
 //
 // A canvas below another canvas adds nothing of its own: it is drawn as part of its root.
+//
+// Drawing: walk RootCanvases() in order and each one's drawList() in order (later on top). For
+// an element `rt` whose graphic() is enabled: its screenRect() (pixels, top-left origin), the
+// rotation canvasRotation() about its pivot, the colour graphic()->drawColor() (group alpha in).
+// An Image gives sprite() (its path(), natural size), type, border (sprite pixels; scale by
+// scaleFactor() × canvasScale()), fill method, origin and amount; no sprite draws a plain
+// rectangle. A Text gives lines() with x, y (canvas units from the rectangle's upper-left
+// corner) and runs() (tagged runs have their own colour), resolvedFontSize() and bold(): draw at
+// resolvedFontSize × scaleFactor × canvasScale pixels.
 class Canvas : public Component {
 public:
+    Canvas() { SetWantsUpdate(false); }
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     glm::vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.f;
@@ -68,12 +78,19 @@ class UiLayout {
 public:
     static void Run();
     static void Run(Canvas& canvas);
+    // The frame driver's pass once a frame; a host that shows nothing (the balance simulator)
+    // turns it off, and hit tests still lay out on demand.
+    static void FramePass() {
+        if (s_perFrame) Run();
+    }
+    static void SetPerFrame(bool on) { s_perFrame = on; }
     static uint64_t pass() { return s_pass; }
 
 private:
     struct Frame;
     static void Resolve(RectTransform& rt, const Frame& parent, Canvas& canvas);
     static inline uint64_t s_pass = 0;
+    static inline bool s_perFrame = true;
 };
 
 }  // namespace platform

@@ -131,16 +131,14 @@ void Text::SetBold(bool b) {
 void Text::ParseRich() {
     m_visible.clear();
     m_runs.clear();
-    const Color base{1.f, 1.f, 1.f, 1.f};  // white: the renderer multiplies the text colour
     Color stack[8];
     int depth = 0;
-    Color cur = base;
+    Color cur{1.f, 1.f, 1.f, 1.f};
     uint32_t runStart = 0;
-    auto close = [&](Color next) {
+    auto flush = [&] {
         const auto end = static_cast<uint32_t>(m_visible.size());
-        if (end > runStart) m_runs.push_back({runStart, end, cur});
+        if (end > runStart) m_runs.push_back({runStart, end, cur, depth > 0});
         runStart = end;
-        cur = next;
     };
     std::string_view s = m_text;
     size_t i = 0;
@@ -151,13 +149,15 @@ void Text::ParseRich() {
                 Color c;
                 if (end != std::string_view::npos &&
                     ui_json::ParseHex(s.substr(i + 7, end - i - 7), c) && depth < 8) {
+                    flush();
                     stack[depth++] = cur;
-                    close(c);
+                    cur = c;
                     i = end + 1;
                     continue;
                 }
             } else if (s.compare(i, 8, "</color>") == 0 && depth > 0) {
-                close(stack[--depth]);
+                flush();
+                cur = stack[--depth];
                 i += 8;
                 continue;
             }
@@ -165,7 +165,7 @@ void Text::ParseRich() {
         m_visible.push_back(s[i]);
         ++i;
     }
-    close(cur);
+    flush();
 }
 
 float Text::BreakLines(int size, float width, std::vector<TextLine>& out, float& lineHeight) {
@@ -231,6 +231,9 @@ void Text::Layout(glm::vec2 size) {
     m_laidOutWrap = wrap;
     m_laidOutBestFit = bestFit;
     ParseRich();
+    // Lines are broken and fitted to 94 % of the width: glyphs drawn at a smaller screen size
+    // are hinted up to about 6 % wider than their reference measure.
+    const float fitWidth = size.x * kFitShare;
     int chosen = m_fontSize;
     float widest = 0.f;
     if (bestFit) {
@@ -240,9 +243,9 @@ void Text::Layout(glm::vec2 size) {
         while (lo <= hi) {
             const int mid = (lo + hi) / 2;
             float lh = 0.f;
-            const float w = BreakLines(mid, size.x, m_lines, lh);
+            const float w = BreakLines(mid, fitWidth, m_lines, lh);
             const float h = lh * static_cast<float>(m_lines.size());
-            if (w <= size.x + 0.01f && h <= size.y + 0.01f) {
+            if (w <= fitWidth + 0.01f && h <= size.y + 0.01f) {
                 chosen = mid;
                 lo = mid + 1;
             } else {
@@ -251,10 +254,10 @@ void Text::Layout(glm::vec2 size) {
         }
     }
     m_resolvedSize = chosen;
-    widest = BreakLines(chosen, size.x, m_lines, m_lineHeight);
+    widest = BreakLines(chosen, fitWidth, m_lines, m_lineHeight);
     const float total = m_lineHeight * static_cast<float>(m_lines.size());
     m_preferred = {widest, total};
-    m_overflowing = widest > size.x + 0.5f || total > size.y + 0.5f;
+    m_overflowing = widest > fitWidth + 0.5f || total > size.y + 0.5f;
     const int a = static_cast<int>(alignment);
     const float ax = static_cast<float>(a % 3) * 0.5f;
     const float ay = static_cast<float>(a / 3) * 0.5f;
@@ -291,6 +294,8 @@ void Text::ReadFields(const nlohmann::json& j) {
     Get(j, "maxSize", maxSize);
     Get(j, "richText", richText);
     Get(j, "lineSpacing", lineSpacing);
+    Get(j, "outline", outlineWidth);
+    ColorField(j, "outlineColor", outlineColor);
     if (j.find("raycastTarget") == j.end()) raycastTarget = false;
 }
 

@@ -18,6 +18,7 @@ class RectTransform;
 // from the element's RectTransform (screen rectangle, group alpha).
 class Graphic : public Component {
 public:
+    Graphic() { SetWantsUpdate(false); }
     enum class Kind { Image, Text };
     virtual Kind kind() const = 0;
 
@@ -85,11 +86,13 @@ enum class TextAnchor {
     LowerRight
 };
 
-// A coloured stretch of a laid-out text: [start, end) bytes of visibleText().
+// A stretch of a laid-out text: [start, end) bytes of visibleText(). A stretch inside a
+// <color> tag has its own colour (tagged); the others draw in the text's drawColor().
 struct TextRun {
     uint32_t start = 0;
     uint32_t end = 0;
     Color color;
+    bool tagged = false;
 };
 // One line: [start, end) bytes of visibleText(), its width, and its left and top offsets in
 // canvas units from the element rectangle's upper-left corner.
@@ -107,6 +110,9 @@ struct TextLine {
 // the size or the rectangle changes.
 class Text : public Graphic {
 public:
+    // Share of the rectangle's width lines may fill (room for hinting at small sizes).
+    static constexpr float kFitShare = 0.94f;
+
     Text() { raycastTarget = false; }
     Kind kind() const override { return Kind::Text; }
 
@@ -124,6 +130,9 @@ public:
     int maxSize = 40;
     bool richText = true;
     float lineSpacing = 1.f;
+    // An outline drawn around the glyphs (canvas units; 0 = none), for text on coloured art.
+    float outlineWidth = 0.f;
+    Color outlineColor = Color::FromBytes(59, 42, 26);
 
     // Results of the last layout (UiLayout calls Layout()).
     const std::string& visibleText() const { return m_visible; }
@@ -132,7 +141,7 @@ public:
     int resolvedFontSize() const { return m_resolvedSize; }
     float lineHeight() const { return m_lineHeight; }
     glm::vec2 preferredSize() const { return m_preferred; }
-    // Some line is wider than the rectangle, or the lines are taller than it.
+    // Some line is wider than kFitShare of the rectangle, or the lines are taller than it.
     bool overflowing() const { return m_overflowing; }
 
     // Lays the text out in a rectangle of that size (canvas units), when anything changed.

@@ -15,6 +15,7 @@ class RectTransform;
 // element's upper-left corner.
 class LayoutGroup : public Component {
 public:
+    LayoutGroup() { SetWantsUpdate(false); }
     // Left, right, top, bottom.
     glm::vec4 padding{0.f};
     TextAnchor childAlignment = TextAnchor::UpperLeft;

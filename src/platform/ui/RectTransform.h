@@ -38,6 +38,7 @@ struct UiRect {
 // moves the anchored position; the layout pass keeps the two in step.
 class RectTransform : public Component {
 public:
+    RectTransform() { SetWantsUpdate(false); }
     // The element's rectangle transform, or nullptr.
     static RectTransform* Of(const SceneObject* object);
     static RectTransform* Of(const Component* c) { return c ? Of(c->gameObject()) : nullptr; }
@@ -123,6 +124,7 @@ private:
 // Group alpha, interactability and pointer blocking for an element and everything below it.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { SetWantsUpdate(false); }
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -1,0 +1,197 @@
+#include "ui/MainPanels.h"
+
+#include <fmt/format.h>
+
+#include "actions/PlayerActions.h"
+#include "economy/BoostMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "progression/AchievementMgr.h"
+#include "progression/MissionMgr.h"
+#include "shell/ToolMgr.h"
+#include "shell/Util.h"
+#include "ui/WindowMgr.h"
+
+namespace game {
+
+namespace {
+void Active(platform::Button* b, bool on) {
+    if (b) Util::SetExpandActive(b->gameObject(), on);
+}
+void Open(std::string_view window) {
+    WindowMgr::Instance().OpenWindow(window);
+}
+}  // namespace
+
+// ---- top ----
+
+TopPanelProxy::TopPanelProxy(platform::SceneObject* go) : ItemGO(go) {
+    btnSpin = Util::GetChildControl<platform::Button>(go, "btnSpin");
+    btnNewFloor = Util::GetChildControl<platform::Button>(go, "btnNewFloor");
+    txtMultiple = Util::GetChildControl<platform::Text>(go, "btnMultiple/txtMultiple");
+    btnMultiple = Util::GetChildControl<platform::Button>(go, "btnMultiple");
+    ceoPanelProxy = std::make_unique<CEOPanelProxy>(
+        Util::GetChildControl<platform::SceneObject>(go, "LeftPanel/CEO"));
+    tipPanelProxy = std::make_unique<TipPanelProxy>(
+        Util::GetChildControl<platform::SceneObject>(go, "LeftPanel/Tip"));
+    timePanelProxy = std::make_unique<TimePanelProxy>(
+        Util::GetChildControl<platform::SceneObject>(go, "LeftPanel/TimeProgress"));
+}
+
+void TopPanelProxy::OnOpen() {
+    tipPanelProxy->SetData();
+    ceoPanelProxy->SetData();
+    timePanelProxy->SetData();
+    RefreshNewFloor();
+    RefreshMultiple();
+    m_bind.Click(btnSpin, [] { Open("SpinWindow"); });
+    m_bind.Click(btnMultiple, [] { Open("ShopWindow"); });
+    m_bind.Click(btnNewFloor, [] { Send::SendMsg(SendType::CameraToLastLockFloor); });
+    m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::GoldChange, this);
+    m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::FloorUnlock, this);
+    m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::FactoryChange, this);
+    m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::CameraClosetChange, this);
+    m_bind.Msg<&TopPanelProxy::OnShow>(SendType::ShowTopPanel, this);
+    m_bind.Msg<&TopPanelProxy::OnHide>(SendType::HideTopPanel, this);
+    m_bind.Msg<&TopPanelProxy::OnShow>(SendType::UnlockAllView, this);
+    m_bind.Msg<&TopPanelProxy::OnMul>(SendType::TotalBoostMulChange, this);
+}
+
+void TopPanelProxy::OnClose() {
+    tipPanelProxy->ClearData();
+    ceoPanelProxy->ClearData();
+    timePanelProxy->ClearData();
+    m_bind.Clear();
+}
+
+void TopPanelProxy::Update() {
+    timePanelProxy->Update();
+}
+
+void TopPanelProxy::ShowBtn(bool show) {
+    if (ItemGO) Util::SetExpandActive(ItemGO, show);
+}
+
+void TopPanelProxy::RefreshNewFloor() {
+    const auto& mgr = FactoryMgr::Instance();
+    const bool closest = cameraIsClosest ? cameraIsClosest() : true;
+    Active(btnNewFloor, mgr.IsLastFloorCanUnlock() && closest && !mgr.InPortal);
+}
+
+void TopPanelProxy::RefreshMultiple() {
+    if (txtMultiple) txtMultiple->SetText(BoostMgr::Instance().GetBoostMulDes().value_or(""));
+}
+
+// ---- bottom ----
+
+BottomPanelProxy::BottomPanelProxy(platform::SceneObject* go) : ItemGO(go) {
+    using platform::Button;
+    btnShop = Util::GetChildControl<Button>(go, "btnShop");
+    btnMission = Util::GetChildControl<Button>(go, "btnMisson");
+    btnCollect = Util::GetChildControl<Button>(go, "btnCollect");
+    btnNext = Util::GetChildControl<Button>(go, "btnNext");
+    btnPre = Util::GetChildControl<Button>(go, "btnPre");
+    btnPortal = Util::GetChildControl<Button>(go, "btnPortal");
+    btnUpgrade = Util::GetChildControl<Button>(go, "btnUpgrade");
+    btnAchievement = Util::GetChildControl<Button>(go, "btnAchievement");
+    txtCoin = Util::GetChildControl<platform::Text>(go, "btnCollect/txtGold");
+    txtMissionTip = Util::GetChildControl<platform::Text>(go, "btnMisson/tip/Text");
+    missionTipTR = Util::GetChildControl<platform::SceneObject>(go, "btnMisson/tip");
+    psCoin = Util::GetChildControl<platform::Animator>(go, "btnCollect/FX_box_ui");
+    achTipTR = Util::GetChildControl<platform::SceneObject>(go, "btnAchievement/tip");
+    txtAchTip = Util::GetChildControl<platform::Text>(go, "btnAchievement/tip/Text");
+}
+
+void BottomPanelProxy::OnOpen() {
+    Refresh();
+    m_bind.Click(btnShop, [] { Open("ShopWindow"); });
+    m_bind.Click(btnMission, [] { Open("MissionWindow"); });
+    m_bind.Click(btnCollect, [this] { OnCollect(); });
+    m_bind.Click(btnUpgrade, [] { Open("UpgradeWindow"); });
+    m_bind.Click(btnAchievement, [] { Open("AchievementWindow"); });
+    m_bind.Click(btnPre, [] {
+        Send::SendMsg(SendType::ShowTopPanel);
+        actions::MoveFactory(false);
+    });
+    m_bind.Click(btnNext, [] { actions::MoveFactory(true); });
+    m_bind.Click(btnPortal, [] {
+        Send::SendMsg(SendType::ShowPortal);
+        Send::SendMsg(SendType::HideTopPanel);
+    });
+    m_bind.Msg<&BottomPanelProxy::OnMissionTip>(SendType::MissionTip, this);
+    m_bind.Msg<&BottomPanelProxy::OnFloorUnlock>(SendType::FloorUnlock, this);
+    m_bind.Msg<&BottomPanelProxy::OnFactoryChange>(SendType::FactoryChange, this);
+    m_bind.Msg<&BottomPanelProxy::OnUnlockAll>(SendType::UnlockAllView, this);
+    m_bind.Msg<&BottomPanelProxy::OnCoinChange>(SendType::FactoryCoinChange, this);
+    m_bind.Msg<&BottomPanelProxy::OnAch>(SendType::AchievementCanComplete, this);
+    m_bind.Msg<&BottomPanelProxy::OnAch>(SendType::AchievementProfitChange, this);
+}
+
+void BottomPanelProxy::OnClose() {
+    m_bind.Clear();
+}
+
+void BottomPanelProxy::Refresh() {
+    RefreshMissionTip();
+    RefreshCoin();
+    RefreshArrows();
+    RefreshAchTip();
+}
+
+void BottomPanelProxy::ShowBtn(bool show) {
+    for (platform::Button* b : {btnShop, btnCollect, btnMission, btnUpgrade, btnAchievement})
+        Active(b, show);
+}
+
+void BottomPanelProxy::RefreshCoin() {
+    const FactoryInfo* f = FactoryMgr::Instance().GetCurrentFactory();
+    if (f && txtCoin) txtCoin->SetText(ToolMgr::Instance().ACNum(f->Coin(), false, 3));
+}
+
+void BottomPanelProxy::RefreshArrows() {
+    const auto& mgr = FactoryMgr::Instance();
+    Active(btnNext, mgr.IsShowNextWorld());
+    Active(btnPre, mgr.IsShowPreWorld());
+    Active(btnPortal, false);
+}
+
+void BottomPanelProxy::RefreshMissionTip() {
+    const int n = MissionMgr::Instance().CompleteCount();
+    if (missionTipTR) Util::SetExpandActive(missionTipTR, n > 0);
+    if (txtMissionTip) txtMissionTip->SetText(fmt::format("{}", n));
+}
+
+void BottomPanelProxy::RefreshAchTip() {
+    const int n = AchievementMgr::Instance().GetCanCompleteCount();
+    if (achTipTR) Util::SetExpandActive(achTipTR, n > 0);
+    if (txtAchTip && n != m_achShown) {
+        m_achShown = n;
+        txtAchTip->SetText(fmt::format("{}", n));
+    }
+}
+
+void BottomPanelProxy::OnCollect() {
+    const FactoryInfo* f = FactoryMgr::Instance().GetCurrentFactory();
+    const bool had = f && f->Coin() > 0;
+    actions::CollectFactory();
+    if (had && psCoin) {
+        psCoin->gameObject()->SetActive(true);
+        psCoin->Play("Play");
+    }
+}
+
+void BottomPanelProxy::OnFactoryChange(Payload) {
+    RefreshCoin();
+    RefreshArrows();
+    Send::SendMsg(SendType::ShowTopPanel);
+}
+
+void BottomPanelProxy::OnUnlockAll(Payload) {
+    ShowBtn(true);
+    Refresh();
+}
+
+}  // namespace game

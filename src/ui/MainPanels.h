@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "shell/Send.h"
+#include "ui/ColumnProxies.h"
+#include "ui/PanelProxy.h"
+#include "ui/TimePanelProxy.h"
+
+namespace platform {
+class SceneObject;
+class Button;
+class Text;
+class Animator;
+}  // namespace platform
+
+namespace game {
+
+// The top button row of the main screen ("Root/Top") with the left column.
+class TopPanelProxy {
+public:
+    explicit TopPanelProxy(platform::SceneObject* go);
+    void OnOpen();
+    void OnClose();
+    void Update();
+    void ShowBtn(bool show);
+    void RefreshNewFloor();
+    void RefreshMultiple();
+
+    // Whether the camera is at its closest zoom (the camera sets it; true without one).
+    static inline std::function<bool()> cameraIsClosest;
+
+    platform::SceneObject* ItemGO = nullptr;
+    platform::Button* btnSpin = nullptr;
+    platform::Button* btnNewFloor = nullptr;
+    platform::Text* txtMultiple = nullptr;
+    platform::Button* btnMultiple = nullptr;
+    std::unique_ptr<CEOPanelProxy> ceoPanelProxy;
+    std::unique_ptr<TipPanelProxy> tipPanelProxy;
+    std::unique_ptr<TimePanelProxy> timePanelProxy;
+
+private:
+    void OnRefreshNewFloor(Payload) { RefreshNewFloor(); }
+    void OnShow(Payload) { ShowBtn(true); }
+    void OnHide(Payload) { ShowBtn(false); }
+    void OnMul(Payload) { RefreshMultiple(); }
+    Bindings m_bind;
+};
+
+// The bottom button bar ("Root/Bottom").
+class BottomPanelProxy {
+public:
+    explicit BottomPanelProxy(platform::SceneObject* go);
+    void OnOpen();
+    void OnClose();
+    void Refresh();
+    void ShowBtn(bool show);
+    void RefreshCoin();
+    void RefreshArrows();
+    void RefreshMissionTip();
+    void RefreshAchTip();
+    void OnCollect();
+
+    platform::SceneObject* ItemGO = nullptr;
+    platform::Button* btnShop = nullptr;
+    platform::Button* btnMission = nullptr;
+    platform::Button* btnCollect = nullptr;
+    platform::Button* btnNext = nullptr;
+    platform::Button* btnPre = nullptr;
+    platform::Button* btnPortal = nullptr;
+    platform::Button* btnUpgrade = nullptr;
+    platform::Button* btnAchievement = nullptr;
+    platform::Text* txtCoin = nullptr;
+    platform::Text* txtMissionTip = nullptr;
+    platform::SceneObject* missionTipTR = nullptr;
+    platform::Animator* psCoin = nullptr;
+    platform::SceneObject* achTipTR = nullptr;
+    platform::Text* txtAchTip = nullptr;
+
+private:
+    void OnMissionTip(Payload) { RefreshMissionTip(); }
+    void OnFloorUnlock(Payload) { RefreshArrows(); }
+    void OnFactoryChange(Payload);
+    void OnUnlockAll(Payload);
+    void OnCoinChange(Payload) { RefreshCoin(); }
+    void OnAch(Payload) { RefreshAchTip(); }
+    Bindings m_bind;
+    int m_achShown = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "ui/MainWindow.h"
+
+#include "economy/FactoryMgr.h"
+#include "shell/Util.h"
+
+namespace game {
+
+void MainWindow::InitCtrl() {
+    topPanelProxy = std::make_unique<TopPanelProxy>(
+        Util::GetChildControl<platform::SceneObject>(gameObject(), "Root/Top"));
+    bottomPanelProxy = std::make_unique<BottomPanelProxy>(
+        Util::GetChildControl<platform::SceneObject>(gameObject(), "Root/Bottom"));
+    flyRewardProxy = std::make_unique<FlyRewardProxy>(
+        Util::GetChildControl<platform::SceneObject>(gameObject(), "Root/FlyReward"));
+}
+
+void MainWindow::OnPreOpen() {
+    ShowBtn();
+}
+
+void MainWindow::ShowBtn() {
+    if (isShowBtn) return;
+    isShowBtn = FactoryMgr::Instance().HasIncome();
+    topPanelProxy->ShowBtn(isShowBtn);
+    bottomPanelProxy->ShowBtn(isShowBtn);
+}
+
+void MainWindow::OnOpen() {
+    topPanelProxy->OnOpen();
+    bottomPanelProxy->OnOpen();
+    flyRewardProxy->OnOpen();
+}
+
+void MainWindow::OnClose() {
+    topPanelProxy->OnClose();
+    bottomPanelProxy->OnClose();
+    flyRewardProxy->OnClose();
+    BaseWindow::OnClose();
+}
+
+void MainWindow::InitMsg() {
+    m_bind.Msg<&MainWindow::OnFloorUnlock>(SendType::FloorUnlock, this);
+}
+
+void MainWindow::ClearMsg() {
+    m_bind.Clear();
+}
+
+void MainWindow::Update() {
+    flyRewardProxy->Update();
+    topPanelProxy->Update();
+}
+
+}  // namespace game

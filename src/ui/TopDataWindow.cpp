@@ -1,0 +1,86 @@
+#include "ui/TopDataWindow.h"
+
+#include "config/EconomyEnums.h"
+#include "economy/CurrencyMgr.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "shell/ObjectPool.h"
+#include "shell/ToolMgr.h"
+#include "shell/Util.h"
+#include "ui/FxCoinProxy.h"
+#include "ui/UIRootTwoD.h"
+
+namespace game {
+
+void TopDataWindow::InitCtrl() {
+    txtCurrency = Util::GetChildControl<platform::Text>(gameObject(), "Root/up/BG/Coin/Text");
+    txtDiamond = Util::GetChildControl<platform::Text>(gameObject(), "Root/up/BG/Diamond/Text");
+    imgCoin = Util::GetChildControl<platform::Image>(gameObject(), "Root/up/BG/Coin/imgIcon");
+    imgDiamond = Util::GetChildControl<platform::Image>(gameObject(), "Root/up/BG/Diamond/imgIcon");
+    btnAddMoney = Util::GetChildControl<platform::Button>(gameObject(), "Root/up/BG/Coin/BtnAdd");
+    btnAddDiamond =
+        Util::GetChildControl<platform::Button>(gameObject(), "Root/up/BG/Diamond/BtnAdd");
+    btnClose = Util::GetChildControl<platform::Button>(gameObject(), "Root/up/btnClose");
+    if (btnClose) btnClose->gameObject()->SetActive(false);
+}
+
+void TopDataWindow::InitMsg() {
+    m_bind.Click(btnAddMoney, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
+    m_bind.Click(btnAddDiamond, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
+    m_bind.Click(btnClose, [this] { OnCloseClick(); });
+    m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::GoldChange, this);
+    m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::DiamondChange, this);
+    m_bind.Msg<&TopDataWindow::OnShowTopClose>(SendType::ShowTopClose, this);
+    m_bind.Msg<&TopDataWindow::OnShowFlyCoin>(SendType::ShowFlyCoin, this);
+}
+
+void TopDataWindow::ClearMsg() {
+    m_bind.Clear();
+}
+
+void TopDataWindow::OnPreOpen() {
+    Refresh();
+}
+
+void TopDataWindow::Refresh() {
+    const auto& c = CurrencyMgr::Instance();
+    if (txtCurrency) txtCurrency->SetText(ToolMgr::Instance().ACNum(c.Gold(), false, 3));
+    if (txtDiamond) txtDiamond->SetText(ToolMgr::Instance().ACNum(c.Diamond(), false, 3));
+}
+
+void TopDataWindow::OnShowTopClose(Payload p) {
+    closeWindowName = p[0].Get<std::string>();
+    if (btnClose) btnClose->gameObject()->SetActive(true);
+}
+
+void TopDataWindow::OnCloseClick() {
+    if (closeWindowName.empty()) return;
+    WindowMgr::Instance().CloseWindow(closeWindowName);
+    if (btnClose) btnClose->gameObject()->SetActive(false);
+}
+
+void TopDataWindow::OnShowFlyCoin(Payload p) {
+    PlayFlyCoin(p[0].EnumNumber(), p[1].Get<glm::vec3>(), p[2].Get<int32_t>());
+}
+
+void TopDataWindow::PlayFlyCoin(int type, glm::vec3 start, int count) {
+    glm::vec3 target(0.f);
+    const char* icon = "coin_02";
+    if (type == static_cast<int>(CurrencyType::Cash) && imgCoin) {
+        target = imgCoin->transform()->position();
+    } else if (type == static_cast<int>(CurrencyType::Diamond) && imgDiamond) {
+        target = imgDiamond->transform()->position();
+        icon = "diamond_11";
+    }
+    platform::Transform* layer = UIRootTwoD::Ensure().systemCanvas;
+    for (int i = 0; i < count; ++i) {
+        platform::SceneObject* go = ObjectPool::Instance().Get("Particle", "FxFly", false);
+        if (!go) return;
+        FxCoinProxy* fx = Util::AddMissingComponent<FxCoinProxy>(go);
+        go->transform()->SetParent(layer, false);
+        fx->SetData(icon);
+        fx->Spawn(start, target, 0.75f, 1.f);
+    }
+}
+
+}  // namespace game
