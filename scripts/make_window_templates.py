@@ -292,13 +292,22 @@ def shop_window():
                               "spacing": 30, "controlChildCrossSize": True}],
                   [shop_group("TimeWarp", "TIME WARP", "clock"),
                    shop_group("Boost", "BOOST", "energy")])
-    # Full width below the currency bar (88 px safe band + 140 px bar) and above the bottom band.
-    bg = node("bg", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -90],
-                        size=[-40, -340]), image("panel", sliced=True)])
-    scroll = node("Scroll", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -90],
-                                size=[-80, -380]),
+    # Full width below the currency bar (88 px safe band, the 140 px bar and the bar's close
+    # button under its right end, down to 390) and above the bottom band. The dim covers the
+    # rest of the screen except that close button, which closes the shop.
+    bg = node("bg", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -165],
+                        size=[-40, -450]), image("panel", sliced=True)])
+    scroll = node("Scroll", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -165],
+                                size=[-80, -490]),
                              {"type": "ScrollRect", "content": "groups"}], [groups])
-    return modal("ShopWindow", "ShopWindow", [bg, scroll], anim="Alpha")
+    dim = node("dim", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0], size=[0, -390]),
+                       image(color="#000000", alpha=0.6)])
+    dim_top = node("dimTop", [rt(anchor=[0, 1], pivot=[0, 1], pos=[0, -228], size=[920, 162]),
+                              image(color="#000000", alpha=0.6)])
+    dim_right = node("dimRight", [rt(anchor=[1, 1], pivot=[1, 1], pos=[0, -372], size=[160, 18]),
+                                  image(color="#000000", alpha=0.6)])
+    return modal("ShopWindow", "ShopWindow", [dim, dim_top, dim_right, bg, scroll], anim="Alpha",
+                 mask=False)
 
 
 # ---- lucky spin ----

@@ -103,7 +103,7 @@ void AchievementWindow::Fill(int index, platform::SceneObject& row) {
     auto* view = Util::AddMissingComponent<AchievementView>(&row);
     if (!view) return;
     if (row.name() == (rowTemplate ? rowTemplate->name() : std::string()))
-        row.SetName("achievement " + std::to_string(++m_rowsNamed));
+        row.SetName("achievement" + std::to_string(++m_rowsNamed));
     view->SetData(index >= 1 && index <= static_cast<int>(dataList.size()) ? dataList[index - 1]
                                                                            : nullptr);
     view->Refresh();

@@ -112,7 +112,7 @@ void CEOWindow::RefreshList() {
             platform::SceneObject* row =
                 platform::Template::Clone(*rowTemplate, rowTemplate->transform()->parent());
             if (!row) break;
-            row->SetName("CEO " + std::to_string(i + 1));
+            row->SetName("CEO" + std::to_string(i + 1));
             viewList.push_back(std::make_unique<CEOView>(row));
         }
         viewList[i]->SetData(ceos[i].get());

@@ -122,7 +122,7 @@ void MissionWindow::Refresh() {
             platform::SceneObject* row =
                 platform::Template::Clone(*rowTemplate, rowTemplate->transform()->parent());
             if (!row) break;
-            row->SetName("mission " + std::to_string(i + 1));
+            row->SetName("mission" + std::to_string(i + 1));
             viewList.push_back(std::make_unique<MissionView>(this, row));
         }
         viewList[i]->SetData(slots[i].get());

@@ -157,7 +157,7 @@ void NewWorldWindow::RefreshPoint() {
             platform::SceneObject* go =
                 platform::Template::Clone(*pointTemplate, pointTemplate->transform()->parent());
             if (!go) break;
-            go->SetName("pointBg " + std::to_string(i + 1));
+            go->SetName("pointBg" + std::to_string(i + 1));
             pointList.push_back(std::make_unique<NewWorldPoint>(go));
         }
         const bool complete = mgr.IsFactoryInfoComplete(i);

@@ -56,7 +56,7 @@ void SignItemView::Refresh() {
     SetShown(btnCanGet, signInfo->signState == SignState::CanSign);
     SetShown(btnLock, signInfo->signState == SignState::SignLock);
     SetShown(imgGet, signInfo->signState == SignState::Signed);
-    Util::SetText(txtReward, std::to_string(signInfo->refSign->RewardNum));
+    Util::SetText(txtReward, BigNum(signInfo->refSign->RewardNum));
     Util::SetText(txtDay, "Day " + std::to_string(signInfo->refSign->Day));
 }
 
@@ -104,7 +104,7 @@ void SignWindow::RefreshList() {
             if (!dayTemplate || !transListParent) break;
             platform::SceneObject* go = platform::Template::Clone(*dayTemplate, transListParent);
             if (!go) break;
-            go->SetName("day " + std::to_string(i + 1));
+            go->SetName("day" + std::to_string(i + 1));
             signProxyList.push_back(std::make_unique<SignItemView>(go));
         }
         signProxyList[i]->SetData(days[i].get());

@@ -50,7 +50,7 @@ void TimeWarpView::Refresh() {
     Util::SetText(txtMul, info->refShop->Desc);
     Util::SetText(txtTitle, BigNum(FactoryMgr::Instance().FactorysPerSecondIncome *
                                    static_cast<double>(info->refShop->Value)));
-    Util::SetText(txtCost, std::to_string(info->refShop->Param));
+    Util::SetText(txtCost, BigNum(info->refShop->Param));
 }
 
 void TimeWarpView::OnClick() {
@@ -71,7 +71,7 @@ void BoostView::Refresh() {
     if (!info || !boostInfo) return;
     Util::SetText(txtMul, "x" + FloatText(boostInfo->refBoost->Multiple));
     Util::SetText(txtTitle, info->refShop->Desc);
-    Util::SetText(txtCost, std::to_string(info->refShop->Param));
+    Util::SetText(txtCost, BigNum(info->refShop->Param));
 }
 
 // ---- groups ----
@@ -90,7 +90,7 @@ void ShopGroupView::Fill(const std::vector<ShopItemInfo*>& list, const char* row
             platform::SceneObject* row =
                 platform::Template::Clone(*itemTemplate, itemTemplate->transform()->parent());
             if (!row) break;
-            row->SetName(std::string(rowName) + " " + std::to_string(i + 1));
+            row->SetName(std::string(rowName) + std::to_string(i + 1));
             viewList.push_back(std::make_unique<View>(row));
         }
         viewList[i]->SetData(list[i]);

@@ -136,7 +136,7 @@ void UpgradePanelProxy::ScrollCallBack(platform::SceneObject& cell, int ID) {
     if (std::find(viewList.begin(), viewList.end(), view) == viewList.end()) {
         viewList.push_back(view);
         // Recycled rows get names of their own, so each has a path.
-        cell.SetName("upgrade " + std::to_string(viewList.size()));
+        cell.SetName("upgrade" + std::to_string(viewList.size()));
     }
     UpgradeInfo* info =
         ID >= 1 && ID <= static_cast<int>(infoList.size()) ? infoList[ID - 1] : nullptr;

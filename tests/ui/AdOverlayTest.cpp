@@ -19,7 +19,7 @@ protected:
     }
     int Level() {
         return std::stoi(
-            TextOf("UpgradeWindow/Root/BG/Common/panel/upgrades/upgrade 1/BG/txtLv").substr(3));
+            TextOf("UpgradeWindow/Root/BG/Common/panel/upgrades/upgrade1/BG/txtLv").substr(3));
     }
 };
 

@@ -22,7 +22,7 @@ TEST_F(ProgressWindowsTest, CollectedMissionPaysItsDiamondsAndItsSlotSlidesInRef
     EXPECT_TRUE(TextsFit("MissionWindow"));
     game::MissionInfo* slot = MissionMgr::Instance().GetMissionInfo(0);
     ASSERT_NE(slot, nullptr);
-    const std::string row = "MissionWindow/Root/BG/missions/mission 1";
+    const std::string row = "MissionWindow/Root/BG/missions/mission1";
     EXPECT_EQ(TextOf(row + "/BG/Text"), slot->GetShowDesc());
     EXPECT_TRUE(Shown(row + "/BG/btnCollect/btnCollectUnactive"));
     // Not done: the tap collects nothing.

@@ -46,16 +46,18 @@ TEST_F(RateSignWindowsTest, SignInDayPaysItsCashAndLocksTheNextUntilTomorrow) {
     ASSERT_FALSE(game::SignMgr::Instance().signInfoList().empty());
     ASSERT_FALSE(game::SignWindow::Instance()->signProxyList.empty());
     EXPECT_TRUE(TextsFit("SignWindow"));
-    EXPECT_EQ(TextOf("SignWindow/panelDay/day 1/txtDay"), "Day 1");
-    ASSERT_TRUE(Shown("SignWindow/panelDay/day 1/btnCanGet"));
-    EXPECT_TRUE(Shown("SignWindow/panelDay/day 2/btnLock"));
+    EXPECT_EQ(TextOf("SignWindow/panelDay/day1/txtDay"), "Day 1");
+    ASSERT_TRUE(Shown("SignWindow/panelDay/day1/btnCanGet"));
+    EXPECT_TRUE(Shown("SignWindow/panelDay/day2/btnLock"));
     const double cash = CurrencyMgr::Instance().Gold();
-    EXPECT_TRUE(Tap("SignWindow/panelDay/day 1/btnCanGet"));
-    EXPECT_EQ(CurrencyMgr::Instance().Gold(),
-              cash + std::stod(TextOf("SignWindow/panelDay/day 1/txtReward")));
-    EXPECT_TRUE(Shown("SignWindow/panelDay/day 1/imgGet"));
-    EXPECT_FALSE(Shown("SignWindow/panelDay/day 1/btnCanGet"));
-    EXPECT_TRUE(Shown("SignWindow/panelDay/day 2/btnLock"));
+    const int reward = game::SignMgr::Instance().GetSignInfo(1)->refSign->RewardNum;
+    EXPECT_EQ(TextOf("SignWindow/panelDay/day1/txtReward"),
+              game::ToolMgr::Instance().ACNum(reward, false, 3));
+    EXPECT_TRUE(Tap("SignWindow/panelDay/day1/btnCanGet"));
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash + reward);
+    EXPECT_TRUE(Shown("SignWindow/panelDay/day1/imgGet"));
+    EXPECT_FALSE(Shown("SignWindow/panelDay/day1/btnCanGet"));
+    EXPECT_TRUE(Shown("SignWindow/panelDay/day2/btnLock"));
     EXPECT_TRUE(Tap("SignWindow/btnClose"));
     Frames(30);
     EXPECT_TRUE(NothingLeftBlocking("SignWindow"));

@@ -43,10 +43,11 @@ TEST_F(ShopWindowTest, EveryItemKindShowsAndBuysForDiamonds) {
     ASSERT_GT(income, 0.0);
 
     // A time warp: its cash now, its price, and the burst of coins.
-    const std::string warp = "ShopWindow/Root/Scroll/groups/TimeWarp/plane/item 1";
+    const std::string warp = "ShopWindow/Root/Scroll/groups/TimeWarp/plane/item1";
     EXPECT_EQ(TextOf(warp + "/BG/txtCount"),
               game::ToolMgr::Instance().ACNum(income * warps[0]->refShop->Value, false, 3));
-    EXPECT_EQ(TextOf(warp + "/BG/btnBuy/txtCount"), std::to_string(warps[0]->refShop->Param));
+    EXPECT_EQ(TextOf(warp + "/BG/btnBuy/txtCount"),
+              game::ToolMgr::Instance().ACNum(warps[0]->refShop->Param, false, 3));
     ASSERT_EQ(Run("diamonds 0"), "");
     const double cash = CurrencyMgr::Instance().Gold();
     EXPECT_TRUE(Tap(warp + "/BG/btnBuy"));
@@ -63,7 +64,7 @@ TEST_F(ShopWindowTest, EveryItemKindShowsAndBuysForDiamonds) {
     EXPECT_EQ(flyCount, 20);
 
     // A boost: its multiplier and its timer.
-    const std::string boost = "ShopWindow/Root/Scroll/groups/Boost/plane/item 1";
+    const std::string boost = "ShopWindow/Root/Scroll/groups/Boost/plane/item1";
     EXPECT_EQ(TextOf(boost + "/BG/txtCount"), boosts[0]->refShop->Desc);
     EXPECT_EQ(TextOf(boost + "/BG/bg/txtMul").substr(0, 1), "x");
     const double diamonds = CurrencyMgr::Instance().Diamond();
