@@ -125,6 +125,37 @@ TEST_F(WindowWalkTest, EveryButtonOfTheMainScreenOpensItsWindowAtBothSizes) {
     }
 }
 
+// Windows opened from elsewhere (tips, floors, the offline clock, the rating prompt, the ad
+// network): their texts fit at both sizes too, filled with the data they open with.
+TEST_F(WindowWalkTest, EveryOtherWindowFitsAtBothSizes) {
+    Run("unlock 1");
+    Run("wait 3");
+    const char* names[] = {"CEOUpgradeWindow", "OfflineWindow",  "ResetFloorWindow",
+                           "NewWorldWindow",   "NewFloorWindow", "TipGuideWindow",
+                           "TipNewsWindow",    "TipGiftWindow",  "GoldItemWindow",
+                           "RateWindow",       "SignWindow",     "AdWindow",
+                           "SettingWindow",    "PauseWindow",    "BattleWindow",
+                           "GameOverWindow"};
+    for (const char* size : {"screen 1080 1920", "screen 540 960"}) {
+        Run(size);
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(size) + " " + name);
+            game::WindowMgr::Instance().OpenWindow(name);
+            Run("wait 1");
+            ASSERT_TRUE(Open(name));
+            Run("ui /dev/null");
+            EXPECT_EQ(Overflows(name), "");
+            game::WindowMgr::Instance().CloseWindow(name);
+            Run("wait 1");
+            bool present = true;
+            Run("ui /dev/null");
+            Overflows(name, &present);
+            EXPECT_FALSE(present);
+            EXPECT_FALSE(MaskLeft());
+        }
+    }
+}
+
 TEST_F(WindowWalkTest, MainActionsThroughConsoleTaps) {
     Run("unlock 1");
     Run("cash 1000000");
