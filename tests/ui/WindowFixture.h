@@ -19,6 +19,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "services/AdManager.h"
 #include "shell/Singleton.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowMgr.h"
@@ -67,6 +68,20 @@ protected:
     void WaitToastGone() {
         platform::SceneObject* toast = Find("MsgTipWindow");
         for (int i = 0; i < 600 && toast && toast->activeInHierarchy(); ++i) host->Frame();
+    }
+    // No rewarded ad loads any more, and the one loaded (if any) is used up unwatched.
+    void NoAdReady() {
+        ASSERT_EQ(Run("ad fill off"), "");
+        ASSERT_EQ(Run("wait 3"), "");
+        auto& ads = game::AdManager::Instance();
+        if (ads.IsRewardADReady()) {
+            ads.ShowRewardAD(
+                "Drain", [] {}, nullptr);
+            Frames(3);
+            ASSERT_EQ(Run("ad close"), "");
+            ASSERT_EQ(Run("wait 3"), "");
+        }
+        ASSERT_FALSE(ads.IsRewardADReady());
     }
     void Close(std::string_view name) {
         game::WindowMgr::Instance().CloseWindow(name);
