@@ -53,11 +53,20 @@ void OfflineWindow::OnCloseClick() {
     CloseWindow();
 }
 
+bool OfflineWindow::OfferTaken() {
+    // Taken already (another way, such as the console): the window only closes.
+    if (actions::OfflineOffer() > 0.0) return false;
+    CloseWindow();
+    return true;
+}
+
 void OfflineWindow::OnADClick() {
+    if (OfferTaken()) return;
     actions::ClaimOfflineWithAd(reward, [] { WindowMgr::Instance().CloseWindow<OfflineWindow>(); });
 }
 
 void OfflineWindow::OnDiamondClick() {
+    if (OfferTaken()) return;
     if (actions::ClaimOfflineWithDiamonds(reward).done()) CloseWindow();
 }
 

@@ -43,6 +43,7 @@ public:
 
 private:
     void Refresh();
+    bool OfferTaken();
     ButtonBinds m_binds;
 };
 

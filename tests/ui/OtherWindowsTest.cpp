@@ -78,6 +78,22 @@ TEST_F(OtherWindowsTest, OfflineWindowOffersTheTimeAwayAndPaysOnce) {
     EXPECT_EQ(game::OfflineMgr::Instance().lastOffTime, 0);
 }
 
+// Taken through the console while the window is open: its buttons pay nothing more.
+TEST_F(OtherWindowsTest, OfflineOfferTakenElsewhereIsNotPaidAgain) {
+    ASSERT_EQ(Run("unlock 1"), "");
+    ASSERT_EQ(Run("wait 3"), "");
+    AwayAndBack(200);
+    ASSERT_TRUE(IsOpen("OfflineWindow"));
+    ASSERT_EQ(Run("diamonds 100"), "");
+    ASSERT_EQ(Run("offline diamond"), "");
+    const double cash = CurrencyMgr::Instance().Gold();
+    EXPECT_TRUE(Tap("OfflineWindow/Root/BG/btnDiamond"));
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash);
+    EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 50);
+    Frames(30);
+    EXPECT_FALSE(IsOpen("OfflineWindow"));
+}
+
 TEST_F(OtherWindowsTest, NoIncomeOpensNoOfflineWindow) {
     ASSERT_EQ(game::FactoryMgr::Instance().FactorysPerSecondIncome, 0.0);
     AwayAndBack(300);
