@@ -125,15 +125,15 @@ def upgrade_row():
         txt("txtLv", "LV 0", 32, 140, 44, 30, -96, (0, 0.5), TEXT_DARK),
         txt("txtDesc", "", 28, 400, 70, 190, 18, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
         fill_bar("fillBg", 400, 48, 190, -66, (0, 0.5)),
-        box("Btns", 260, 240, -20, 0, (1, 0.5), None, [
-            cost_button("btnUpgrade", "btn_green", 250, 104, 0, -56, icon="coin_02",
+        box("Btns", 260, 260, -20, 0, (1, 0.5), None, [
+            cost_button("btnUpgrade", "btn_green", 250, 120, 0, -64, icon="coin_02",
                         grey=True),
-            label_button("btnAds", "btn_purple", "level+1", 250, 104, 0, 58, icon="play",
+            label_button("btnAds", "btn_purple", "level+1", 250, 120, 0, 66, icon="play",
                          active=False),
             img("over", "badge_max", 200, 100, 0, 0)]),
         ], inset=6)
     # Fix the anchors of the free-standing children (left-anchored, centred vertically).
-    return box("upgrade", 0, 260, 0, 0, (0.5, 1), None,
+    return box("upgrade", 0, 290, 0, 0, (0.5, 1), None,
                [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False)])
 
 
@@ -164,7 +164,7 @@ def ceo_row():
         txt("Text", "Lv 0", 30, 130, 40, 20, -66, (0, 0.5), TEXT_DARK),
         txt("Text (1)", "CEO", 40, 470, 54, 170, 40, (0, 0.5), TEXT_DARK, "MiddleLeft"),
         txt("Text (2)", "", 28, 470, 76, 170, -28, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
-        cost_button("btnCollect", "btn_green", 230, 104, -20, 0, (1, 0.5))], inset=4)
+        cost_button("btnCollect", "btn_green", 230, 120, -20, 0, (1, 0.5))], inset=4)
     return box("CEO", 0, 160, 0, 0, (0.5, 1), None,
                [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False)])
 
@@ -268,14 +268,14 @@ def shop_item(icon):
         box("bg", 250, 180, 0, -88, (0.5, 1), [image("panel_inner", sliced=True)], [
             img("icon (1)", icon, 120, 120, 0, 16, (0.5, 0.5)),
             txt("txtMul", "", 36, 230, 50, 0, 8, (0.5, 0), TEXT_DARK)]),
-        cost_button("btnBuy", "btn_green", 250, 100, 0, 16, (0.5, 0))], inset=0)
-    return box("item", 290, 400, 0, 0, (0, 1), None, [bg])
+        cost_button("btnBuy", "btn_green", 250, 120, 0, 16, (0.5, 0))], inset=0)
+    return box("item", 290, 420, 0, 0, (0, 1), None, [bg])
 
 
 def shop_group(name, title, icon):
     plane = node("plane", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -110],
                               size=[0, 420]),
-                           {"type": "GridLayoutGroup", "cellSize": [290, 400],
+                           {"type": "GridLayoutGroup", "cellSize": [290, 420],
                             "spacing": [20, 20], "constraint": "FixedColumnCount",
                             "constraintCount": 3, "childAlignment": "UpperCenter"}],
                  [shop_item(icon)])
@@ -458,15 +458,15 @@ def rate_window():
 
 
 def sign_window():
-    day = box("dayPrefab", 200, 260, 0, 0, (0, 1), [image("card", sliced=True)], [
+    day = box("dayPrefab", 200, 320, 0, 0, (0, 1), [image("card", sliced=True)], [
         txt("txtDay", "Day 1", 32, 180, 50, 0, -14, (0.5, 1), TEXT_DARK),
         img("coin", "coin_02", 80, 80, 0, -70, (0.5, 1)),
         txt("txtReward", "0", 32, 180, 50, 0, -156, (0.5, 1), TEXT_DARK),
-        label_button("btnCanGet", "btn_green", "GET", 170, 70, 0, 12, (0.5, 0), active=False),
+        label_button("btnCanGet", "btn_green", "GET", 180, 120, 0, 10, (0.5, 0), active=False),
         img("btnLock", "lock", 60, 60, 0, 16, (0.5, 0), active=False),
         img("imgGet", "tick", 70, 70, 0, 14, (0.5, 0), active=False)])
-    grid = node("panelDay", [rt(anchor=[0.5, 0.5], pos=[0, -40], size=[860, 560]),
-                             {"type": "GridLayoutGroup", "cellSize": [200, 260],
+    grid = node("panelDay", [rt(anchor=[0.5, 0.5], pos=[0, -50], size=[860, 680]),
+                             {"type": "GridLayoutGroup", "cellSize": [200, 320],
                               "spacing": [20, 20], "constraint": "FixedColumnCount",
                               "constraintCount": 4, "childAlignment": "UpperCenter"}], [day])
     info = {"windowType": "Modal", "openAnimType": "Scale", "closeAnimType": "Scale",
@@ -474,11 +474,11 @@ def sign_window():
     comps = [t.stretch(), {"type": "CanvasGroup"}, dict({"type": "WindowInfo"}, **info),
              {"type": "SignWindow"}]
     return node("SignWindow", comps, [
-        box("bg", 960, 900, 0, 0, (0.5, 0.5), [image("panel", sliced=True)]),
-        img("ribbon", "ribbon", 640, 130, 0, 490, (0.5, 0.5), True),
-        txt("title", "DAILY GIFT", 64, 580, 100, 0, 490),
+        box("bg", 960, 1000, 0, 0, (0.5, 0.5), [image("panel", sliced=True)]),
+        img("ribbon", "ribbon", 640, 130, 0, 540, (0.5, 0.5), True),
+        txt("title", "DAILY GIFT", 64, 580, 100, 0, 540),
         grid,
-        box("btnClose", 120, 120, 470, 440, (0.5, 0.5), [image("close_x"), button("Scale")])])
+        box("btnClose", 120, 120, 470, 490, (0.5, 0.5), [image("close_x"), button("Scale")])])
 
 
 # ---- the full-screen ad ----
