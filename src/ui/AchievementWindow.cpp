@@ -15,11 +15,6 @@
 namespace game {
 namespace {
 constexpr std::string_view kRewardText = "Reward: {0} profit X{1}";
-
-Sequence ScrollTopNextFrame(platform::ScrollRect* sr) {
-    co_await NextFrame{};
-    if (sr) sr->SetVerticalNormalizedPosition(1.f);
-}
 }  // namespace
 
 // ---- AchievementView ----
@@ -96,7 +91,7 @@ void AchievementWindow::OnOpen() {
         circularScroll->Refresh();
     }
     if (m_scrollTop) CoDelegator::StopSequence(m_scrollTop);
-    m_scrollTop = CoDelegator::StartSequence(ScrollTopNextFrame(SR));
+    m_scrollTop = CoDelegator::StartSequence(ScrollToTopNextFrame(SR));
 }
 
 void AchievementWindow::Fill(int index, platform::SceneObject& row) {

@@ -12,11 +12,6 @@
 namespace game {
 namespace {
 constexpr std::string_view kAtlas = "UI";
-
-Sequence ScrollTopNextFrame(platform::ScrollRect* sr) {
-    co_await NextFrame{};
-    if (sr) sr->SetVerticalNormalizedPosition(1.f);
-}
 }  // namespace
 
 // ---- UpgradeView ----
@@ -122,7 +117,7 @@ void UpgradePanelProxy::SetData() {
     if (btnTitle && !m_titleListener)
         m_titleListener = btnTitle->onClick.Add([this] { OnTitleClick(); });
     if (m_scrollTop) CoDelegator::StopSequence(m_scrollTop);
-    m_scrollTop = CoDelegator::StartSequence(ScrollTopNextFrame(SR));
+    m_scrollTop = CoDelegator::StartSequence(ScrollToTopNextFrame(SR));
 }
 
 void UpgradePanelProxy::ClearData() {

@@ -10,6 +10,8 @@
 
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
+#include "shell/CoDelegator.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
 
@@ -53,6 +55,12 @@ inline void SetShown(platform::SceneObject* go, bool shown) {
 template <class C>
 void SetShown(C* component, bool shown) {
     if (component) Util::SetExpandActive(component->gameObject(), shown);
+}
+
+// Waits one frame (the list has its rows laid out), then scrolls it to its top.
+inline Sequence ScrollToTopNextFrame(platform::ScrollRect* sr) {
+    co_await NextFrame{};
+    if (sr) sr->SetVerticalNormalizedPosition(1.f);
 }
 
 inline glm::vec3 WorldPos(const platform::Component* c) {

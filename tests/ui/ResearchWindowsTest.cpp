@@ -104,6 +104,11 @@ TEST_F(ResearchWindowsTest, ResearchListRecyclesRowsWhenScrolled) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->upgradeInfo, w->common->infoList.back());
     EXPECT_EQ(view->txtName->text(), w->common->infoList.back()->refUpgrade()->Name);
+    // Reopened, the list starts at its top again (a frame after the open).
+    Close("UpgradeWindow");
+    Open("UpgradeWindow");
+    EXPECT_NEAR(w->common->SR->verticalNormalizedPosition(), 1.f, 1e-4f);
+    EXPECT_NE(w->common->circularScroll->RowFor(1), nullptr);
 }
 
 TEST_F(ResearchWindowsTest, HireAndLevelUpCEOsThroughTheirWindows) {
