@@ -130,12 +130,11 @@ TEST_F(WindowWalkTest, EveryButtonOfTheMainScreenOpensItsWindowAtBothSizes) {
 TEST_F(WindowWalkTest, EveryOtherWindowFitsAtBothSizes) {
     Run("unlock 1");
     Run("wait 3");
-    const char* names[] = {"CEOUpgradeWindow", "OfflineWindow",  "ResetFloorWindow",
-                           "NewWorldWindow",   "NewFloorWindow", "TipGuideWindow",
-                           "TipNewsWindow",    "TipGiftWindow",  "GoldItemWindow",
-                           "RateWindow",       "SignWindow",     "AdWindow",
-                           "SettingWindow",    "PauseWindow",    "BattleWindow",
-                           "GameOverWindow"};
+    const char* names[] = {
+        "CEOUpgradeWindow", "OfflineWindow",  "ResetFloorWindow", "NewWorldWindow",
+        "NewFloorWindow",   "TipGuideWindow", "TipNewsWindow",    "TipGiftWindow",
+        "GoldItemWindow",   "RateWindow",     "SignWindow",       "AdWindow",
+        "SettingWindow",    "PauseWindow",    "BattleWindow",     "GameOverWindow"};
     for (const char* size : {"screen 1080 1920", "screen 540 960"}) {
         Run(size);
         for (const char* name : names) {
