@@ -15,7 +15,10 @@
 #include "progression/AchievementData.h"
 #include "progression/MissionInfo.h"
 #include "progression/MissionMgr.h"
+#include "progression/RateMgr.h"
 #include "progression/ShopItemInfo.h"
+#include "progression/SignInfo.h"
+#include "progression/SignMgr.h"
 #include "progression/SpinMgr.h"
 #include "progression/TipGiftInfo.h"
 #include "progression/TipGuideInfo.h"
@@ -356,6 +359,39 @@ ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant 
 ActionResult CloseTip(TipInfo& tip) {
     if (TipWindow(tip).empty()) return ActionResult::Unavailable("opens nothing");
     tip.Recycle();
+    return ActionResult::Done();
+}
+
+// Rating and sign-in ---------------------------------------------------------------------------
+
+ActionResult Rate() {
+    RateMgr::Instance().ShowRate();
+    return ActionResult::Done();
+}
+
+ActionResult Sign(int day) {
+    SignInfo* info = SignMgr::Instance().GetSignInfo(day);
+    if (info && info->signState != SignState::CanSign)
+        return ActionResult::Unavailable("this day cannot be signed now");
+    // A missing day is logged by the calendar.
+    SignMgr::Instance().TrySign(day);
+    return info ? ActionResult::Done() : ActionResult::Unavailable("no such day");
+}
+
+// New world ------------------------------------------------------------------------------------
+
+bool CanEnterNextWorld() {
+    const auto& mgr = FactoryMgr::Instance();
+    const int n = mgr.GetPointCount();
+    for (int i = 0; i < n; ++i)
+        if (!mgr.IsFactoryInfoComplete(i)) return false;
+    return n > 0;
+}
+
+ActionResult EnterNextWorld() {
+    if (!CanEnterNextWorld()) return ActionResult::Unavailable("the world is not complete");
+    Send::SendMsg(SendType::HidePortal);
+    FactoryMgr::Instance().EnterNextWorld();
     return ActionResult::Done();
 }
 

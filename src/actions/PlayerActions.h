@@ -136,6 +136,15 @@ ActionResult TakeTip(TipInfo& tip, double giftReward);
 ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant after = {});
 ActionResult CloseTip(TipInfo& tip);
 
+// The rating window's yes: the platform's rating dialog (a stand-in here, with a toast).
+ActionResult Rate();
+// A day of the sign-in calendar (Unavailable unless that day can be signed now).
+ActionResult Sign(int day);
+
+// The new-world window's enter button: offered once every factory of the world is complete.
+bool CanEnterNextWorld();
+ActionResult EnterNextWorld();
+
 // The offline window (opened on a resume after at least a minute away).
 constexpr int kOfflineDiamondCost = 50;
 // The amount the window offers now, 0 when it is not open.

@@ -10,6 +10,7 @@
 #include "shell/SaveBounds.h"
 #include "shell/Send.h"
 #include "shell/TimeMgr.h"
+#include "shell/UiBridge.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void OfflineMgr::OnPause(bool pause) {
     SetOfflineDate(TimeMgr::GetTimeStamp(true));
     lastOffTime = t;
     Send::SendMsg(SendType::OfflineTimeGain, {int64_t{t}});
-    // The offline window (t >= showWindowTime) comes with the interface.
+    if (t >= showWindowTime && GetWindowReward(t) > 0.0) UiBridge::OpenWindow("OfflineWindow", 0);
 }
 
 double OfflineMgr::CountBoostReward(double income, int64_t time) const {

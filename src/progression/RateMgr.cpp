@@ -19,8 +19,10 @@ void RateMgr::ShowRateWindow(int floorID, int lv) {
 }
 
 void RateMgr::ShowRate() {
-    // No native store dialog on this platform: the call is recorded in the log.
+    // No native store dialog on this platform: the call is recorded in the log and the player
+    // is thanked.
     platform::Log::Info("com.aar.rate.RateUtils.ShowRate");
+    UiBridge::ShowTip(RATE_THANKS);
 }
 
 }  // namespace game

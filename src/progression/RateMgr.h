@@ -13,6 +13,8 @@ namespace game {
 class RateMgr : public Singleton<RateMgr> {
 public:
     static constexpr std::string_view RATE_WINDOW = "RateWindow";
+    // The toast of the rating dialog's stand-in.
+    static constexpr std::string_view RATE_THANKS = "Thank you for rating Idle Factory!";
 
     void Init() { InitMsg(); }
     void InitMsg();

@@ -28,6 +28,7 @@
 #include "shell/SoundMgr.h"
 #include "shell/TimeMgr.h"
 #include "shell/UiBridge.h"
+#include "ui/AdOverlay.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/WindowMgr.h"
 #include "view/CameraViewMgr.h"
@@ -52,6 +53,8 @@ void Launch::Start() {
     UiBridge::Set(
         [](std::string_view tip) { MsgTipWindow::ShowTip(tip); },
         [](std::string_view name, int group) { WindowMgr::Instance().OpenWindow(name, group); });
+    // The full-screen ad of the local network shows over everything.
+    AdOverlay::Instance();
     CoDelegator::StartSequence(InitClient());
 }
 

@@ -10,6 +10,8 @@
 #include "platform/ui/RectTransform.h"
 #include "progression/TipInfo.h"
 #include "shell/Util.h"
+#include "ui/CEOWindow.h"
+#include "ui/TipWindows.h"
 #include "ui/WindowMgr.h"
 
 namespace game {
@@ -41,8 +43,7 @@ void TipBtnView::Show(TipInfo* tip) {
 }
 
 void TipBtnView::OnClick() {
-    if (tipInfo && actions::OpenTip(*tipInfo).done())
-        WindowMgr::Instance().OpenWindow(actions::TipWindow(*tipInfo));
+    if (tipInfo) OpenTipWindow(*tipInfo, factoryID);
     tipInfo = nullptr;
     isShow = false;
     tipPanel->RefreshHeight();
@@ -117,8 +118,9 @@ void CEOPanelBtnView::Clear() {
 }
 
 void CEOPanelBtnView::OnClick() {
-    // The level-up window takes its CEO once it exists; until then the open is logged.
-    if (info) WindowMgr::Instance().OpenWindow("CEOUpgradeWindow");
+    if (!info) return;
+    WindowMgr::Instance().OpenWindow<CEOUpgradeWindow>();
+    if (CEOUpgradeWindow* w = CEOUpgradeWindow::Instance()) w->SetData(info);
 }
 
 CEOPanelProxy::CEOPanelProxy(platform::SceneObject* go) : ItemGO(go) {

@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/AnimText.h"
 #include "ui/FlyRewardWindow.h"
+#include "ui/GameWindows.h"
 #include "ui/MainWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/SafeAdapt.h"
@@ -23,6 +24,7 @@ void RegisterUiComponents() {
     r.Register<TopDataWindow>("TopDataWindow");
     r.Register<FlyRewardWindow>("FlyRewardWindow");
     r.Register<AnimText>("AnimText");
+    RegisterGameWindows();
 }
 
 }  // namespace game

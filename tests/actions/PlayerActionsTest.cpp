@@ -165,3 +165,16 @@ TEST_F(PlayerActionsTest, ResearchBuyButtonIsGreyedWhenUnaffordable) {
     CurrencyMgr::Instance().SetGold(1e9);
     EXPECT_FALSE(actions::CanResearchFree(*research));
 }
+
+// The new-world window's enter button works only once every factory of the world is complete.
+TEST_F(PlayerActionsTest, EnterNextWorldOnlyWhenEveryFactoryIsComplete) {
+    auto& factories = game::FactoryMgr::Instance();
+    const int world = factories.CurWorldID();
+    EXPECT_FALSE(actions::CanEnterNextWorld());
+    EXPECT_EQ(actions::EnterNextWorld().kind, ActionResult::Kind::Unavailable);
+    EXPECT_EQ(factories.CurWorldID(), world);
+    factories.UnlockAll();
+    ASSERT_TRUE(actions::CanEnterNextWorld());
+    ASSERT_TRUE(actions::EnterNextWorld().done());
+    EXPECT_EQ(factories.CurWorldID(), world + 1);
+}

@@ -237,8 +237,8 @@ TEST_F(MainScreenHeadlessTest, TapByPathIsRefusedWhereAFingerCouldNotPress) {
     EXPECT_EQ(Fails("tap MainWindow/Root/Bottom/btnCollect/txtGold"),
               "MainWindow/Root/Bottom/btnCollect/txtGold is not a button");
     // A toast does not cover the bottom bar, but a modal offer does.
-    Run("tap MainWindow/Root/Bottom/btnShop");  // no shop yet: logged, nothing opens
-    EXPECT_FALSE(Open("ShopWindow"));
+    Run("tap MainWindow/Root/Bottom/btnShop");
+    EXPECT_TRUE(Open("ShopWindow"));
     Run("windows");
 }
 
@@ -358,9 +358,9 @@ TEST_F(MainScreenHeadlessTest, TheCeoColumnGrowsWithEveryHire) {
     for (const auto& e : game::BuildUiDump())
         if (e["path"].get<std::string>().ends_with("/BtnCeo")) ++buttons;
     EXPECT_EQ(buttons, 3);
-    // Its buttons open windows not built yet: logged, nothing opens.
+    // The first button opens the CEO window.
     Run("tap MainWindow/Root/Top/LeftPanel/CEO/Ceo00/BtnCeo");
-    EXPECT_FALSE(Open("CEOWindow"));
+    EXPECT_TRUE(Open("CEOWindow"));
 }
 
 TEST_F(MainScreenHeadlessTest, DragScrollsNothingOnTheMainScreenButTapsDoNotLeak) {

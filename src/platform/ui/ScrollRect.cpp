@@ -177,9 +177,11 @@ void RecyclingList::Place(bool force) {
     const int first = step > 0.f ? static_cast<int>(std::floor(scrolled / step)) : 0;
     const int visible =
         step > 0.f ? static_cast<int>(std::ceil(view->size().y / step)) + 1 : m_count;
-    if (!force && first == m_first) return;
-    m_first = first;
     const int want = std::min(visible, m_count);
+    // The viewport may get its size only after the count was set (a window laid out late).
+    if (!force && first == m_first && want == m_want) return;
+    m_first = first;
+    m_want = want;
     while (static_cast<int>(m_rows.size()) < want) {
         SceneObject* row = Template::Clone(*m_template, contentT);
         if (!row) return;

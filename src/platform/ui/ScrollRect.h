@@ -89,6 +89,7 @@ private:
     int m_count = 0;
     float m_rowHeight = 100.f;
     int m_first = -1;
+    int m_want = -1;
 };
 
 }  // namespace platform

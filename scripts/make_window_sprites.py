@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Writes the sprites of atlas "UI" that the windows add (research and CEO icons, guide icons,
+prestige ranks, the lucky wheel, covers), in the look of LOOK.md and built from the shapes of
+make_ui_sprites.py. The files are committed; run this again after changing a sprite here."""
+import os
+
+import make_ui_sprites as s
+
+OUT = s.OUT
+
+
+def disc(fill, outline, glyph):
+    """A round icon plate with a glyph (a 128 px icon body scaled into it)."""
+    return (f'  <circle cx="64" cy="64" r="58" fill="{fill}" stroke="{outline}" stroke-width="6"/>\n'
+            f'  <g transform="translate(24 24) scale(0.625)">\n{glyph}  </g>\n')
+
+
+FLASK = s.ICONS["icon_research"]
+ARROWS = ('  <path d="M16 50 H84 V30 L116 64 L84 98 V78 H16 Z" fill="#FFFFFF" stroke="#3B2A1A" '
+          'stroke-width="8" stroke-linejoin="round"/>\n')
+GEAR = ''.join(f'  <rect x="56" y="8" width="16" height="30" rx="4" fill="#B8B8B8" stroke="#3B2A1A" '
+               f'stroke-width="5" transform="rotate({a} 64 64)"/>\n' for a in range(0, 360, 45)) + \
+    '  <circle cx="64" cy="64" r="36" fill="#B8B8B8" stroke="#3B2A1A" stroke-width="8"/>\n' \
+    '  <circle cx="64" cy="64" r="14" fill="#FFFFFF" stroke="#3B2A1A" stroke-width="6"/>\n'
+TAG = ('  <path d="M16 60 L60 16 H112 V68 L68 112 Z" fill="#F5B83D" stroke="#A86B00" '
+       'stroke-width="8" stroke-linejoin="round"/>\n'
+       '  <circle cx="88" cy="40" r="10" fill="#FFFFFF" stroke="#A86B00" stroke-width="5"/>\n')
+PERCENT = ('  <circle cx="36" cy="36" r="18" fill="none" stroke="#3B2A1A" stroke-width="10"/>\n'
+           '  <circle cx="92" cy="92" r="18" fill="none" stroke="#3B2A1A" stroke-width="10"/>\n'
+           '  <path d="M100 20 L28 108" stroke="#3B2A1A" stroke-width="12" stroke-linecap="round"/>\n')
+GLYPHS = {
+    "conveyor": ARROWS, "price": TAG, "efficiency": GEAR, "revenue": s.STACK,
+    "treasure": s.ICONS["Upgrade_Treasure"], "cost": PERCENT, "autocollect": s.MAGNET,
+    "boosttime": s.BOLT,
+}
+
+SPRITES = {}
+for key, glyph in GLYPHS.items():
+    SPRITES[f"research_{key}"] = s.svg(128, 128, disc("#FCE7C4", "#8A5A2B", glyph))
+    SPRITES[f"epic_{key}"] = s.svg(128, 128, disc("#D9C2FF", "#6A3BC2", glyph))
+
+# CEO portraits: an animal head in a suit collar, one colour each.
+CEO_COLOURS = ["#FFB45C", "#F7A8B8", "#FFF1C9", "#9BD77A", "#4DA3FF", "#E8613C", "#A66BFF"]
+for i, c in enumerate(CEO_COLOURS, start=1):
+    SPRITES[f"ceo_{i}"] = s.svg(128, 128, (
+        '  <circle cx="64" cy="64" r="58" fill="#E6F7FF" stroke="#1F6FD1" stroke-width="6"/>\n'
+        '  <path d="M24 118 Q64 76 104 118 Z" fill="#3B2A1A"/>\n'
+        '  <path d="M56 92 L64 118 L72 92 Z" fill="#E8613C"/>\n'
+        f'  <circle cx="40" cy="34" r="14" fill="{c}" stroke="#3B2A1A" stroke-width="5"/>\n'
+        f'  <circle cx="88" cy="34" r="14" fill="{c}" stroke="#3B2A1A" stroke-width="5"/>\n'
+        f'  <circle cx="64" cy="60" r="32" fill="{c}" stroke="#3B2A1A" stroke-width="6"/>\n'
+        '  <circle cx="52" cy="56" r="5" fill="#3B2A1A"/><circle cx="76" cy="56" r="5" fill="#3B2A1A"/>\n'
+        '  <ellipse cx="64" cy="72" rx="8" ry="5" fill="#3B2A1A"/>\n'))
+
+# Guide tips' window icons.
+SPRITES["guide_upgrade"] = s.svg(128, 128, disc("#FFF6E5", "#2E7D32", s.ICONS["icon_newfloor"]))
+SPRITES["guide_research"] = s.svg(128, 128, disc("#FFF6E5", "#8A5A2B", FLASK))
+SPRITES["guide_achievement"] = s.svg(128, 128, disc("#FFF6E5", "#A86B00",
+                                                    s.ICONS["icon_achievement"]))
+SPRITES["guide_mission"] = s.svg(128, 128, disc("#FFF6E5", "#8A5A2B", s.ICONS["icon_mission"]))
+SPRITES["guide_shop"] = s.svg(128, 128, disc("#FFF6E5", "#1F6FD1", s.ICONS["icon_shop"]))
+SPRITES["guide_spin"] = s.svg(128, 128, disc("#FFF6E5", "#8A5A2B", s.ICONS["icon_spin"]))
+SPRITES["guide_treasure"] = s.svg(128, 128, disc("#FFF6E5", "#A86B00",
+                                                 s.ICONS["Upgrade_Treasure"]))
+
+# Prestige ranks: a star with 1 to 5 points lit.
+for n in range(1, 6):
+    pts = []
+    import math
+    for k in range(10):
+        r = 54 if k % 2 == 0 else 24
+        a = math.pi * k / 5 - math.pi / 2
+        pts.append(f"{64 + r * math.cos(a):.1f},{66 + r * math.sin(a):.1f}")
+    fill = ["#CD7F32", "#C0C0C0", "#F5B83D", "#4FD8F0", "#A66BFF"][n - 1]
+    SPRITES[f"ranking{n}"] = s.svg(128, 128, (
+        f'  <polygon points="{" ".join(pts)}" fill="{fill}" stroke="#3B2A1A" stroke-width="6" '
+        'stroke-linejoin="round"/>\n'
+        + ''.join(f'  <circle cx="{64 - (n - 1) * 9 + 18 * i}" cy="70" r="6" fill="#FFFFFF"/>\n'
+                  for i in range(n))))
+
+# Covers and marks.
+SPRITES["cover_lock"] = s.svg(128, 128, '  <rect x="0" y="0" width="128" height="128" rx="28" '
+                              'fill="#6E6E6E" fill-opacity="0.7"/>\n')
+SPRITES["badge_max"] = s.svg(128, 64, (
+    '  <rect x="4" y="4" width="120" height="56" rx="28" fill="#F5B83D" stroke="#A86B00" stroke-width="6"/>\n'
+    '  <path d="M30 44 V20 L44 34 L58 20 V44 M70 44 L80 20 L90 44 M74 36 H86 M98 20 L114 44 M114 20 L98 44" '
+    'fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round" stroke-linecap="round"/>\n'))
+SPRITES["tick"] = s.svg(128, 128, (
+    '  <circle cx="64" cy="64" r="56" fill="#5CC45C" stroke="#2E7D32" stroke-width="8"/>\n'
+    '  <path d="M36 66 L56 86 L94 44" fill="none" stroke="#FFFFFF" stroke-width="14" '
+    'stroke-linecap="round" stroke-linejoin="round"/>\n'))
+SPRITES["star"] = s.svg(128, 128, (
+    '  <polygon points="64,8 80,46 120,48 88,74 100,114 64,90 28,114 40,74 8,48 48,46" '
+    'fill="#F5B83D" stroke="#A86B00" stroke-width="7" stroke-linejoin="round"/>\n'))
+# The lucky wheel: eight sectors in two alternating colours, and its pointer.
+wedges = []
+for i in range(8):
+    a0 = math.radians(-90 - 22.5 + 45 * i)
+    a1 = math.radians(-90 + 22.5 + 45 * i)
+    x0, y0 = 256 + 240 * math.cos(a0), 256 + 240 * math.sin(a0)
+    x1, y1 = 256 + 240 * math.cos(a1), 256 + 240 * math.sin(a1)
+    col = "#FFF6E5" if i % 2 == 0 else "#FFD97A"
+    wedges.append(f'  <path d="M256 256 L{x0:.1f} {y0:.1f} A240 240 0 0 1 {x1:.1f} {y1:.1f} Z" '
+                  f'fill="{col}" stroke="#8A5A2B" stroke-width="4"/>\n')
+SPRITES["wheel"] = s.svg(512, 512, '  <circle cx="256" cy="262" r="250" fill="#000" fill-opacity="0.25"/>\n'
+                         '  <circle cx="256" cy="256" r="250" fill="#E8613C" stroke="#9C3A1E" stroke-width="8"/>\n'
+                         + ''.join(wedges) +
+                         '  <circle cx="256" cy="256" r="40" fill="#E8613C" stroke="#9C3A1E" stroke-width="8"/>\n')
+SPRITES["pointer"] = s.svg(128, 128, '  <path d="M24 12 H104 L64 116 Z" fill="#E8613C" stroke="#9C3A1E" '
+                           'stroke-width="8" stroke-linejoin="round"/>\n')
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, body in SPRITES.items():
+        with open(os.path.join(OUT, name + ".svg"), "w") as f:
+            f.write(body)
+    print(f"wrote {len(SPRITES)} window sprites to {os.path.normpath(OUT)}")
+
+
+if __name__ == "__main__":
+    main()

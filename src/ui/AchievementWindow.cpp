@@ -1,0 +1,128 @@
+#include "ui/AchievementWindow.h"
+
+#include "actions/PlayerActions.h"
+#include "config/RefAchievement.h"
+#include "config/RefMap.h"
+#include "config/RefWorld.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
+#include "progression/AchievementData.h"
+#include "progression/AchievementMgr.h"
+#include "progression/FormatText.h"
+#include "services/AdManager.h"
+#include "shell/EnumNames.h"
+
+namespace game {
+namespace {
+constexpr std::string_view kRewardText = "Reward: {0} profit X{1}";
+}  // namespace
+
+// ---- AchievementView ----
+
+void AchievementView::Bind() {
+    if (m_bound) return;
+    m_bound = true;
+    platform::SceneObject* go = gameObject();
+    txtReward = Child<platform::Text>(go, "BG/Top/txtReward");
+    txtDesc = Child<platform::Text>(go, "BG/txtDesc");
+    txtFill = Child<platform::Text>(go, "BG/fillBg/Text");
+    imgFill = Child<platform::Image>(go, "BG/fillBg/fill");
+    imgComplete = Child<platform::SceneObject>(go, "BG/imgComplete");
+    btnComplete = Child<platform::Button>(go, "BG/btnGet");
+    unActive = Child<platform::SceneObject>(go, "BG/btnGet/unActive");
+    if (btnComplete) btnComplete->onClick.Add([this] { OnCollectClick(); });
+}
+
+void AchievementView::SetData(AchievementData* achievement) {
+    Bind();
+    data = achievement;
+    if (!data) return;
+    const RefAchievement* ref = data->refAchievement;
+    if (ref->Index != achievementID) {
+        achievementID = ref->Index;
+        if (const RefWorld* world = RefWorld::GetRef(ref->WorldID))
+            if (const RefMap* map = RefMap::GetRef(world->StartFactory))
+                factoryType = map->FactoryType;
+        Util::SetText(txtReward,
+                      FormatText(kRewardText, EnumName(factoryType), FloatText(ref->Profit)));
+        Util::SetText(txtDesc, FormatText(ref->Desc, data->GetCondition()));
+    }
+}
+
+void AchievementView::Refresh() {
+    if (!data) return;
+    const int condition = data->GetCondition();
+    Util::SetText(txtFill, std::to_string(data->CurValue()) + "/" + std::to_string(condition));
+    if (imgFill) imgFill->fillAmount = data->GetProgress();
+    SetShown(imgComplete, data->State() == AchievementState::Complete);
+    SetShown(btnComplete, data->State() == AchievementState::Doing);
+    SetShown(unActive, !data->CanComplete());
+}
+
+void AchievementView::OnCollectClick() {
+    if (!data) return;
+    if (!actions::CollectAchievement(*data).done()) return;
+    if (AchievementWindow* w = AchievementWindow::Instance())
+        w->ShowComplete(factoryType, data->refAchievement->Profit);
+}
+
+// ---- AchievementWindow ----
+
+void AchievementWindow::InitCtrl() {
+    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
+    rowTemplate = Child<platform::SceneObject>(
+        gameObject(), "Root/BG/achievementBg/Scroll/achievements/achievement");
+    circularScroll = Child<platform::RecyclingList>(gameObject(), "Root/BG/achievementBg/Scroll");
+    SR = Child<platform::ScrollRect>(gameObject(), "Root/BG/achievementBg/Scroll");
+    completePanel = Child<platform::SceneObject>(gameObject(), "Root/Complete");
+    txtTip = Child<platform::Text>(gameObject(), "Root/Complete/txtTip");
+    btnOK = Child<platform::Button>(gameObject(), "Root/Complete/btnOK");
+    SetShown(rowTemplate, false);
+    SetShown(completePanel, false);
+    if (circularScroll)
+        circularScroll->SetFill(
+            [this](int index, platform::SceneObject& row) { Fill(index, row); });
+}
+
+void AchievementWindow::OnOpen() {
+    dataList = AchievementMgr::Instance().GetDataList();
+    if (circularScroll) {
+        circularScroll->SetCount(static_cast<int>(dataList.size()));
+        circularScroll->Refresh();
+    }
+    if (m_scrollTop) CoDelegator::StopSequence(m_scrollTop);
+    m_scrollTop = CoDelegator::StartSequence(ScrollToTopNextFrame(SR));
+}
+
+void AchievementWindow::Fill(int index, platform::SceneObject& row) {
+    auto* view = Util::AddMissingComponent<AchievementView>(&row);
+    if (!view) return;
+    if (row.name() == (rowTemplate ? rowTemplate->name() : std::string()))
+        row.SetName("achievement" + std::to_string(++m_rowsNamed));
+    view->SetData(index >= 1 && index <= static_cast<int>(dataList.size()) ? dataList[index - 1]
+                                                                           : nullptr);
+    view->Refresh();
+    SetShown(&row, true);
+}
+
+void AchievementWindow::InitMsg() {
+    m_binds.On(btnClose, [this] { CloseWindow(); });
+    m_binds.On(btnOK, [this] { OnOKClick(); });
+}
+
+void AchievementWindow::ClearMsg() {
+    m_binds.Clear();
+}
+
+void AchievementWindow::ShowComplete(FactoryType factoryType, float profit) {
+    Util::SetText(txtTip, FormatText(kRewardText, EnumName(factoryType), FloatText(profit)));
+    SetShown(completePanel, true);
+    if (circularScroll) circularScroll->Refresh();
+}
+
+void AchievementWindow::OnOKClick() {
+    SetShown(completePanel, false);
+    AdManager::Instance().ShowInterstitialAD();
+}
+
+}  // namespace game

@@ -1,0 +1,182 @@
+#include "ui/CEOWindow.h"
+
+#include <fmt/format.h>
+
+#include "actions/PlayerActions.h"
+#include "config/RefCEO.h"
+#include "config/RefCEOSkill.h"
+#include "economy/CEOInfo.h"
+#include "economy/CEOMgr.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/Graphic.h"
+#include "progression/FormatText.h"
+
+namespace game {
+namespace {
+constexpr std::string_view kAtlas = "UI";
+
+std::string CEOCost(const CEOInfo& info) {
+    return BigNum(static_cast<double>(info.refCEO()->Cost + 2 * info.Lv() - 2));
+}
+}  // namespace
+
+std::string CEOSkillText(const CEOInfo& info) {
+    std::string text;
+    const auto& skills = info.skillList();
+    for (size_t i = 0; i < skills.size(); ++i) {
+        const RefCEOSkill* skill = skills[i];
+        float v = skill->Add * static_cast<float>(info.Lv());
+        if (skill->CEOSkillType != CEOSkillType::AwayTime) v *= 100.f;
+        const std::string sign = v < 0.f ? "" : "+";
+        text += FormatText(skill->Desc, sign + fmt::format("{}", v));
+        if (i + 1 < skills.size()) text += "\n";
+    }
+    return text;
+}
+
+// ---- CEOView ----
+
+CEOView::CEOView(platform::SceneObject* row) : go(row) {
+    imgIcon = Child<platform::Image>(go, "BG/icon");
+    txtLv = Child<platform::Text>(go, "BG/Text");
+    txtTitle = Child<platform::Text>(go, "BG/Text (1)");
+    txtDesc = Child<platform::Text>(go, "BG/Text (2)");
+    txtCost = Child<platform::Text>(go, "BG/btnCollect/txtCount");
+    btnUpgrade = Child<platform::Button>(go, "BG/btnCollect");
+    imgLock = Child<platform::Image>(go, "unactive");
+    if (btnUpgrade) btnUpgrade->onClick.Add([this] { OnUpgradeClick(); });
+}
+
+void CEOView::SetData(CEOInfo* info) {
+    ceoInfo = info;
+    if (info) Util::SetSprite(imgIcon, info->refCEO()->Icon, kAtlas);
+    SetShown(go, true);
+    Refresh();
+}
+
+void CEOView::Refresh() {
+    if (!ceoInfo) return;
+    const int lv = ceoInfo->Lv();
+    Util::SetText(txtLv, "Lv {0}", lv);
+    Util::SetText(txtTitle, ceoInfo->refCEO()->Name);
+    Util::SetText(txtDesc, CEOSkillText(*ceoInfo));
+    Util::SetText(txtCost, CEOCost(*ceoInfo));
+    SetShown(btnUpgrade, lv > 0 && lv < CEOInfo::MAX_LV);
+    SetShown(imgLock, lv < 1);
+}
+
+void CEOView::Clear() {
+    SetShown(go, false);
+}
+
+void CEOView::OnUpgradeClick() {
+    if (ceoInfo) actions::LevelCEO(*ceoInfo);
+}
+
+// ---- CEOWindow ----
+
+void CEOWindow::InitCtrl() {
+    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
+    hire = Child<platform::SceneObject>(gameObject(), "Root/BG/hire");
+    txtHireCost = Child<platform::Text>(hire, "btnHire/txtCount");
+    btnHire = Child<platform::Button>(hire, "btnHire");
+    rowTemplate = Child<platform::SceneObject>(gameObject(), "Root/BG/CEOBG/CEOS/CEO");
+    SetShown(rowTemplate, false);
+}
+
+void CEOWindow::OnPreOpen() {
+    RefreshList();
+}
+
+void CEOWindow::InitMsg() {
+    m_binds.On(btnClose, [this] { OnCloseClick(); });
+    m_binds.On(btnHire, [this] { OnHireClick(); });
+    Send::RegisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Make<&CEOWindow::CEOUpgrade>(this));
+}
+
+void CEOWindow::ClearMsg() {
+    m_binds.Clear();
+    Send::UnregisterMsg(SendType::CEOUpgrade,
+                        BroadcastCallBack::Make<&CEOWindow::CEOUpgrade>(this));
+}
+
+void CEOWindow::CEOUpgrade(Payload) {
+    RefreshList();
+}
+
+void CEOWindow::RefreshList() {
+    const auto& ceos = CEOMgr::Instance().infoList();
+    for (size_t i = 0; i < ceos.size(); ++i) {
+        if (i >= viewList.size()) {
+            if (!rowTemplate) break;
+            platform::SceneObject* row =
+                platform::Template::Clone(*rowTemplate, rowTemplate->transform()->parent());
+            if (!row) break;
+            row->SetName("CEO" + std::to_string(i + 1));
+            viewList.push_back(std::make_unique<CEOView>(row));
+        }
+        viewList[i]->SetData(ceos[i].get());
+    }
+    for (size_t i = ceos.size(); i < viewList.size(); ++i) viewList[i]->Clear();
+    SetShown(hire, CEOMgr::Instance().HasCEOLock());
+    const int price = 20 * CEOMgr::Instance().HireCount();
+    Util::SetText(txtHireCost, price < 1 ? std::string("Free") : BigNum(price));
+}
+
+void CEOWindow::OnCloseClick() {
+    WindowMgr::Instance().CloseWindow<CEOWindow>();
+}
+
+void CEOWindow::OnHireClick() {
+    actions::HireCEO();
+}
+
+// ---- CEOUpgradeWindow ----
+
+void CEOUpgradeWindow::InitCtrl() {
+    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
+    txtTitle = Child<platform::Text>(gameObject(), "Root/BG/title");
+    imgIcon = Child<platform::Image>(gameObject(), "Root/BG/icon");
+    txtDesc = Child<platform::Text>(gameObject(), "Root/BG/Text (1)");
+    txtSkillDesc = Child<platform::Text>(gameObject(), "Root/BG/Text (2)");
+    btnHire = Child<platform::Button>(gameObject(), "Root/BG/btnHire");
+    txtCost = Child<platform::Text>(gameObject(), "Root/BG/btnHire/txtCount");
+}
+
+void CEOUpgradeWindow::InitMsg() {
+    m_binds.On(btnClose, [this] { OnCloseClick(); });
+    m_binds.On(btnHire, [this] { OnHireClick(); });
+}
+
+void CEOUpgradeWindow::ClearMsg() {
+    m_binds.Clear();
+}
+
+void CEOUpgradeWindow::SetData(CEOInfo* info) {
+    ceoInfo = info;
+    Refresh();
+}
+
+void CEOUpgradeWindow::Refresh() {
+    if (!ceoInfo) return;
+    const int lv = ceoInfo->Lv();
+    const RefCEO* ref = ceoInfo->refCEO();
+    Util::SetText(txtTitle, ref->Name);
+    Util::SetSprite(imgIcon, ref->Icon, kAtlas);
+    Util::SetText(txtDesc, ref->Desc);
+    Util::SetText(txtSkillDesc, CEOSkillText(*ceoInfo));
+    Util::SetText(txtCost, lv < CEOInfo::MAX_LV ? CEOCost(*ceoInfo) : std::string("Max"));
+    SetShown(btnHire, lv < CEOInfo::MAX_LV);
+}
+
+void CEOUpgradeWindow::OnHireClick() {
+    if (!ceoInfo || ceoInfo->Lv() > 4) return;
+    if (!actions::LevelCEO(*ceoInfo).done()) return;
+    Refresh();
+}
+
+void CEOUpgradeWindow::OnCloseClick() {
+    WindowMgr::Instance().CloseWindow<CEOUpgradeWindow>();
+}
+
+}  // namespace game

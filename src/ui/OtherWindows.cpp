@@ -1,0 +1,194 @@
+#include "ui/OtherWindows.h"
+
+#include "actions/PlayerActions.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/Graphic.h"
+#include "progression/FormatText.h"
+
+namespace game {
+
+// ---- OfflineWindow ----
+
+void OfflineWindow::InitCtrl() {
+    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
+    txtCount = Child<platform::Text>(gameObject(), "Root/BG/missionsBg/txtCount");
+    btnAD = Child<platform::Button>(gameObject(), "Root/BG/btnAD");
+    btnDiamond = Child<platform::Button>(gameObject(), "Root/BG/btnDiamond");
+    txtCost = Child<platform::Text>(gameObject(), "Root/BG/btnDiamond/txtCount");
+    diamondCost = actions::kOfflineDiamondCost;
+}
+
+void OfflineWindow::Refresh() {
+    reward = actions::OfflineOffer();
+    Util::SetText(txtCount, BigNum(reward));
+    Util::SetText(txtCost, std::to_string(diamondCost));
+}
+
+void OfflineWindow::OnPreOpen() {
+    Refresh();
+}
+
+void OfflineWindow::InitMsg() {
+    m_binds.On(btnClose, [this] { OnCloseClick(); });
+    m_binds.On(btnAD, [this] { OnADClick(); });
+    m_binds.On(btnDiamond, [this] { OnDiamondClick(); });
+    Send::RegisterMsg(SendType::OfflineTimeGain,
+                      BroadcastCallBack::Make<&OfflineWindow::OfflineTimeGain>(this));
+}
+
+void OfflineWindow::ClearMsg() {
+    m_binds.Clear();
+    Send::UnregisterMsg(SendType::OfflineTimeGain,
+                        BroadcastCallBack::Make<&OfflineWindow::OfflineTimeGain>(this));
+}
+
+void OfflineWindow::OfflineTimeGain(Payload) {
+    Refresh();
+}
+
+void OfflineWindow::OnCloseClick() {
+    actions::CloseOfflineOffer();
+    CloseWindow();
+}
+
+bool OfflineWindow::OfferTaken() {
+    // Taken already (another way, such as the console): the window only closes.
+    if (actions::OfflineOffer() > 0.0) return false;
+    CloseWindow();
+    return true;
+}
+
+void OfflineWindow::OnADClick() {
+    if (OfferTaken()) return;
+    actions::ClaimOfflineWithAd(reward, [] { WindowMgr::Instance().CloseWindow<OfflineWindow>(); });
+}
+
+void OfflineWindow::OnDiamondClick() {
+    if (OfferTaken()) return;
+    if (actions::ClaimOfflineWithDiamonds(reward).done()) CloseWindow();
+}
+
+// ---- ResetFloorWindow ----
+
+void ResetFloorWindow::InitCtrl() {
+    txtCurStage = Child<platform::Text>(gameObject(), "Root/BG/txtCurStage");
+    txtNextStage = Child<platform::Text>(gameObject(), "Root/BG/BG/txtNextStage");
+    txtProfit = Child<platform::Text>(gameObject(), "Root/BG/BG/txtProfit");
+    imgIcon = Child<platform::Image>(gameObject(), "Root/BG/BG/imgIcon");
+    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
+    btnReset = Child<platform::Button>(gameObject(), "Root/BG/Buttons/btnAD");
+}
+
+void ResetFloorWindow::InitMsg() {
+    m_binds.On(btnClose, [this] { OnCloseClick(); });
+    m_binds.On(btnReset, [this] { OnResetClick(); });
+}
+
+void ResetFloorWindow::ClearMsg() {
+    m_binds.Clear();
+}
+
+void ResetFloorWindow::SetData(FloorInfo* info) {
+    floorInfo = info;
+    Refresh();
+}
+
+void ResetFloorWindow::Refresh() {
+    if (!floorInfo) return;
+    const int p = floorInfo->PrestigeLv();
+    const int n = p + 1;
+    Util::SetSprite(imgIcon, "ranking" + std::to_string(n), "UI");
+    Util::SetText(txtCurStage, "Stage {0} - {1}", p, "MAX");
+    Util::SetText(txtNextStage, "Stage {0}", n);
+    const double share = (floorInfo->GetPrestigeProfit(n) - 1.0) * 100.0;
+    Util::SetText(txtProfit, "Profit + {0}", fmt::format("{:.0f}%", share));
+}
+
+void ResetFloorWindow::OnCloseClick() {
+    CloseWindow();
+}
+
+void ResetFloorWindow::OnResetClick() {
+    if (!floorInfo) return;
+    actions::Prestige(*floorInfo, [] { WindowMgr::Instance().CloseWindow<ResetFloorWindow>(); });
+}
+
+// ---- NewWorldWindow ----
+
+NewWorldPoint::NewWorldPoint(platform::SceneObject* go) : ItemGO(go) {
+    imgYes = Child<platform::SceneObject>(go, "yes");
+}
+
+void NewWorldPoint::Show(bool achieve) {
+    SetShown(imgYes, achieve);
+    SetShown(ItemGO, true);
+}
+
+void NewWorldPoint::Clear() {
+    SetShown(ItemGO, false);
+}
+
+void NewWorldWindow::InitCtrl() {
+    txtDesc = Child<platform::Text>(gameObject(), "Root/TopBG/Text");
+    btnEnter = Child<platform::Button>(gameObject(), "Root/TopBG/btnEnter");
+    imgUnActive = Child<platform::SceneObject>(gameObject(), "Root/TopBG/btnEnter/unactive");
+    btnClose = Child<platform::Button>(gameObject(), "Root/TopBG/btnClose");
+    pointTemplate = Child<platform::SceneObject>(gameObject(), "Root/TopBG/point/pointBg");
+    SetShown(pointTemplate, false);
+}
+
+void NewWorldWindow::OnPreOpen() {
+    RefreshPoint();
+}
+
+void NewWorldWindow::InitMsg() {
+    m_binds.On(btnEnter, [this] { OnEnterClick(); });
+    m_binds.On(btnClose, [this] { CloseWindow(); });
+    Send::RegisterMsg(SendType::RefreshNewWorld,
+                      BroadcastCallBack::Make<&NewWorldWindow::OnRefreshNewWorld>(this));
+}
+
+void NewWorldWindow::ClearMsg() {
+    m_binds.Clear();
+    Send::UnregisterMsg(SendType::RefreshNewWorld,
+                        BroadcastCallBack::Make<&NewWorldWindow::OnRefreshNewWorld>(this));
+}
+
+void NewWorldWindow::RefreshPoint() {
+    const auto& mgr = FactoryMgr::Instance();
+    const int n = mgr.GetPointCount();
+    int done = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i >= static_cast<int>(pointList.size())) {
+            if (!pointTemplate) break;
+            platform::SceneObject* go =
+                platform::Template::Clone(*pointTemplate, pointTemplate->transform()->parent());
+            if (!go) break;
+            go->SetName("pointBg" + std::to_string(i + 1));
+            pointList.push_back(std::make_unique<NewWorldPoint>(go));
+        }
+        const bool complete = mgr.IsFactoryInfoComplete(i);
+        pointList[i]->Show(complete);
+        done += complete ? 1 : 0;
+    }
+    for (size_t i = static_cast<size_t>(std::max(n, 0)); i < pointList.size(); ++i)
+        pointList[i]->Clear();
+    Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO ENTER\nDAIRY FARM!", n);
+    SetShown(imgUnActive, done < n);
+}
+
+void NewWorldWindow::OnEnterClick() {
+    if (imgUnActive && imgUnActive->activeSelf()) return;
+    if (actions::EnterNextWorld().done()) CloseWindow();
+}
+
+// ---- NewFloorWindow ----
+
+void NewFloorWindow::InitCtrl() {
+    animalModelParent = Child<platform::Transform>(gameObject(), "Root/Model");
+    btnOK = Child<platform::Button>(gameObject(), "Root/btnOK");
+}
+
+}  // namespace game

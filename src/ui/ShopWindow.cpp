@@ -1,0 +1,178 @@
+#include "ui/ShopWindow.h"
+
+#include "actions/PlayerActions.h"
+#include "config/RefBoost.h"
+#include "config/RefShop.h"
+#include "economy/BoostInfo.h"
+#include "economy/BoostMgr.h"
+#include "economy/FactoryMgr.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "progression/ShopItemInfo.h"
+#include "progression/ShopMgr.h"
+
+namespace game {
+
+// ---- item views ----
+
+GroupItemView::GroupItemView(platform::SceneObject* go) : ItemGO(go) {
+    Trans = go->transform();
+    txtTitle = Child<platform::Text>(go, "BG/txtCount");
+    imgIcon = Child<platform::Image>(go, "BG/bg/icon (1)");
+    txtMul = Child<platform::Text>(go, "BG/bg/txtMul");
+    button = Child<platform::Button>(go, "BG/btnBuy");
+    txtCost = Child<platform::Text>(go, "BG/btnBuy/txtCount");
+    if (button) button->onClick.Add([this] { OnClick(); });
+}
+
+void GroupItemView::SetData(ShopItemInfo* item) {
+    info = item;
+    SetShown(ItemGO, true);
+}
+
+void GroupItemView::Clear() {
+    SetShown(ItemGO, false);
+}
+
+void GroupItemView::OnClick() {
+    if (info) actions::BuyShopItem(*info, WorldPos(button));
+}
+
+void TimeWarpView::SetData(ShopItemInfo* item) {
+    GroupItemView::SetData(item);
+    Refresh();
+}
+
+void TimeWarpView::Refresh() {
+    if (!info) return;
+    Util::SetText(txtMul, info->refShop->Desc);
+    Util::SetText(txtTitle, BigNum(FactoryMgr::Instance().FactorysPerSecondIncome *
+                                   static_cast<double>(info->refShop->Value)));
+    Util::SetText(txtCost, BigNum(info->refShop->Param));
+}
+
+void TimeWarpView::OnClick() {
+    // The coin burst of a time warp starts at its card.
+    if (info) actions::BuyShopItem(*info, Trans->position());
+}
+
+void BoostView::SetData(ShopItemInfo* item) {
+    GroupItemView::SetData(item);
+    boostInfo = item ? BoostMgr::Instance().GetInfo(item->refShop->Value) : nullptr;
+    if (boostInfo)
+        Refresh();
+    else
+        platform::Log::Error("BoostInfo is null!");
+}
+
+void BoostView::Refresh() {
+    if (!info || !boostInfo) return;
+    Util::SetText(txtMul, "x" + FloatText(boostInfo->refBoost->Multiple));
+    Util::SetText(txtTitle, info->refShop->Desc);
+    Util::SetText(txtCost, BigNum(info->refShop->Param));
+}
+
+// ---- groups ----
+
+ShopGroupView::ShopGroupView(platform::SceneObject* go) : ItemGO(go) {
+    txtTitle = Child<platform::Text>(go, "title/Text");
+    itemTemplate = Child<platform::SceneObject>(go, "plane/item");
+    SetShown(itemTemplate, false);
+}
+
+template <class View>
+void ShopGroupView::Fill(const std::vector<ShopItemInfo*>& list, const char* rowName) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i >= viewList.size()) {
+            if (!itemTemplate) break;
+            platform::SceneObject* row =
+                platform::Template::Clone(*itemTemplate, itemTemplate->transform()->parent());
+            if (!row) break;
+            row->SetName(std::string(rowName) + std::to_string(i + 1));
+            viewList.push_back(std::make_unique<View>(row));
+        }
+        viewList[i]->SetData(list[i]);
+    }
+    for (size_t i = list.size(); i < viewList.size(); ++i) viewList[i]->Clear();
+}
+
+float ShopGroupView::Fit() {
+    auto* plane = Child<platform::SceneObject>(ItemGO, "plane");
+    auto* grid = plane ? plane->GetComponent<platform::GridLayoutGroup>() : nullptr;
+    auto* group = platform::RectTransform::Of(ItemGO);
+    auto* planeRt = platform::RectTransform::Of(plane);
+    if (!grid || !group || !planeRt) return 0.f;
+    int shown = 0;
+    for (auto& v : viewList) shown += v->ItemGO->activeSelf() ? 1 : 0;
+    const int columns = std::max(1, grid->constraintCount);
+    const int rows = (shown + columns - 1) / columns;
+    const float planeH = static_cast<float>(rows) * (grid->cellSize.y + grid->spacing.y) +
+                         grid->padding.z + grid->padding.w;
+    planeRt->SetSizeDelta({planeRt->sizeDelta().x, planeH});
+    const float h = planeH - planeRt->anchoredPosition().y;
+    group->SetSizeDelta({group->sizeDelta().x, h});
+    return h;
+}
+
+void TimeWarpGroup::RefreshList() {
+    Fill<TimeWarpView>(ShopMgr::Instance().GetTypeList(ItemType::TimeWarp), "item");
+}
+
+void BoostGroup::RefreshList() {
+    Fill<BoostView>(ShopMgr::Instance().GetTypeList(ItemType::Boost), "item");
+}
+
+// ---- window ----
+
+void ShopWindow::InitCtrl() {
+    groupParent = Child<platform::RectTransform>(gameObject(), "Root/Scroll/groups");
+    timeWarpGO = Child<platform::SceneObject>(gameObject(), "Root/Scroll/groups/TimeWarp");
+    boostGO = Child<platform::SceneObject>(gameObject(), "Root/Scroll/groups/Boost");
+    if (timeWarpGO) timeWarpGroup = std::make_unique<TimeWarpGroup>(timeWarpGO);
+    if (boostGO) boostGroup = std::make_unique<BoostGroup>(boostGO);
+}
+
+void ShopWindow::OnPreOpen() {
+    if (groupParent) groupParent->SetAnchoredPosition({0.f, 0.f});
+    RefreshList();
+}
+
+void ShopWindow::OnOpen() {
+    Send::SendMsg(SendType::ShowTopClose, {std::string_view(WindowName)});
+}
+
+void ShopWindow::InitMsg() {
+    Send::RegisterMsg(SendType::UseItemChange,
+                      BroadcastCallBack::Make<&ShopWindow::OnUseItemChange>(this));
+    Send::RegisterMsg(SendType::UnLockItemSuccess,
+                      BroadcastCallBack::Make<&ShopWindow::OnUnLockItem>(this));
+}
+
+void ShopWindow::ClearMsg() {
+    Send::UnregisterMsg(SendType::UseItemChange,
+                        BroadcastCallBack::Make<&ShopWindow::OnUseItemChange>(this));
+    Send::UnregisterMsg(SendType::UnLockItemSuccess,
+                        BroadcastCallBack::Make<&ShopWindow::OnUnLockItem>(this));
+}
+
+void ShopWindow::RefreshList() {
+    float h = 0.f;
+    if (timeWarpGroup) {
+        timeWarpGroup->RefreshList();
+        h += timeWarpGroup->Fit();
+    }
+    if (boostGroup) {
+        boostGroup->RefreshList();
+        h += boostGroup->Fit();
+    }
+    if (groupParent) {
+        float spacing = 0.f;
+        if (auto* layout = groupParent->gameObject()->GetComponent<platform::LinearLayoutGroup>())
+            spacing = layout->spacing;
+        groupParent->SetSizeDelta({groupParent->sizeDelta().x, h + spacing});
+    }
+}
+
+}  // namespace game

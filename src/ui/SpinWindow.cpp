@@ -1,0 +1,118 @@
+#include "ui/SpinWindow.h"
+
+#include "actions/PlayerActions.h"
+#include "config/RefSpin.h"
+#include "economy/CurrencyMgr.h"
+#include "platform/ui/Graphic.h"
+#include "progression/FormatText.h"
+#include "progression/SpinInfo.h"
+#include "progression/SpinMgr.h"
+#include "shell/Send.h"
+
+namespace game {
+namespace {
+constexpr std::string_view kAtlas = "UI";
+constexpr float kSpinTime = 3.f;
+}  // namespace
+
+SpinView::SpinView(platform::SceneObject* go) : ItemGO(go) {
+    imgIcon = Child<platform::Image>(go, "Image");
+    txtCount = Child<platform::Text>(go, "Text");
+}
+
+void SpinView::SetData(SpinInfo* info, float sectorAngle) {
+    spinInfo = info;
+    angle = sectorAngle;
+    ItemGO->transform()->SetLocalEulerAngles({0.f, 0.f, angle});
+    const double v = info->GetRewardValue();
+    switch (info->Type()) {
+        case RewardType::Coin:
+            Util::SetSprite(imgIcon, "coin_02", kAtlas);
+            Util::SetText(txtCount, BigNum(v));
+            break;
+        case RewardType::Diamond:
+            Util::SetSprite(imgIcon, "diamond_11", kAtlas);
+            Util::SetText(txtCount, DefaultNumberText(v));
+            break;
+        default:
+            break;
+    }
+    SetShown(ItemGO, true);
+}
+
+void SpinView::Clear() {
+    SetShown(ItemGO, false);
+}
+
+void SpinWindow::InitCtrl() {
+    btnSpin = Child<platform::Button>(gameObject(), "Root/BG/btnHire");
+    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
+    spinParent = Child<platform::Transform>(gameObject(), "Root/BG/spinBg");
+    if (spinParent)
+        for (platform::Transform* c : spinParent->children())
+            viewList.push_back(std::make_unique<SpinView>(c->gameObject()));
+}
+
+void SpinWindow::OnPreOpen() {
+    RefreshList();
+}
+
+void SpinWindow::InitMsg() {
+    m_binds.On(btnClose, [this] { OnCloseClick(); });
+    m_binds.On(btnSpin, [this] { OnSpinClick(); });
+}
+
+void SpinWindow::ClearMsg() {
+    m_binds.Clear();
+}
+
+void SpinWindow::RefreshList() {
+    const auto& sectors = SpinMgr::Instance().infoList();
+    const size_t n = sectors.size();
+    for (size_t i = 0; i < viewList.size(); ++i) {
+        if (i < n)
+            viewList[i]->SetData(sectors[i].get(),
+                                 (-360.f / static_cast<float>(n)) * static_cast<float>(i));
+        else
+            viewList[i]->Clear();
+    }
+}
+
+void SpinWindow::OnCloseClick() {
+    if (spinning()) return;
+    CloseWindow();
+}
+
+void SpinWindow::OnSpinClick() {
+    if (spinning()) return;
+    actions::Spin([this] { StartSpin(); });
+}
+
+void SpinWindow::StartSpin() {
+    const int index = SpinMgr::Instance().GetSpinIndex();
+    lastIndex = index;
+    platform::Log::Info("Get Spin: " + std::to_string(index));
+    float target = 0.f;
+    for (const auto& v : viewList)
+        if (v->spinInfo && v->spinInfo->refSpin->Index == index) target = -v->angle;
+    if (!spinParent) return;
+    const float z = spinParent->localEulerAngles().z;
+    spinTweener =
+        platform::Tweens::LocalRotate(spinParent, {0.f, 0.f, target - z + 1080.f}, kSpinTime,
+                                      platform::RotateMode::Add)
+            .OnComplete([this, index] {
+                spinTweener = {};
+                SpinInfo* info = SpinMgr::Instance().GetSpinInfo(index);
+                if (!info) return;
+                const double value = info->GetRewardValue();
+                info->GetReward();
+                const glm::vec3 at = transform()->position();
+                if (info->Type() == RewardType::Diamond)
+                    Send::SendMsg(SendType::ShowFlyCoin,
+                                  {CurrencyType::Diamond, at, static_cast<int32_t>(value)});
+                else
+                    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, at, int32_t{20}});
+            });
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/tween/Tween.h"
+#include "ui/BaseWindowWrapper.h"
+#include "ui/WindowKit.h"
+
+namespace platform {
+class Image;
+class Text;
+}  // namespace platform
+
+namespace game {
+
+class SpinInfo;
+
+// One sector of the wheel.
+class SpinView {
+public:
+    explicit SpinView(platform::SceneObject* go);
+
+    platform::SceneObject* ItemGO = nullptr;
+    platform::Image* imgIcon = nullptr;
+    platform::Text* txtCount = nullptr;
+    SpinInfo* spinInfo = nullptr;
+    float angle = 0.f;
+
+    void SetData(SpinInfo* info, float sectorAngle);
+    void Clear();
+};
+
+// The lucky wheel: a rewarded ad starts a 3 s spin that stops on the drawn sector, which pays.
+class SpinWindow : public BaseWindowWrapper<SpinWindow> {
+public:
+    static constexpr std::string_view WindowName = "SpinWindow";
+
+    platform::TweenHandle spinTweener;
+    platform::Button* btnSpin = nullptr;
+    platform::Button* btnClose = nullptr;
+    platform::Transform* spinParent = nullptr;
+    std::vector<std::unique_ptr<SpinView>> viewList;
+
+    bool spinning() const { return spinTweener.IsActive(); }
+
+    void InitCtrl() override;
+    void OnPreOpen() override;
+    void InitMsg() override;
+    void ClearMsg() override;
+    void RefreshList();
+    void OnCloseClick();
+    void OnSpinClick();
+    // The ad's done call-back: draws the sector and turns the wheel onto it.
+    void StartSpin();
+    // The index the last spin drew (0 before the first).
+    int lastIndex = 0;
+
+private:
+    ButtonBinds m_binds;
+};
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
+#include "shell/CoDelegator.h"
+#include "shell/ToolMgr.h"
+#include "shell/Util.h"
+
+namespace game {
+
+// The button listeners a window binds in InitMsg and drops in ClearMsg.
+class ButtonBinds {
+public:
+    void On(platform::Button* button, std::function<void()> handler) {
+        if (!button) return;
+        m_binds.emplace_back(button, button->onClick.Add(std::move(handler)));
+    }
+    void Clear() {
+        for (auto& [button, id] : m_binds) button->onClick.Remove(id);
+        m_binds.clear();
+    }
+    bool empty() const { return m_binds.empty(); }
+
+private:
+    std::vector<std::pair<platform::Button*, int>> m_binds;
+};
+
+// A number in the game's big-number notation (three units, no decimals for small amounts).
+inline std::string BigNum(double value) {
+    return ToolMgr::Instance().ACNum(value, false, 3);
+}
+
+// A single-precision number in its shortest form ("0.5", "2", "1.25").
+inline std::string FloatText(float value) {
+    return fmt::format("{}", value);
+}
+
+template <class T>
+T* Child(platform::SceneObject* root, std::string_view path) {
+    return Util::GetChildControl<T>(root, path);
+}
+
+inline void SetShown(platform::SceneObject* go, bool shown) {
+    Util::SetExpandActive(go, shown);
+}
+template <class C>
+void SetShown(C* component, bool shown) {
+    if (component) Util::SetExpandActive(component->gameObject(), shown);
+}
+
+// Waits one frame (the list has its rows laid out), then scrolls it to its top.
+inline Sequence ScrollToTopNextFrame(platform::ScrollRect* sr) {
+    co_await NextFrame{};
+    if (sr) sr->SetVerticalNormalizedPosition(1.f);
+}
+
+inline glm::vec3 WorldPos(const platform::Component* c) {
+    return c ? c->transform()->position() : glm::vec3(0.f);
+}
+
+}  // namespace game
