@@ -56,6 +56,17 @@ std::string Echo(std::string_view text) {
     return CutForLog(text, 40);
 }
 
+std::string WriteToFileOrOut(ConsoleContext& c, const Args& a, const std::string& text) {
+    if (a.empty()) {
+        c.out << text << "\n";
+        return "";
+    }
+    std::ofstream f(a[0]);
+    if (!f) return "cannot write " + Echo(a[0]);
+    f << text << "\n";
+    return "";
+}
+
 std::string Report(ConsoleContext& c, const ActionResult& result, std::string_view what) {
     const std::string prefix = what.empty() ? std::string() : std::string(what) + ": ";
     switch (result.kind) {
@@ -122,15 +133,7 @@ std::string Quit(ConsoleContext& c, const Args& a) {
 
 std::string Dump(ConsoleContext& c, const Args& a) {
     if (a.size() > 1) return "expected: dump [FILE]";
-    const std::string text = BuildStateDump(c.host).dump(2);
-    if (a.empty()) {
-        c.out << text << "\n";
-        return "";
-    }
-    std::ofstream f(a[0]);
-    if (!f) return "cannot write " + Echo(a[0]);
-    f << text << "\n";
-    return "";
+    return WriteToFileOrOut(c, a, BuildStateDump(c.host).dump(2));
 }
 
 std::string Sound(ConsoleContext& c, const Args& a) {

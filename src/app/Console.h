@@ -61,6 +61,10 @@ std::span<const ConsoleCommand> SceneCommands();        // SceneCommands.cpp
 std::span<const ConsoleCommand> UiCommands();           // UiCommands.cpp
 std::span<const ConsoleCommand> PortalCommands();       // PortalCommands.cpp
 
+// Writes `text` and a line end to FILE when the command names one, else to the console's output;
+// an error text when FILE cannot be written, else "".
+std::string WriteToFileOrOut(ConsoleContext& c, const Args& a, const std::string& text);
+
 // The QA and automation interface: one command a line.
 class Console {
 public:

@@ -103,15 +103,7 @@ namespace {
 
 std::string Scene(ConsoleContext& c, const Args& a) {
     if (a.size() > 1) return "expected: scene [FILE]";
-    const std::string text = BuildSceneDump().dump(2);
-    if (a.empty()) {
-        c.out << text << "\n";
-        return "";
-    }
-    std::ofstream f(a[0]);
-    if (!f) return "cannot write " + Echo(a[0]);
-    f << text << "\n";
-    return "";
+    return WriteToFileOrOut(c, a, BuildSceneDump().dump(2));
 }
 
 constexpr ConsoleCommand kSceneCommands[] = {

@@ -123,15 +123,7 @@ std::string TextOf(ConsoleContext& c, const Args& a) {
 std::string Ui(ConsoleContext& c, const Args& a) {
     if (a.size() > 1) return "expected: ui [FILE]";
     platform::UiLayout::Run();
-    const std::string text = BuildUiDump().dump(1);
-    if (a.empty()) {
-        c.out << text << "\n";
-        return "";
-    }
-    std::ofstream f(a[0]);
-    if (!f) return "cannot write " + Echo(a[0]);
-    f << text << "\n";
-    return "";
+    return WriteToFileOrOut(c, a, BuildUiDump().dump(1));
 }
 
 std::string ScreenSize(ConsoleContext& c, const Args& a) {
