@@ -368,6 +368,28 @@ TEST_F(SceneViewTest, TruckWithEmptyAndFullBoxes) {
     EXPECT_EQ(truck.LoadCount(), 0);
 }
 
+// A floor packing faster than a flight lasts (0.5 s at level 25 against 0.7 s): the truck takes
+// what it found in the box and drives on, trip after trip.
+TEST_F(SceneViewTest, AFastFloorDoesNotHoldTheTruck) {
+    BuildFloors(1);
+    Run("upgrade 1 24");
+    ASSERT_EQ(Floor(1)->Level(), 25);
+    ASSERT_LT(Floor(1)->productTime, 0.7f);
+    game::FactoryTruck& truck = *View().FactoryTruck_;
+    int arrivals = 0;
+    int most = 0;
+    bool was = truck.arrived;
+    for (int i = 0; i < 60 * 90; ++i) {
+        Run("frames 1");
+        arrivals += truck.arrived && !was ? 1 : 0;
+        was = truck.arrived;
+        most = std::max(most, truck.LoadCount());
+    }
+    EXPECT_GE(arrivals, 2);
+    EXPECT_GT(most, 0);
+    EXPECT_LT(most, game::FactoryTruck::MAX_LOAD);
+}
+
 TEST_F(SceneViewTest, TheBedKeepsAtMost150Items) {
     BuildFloors(1);
     Run("wait 0.1");
