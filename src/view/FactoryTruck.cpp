@@ -56,6 +56,7 @@ void FactoryTruck::Reset() {
     }
     isEnter = false;
     isPacking = false;
+    boxLeft = 0;
     arrived = false;
     leaving = false;
     arriveWait = -1.f;
@@ -128,10 +129,12 @@ void FactoryTruck::Update() {
     if (any && hit.collider->gameObject()->CompareTag(BOX_TAG) && !isPacking) {
         productParent = view::ChildAt(hit.collider->transform()->parent(), {2});
         if (productParent && productParent->childCount() > 0) {
+            if (!isEnter) boxLeft = productParent->childCount();
             isEnter = true;
             if (timer > 0.f) {
                 timer -= platform::Time::deltaTime();
-            } else {
+            } else if (boxLeft > 0) {
+                --boxLeft;
                 platform::Transform* item =
                     productParent->GetChild(productParent->childCount() - 1);
                 item->SetParent(packParent2, true);

@@ -62,6 +62,10 @@ public:
     bool isPacking = false;
     bool arrived = false;
     int packIndex = 0;
+    // Items still to take from the box the truck stands at: those it found on stopping. What the
+    // floor packs meanwhile waits for the next trip, so a floor packing faster than a flight
+    // lasts cannot hold the truck at its box.
+    int boxLeft = 0;
     platform::Transform* productParent = nullptr;
     int curFloor = 0;
     float timer = 0.3f;

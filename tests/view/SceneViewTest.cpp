@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -76,6 +78,16 @@ protected:
             ASSERT_EQ(f->State, game::FloorState::Unlock) << id;
         }
     }
+    game::FloorInfo* Floor(int id) {
+        return FactoryMgr::Instance().GetCurrentFactory()->GetFloorInfoFromID(id);
+    }
+    // Holds a floor's production: nothing new starts and the products on its belt stand still,
+    // so nothing lands in its box or takes a product from the pool, whatever the tables' pace.
+    void HoldProduction(int id) {
+        Floor(id)->productTime = std::numeric_limits<float>::infinity();
+        Floor(id)->ConveyorSpeedMul = 0.f;
+    }
+    void ResumeProduction(int id) { Floor(id)->RefreshProfit(); }
     int CountNamed(std::string_view name) {
         int n = 0;
         std::vector<platform::Transform*> stack;
@@ -313,21 +325,26 @@ TEST_F(SceneViewTest, TruckWithEmptyAndFullBoxes) {
         platform::Transform* box = floor->productsPack[0]->parent();
         holder = box->GetChild(2);
     }
-    // Empty: keep the box empty the whole trip; the truck never stops, and the conveyor does
-    // not hold on to the empty bed.
+    // Empty: the floor packs nothing and the box stays empty the whole trip; the truck never
+    // stops, and the conveyor does not hold on to the empty bed.
+    HoldProduction(1);
+    while (holder->childCount() > 0)
+        game::ObjectPool::Instance().Recycle(holder->GetChild(0)->gameObject(), true);
     bool stopped = false;
+    int packed = 0;
     for (int i = 0; i < 60 * 30 && !truck.arrived; ++i) {
-        while (holder->childCount() > 0)
-            game::ObjectPool::Instance().Recycle(holder->GetChild(0)->gameObject(), true);
         Run("frames 1");
         stopped = stopped || truck.isEnter;
+        packed = std::max(packed, holder->childCount());
     }
+    ASSERT_EQ(packed, 0);
     EXPECT_TRUE(truck.arrived);
     EXPECT_FALSE(stopped);
     EXPECT_EQ(truck.LoadCount(), 0);
     Run("frames 2");
     EXPECT_EQ(View().FactoryElectric_->products, nullptr);
-    // Full: twenty packed items wait in the box for the next trip.
+    // Full: twenty packed items wait in the box for the next trip; the floor works on.
+    ResumeProduction(1);
     for (int i = 0; i < 60 * 30 && truck.arrived; ++i) Run("frames 1");
     ASSERT_FALSE(truck.arrived);
     while (holder->childCount() > 0)
@@ -351,11 +368,34 @@ TEST_F(SceneViewTest, TruckWithEmptyAndFullBoxes) {
     EXPECT_EQ(truck.LoadCount(), 0);
 }
 
+// A floor packing faster than a flight lasts (0.5 s at level 25 against 0.7 s): the truck takes
+// what it found in the box and drives on, trip after trip.
+TEST_F(SceneViewTest, AFastFloorDoesNotHoldTheTruck) {
+    BuildFloors(1);
+    Run("upgrade 1 24");
+    ASSERT_EQ(Floor(1)->Level(), 25);
+    ASSERT_LT(Floor(1)->productTime, 0.7f);
+    game::FactoryTruck& truck = *View().FactoryTruck_;
+    int arrivals = 0;
+    int most = 0;
+    bool was = truck.arrived;
+    for (int i = 0; i < 60 * 90; ++i) {
+        Run("frames 1");
+        arrivals += truck.arrived && !was ? 1 : 0;
+        was = truck.arrived;
+        most = std::max(most, truck.LoadCount());
+    }
+    EXPECT_GE(arrivals, 2);
+    EXPECT_GT(most, 0);
+    EXPECT_LT(most, game::FactoryTruck::MAX_LOAD);
+}
+
 TEST_F(SceneViewTest, TheBedKeepsAtMost150Items) {
     BuildFloors(1);
     Run("wait 0.1");
     game::FactoryTruck& truck = *View().FactoryTruck_;
     truck.curFactory = nullptr;  // parked: only the landing is under test
+    HoldProduction(1);           // nothing else takes the recycled item from the pool
     for (int i = 0; i < 150; ++i)
         game::ObjectPool::Instance().GetGO("Product", "Battery_1", truck.packParent, false);
     platform::SceneObject* item =
