@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/Console.h"
+#include "app/Recorder.h"
 
 #if IF_HAVE_GL
 #include <SDL.h>
@@ -59,6 +60,13 @@ public:
     bool quitRequested() const { return m_quit; }
     bool background() const { return m_background; }
 
+    // --record: the player's clicks, drags, frame time and time in the background are written
+    // as a console script that the headless host replays.
+    void SetRecorder(Recorder* recorder) {
+        m_recorder = recorder;
+        if (m_recorder) RecordScreen();
+    }
+
     // Events, then whether this frame runs (not while in the background).
     bool BeforeFrame() {
         m_frameStart = SDL_GetTicks();
@@ -68,7 +76,15 @@ public:
         }
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e);
-        return !m_background && !m_quit;
+        const bool runs = !m_background && !m_quit;
+        if (m_recorder && runs) {
+            // The frame time the host takes (real time, at most 0.25 s a frame).
+            if (m_lastFrameTicks != 0)
+                m_recorder->Elapsed(
+                    std::min(0.25, static_cast<double>(m_frameStart - m_lastFrameTicks) / 1000.0));
+            m_lastFrameTicks = m_frameStart;
+        }
+        return runs;
     }
 
     void AfterFrame() {
@@ -190,6 +206,8 @@ private:
                     if (ToPicture(e.button.x, e.button.y, p)) {
                         platform::Input::PointerDown(p);
                         m_pressed = true;
+                        m_pressPoint = p;
+                        m_pressTicks = SDL_GetTicks();
                     }
                 }
                 break;
@@ -197,6 +215,7 @@ private:
                 if (e.button.button == SDL_BUTTON_LEFT && m_pressed) {
                     glm::vec2 p;
                     ToPicture(e.button.x, e.button.y, p);
+                    if (m_recorder) RecordRelease(p);
                     platform::Input::PointerUp(p);
                     m_pressed = false;
                 }
@@ -231,6 +250,10 @@ private:
                 if (!m_background) {
                     m_background = true;
                     m_host.Focus(false);  // the phone's going to the background
+                    if (m_recorder) {
+                        m_recorder->Command("focus lost");
+                        m_awayTicks = SDL_GetTicks();
+                    }
                 }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -238,6 +261,12 @@ private:
             case SDL_WINDOWEVENT_MAXIMIZED:
                 if (m_background) {
                     m_background = false;
+                    if (m_recorder) {
+                        m_recorder->TimeAway(static_cast<double>(SDL_GetTicks() - m_awayTicks) /
+                                             1000.0);
+                        m_recorder->Command("focus gained");
+                        m_lastFrameTicks = 0;
+                    }
                     m_host.Focus(true);
                 }
                 break;
@@ -298,6 +327,7 @@ private:
         }
         m_viewport = {(dw - w) / 2, (dh - h) / 2, std::max(w, 1), std::max(h, 1)};
         platform::Screen::SetSize(m_viewport.width, m_viewport.height);
+        if (m_recorder) RecordScreen();
     }
 
     // Window points to picture pixels (top-left origin); false outside the picture.
@@ -358,6 +388,29 @@ private:
     bool m_background = false;
     bool m_keyboardFocus = true;
     bool m_pressed = false;
+    Recorder* m_recorder = nullptr;
+    glm::vec2 m_pressPoint{0.f, 0.f};
+    uint32_t m_pressTicks = 0;
+    uint32_t m_lastFrameTicks = 0;
+    uint32_t m_awayTicks = 0;
+
+    // The picture's size, so the replay lays the interface out at the same size.
+    void RecordScreen() {
+        m_recorder->Command(
+            fmt::format("screen {} {}", platform::Screen::width(), platform::Screen::height()));
+    }
+    // A press released near where it started is a click (recorded by the button under it);
+    // else a drag over the time it was held.
+    void RecordRelease(glm::vec2 at) {
+        const glm::vec2 d = at - m_pressPoint;
+        if (d.x * d.x + d.y * d.y <= kClickSlop * kClickSlop) {
+            m_recorder->Click(m_pressPoint);
+        } else {
+            const double held = static_cast<double>(SDL_GetTicks() - m_pressTicks) / 1000.0;
+            m_recorder->Drag(m_pressPoint, at, std::clamp(held, 0.05, 60.0));
+        }
+    }
+    static constexpr float kClickSlop = 12.f;
 };
 
 }  // namespace
@@ -409,6 +462,20 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
     host.UseRealFrameTime(true);
     host.beforeFrame = [&view] { return view.BeforeFrame(); };
     host.afterFrame = [&view] { view.AfterFrame(); };
+    std::unique_ptr<Recorder> recorder;
+    if (!options.recordFile.empty()) {
+        recorder = std::make_unique<Recorder>(options.recordFile);
+        if (!recorder->ok()) {
+            err << "idle-factory: cannot write " << options.recordFile << "\n";
+            return 2;
+        }
+        recorder->Comment(fmt::format(
+            "replay: idle-factory --headless --clock {:.17g}{} --script FILE (on a copy of the "
+            "save this run started from)",
+            platform::WallClock::Now(),
+            options.seed ? " --seed " + std::to_string(*options.seed) : std::string()));
+        view.SetRecorder(recorder.get());
+    }
     host.Boot();
 
     int code = 0;
@@ -425,6 +492,13 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
                 lineError = view.Command({words.begin() + 1, words.end()});
             else
                 lineError = console.Execute(ctx, line);
+            // The script's own actions go into a recording too; its waits already went in as
+            // the frames they ran.
+            if (recorder && lineError.empty() && !words.empty() && words[0] != "wait" &&
+                words[0] != "frames") {
+                for (const ConsoleCommand& cmd : console.commands())
+                    if (cmd.name == words[0] && cmd.record) recorder->Command(line);
+            }
             out.flush();
             if (!lineError.empty()) {
                 err << (options.script == "-" ? "stdin" : options.script) << ":" << number << ": "
@@ -438,6 +512,8 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
     }
     while (code == 0 && !view.quitRequested() && !host.quitted()) host.Frame();
     host.Quit();
+    if (recorder) recorder->Flush();
+    view.SetRecorder(nullptr);
     host.beforeFrame = nullptr;
     host.afterFrame = nullptr;
     host.SetDisplay(nullptr);

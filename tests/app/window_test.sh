@@ -89,6 +89,15 @@ open_windows "$tmp/click.json" | grep -q MsgTipWindow && fail "a click on the to
 printf 'frames 30\ndump\n' | "$exe" --headless --data-dir "$tmp/data" --script - >"$tmp/after" 2>>"$tmp/err"
 grep -q '"cash": 12345' "$tmp/after" || fail "the save lost the cash set before closing"
 
+# --record: a click on the collect button is written as its tap, then replays headless.
+printf 'wait 2\nunlock 1\nwait 5\nwindow click 270 880\nwait 1\nquit\n' > "$tmp/rec-script.txt"
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$exe" --data-dir "$tmp/data-rec" --script "$tmp/rec-script.txt" --record "$tmp/rec.txt" \
+  >"$tmp/out-rec" 2>>"$tmp/err"
+grep -q '^tap MainWindow/Root/Bottom/btnCollect$' "$tmp/rec.txt" || fail "the recording has no collect tap: $(cat "$tmp/rec.txt")"
+"$exe" --headless --data-dir "$tmp/data-replay" --script "$tmp/rec.txt" >"$tmp/out-replay" 2>>"$tmp/err" ||
+  fail "the recording does not replay headless"
+
 # No display at all: a clear message and exit code 2.
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$exe" --data-dir "$tmp/data2" \
   >"$tmp/out2" 2>"$tmp/err2"
