@@ -1,4 +1,5 @@
 #if IF_HAVE_GL
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -244,6 +245,54 @@ TEST_F(CanvasLayerTest, AWorldSpaceCanvasDrawsWhereTheMainCameraSeesIt) {
     const glm::ivec4 c = At(kW / 2, kH / 2);
     EXPECT_LT(c.r + c.g + c.b, 30);
     EXPECT_TRUE(IsSky(kW / 2, static_cast<int>(r.y) - 4));
+}
+
+// Seen from above like the floor panels, the canvas comes out flatter than wide: a label that
+// fills its button's height stays inside the button and centred on it.
+TEST_F(CanvasLayerTest, AWorldSpaceLabelSeenAtASlantStaysInsideItsButton) {
+    auto* cam = scene->CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetLocalPosition({0.f, 8.f, -6.7f});
+    cam->transform()->SetLocalEulerAngles({50.f, 0.f, 0.f});
+    cam->AddComponent<platform::Camera>()->fieldOfView = 60.f;
+    auto t = platform::Template::Parse(R"({ "name": "FloorUI",
+      "transform": { "scale": [0.01, 0.01, 0.01] },
+      "components": [
+        { "type": "Canvas", "renderMode": "WorldSpace" },
+        { "type": "RectTransform", "size": [400, 120] } ],
+      "children": [ { "name": "Button", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+        { "type": "Image", "color": "#FFFFFF" } ],
+        "children": [ { "name": "Label", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+          { "type": "Text", "text": "8888", "fontSize": 90, "bold": true,
+            "alignment": "MiddleCenter", "color": "#000000" } ] } ] } ] })",
+                                       "inline", "FloorUI");
+    ASSERT_NE(t, nullptr);
+    platform::SceneObject* panel = t->Instantiate(nullptr);
+    ASSERT_NE(panel, nullptr);
+    root->SetActive(false);
+    Frame();
+    Draw();
+    const platform::UiRect r =
+        platform::RectTransform::Of(panel->transform()->Find("Button")->gameObject())->screenRect();
+    ASSERT_GT(r.width, 50.f);
+    ASSERT_LT(r.height / 120.f, 0.8f * r.width / 400.f);  // foreshortened
+    int black = 0, outside = 0;
+    float top = 1e9f, bottom = -1e9f;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::ivec4 p = At(x, y);
+            if (p.r + p.g + p.b > 150) continue;
+            ++black;
+            outside +=
+                x < r.x - 1 || x > r.x + r.width + 1 || y < r.y - 1 || y > r.y + r.height + 1;
+            top = std::min(top, static_cast<float>(y));
+            bottom = std::max(bottom, static_cast<float>(y) + 1.f);
+        }
+    EXPECT_GT(black, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_NEAR((top + bottom) / 2.f, r.y + r.height / 2.f, 2.f);
 }
 
 TEST_F(CanvasLayerTest, ChangingAnAlphaOrActivatingShowsTheElementNextFrame) {

@@ -19,12 +19,16 @@ PixelRect ToPixels(const UiRect& r) {
     return {r.x, r.y, r.width, r.height};
 }
 
-// Screen pixels per own unit of the element.
-float PixelScale(const RectTransform& rt) {
+// Screen pixels per own unit of the element, across and down. They differ on a world-space
+// canvas seen at a slant (the floor panels, looked at from above, come out flatter than wide);
+// an axis with no extent takes the other's.
+glm::vec2 PixelScale(const RectTransform& rt) {
     const glm::vec2 size = rt.size();
-    if (size.x > 0.f && rt.screenRect().width > 0.f) return rt.screenRect().width / size.x;
-    if (size.y > 0.f && rt.screenRect().height > 0.f) return rt.screenRect().height / size.y;
-    return rt.canvas() ? rt.canvas()->scaleFactor() : 1.f;
+    const UiRect& screen = rt.screenRect();
+    float x = size.x > 0.f && screen.width > 0.f ? screen.width / size.x : 0.f;
+    float y = size.y > 0.f && screen.height > 0.f ? screen.height / size.y : 0.f;
+    if (x <= 0.f && y <= 0.f) x = y = rt.canvas() ? rt.canvas()->scaleFactor() : 1.f;
+    return {x > 0.f ? x : y, y > 0.f ? y : x};
 }
 
 TextAlign Horizontal(TextAnchor a) {
@@ -115,7 +119,7 @@ void CanvasLayer::DrawElement(const RectTransform& rt, InterfacePainter& painter
         }
         switch (image.type) {
             case ImageType::Sliced:
-                painter.SlicedSprite(sprite->path(), sprite->size(), image.border, PixelScale(rt),
+                painter.SlicedSprite(sprite->path(), sprite->size(), image.border, PixelScale(rt).x,
                                      r, color);
                 return;
             case ImageType::Filled: {
@@ -141,19 +145,22 @@ void CanvasLayer::DrawElement(const RectTransform& rt, InterfacePainter& painter
         return;
     }
 
-    // Text: the layout's lines, each coloured run drawn where the layout put it.
+    // Text: the layout's lines, each coloured run drawn where the layout put it. Glyphs are
+    // rendered at the horizontal scale, which the layout measured widths for, and squeezed to
+    // the vertical one, so lines stay inside the rectangle however it is projected.
     const auto& text = static_cast<const Text&>(*g);
-    const float scale = PixelScale(rt);
+    const glm::vec2 scale = PixelScale(rt);
+    const float squash = scale.y / scale.x;
     const int pixelSize = std::max(
-        1, static_cast<int>(std::lround(static_cast<float>(text.resolvedFontSize()) * scale)));
+        1, static_cast<int>(std::lround(static_cast<float>(text.resolvedFontSize()) * scale.x)));
     const std::string& visible = text.visibleText();
     const auto& runs = text.runs();
-    const float lineHeight = text.lineHeight() * scale;
+    const float lineHeight = text.lineHeight() * scale.y;
     for (const TextLine& line : text.lines()) {
         if (line.end <= line.start) continue;
-        const float x = r.x + line.x * scale;
-        const float y = r.y + line.y * scale;
-        const PixelRect lineRect{x, y, line.width * scale + static_cast<float>(pixelSize),
+        const float x = r.x + line.x * scale.x;
+        const float y = r.y + line.y * scale.y;
+        const PixelRect lineRect{x, y, line.width * scale.x + static_cast<float>(pixelSize),
                                  lineHeight};
         bool drawn = false;
         for (const TextRun& run : runs) {
@@ -177,13 +184,13 @@ void CanvasLayer::DrawElement(const RectTransform& rt, InterfacePainter& painter
             }
             painter.Text(std::string_view(visible).substr(a, b - a),
                          {lineRect.x + offset, lineRect.y, lineRect.w, lineRect.h}, pixelSize,
-                         text.bold(), c, TextAlign::Left, TextVAlign::Top, false);
+                         text.bold(), c, TextAlign::Left, TextVAlign::Top, false, squash);
             drawn = true;
         }
         if (!drawn)
             painter.Text(std::string_view(visible).substr(line.start, line.end - line.start),
                          lineRect, pixelSize, text.bold(), color, TextAlign::Left, TextVAlign::Top,
-                         false);
+                         false, squash);
     }
     (void)Horizontal;
 }

@@ -54,8 +54,10 @@ public:
     // left (origin 0..3), clockwise or not.
     void FilledSprite(std::string_view sprite, const PixelRect& r, const Color& color,
                       FillKind kind, float amount, int origin, bool clockwise = true);
+    // `squash` scales the rendered text's height (a panel seen at a slant is flatter than wide).
     void Text(std::string_view text, const PixelRect& r, int pixelSize, bool bold,
-              const Color& color, TextAlign align, TextVAlign valign, bool wrap);
+              const Color& color, TextAlign align, TextVAlign valign, bool wrap,
+              float squash = 1.f);
 
     // Clips what follows to the rectangle (intersected with the clip in force) until PopClip.
     void PushClip(const PixelRect& r);
