@@ -161,21 +161,22 @@ def upgrade_window():
 def ceo_row():
     bg = stretch_node("BG", [image("card", sliced=True)], [
         img("icon", "ceo_1", 130, 130, 20, 0, (0, 0.5)),
-        txt("Text", "Lv 0", 30, 130, 40, 20, -66, (0, 0.5), TEXT_DARK),
-        txt("Text (1)", "CEO", 40, 470, 54, 170, 40, (0, 0.5), TEXT_DARK, "MiddleLeft"),
-        txt("Text (2)", "", 28, 470, 76, 170, -28, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
-        cost_button("btnCollect", "btn_green", 230, 120, -20, 0, (1, 0.5))], inset=4)
-    return box("CEO", 0, 160, 0, 0, (0.5, 1), None,
+        txt("Text", "Lv 0", 30, 130, 40, 20, -70, (0, 0.5), TEXT_DARK),
+        txt("Text (1)", "CEO", 40, 490, 50, 170, 58, (0, 0.5), TEXT_DARK, "MiddleLeft"),
+        # Up to four skill lines.
+        txt("Text (2)", "", 28, 490, 116, 170, -27, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
+        cost_button("btnCollect", "btn_green", 210, 120, -20, 0, (1, 0.5))], inset=4)
+    return box("CEO", 0, 180, 0, 0, (0.5, 1), None,
                [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False)])
 
 
 def ceo_window():
     ceos = node("CEOS", [t.stretch(),
-                         {"type": "LinearLayoutGroup", "direction": "Vertical", "spacing": 10,
+                         {"type": "LinearLayoutGroup", "direction": "Vertical", "spacing": 4,
                           "controlChildCrossSize": True}], [ceo_row()])
     return modal("CEOWindow", "CEOWindow", [panel(1680, title_on_ribbon("CEOS") + [
         close_button(),
-        box("CEOBG", 900, 1260, 0, -130, (0.5, 1), [image("panel_inner", sliced=True)],
+        box("CEOBG", 900, 1290, 0, -130, (0.5, 1), [image("panel_inner", sliced=True)],
             [node("CEOS", ceos["components"], ceos["children"])], pivot=[0.5, 1]),
         box("hire", 900, 220, 0, 30, (0.5, 0), None, [
             txt("Text", "Hire a random CEO", 36, 480, 100, 20, 0, (0, 0.5), TEXT_DARK,

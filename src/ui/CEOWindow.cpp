@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "actions/PlayerActions.h"
 #include "config/RefCEO.h"
 #include "config/RefCEOSkill.h"
@@ -25,10 +27,12 @@ std::string CEOSkillText(const CEOInfo& info) {
     const auto& skills = info.skillList();
     for (size_t i = 0; i < skills.size(); ++i) {
         const RefCEOSkill* skill = skills[i];
-        float v = skill->Add * static_cast<float>(info.Lv());
+        float v = std::fabs(skill->Add) * static_cast<float>(info.Lv());
         if (skill->CEOSkillType != CEOSkillType::AwayTime) v *= 100.f;
-        const std::string sign = v < 0.f ? "" : "+";
-        text += FormatText(skill->Desc, sign + fmt::format("{}", v));
+        // The sign says what the skill does, even at level 0 ("-0%" off a price); one decimal
+        // at most, so float noise (60.000004) does not show.
+        const std::string sign = skill->Add < 0.f ? "-" : "+";
+        text += FormatText(skill->Desc, sign + fmt::format("{}", std::round(v * 10.f) / 10.f));
         if (i + 1 < skills.size()) text += "\n";
     }
     return text;

@@ -149,3 +149,56 @@ TEST_F(UiEventTest, ScrollViewDragsAndCoasts) {
     sr->SetVerticalNormalizedPosition(0.f);
     EXPECT_FLOAT_EQ(sr->content()->anchoredPosition().y, 1600.f);
 }
+
+TEST_F(UiEventTest, TheScreenInterfaceIsAboveTheScenesWorldPanels) {
+    // A floor panel in the scene, created after the screen canvas and with a higher sorting
+    // order, under the screen's buttons: world (x, y) lands at screen (540 + x, 960 - y).
+    platform::Canvas::SetWorldToScreen([](const glm::vec3& w, glm::vec2& s) {
+        s = {540.f + w.x, 960.f - w.y};
+        return true;
+    });
+    struct Unproject {
+        ~Unproject() { platform::Canvas::SetWorldToScreen(nullptr); }
+    } unproject;
+    auto t = platform::Template::Parse(R"({
+      "name": "FloorUI", "components": [
+        { "type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": 10 },
+        { "type": "RectTransform", "size": [800, 800] } ],
+      "children": [ { "name": "btnUpgrade", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
+          { "type": "Image" }, { "type": "Button" } ] } ] })",
+                                       "floor.json", "FloorUI");
+    ASSERT_NE(t, nullptr);
+    SceneObject* floor = t->Instantiate(nullptr);
+    int floorClicks = 0;
+    floor->transform()->Find("btnUpgrade")->gameObject()->GetComponent<Button>()->onClick.Add([&] {
+        ++floorClicks;
+    });
+    Frame();
+    // The panel covers x 140..940; Low x 340..740, High x 590..790.
+    struct Case {
+        glm::vec2 at;
+        int low, high, floor;
+        bool overUI;
+    } cases[] = {{{400, 960}, 1, 0, 0, true},
+                 {{700, 960}, 0, 1, 0, true},
+                 {{200, 960}, 0, 0, 1, true},
+                 {{900, 960}, 0, 0, 1, true},
+                 {{60, 960}, 0, 0, 0, false}};
+    for (const Case& c : cases) {
+        lowClicks = highClicks = floorClicks = 0;
+        Input::PointerDown(c.at);
+        Frame();
+        EXPECT_EQ(EventSystem::pointerOverUI(), c.overUI) << c.at.x;
+        Input::PointerUp(c.at);
+        Frame();
+        EXPECT_EQ(lowClicks, c.low) << c.at.x;
+        EXPECT_EQ(highClicks, c.high) << c.at.x;
+        EXPECT_EQ(floorClicks, c.floor) << c.at.x;
+    }
+    // Drawn in the same order: the scene's panel first, the screen's interface over it.
+    const auto roots = platform::Canvas::RootCanvases();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots.front()->gameObject(), floor);
+    EXPECT_EQ(roots.back()->gameObject(), root);
+}

@@ -161,3 +161,25 @@ TEST_F(ResearchWindowsTest, HireAndLevelUpCEOsThroughTheirWindows) {
 }
 
 }  // namespace
+
+TEST_F(ResearchWindowsTest, CEOSkillTextSignsFollowTheSkillAtEveryLevel) {
+    // Hammy Sparks: floor income, the price of floors 1-5 (a reduction), offline time and
+    // offline earnings.
+    game::CEOInfo* ceo = game::CEOMgr::Instance().infoList().front().get();
+    struct Case {
+        int lv;
+        const char* text;
+    } cases[] = {{0,
+                  "Floor income +0%\nUpgrade price of floors 1-5 -0%\nOffline time +0 min\n"
+                  "Offline earnings +0%"},
+                 {3,
+                  "Floor income +60%\nUpgrade price of floors 1-5 -9%\nOffline time +180 min\n"
+                  "Offline earnings +60%"},
+                 {5,
+                  "Floor income +100%\nUpgrade price of floors 1-5 -15%\nOffline time +300 min\n"
+                  "Offline earnings +100%"}};
+    for (const Case& c : cases) {
+        ceo->SetLv(c.lv);
+        EXPECT_EQ(game::CEOSkillText(*ceo), c.text) << c.lv;
+    }
+}

@@ -66,15 +66,9 @@ void CanvasLayer::Draw(const Scene& scene, InterfacePainter& painter) {
     for (const Canvas* c : Canvas::All())
         if (c->gameObject()->scene() == &scene && c->isActiveAndEnabled() && c->isRoot())
             m_roots.push_back(c);
-    // World-space canvases belong to the scene behind the screen's interface.
-    // Creation order makes the order total, so a plain sort (which allocates nothing) does.
-    std::sort(m_roots.begin(), m_roots.end(), [](const Canvas* a, const Canvas* b) {
-        const bool wa = a->renderMode == CanvasRenderMode::WorldSpace;
-        const bool wb = b->renderMode == CanvasRenderMode::WorldSpace;
-        if (wa != wb) return wa;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->creationOrder() < b->creationOrder();
-    });
+    // World-space canvases first: they belong to the scene behind the screen's interface.
+    // The order is total, so a plain sort (which allocates nothing) does.
+    std::sort(m_roots.begin(), m_roots.end(), Canvas::DrawsBefore);
     for (const Canvas* c : m_roots) DrawCanvas(*c, painter);
 }
 

@@ -41,11 +41,16 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> roots;
     for (Canvas* c : s_all)
         if (!c->isDestroyed() && c->isRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
-                                                  : a->m_order < b->m_order;
-    });
+    std::sort(roots.begin(), roots.end(), DrawsBefore);
     return roots;
+}
+
+bool Canvas::DrawsBefore(const Canvas* a, const Canvas* b) {
+    const bool wa = a->renderMode == CanvasRenderMode::WorldSpace;
+    const bool wb = b->renderMode == CanvasRenderMode::WorldSpace;
+    if (wa != wb) return wa;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->m_order < b->m_order;
 }
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {

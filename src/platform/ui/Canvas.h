@@ -35,7 +35,8 @@ public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     glm::vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.f;
-    // Root canvases draw in ascending order (ties: creation order); hits test the reverse.
+    // Root canvases draw world-space ones first (they belong to the scene, behind the screen's
+    // interface), then ascending order (ties: creation order); hits test the reverse.
     int sortingOrder = 0;
 
     void Awake() override;
@@ -56,6 +57,9 @@ public:
 
     // Root canvases in drawing order.
     static std::vector<Canvas*> RootCanvases();
+    // Drawing order of root canvases: true when `a` draws below `b`. Total (creation order
+    // breaks ties).
+    static bool DrawsBefore(const Canvas* a, const Canvas* b);
     static const std::vector<Canvas*>& All() { return s_all; }
     // World point to screen pixels for world-space canvases; unset: they get no screen rects.
     using Projector = std::function<bool(const glm::vec3& world, glm::vec2& screen)>;

@@ -32,15 +32,13 @@ bool HandlerLive(PointerHandler* h) {
 }
 
 RectTransform* EventSystem::Raycast(glm::vec2 screen) {
-    // Root canvases from the top: highest sorting order, then the latest created.
+    // Root canvases from the top of the drawing order: a canvas drawn above the best hit so far
+    // (screen-space above the scene's world-space panels) may take the hit from it.
     Canvas* best = nullptr;
     RectTransform* hit = nullptr;
     for (Canvas* c : Canvas::All()) {
         if (c->isDestroyed() || !c->isActiveAndEnabled() || !c->isRoot()) continue;
-        if (best &&
-            (c->sortingOrder < best->sortingOrder ||
-             (c->sortingOrder == best->sortingOrder && c->creationOrder() < best->creationOrder())))
-            continue;
+        if (best && Canvas::DrawsBefore(c, best)) continue;
         const auto& list = c->drawList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             RectTransform* rt = *it;

@@ -37,10 +37,10 @@ public:
 };
 
 // Turns the pointer input of each frame into interface events: the topmost visible element
-// with a pointer-target drawable under the pointer is hit (root canvases by sorting order,
-// then reverse drawing order); hidden elements and groups that do not block let the pointer
-// through. A press on the interface is the interface's: pointerOverUI() tells the scene to
-// ignore it.
+// with a pointer-target drawable under the pointer is hit (root canvases from the top of
+// Canvas::DrawsBefore, so screen-space above world-space, then reverse drawing order); hidden
+// elements and groups that do not block let the pointer through. A press on the interface is the
+// interface's: pointerOverUI() tells the scene to ignore it.
 class EventSystem {
 public:
     // Runs once a frame, after the host fed Input.
