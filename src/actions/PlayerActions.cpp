@@ -382,14 +382,15 @@ ActionResult Sign(int day) {
 
 bool CanEnterNextWorld() {
     const auto& mgr = FactoryMgr::Instance();
-    const int n = mgr.GetPointCount();
-    for (int i = 0; i < n; ++i)
-        if (!mgr.IsFactoryInfoComplete(i)) return false;
-    return n > 0;
+    return mgr.IsWorldComplete() && mgr.IsCanPortal();
 }
 
+// The one way into the next world, for the new-world window and the portal alike: leave the
+// portal view, then move the world on.
 ActionResult EnterNextWorld() {
-    if (!CanEnterNextWorld()) return ActionResult::Unavailable("the world is not complete");
+    const auto& mgr = FactoryMgr::Instance();
+    if (!mgr.IsWorldComplete()) return ActionResult::Unavailable("the world is not complete");
+    if (!mgr.IsCanPortal()) return ActionResult::Unavailable("there is no next world");
     Send::SendMsg(SendType::HidePortal);
     FactoryMgr::Instance().EnterNextWorld();
     return ActionResult::Done();
@@ -413,8 +414,7 @@ ActionResult EnterPortal() {
             "no portal here: it stands at the last factory of a world with a next world");
     if (!mgr.IsWorldComplete())
         return ActionResult::Unavailable("complete every factory of the world first");
-    if (!mgr.EnterPortal()) return ActionResult::Unavailable("the portal did not open");
-    return ActionResult::Done();
+    return EnterNextWorld();
 }
 
 double OfflineOffer() {

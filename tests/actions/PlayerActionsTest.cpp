@@ -177,4 +177,15 @@ TEST_F(PlayerActionsTest, EnterNextWorldOnlyWhenEveryFactoryIsComplete) {
     ASSERT_TRUE(actions::CanEnterNextWorld());
     ASSERT_TRUE(actions::EnterNextWorld().done());
     EXPECT_EQ(factories.CurWorldID(), world + 1);
+    // Through to the last world: complete, but there is nowhere to go, and it says so.
+    while (factories.IsCanPortal()) {
+        factories.UnlockAll();
+        ASSERT_TRUE(actions::EnterNextWorld().done()) << factories.CurWorldID();
+    }
+    factories.UnlockAll();
+    const int last = factories.CurWorldID();
+    ASSERT_TRUE(factories.IsWorldComplete());
+    EXPECT_FALSE(actions::CanEnterNextWorld());
+    EXPECT_EQ(actions::EnterNextWorld().kind, ActionResult::Kind::Unavailable);
+    EXPECT_EQ(factories.CurWorldID(), last);
 }

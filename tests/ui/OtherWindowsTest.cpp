@@ -147,6 +147,13 @@ TEST_F(OtherWindowsTest, NewWorldWindowTicksCompleteFactoriesAndEntersWhenAllAre
     EXPECT_EQ(game::FactoryMgr::Instance().CurWorldID(), world);
     EXPECT_TRUE(IsOpen("NewWorldWindow"));
     ASSERT_EQ(Run("unlockall"), "");
+    // The new floors bring an interstitial break; it goes away before the enter tap.
+    Frames(2);
+    if (IsOpen("AdWindow")) {
+        ASSERT_EQ(Run("ad close"), "");
+    }
+    Frames(2);
+    ASSERT_FALSE(IsOpen("AdWindow"));
     EXPECT_FALSE(Shown("NewWorldWindow/Root/TopBG/btnEnter/unactive"));
     for (auto& p : w->pointList) EXPECT_TRUE(p->imgYes->activeSelf());
     EXPECT_TRUE(Tap("NewWorldWindow/Root/TopBG/btnEnter"));

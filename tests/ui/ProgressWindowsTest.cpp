@@ -1,9 +1,11 @@
 #include "WindowFixture.h"
 #include "config/ProgressionEnums.h"
+#include "config/RefMission.h"
 #include "economy/CurrencyMgr.h"
 #include "platform/ui/ScrollRect.h"
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
+#include "progression/MissionData.h"
 #include "progression/MissionInfo.h"
 #include "progression/MissionMgr.h"
 #include "shell/Send.h"
@@ -33,8 +35,12 @@ TEST_F(ProgressWindowsTest, CollectedMissionPaysItsDiamondsAndItsSlotSlidesInRef
     // Done as the floors would report it.
     game::Send::SendMsg(game::SendType::MissionValueAdd,
                         {game::MissionType::ReachFloor, 10.0, int32_t{1}});
+    // A table mission reads the counter of its own factor (0 for "reach floor N" anywhere).
+    const int32_t factor = slot->missionData && slot->missionData->refMission
+                               ? slot->missionData->refMission->FactorId
+                               : 1;
     game::Send::SendMsg(game::SendType::MissionValueAdd,
-                        {slot->Type(), slot->TargetValue(), int32_t{1}});
+                        {slot->Type(), slot->TargetValue(), factor});
     ASSERT_TRUE(slot->CanComplete());
     EXPECT_FALSE(Shown(row + "/BG/btnCollect/btnCollectUnactive"));
     const int reward = slot->Reward();

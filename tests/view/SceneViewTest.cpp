@@ -163,6 +163,10 @@ TEST_F(SceneViewTest, CameraLimitsFollowTheFloors) {
     for (const auto& c : cases) {
         BuildFloors(c.floors);
         Run("wait 0.1");
+        // New floors bring an interstitial break; it would take the drags.
+        if (game::WindowMgr::Instance().IsOpen("AdWindow")) Run("ad close");
+        Run("wait 0.1");
+        ASSERT_FALSE(game::WindowMgr::Instance().IsOpen("AdWindow")) << c.floors;
         EXPECT_FLOAT_EQ(Cam().highest - Cam().defaultPos.z, c.highestAboveGround) << c.floors;
         // A long drag either way stops at the limits.
         Run("drag 540 100 540 1900 0.3");  // finger down: up the stack
