@@ -129,8 +129,9 @@ def upgrade_row():
             cost_button("btnUpgrade", "btn_green", 250, 120, 0, -64, icon="coin_02",
                         grey=True),
             label_button("btnAds", "btn_purple", "level+1", 250, 120, 0, 66, icon="play",
-                         active=False),
-            img("over", "badge_max", 200, 100, 0, 0)]),
+                         active=False)]),
+        # Shown in place of the buy button once the research is at its top level.
+        img("over", "badge_max", 200, 100, -50, 0, (1, 0.5), active=False),
         ], inset=6)
     # Fix the anchors of the free-standing children (left-anchored, centred vertically).
     return box("upgrade", 0, 290, 0, 0, (0.5, 1), None,
