@@ -84,10 +84,10 @@ def modal(name, cls, root_children, anim="Scale", mask=True, wtype="Modal", empt
 
 
 def cost_button(name, sprite, w, h, x, y, anchor=(0.5, 0.5), icon="diamond_11", amount="0",
-                grey=False, count_name="txtCount", active=True, extra=None):
+                grey=False, count_name="txtCount", active=True, extra=None, grey_name="unactive"):
     kids = []
-    if grey:
-        kids.append(cover(active=False))
+    if grey:  # under the icon and the amount, which stay readable on a greyed button
+        kids.append(cover(grey_name, active=False))
     if icon:
         kids.append(img("icon", icon, 64, 64, 24, 0, (0, 0.5)))
     kids.append(txt(count_name, amount, 44, w - (110 if icon else 30), h - 20,
@@ -204,7 +204,7 @@ def mission_row():
         txt("Text", "", 36, 460, 120, 150, 30, (0, 0.5), TEXT_DARK, "MiddleLeft"),
         fill_bar("fillBg", 460, 40, 150, -66, (0, 0.5), with_text=False),
         cost_button("btnCollect", "btn_green", 230, 120, -20, 0, (1, 0.5), amount="0",
-                    extra=[cover("btnCollectUnactive")])], inset=4)
+                    grey=True, grey_name="btnCollectUnactive")], inset=4)
     return box("mission", 0, 250, 0, 0, (0.5, 1), None, [bg])
 
 
