@@ -1,11 +1,11 @@
 #include "view/FactoryCar.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "economy/FactoryMgr.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -38,7 +38,7 @@ const char* FactoryCar::CarName(int index) {
 FactoryCar::FactoryCar(platform::SceneObject* go)
     : ItemGO(go),
       Trans(go ? go->transform() : nullptr),
-      random(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+      random(static_cast<unsigned>(platform::Random::Range(0, 0x7fffffff))) {
     startPoint = Child(Trans, "startPoint");
     waitPoint = Child(Trans, "waitPoint");
     targetPoint[0] = Child(Trans, "targetPoint1");
