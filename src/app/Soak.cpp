@@ -55,6 +55,8 @@
 #include "progression/TipMgr.h"
 #include "shell/Launch.h"
 #include "ui/WindowMgr.h"
+#include "view/FactoryView.h"
+#include "view/FactoryViewMgr.h"
 
 extern char** environ;
 
@@ -423,6 +425,7 @@ int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out
             platform::Log::ClearCaptured();
             return "";
         };
+        size_t lastBuilt = 0;
         auto checkState = [&]() -> std::string {
             const nlohmann::json dump = BuildStateDump(host);
             if (std::string f = FindBadNumber(dump); !f.empty()) return f;
@@ -433,6 +436,15 @@ int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out
                     open, std::max<size_t>(WindowMgr::Instance().allList().size(), 1));
                 !f.empty())
                 return f;
+            // Every factory and floor view the game builds adds its objects for good; the count
+            // must level off between those.
+            size_t built = 0;
+            for (const auto& [id, view] : FactoryViewMgr::Instance().views())
+                built += 1 + view->floorViews().size();
+            if (built != lastBuilt) {
+                objects.Restart();
+                lastBuilt = built;
+            }
             objects.Add(host.scene().objectCount());
             return "";
         };

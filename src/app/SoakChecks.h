@@ -25,6 +25,9 @@ class ObjectTrend {
 public:
     explicit ObjectTrend(size_t slack = 16) : m_slack(slack) {}
     void Add(size_t count) { m_samples.push_back(count); }
+    // The game built more of its world (a factory view, a floor view): what it holds now is the
+    // new base, so the trend starts again from here.
+    void Restart() { m_samples.clear(); }
     std::string Fault() const;
     const std::vector<size_t>& samples() const { return m_samples; }
     size_t max() const;
