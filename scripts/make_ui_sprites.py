@@ -3,6 +3,7 @@
 LOOK.md: rounded shapes, 6 px outlines in a darker shade, flat bold icons on a 128 px grid.
 Shapes only (no <text>), so every SVG rasteriser draws them the same. Run it again after
 changing a sprite here; the files are committed."""
+import math
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "Atlas", "UI")
@@ -46,6 +47,19 @@ STACK = ''.join(
     f'  <ellipse cx="64" cy="{y}" rx="48" ry="16" fill="#F5B83D" stroke="#A86B00" stroke-width="6"/>\n'
     for y in (100, 80, 60, 40)) + '  <ellipse cx="64" cy="40" rx="26" ry="7" fill="#FFD97A"/>\n'
 
+def gear(teeth=8, outer=58, inner=44, hole=17):
+    """A cog centred on the 128 grid: square teeth on a ring, a hole in the middle."""
+    pts = []
+    step = 2 * math.pi / teeth
+    for i in range(teeth):
+        a = i * step
+        for da, r in ((-0.28, inner), (-0.18, outer), (0.18, outer), (0.28, inner)):
+            pts.append((64 + r * math.cos(a + da * step), 64 + r * math.sin(a + da * step)))
+    path = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in pts) + " Z"
+    return (f'  <path d="{path}" fill="#4DA3FF" stroke="#1F6FD1" stroke-width="7" stroke-linejoin="round"/>\n'
+            f'  <circle cx="64" cy="64" r="{hole}" fill="#FFF6E5" stroke="#1F6FD1" stroke-width="7"/>\n')
+
+
 ICONS = {
     "coin_02": COIN,
     "diamond_11": DIAMOND,
@@ -72,6 +86,7 @@ ICONS = {
                   '  <path d="M64 64 L109 90 A52 52 0 0 1 64 116 Z" fill="#4DA3FF"/>\n'
                   '  <path d="M64 64 L19 90 A52 52 0 0 1 19 38 Z" fill="#5CC45C"/>\n'
                   '  <circle cx="64" cy="64" r="10" fill="#8A5A2B"/>\n'),
+    "icon_setting": gear(),
     "icon_ceo": ('  <path d="M52 16 H76 L70 34 L84 100 L64 116 L44 100 L58 34 Z" fill="#4DA3FF" stroke="#1F6FD1" stroke-width="7" stroke-linejoin="round"/>\n'),
     "icon_newfloor": ('  <path d="M64 14 L110 60 H84 V112 H44 V60 H18 Z" fill="#5CC45C" stroke="#2E7D32" stroke-width="8" stroke-linejoin="round"/>\n'),
     "arrow_left": ('  <path d="M84 14 L30 64 L84 114 Z" fill="#FFFFFF" stroke="#1F6FD1" stroke-width="10" stroke-linejoin="round"/>\n'),

@@ -242,6 +242,10 @@ def main_top():
                                                size=[124, 48]),
                                             text("", 36, WHITE, True, "MiddleCenter", (24, 36),
                                                  wrap=False)])]),
+                 node("btnSetting", [rt(anchor=[1, 1], pivot=[1, 1], pos=[-24, -308],
+                                        size=[140, 140]), image("round_cream"), button("Scale")],
+                      [node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 4], size=[96, 96]),
+                                     image("icon_setting", raycast=False)])]),
                  left])
 
 

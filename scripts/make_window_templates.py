@@ -388,6 +388,35 @@ def plain_window(name, title, body, buttons=()):
     return modal(name, "BaseWindow", [panel(800, kids)], empty=True)
 
 
+def setting_window():
+    """How amounts are written (three choices, the chosen one green with a tick), the music and
+    sound switch and the vibration switch."""
+    def choice(name, x, caption):
+        return btn(name, "card", 270, 170, x, 0, (0.5, 0.5), [
+            cover("on", "btn_green", active=False),
+            txt("txtSample", "0", 44, 240, 70, 0, 24, (0.5, 0.5), TEXT_DARK),
+            txt("txtName", caption, 28, 240, 44, 0, -44, (0.5, 0.5), TEXT_DARK),
+            # centred on the top right corner, clear of the sample
+            box("tick", 60, 60, 0, 0, (1, 1), [image("tick", raycast=False)], active=False,
+                pivot=[0.5, 0.5])])
+
+    def switch_row(name, caption, y):
+        return box(name, 840, 140, 0, y, (0.5, 1), None, [
+            txt("txtName", caption, 44, 520, 100, 0, 0, (0, 0.5), TEXT_DARK, "MiddleLeft"),
+            btn("btnSwitch", "btn_green", 260, 130, 0, 0, (1, 0.5), [
+                cover("off", active=False), txt("Text", "ON", 44, 220, 100)])])
+
+    kids = title_on_ribbon("SETTINGS") + [close_button(),
+        txt("txtNotation", "Numbers", 44, 840, 70, 0, -160, (0.5, 1), TEXT_DARK, "MiddleLeft"),
+        box("Notation", 840, 170, 0, -240, (0.5, 1), None, [
+            choice("btnSuffix", -285, "Suffix"), choice("btnScientific", 0, "Scientific"),
+            choice("btnEngineering", 285, "Engineering")]),
+        switch_row("Music", "Music and sound", -460),
+        switch_row("Vibration", "Vibration", -620),
+        label_button("btnOK", "btn_green", "OK", 360, 140, 0, 50, (0.5, 0))]
+    return modal("SettingWindow", "SettingWindow", [panel(1000, kids)], empty=True)
+
+
 def new_floor_window():
     w = plain_window("NewFloorWindow", "NEW FLOOR", "A new floor is open!")
     root = w["children"][0]
@@ -513,7 +542,7 @@ def main():
     write("ui/Win_BattleWindow.json", plain_window("BattleWindow", "BATTLE", "", [
         label_button("btnBack", "btn_blue", "BACK", 360, 130, 0, 60, (0.5, 0))]))
     write("ui/Win_GameOverWindow.json", plain_window("GameOverWindow", "GAME OVER", ""))
-    write("ui/Win_SettingWindow.json", plain_window("SettingWindow", "SETTINGS", ""))
+    write("ui/Win_SettingWindow.json", setting_window())
     write("ui/Win_PauseWindow.json", plain_window("PauseWindow", "PAUSE", ""))
     write("ui/Win_TipGuideWindow.json", tip_guide_window())
     write("ui/Win_TipNewsWindow.json", tip_news_window())

@@ -26,6 +26,7 @@
 #include "services/AdManager.h"
 #include "services/RewardAd.h"
 #include "shell/Send.h"
+#include "shell/SettingsMgr.h"
 #include "shell/UiBridge.h"
 
 namespace game {
@@ -376,6 +377,23 @@ ActionResult Sign(int day) {
     // A missing day is logged by the calendar.
     SignMgr::Instance().TrySign(day);
     return info ? ActionResult::Done() : ActionResult::Unavailable("no such day");
+}
+
+// Settings --------------------------------------------------------------------------------------
+
+ActionResult SetNotation(NumberNotation notation) {
+    SettingsMgr::Instance().SetNotation(notation);
+    return ActionResult::Done();
+}
+
+ActionResult SetMusic(bool on) {
+    SettingsMgr::Instance().SetOpenMusic(on);
+    return ActionResult::Done();
+}
+
+ActionResult SetVibration(bool on) {
+    SettingsMgr::Instance().SetOpenVirate(on);
+    return ActionResult::Done();
 }
 
 // New world ------------------------------------------------------------------------------------

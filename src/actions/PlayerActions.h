@@ -14,6 +14,7 @@ class AchievementData;
 class ShopItemInfo;
 class TipInfo;
 class TipGiftInfo;
+enum class NumberNotation;
 
 // What a button press came to.
 struct ActionResult {
@@ -140,6 +141,12 @@ ActionResult CloseTip(TipInfo& tip);
 ActionResult Rate();
 // A day of the sign-in calendar (Unavailable unless that day can be signed now).
 ActionResult Sign(int day);
+
+// The settings window (the main screen's gear): how amounts are written, the music and sound
+// switch and the vibration switch; each is saved at once.
+ActionResult SetNotation(NumberNotation notation);
+ActionResult SetMusic(bool on);
+ActionResult SetVibration(bool on);
 
 // The new-world window's enter button: offered once every factory of the world is complete.
 bool CanEnterNextWorld();

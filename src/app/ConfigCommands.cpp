@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "actions/PlayerActions.h"
 #include "app/Console.h"
 #include "shell/SettingsMgr.h"
 #include "shell/ToolMgr.h"
@@ -21,10 +22,31 @@ std::string Notation(ConsoleContext& c, const Args& a) {
         NumberNotation notation{};
         if (!SettingsMgr::ParseNotation(a[0], notation))
             return "expected: notation [suffix|scientific|engineering]";
-        settings.SetNotation(notation);
+        actions::SetNotation(notation);
     }
     c.out << "notation " << SettingsMgr::NotationName(settings.Notation()) << "\n";
     return "";
+}
+
+// `NAME [on|off]`: shows a switch, or sets it through `set`.
+std::string Switch(ConsoleContext& c, const Args& a, std::string_view name, bool now,
+                   ActionResult (*set)(bool)) {
+    const std::string usage = "expected: " + std::string(name) + " [on|off]";
+    if (a.size() > 1 || (a.size() == 1 && a[0] != "on" && a[0] != "off")) return usage;
+    if (a.size() == 1) {
+        now = a[0] == "on";
+        set(now);
+    }
+    c.out << name << (now ? " on" : " off") << "\n";
+    return "";
+}
+
+std::string Music(ConsoleContext& c, const Args& a) {
+    return Switch(c, a, "music", SettingsMgr::Instance().OpenMusic(), actions::SetMusic);
+}
+
+std::string Vibrate(ConsoleContext& c, const Args& a) {
+    return Switch(c, a, "vibrate", SettingsMgr::Instance().OpenVirate(), actions::SetVibration);
 }
 
 // Reads the unit table, which start-up loads.
@@ -33,6 +55,8 @@ constexpr ConsoleCommand kConfigCommands[] = {
      true, false},
     {"notation", "notation [suffix|scientific|engineering]",
      "show or set how amounts are written (saved; default suffix: 12.34K)", Notation},
+    {"music", "music [on|off]", "show or set the music and sound switch (saved)", Music},
+    {"vibrate", "vibrate [on|off]", "show or set the vibration switch (saved)", Vibrate},
 };
 
 }  // namespace

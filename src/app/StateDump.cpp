@@ -87,7 +87,8 @@ nlohmann::json BuildStateDump(GameHost& /*host*/) {
         AddProgressionDump(j);
     }
     const auto& settings = SettingsMgr::Instance();
-    j["settings"] = {{"music", settings.OpenMusic()}, {"vibrate", settings.OpenVirate()}};
+    j["settings"] = {{"music", settings.OpenMusic()}, {"vibrate", settings.OpenVirate()},
+                     {"notation", SettingsMgr::NotationName(settings.Notation())}};
     j["ads"] = BuildAdsDump();
     j["analytics"] = BuildAnalyticsDump();
     if (const QvSDKBundleBehaviour* bundle = QvSDKBundleBehaviour::instance();

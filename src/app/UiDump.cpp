@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/assets/Sprite.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -60,7 +61,15 @@ platform::SceneObject* FindElement(std::string_view path) {
     if (UIRootTwoD* root = UIRootTwoD::Instance())
         if (platform::Transform* t = FindActiveFirst(root->transform(), path))
             return t->gameObject();
-    return nullptr;
+    // The scene's world-space panels: paths start at a root object of the scene.
+    platform::Transform* top = nullptr;
+    for (platform::SceneObject* o : platform::Scene::Active()->Roots()) {
+        if (o->name() != head) continue;
+        if (!top || (!top->gameObject()->activeSelf() && o->activeSelf())) top = o->transform();
+    }
+    if (!top || slash == std::string_view::npos) return top ? top->gameObject() : nullptr;
+    platform::Transform* t = FindActiveFirst(top, path.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
 }
 
 nlohmann::json BuildUiDump() {

@@ -71,6 +71,7 @@ void Launch::InitLogic() {
     // first: every stamp read below is measured against it.
     TimeMgr::Instance().InitClock();
     SettingsMgr::Instance().Init();
+    SettingsMgr::Instance().ApplyVolume();
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     GradeMgr::Instance().Init();

@@ -35,7 +35,8 @@ namespace game {
                                                                     X(AchievementCanComplete, 63)  \
                                                                         X(AddAchievement, 64)      \
                                                                             X(ShowTip, 65)         \
-                                                                                X(ParkLotOut, 66)
+                                                                                X(ParkLotOut, 66)         \
+                                                                                    X(NotationChange, 67)
 
 // Message numbers of the bus. Numbers outside the list are accepted too.
 GAME_ENUM(SendType, int32_t, GAME_SENDTYPE_LIST)

@@ -4,6 +4,8 @@
 
 #include "platform/core/Log.h"
 #include "shell/LocalSave.h"
+#include "shell/Send.h"
+#include "shell/SoundMgr.h"
 
 namespace game {
 
@@ -21,8 +23,11 @@ void SettingsMgr::Init() {
 }
 
 void SettingsMgr::SetNotation(NumberNotation value) {
+    const bool changed = value != m_notation;
     m_notation = value;
     LocalSave::SetInt(NOTATION_KEY, static_cast<int>(value));
+    // Texts on screen write their amounts again.
+    if (changed) Send::SendMsg(SendType::NotationChange);
 }
 
 namespace {
@@ -46,6 +51,13 @@ std::string_view SettingsMgr::NotationName(NumberNotation value) {
 void SettingsMgr::SetOpenMusic(bool value) {
     m_openMusic = value;
     LocalSave::SetInt(MUSIC_KEY, value ? 1 : 0);
+    ApplyVolume();
+}
+
+void SettingsMgr::ApplyVolume() const {
+    if (!SoundMgr::HasInstance()) return;
+    SoundMgr::Instance().SetMusicVol(1.f, !m_openMusic);
+    SoundMgr::Instance().SetSoundVo(1.f, !m_openMusic);
 }
 
 void SettingsMgr::SetOpenVirate(bool value) {

@@ -10,8 +10,8 @@ namespace game {
 // How amounts are shown: the game's own unit suffixes ("12.34K"), or exponents.
 enum class NumberNotation { Suffix = 0, Scientific = 1, Engineering = 2 };
 
-// The player's two switches, music and vibration, stored as int 1/0; and haptic feedback,
-// played only while vibration is on.
+// The player's settings: the music and vibration switches, stored as int 1/0, and the number
+// notation; and haptic feedback, played only while vibration is on.
 class SettingsMgr : public Singleton<SettingsMgr> {
 public:
     static constexpr std::string_view MUSIC_KEY = "OpenMusic";
@@ -25,11 +25,15 @@ public:
     void Clear() {}
 
     bool OpenMusic() const { return m_openMusic; }
+    // Also silences or restores both audio channels.
     void SetOpenMusic(bool value);
+    // Both channels at full volume while the music switch is on, silent while it is off.
+    void ApplyVolume() const;
     bool OpenVirate() const { return m_OpenVirate; }
     void SetOpenVirate(bool value);
 
     NumberNotation Notation() const { return m_notation; }
+    // Stores the notation; a change sends NotationChange so that texts on screen are rewritten.
     void SetNotation(NumberNotation value);
     // "suffix", "scientific", "engineering"; false for any other text.
     static bool ParseNotation(std::string_view text, NumberNotation& out);

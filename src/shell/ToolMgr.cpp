@@ -46,9 +46,13 @@ std::string ExponentText(double num, bool engineering) {
 }  // namespace
 
 std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
+    return ACNum(num, getFloat, unitCount, SettingsMgr::Instance().Notation());
+}
+
+std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount,
+                           NumberNotation notation) const {
     const double limit = Limit(unitCount);
     if (!(num >= limit) || std::isinf(num)) return NumberText::FormatFixed(num, getFloat ? 1 : 0);
-    const NumberNotation notation = SettingsMgr::Instance().Notation();
     if (notation != NumberNotation::Suffix)
         return ExponentText(num, notation == NumberNotation::Engineering);
     int n = 0;

@@ -11,12 +11,17 @@
 
 namespace game {
 
+enum class NumberNotation;
+
 // Number and time texts, random and interpolation helpers.
 class ToolMgr : public Singleton<ToolMgr> {
 public:
     // Big-number text: the value divided by 1000 while it is at least 10^unitCount, with two,
     // one or no decimals, and the unit suffix of the units table ("12.34K").
+    // In the player's notation (exponents instead of suffixes when the setting asks for them).
     std::string ACNum(double num, bool getFloat, int unitCount) const;
+    // The same in the given notation (the settings window's samples).
+    std::string ACNum(double num, bool getFloat, int unitCount, NumberNotation notation) const;
     // The same with no decimals.
     std::string ACNumToRound(double num, int unitCount) const;
     // Suffix of a unit level (the number of divisions by 1000); "" outside the table.

@@ -7,6 +7,7 @@
 #include "ui/MissionWindow.h"
 #include "ui/OtherWindows.h"
 #include "ui/RateSignWindows.h"
+#include "ui/SettingWindow.h"
 #include "ui/ShopWindow.h"
 #include "ui/SpinWindow.h"
 #include "ui/TipWindows.h"
@@ -33,6 +34,7 @@ void RegisterGameWindows() {
     r.Register<GoldItemWindow>("GoldItemWindow");
     r.Register<RateWindow>("RateWindow");
     r.Register<SignWindow>("SignWindow");
+    r.Register<SettingWindow>("SettingWindow");
     r.Register<AdWindow>("AdWindow");
 }
 

@@ -33,6 +33,7 @@ TopPanelProxy::TopPanelProxy(platform::SceneObject* go) : ItemGO(go) {
     btnNewFloor = Util::GetChildControl<platform::Button>(go, "btnNewFloor");
     txtMultiple = Util::GetChildControl<platform::Text>(go, "btnMultiple/txtMultiple");
     btnMultiple = Util::GetChildControl<platform::Button>(go, "btnMultiple");
+    btnSetting = Util::GetChildControl<platform::Button>(go, "btnSetting");
     ceoPanelProxy = std::make_unique<CEOPanelProxy>(
         Util::GetChildControl<platform::SceneObject>(go, "LeftPanel/CEO"));
     tipPanelProxy = std::make_unique<TipPanelProxy>(
@@ -49,6 +50,7 @@ void TopPanelProxy::OnOpen() {
     RefreshMultiple();
     m_bind.Click(btnSpin, [] { Open("SpinWindow"); });
     m_bind.Click(btnMultiple, [] { Open("ShopWindow"); });
+    m_bind.Click(btnSetting, [] { Open("SettingWindow"); });
     m_bind.Click(btnNewFloor, [] { Send::SendMsg(SendType::CameraToLastLockFloor); });
     m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::GoldChange, this);
     m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::FloorUnlock, this);
@@ -126,6 +128,7 @@ void BottomPanelProxy::OnOpen() {
     m_bind.Msg<&BottomPanelProxy::OnFactoryChange>(SendType::FactoryChange, this);
     m_bind.Msg<&BottomPanelProxy::OnUnlockAll>(SendType::UnlockAllView, this);
     m_bind.Msg<&BottomPanelProxy::OnCoinChange>(SendType::FactoryCoinChange, this);
+    m_bind.Msg<&BottomPanelProxy::OnCoinChange>(SendType::NotationChange, this);
     m_bind.Msg<&BottomPanelProxy::OnAch>(SendType::AchievementCanComplete, this);
     m_bind.Msg<&BottomPanelProxy::OnAch>(SendType::AchievementProfitChange, this);
 }

@@ -36,6 +36,7 @@ public:
     platform::Button* btnNewFloor = nullptr;
     platform::Text* txtMultiple = nullptr;
     platform::Button* btnMultiple = nullptr;
+    platform::Button* btnSetting = nullptr;  // the gear under the boost button
     std::unique_ptr<CEOPanelProxy> ceoPanelProxy;
     std::unique_ptr<TipPanelProxy> tipPanelProxy;
     std::unique_ptr<TimePanelProxy> timePanelProxy;

@@ -30,6 +30,7 @@ void TopDataWindow::InitMsg() {
     m_bind.Click(btnClose, [this] { OnCloseClick(); });
     m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::GoldChange, this);
     m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::DiamondChange, this);
+    m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::NotationChange, this);
     m_bind.Msg<&TopDataWindow::OnShowTopClose>(SendType::ShowTopClose, this);
     m_bind.Msg<&TopDataWindow::OnShowFlyCoin>(SendType::ShowFlyCoin, this);
 }

@@ -53,6 +53,7 @@ void FactoryViewMgr::Subscribe(bool add) {
     Handle<&FactoryViewMgr::OnProductMoveComplete>(SendType::ProductMoveComplete, add);
     Handle<&FactoryViewMgr::OnFloorPrestigeUpgrade>(SendType::FloorPrestigeUpgrade, add);
     Handle<&FactoryViewMgr::OnCheckUnlockTimeChange>(SendType::CheckUnlockTimeChange, add);
+    Handle<&FactoryViewMgr::OnNotationChange>(SendType::NotationChange, add);
 }
 
 void FactoryViewMgr::Init() {
@@ -195,6 +196,13 @@ void FactoryViewMgr::OnFloorEarnCoin(Payload objs) {
 
 void FactoryViewMgr::OnSpeedBoostOpen(Payload) {
     if (currentFactoryView) currentFactoryView->RefreshSpeed();
+}
+
+void FactoryViewMgr::OnNotationChange(Payload) {
+    if (!currentFactoryView) return;
+    currentFactoryView->RefreshUI();
+    currentFactoryView->RefreshCollectCoin();
+    currentFactoryView->RefreshIncome();
 }
 
 void FactoryViewMgr::OnFactoryCoinChange(Payload) {

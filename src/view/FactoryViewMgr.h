@@ -68,6 +68,7 @@ private:
     void OnFactoryChange(Payload) { InitFactory(); }
     void OnSpeedBoostOpen(Payload);
     void OnRefreshFloorView(Payload) { RefreshUI(); }
+    void OnNotationChange(Payload);
     void OnFactoryCoinChange(Payload);
     void OnProductInfoChange(Payload objs);
     void OnUnlockFloorSuccess(Payload) {}

@@ -22,7 +22,8 @@ TEST_F(ConsoleSoundTest, DumpShowsTheSwitchesAndSoundListsWhatPlayed) {
     game::SettingsMgr::Instance().SetOpenVirate(false);
 
     nlohmann::json dump = game::BuildStateDump(host);
-    EXPECT_EQ(dump["settings"], (nlohmann::json{{"music", true}, {"vibrate", false}}));
+    EXPECT_EQ(dump["settings"],
+              (nlohmann::json{{"music", true}, {"vibrate", false}, {"notation", "suffix"}}));
 
     game::Console console;
     std::ostringstream out;
@@ -36,4 +37,20 @@ TEST_F(ConsoleSoundTest, DumpShowsTheSwitchesAndSoundListsWhatPlayed) {
     EXPECT_EQ(out.str(),
               "sound: Sound/click.wav once volume 1\nsound: Sound/click.wav loop volume 1\n");
     EXPECT_NE(console.Execute(ctx, "sound extra"), "");
+
+    // The music switch silences both channels, and the next start keeps them silent.
+    out.str("");
+    EXPECT_EQ(console.Execute(ctx, "music off"), "");
+    EXPECT_EQ(out.str(), "music off\n");
+    game::SoundMgr::Instance().PlaySound("click");
+    EXPECT_FLOAT_EQ(game::SoundMgr::Instance().bgSource->volume(), 0.f);
+    EXPECT_FLOAT_EQ(game::SoundMgr::Instance().soundSource->volume(), 0.f);
+    game::SoundMgr::Instance().SetMusicVol(1.f, false);
+    game::SettingsMgr::Instance().Init();
+    game::SettingsMgr::Instance().ApplyVolume();
+    EXPECT_FLOAT_EQ(game::SoundMgr::Instance().bgSource->volume(), 0.f);
+    out.str("");
+    EXPECT_EQ(console.Execute(ctx, "vibrate on"), "");
+    EXPECT_EQ(out.str(), "vibrate on\n");
+    EXPECT_NE(console.Execute(ctx, "music maybe"), "");
 }

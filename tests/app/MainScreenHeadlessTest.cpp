@@ -424,3 +424,45 @@ TEST(WorldCanvasTest, ScreenRectanglesComeFromTheCameraProjection) {
     platform::Canvas::SetWorldToScreen(nullptr);
     platform::Scene::SetActive(nullptr);
 }
+
+// The gear's window: a notation choice rewrites the amounts already on screen (the currency bar,
+// a floor's price in the scene) at once, and every choice and switch is saved.
+TEST_F(MainScreenHeadlessTest, SettingsWindowRewritesAmountsOnScreenAndSavesItsChoices) {
+    const std::string coin = "TopDataWindow/Root/up/BG/Coin/Text";
+    const std::string price =
+        "Factory_1_1(Clone)/Floors/Floor_Hamster(Clone)/road/productLineUI/btnUpgrade/Text";
+    Run("unlock 1");
+    Run("cash 123456789012345");
+    Run("upgrade 1 13");
+    Run("wait 2");
+    EXPECT_EQ(Text(coin), "123.5T");
+    EXPECT_EQ(Text(price), "1.68K");
+
+    Run("tap MainWindow/Root/Top/btnSetting");
+    Run("wait 1");
+    ASSERT_TRUE(Open("SettingWindow"));
+    EXPECT_EQ(Text("SettingWindow/Root/BG/Notation/btnScientific/txtSample"), "1.23e13");
+    EXPECT_EQ(Text("SettingWindow/Root/BG/Notation/btnEngineering/txtSample"), "12.3e12");
+    EXPECT_TRUE(Listed("SettingWindow/Root/BG/Notation/btnSuffix/tick"));
+
+    Run("tap SettingWindow/Root/BG/Notation/btnEngineering");
+    EXPECT_EQ(Text(coin), "123e12");
+    EXPECT_EQ(Text(price), "1.68e3");
+    EXPECT_TRUE(Listed("SettingWindow/Root/BG/Notation/btnEngineering/tick"));
+    EXPECT_FALSE(Listed("SettingWindow/Root/BG/Notation/btnSuffix/tick"));
+    Run("tap SettingWindow/Root/BG/Music/btnSwitch");
+    Run("tap SettingWindow/Root/BG/Vibration/btnSwitch");
+    EXPECT_EQ(Text("SettingWindow/Root/BG/Music/btnSwitch/Text"), "OFF");
+    EXPECT_EQ(Run("store get NumberNotation"), "NumberNotation = int 2\n");
+    EXPECT_EQ(Run("store get OpenMusic"), "OpenMusic = int 0\n");
+    EXPECT_EQ(Run("store get OpenVirate"), "OpenVirate = int 0\n");
+
+    Run("tap SettingWindow/Root/BG/btnOK");
+    Run("wait 1");
+    EXPECT_FALSE(Open("SettingWindow"));
+    Run("tap MainWindow/Root/Top/btnSetting");
+    Run("wait 1");
+    EXPECT_EQ(Text("SettingWindow/Root/BG/Vibration/btnSwitch/Text"), "OFF");
+    Run("tap SettingWindow/Root/BG/Notation/btnSuffix");
+    EXPECT_EQ(Text(coin), "123.5T");
+}

@@ -94,6 +94,7 @@ const Entry kEntries[] = {
      "AchievementWindow/Root/BG/btnClose"},
     {"MainWindow/Root/Top/btnSpin", "SpinWindow", "SpinWindow/Root/BG/btnClose"},
     {"MainWindow/Root/Top/btnMultiple", "ShopWindow", "TopDataWindow/Root/up/btnClose"},
+    {"MainWindow/Root/Top/btnSetting", "SettingWindow", "SettingWindow/Root/BG/btnOK"},
     {"MainWindow/Root/Top/LeftPanel/CEO/Ceo00/BtnCeo", "CEOWindow", "CEOWindow/Root/BG/btnClose"},
     {"TopDataWindow/Root/up/BG/Coin/BtnAdd", "ShopWindow", "TopDataWindow/Root/up/btnClose"},
     {"TopDataWindow/Root/up/BG/Diamond/BtnAdd", "ShopWindow", "TopDataWindow/Root/up/btnClose"},
