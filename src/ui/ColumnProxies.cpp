@@ -1,5 +1,7 @@
 #include "ui/ColumnProxies.h"
 
+#include <algorithm>
+
 #include "actions/PlayerActions.h"
 #include "economy/CEOInfo.h"
 #include "economy/CEOMgr.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/TipInfo.h"
+#include "progression/TipMgr.h"
 #include "shell/Util.h"
 #include "ui/CEOWindow.h"
 #include "ui/TipWindows.h"
@@ -65,6 +68,19 @@ void TipPanelProxy::RefreshHeight() {
     if (count == activeCount) return;
     activeCount = count;
     SetHeight(rectTr, gridLayout, count);
+}
+
+void TipPanelProxy::Update() {
+    const auto& out = TipMgr::Instance().OutTips();
+    bool dropped = false;
+    for (const auto& v : viewList) {
+        if (!v->isShow || std::find(out.begin(), out.end(), v->tipInfo) != out.end()) continue;
+        v->tipInfo = nullptr;
+        v->isShow = false;
+        v->go->SetActive(false);
+        dropped = true;
+    }
+    if (dropped) RefreshHeight();
 }
 
 void TipPanelProxy::SetData() {

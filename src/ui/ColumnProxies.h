@@ -43,6 +43,8 @@ public:
     void SetData();
     void ClearData();
     void RefreshHeight();
+    // Drops buttons whose tip was taken without them (the console's `tip N`).
+    void Update();
 
     platform::SceneObject* ItemGO = nullptr;
     platform::RectTransform* rectTr = nullptr;

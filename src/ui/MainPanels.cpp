@@ -70,6 +70,7 @@ void TopPanelProxy::OnClose() {
 }
 
 void TopPanelProxy::Update() {
+    tipPanelProxy->Update();
     timePanelProxy->Update();
 }
 

@@ -381,7 +381,9 @@ TEST_F(MainScreenHeadlessTest, TipsBecomeButtonsThatOpenTheirWindow) {
     auto& tips = game::TipMgr::Instance();
     game::TipInfo* news = tips.tipNews->infoList.at(0).get();
     game::TipInfo* gift = tips.tipGift->infoList.at(0).get();
+    tips.AddOutTip(news);
     game::Send::SendMsg(game::SendType::ShowTip, {game::Arg::Object(news)});
+    tips.AddOutTip(gift);
     game::Send::SendMsg(game::SendType::ShowTip, {game::Arg::Object(gift)});
     EXPECT_EQ(col.viewList.size(), 2u);
     EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 2 * row);
@@ -395,6 +397,14 @@ TEST_F(MainScreenHeadlessTest, TipsBecomeButtonsThatOpenTheirWindow) {
     // The next tip reuses the hidden button.
     game::Send::SendMsg(game::SendType::ShowTip, {game::Arg::Object(news)});
     EXPECT_EQ(col.viewList.size(), 2u);
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, 2 * row);
+    // A tip taken without its button (the console's `tip N`) takes the button with it.
+    ASSERT_EQ(tips.OutTips().at(1), gift);
+    Run("tip 1");
+    Run("wait 0.1");
+    EXPECT_FLOAT_EQ(col.rectTr->sizeDelta().y, row);
+    EXPECT_TRUE(col.viewList[0]->isShow);
+    EXPECT_FALSE(col.viewList[1]->isShow);
 }
 
 TEST(WorldCanvasTest, ScreenRectanglesComeFromTheCameraProjection) {
