@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "HeadlessGame.h"
 #include "app/AutoPlayer.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -26,29 +27,9 @@ namespace {
 
 // The headless host on the shipped content and a memory store, driven by console lines; the log
 // is captured (the analytics events are logged as they are sent).
-class ConsoleActionsTest : public ::testing::Test {
+class ConsoleActionsTest : public HeadlessGameTest {
 protected:
-    void SetUp() override {
-        game::ResetAllSingletons();
-        platform::Log::SetStderr(false);
-        platform::Log::StartCapture();
-        platform::KeyValueStore::Install(nullptr);
-        game::HostOptions o;
-        o.headless = true;
-        o.memoryStore = true;
-        o.clock = 1'767'225'600.0;
-        o.seed = 3;
-        host = std::make_unique<game::GameHost>(o);
-        host->Boot();
-        ctx = std::make_unique<game::ConsoleContext>(game::ConsoleContext{*host, out});
-    }
-    void TearDown() override {
-        ctx.reset();
-        host.reset();
-        game::ResetAllSingletons();
-        platform::Log::StopCapture();
-        platform::Log::SetStderr(true);
-    }
+    ConsoleActionsTest() : HeadlessGameTest(3) {}
     std::string Run(std::string_view line) { return console.Execute(*ctx, line); }
     // Runs the line and returns what it printed.
     std::string Said(std::string_view line) {
@@ -66,11 +47,6 @@ protected:
         return platform::Log::ContainsText(" SDKBundle/AnalyticsService: Sending design " +
                                            std::string(design));
     }
-
-    std::unique_ptr<game::GameHost> host;
-    std::ostringstream out;
-    std::unique_ptr<game::ConsoleContext> ctx;
-    game::Console console;
 };
 
 // All three claims of the flying bonus show the "Fly" ad and grant only once it is watched.

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "HeadlessGame.h"
 #include "TempDir.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -38,27 +39,9 @@
 namespace {
 // The game on the shipped content in a headless host, driven through the console as a script
 // would drive it.
-class MainScreenHeadlessTest : public ::testing::Test {
+class MainScreenHeadlessTest : public HeadlessGameTest {
 protected:
-    void SetUp() override {
-        game::ResetAllSingletons();
-        platform::KeyValueStore::Install(nullptr);  // a fresh memory save
-        platform::Log::SetStderr(false);
-        game::HostOptions o;
-        o.headless = true;
-        o.memoryStore = true;
-        o.clock = 1'767'225'600.0;
-        o.seed = 7;
-        host = std::make_unique<game::GameHost>(o);
-        host->Boot();
-        ctx = std::make_unique<game::ConsoleContext>(game::ConsoleContext{*host, out});
-    }
-    void TearDown() override {
-        ctx.reset();
-        host.reset();
-        game::ResetAllSingletons();
-        platform::Log::SetStderr(true);
-    }
+    MainScreenHeadlessTest() : HeadlessGameTest(7) {}
     std::string Run(const std::string& line) {
         out.str("");
         const std::string error = console.Execute(*ctx, line);
@@ -82,11 +65,6 @@ protected:
     }
     bool Open(const std::string& name) { return game::WindowMgr::Instance().IsOpen(name); }
     bool FlyerShown() { return Listed("MainWindow/Root/FlyReward/Button"); }
-
-    std::ostringstream out;
-    game::Console console;
-    std::unique_ptr<game::GameHost> host;
-    std::unique_ptr<game::ConsoleContext> ctx;
 };
 
 struct Counter {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "HeadlessGame.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/UiDump.h"
@@ -22,33 +23,9 @@ namespace {
 
 // Every window the main screen opens, driven only through console taps at both screen sizes:
 // open, check its texts, close, check nothing of it is left, reopen and close again.
-class WindowWalkTest : public ::testing::Test {
+class WindowWalkTest : public HeadlessGameTest {
 protected:
-    void SetUp() override {
-        game::ResetAllSingletons();
-        platform::Log::SetStderr(false);
-        platform::Log::StartCapture();
-        platform::KeyValueStore::Install(nullptr);
-        platform::Input::Reset();
-        platform::EventSystem::Reset();
-        game::HostOptions o;
-        o.headless = true;
-        o.memoryStore = true;
-        o.clock = 1'767'225'600.0;
-        o.seed = 5;
-        host = std::make_unique<game::GameHost>(o);
-        host->Boot();
-        ctx = std::make_unique<game::ConsoleContext>(game::ConsoleContext{*host, out});
-    }
-    void TearDown() override {
-        ctx.reset();
-        host.reset();
-        game::ResetAllSingletons();
-        platform::Log::StopCapture();
-        platform::Log::SetStderr(true);
-        platform::Input::Reset();
-        platform::EventSystem::Reset();
-    }
+    WindowWalkTest() : HeadlessGameTest(5) {}
     std::string Run(const std::string& line) {
         out.str("");
         const std::string err = console.Execute(*ctx, line);
@@ -73,11 +50,6 @@ protected:
             if (e["path"].get<std::string>().find("WindowMask") != std::string::npos) return true;
         return false;
     }
-
-    std::ostringstream out;
-    game::Console console;
-    std::unique_ptr<game::GameHost> host;
-    std::unique_ptr<game::ConsoleContext> ctx;
 };
 
 struct Entry {

@@ -170,8 +170,10 @@ TEST(PayloadTest, TypedAccess) {
     EXPECT_THROW(p[9], game::PayloadError);
 }
 
-TEST(SendTypeTest, AllSixtySixMessagesNamed) {
-    EXPECT_EQ(game::EnumCount<SendType>(), 66u);
+TEST(SendTypeTest, EveryMessageNamed) {
+    // The game's 66 and the notation change of the settings window.
+    EXPECT_EQ(game::EnumCount<SendType>(), 67u);
+    EXPECT_EQ(game::EnumValue(SendType::NotationChange), 67);
     EXPECT_EQ(game::EnumName(SendType::SaveGame), "SaveGame");
     EXPECT_EQ(game::EnumValue(SendType::ParkLotOut), 66);
     EXPECT_EQ(game::EnumParse<SendType>("AddAchievement"), SendType::AddAchievement);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "HeadlessGame.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "platform/core/Input.h"
@@ -26,33 +27,12 @@
 
 // The headless game on the shipped content and a memory store, with taps on screen points:
 // a tap goes through the event system, so whatever covers the button takes it instead.
-class WindowFixture : public ::testing::Test {
+class WindowFixture : public HeadlessGameTest {
 protected:
+    WindowFixture() : HeadlessGameTest(3) {}
     void SetUp() override {
-        game::ResetAllSingletons();
-        platform::Log::SetStderr(false);
-        platform::Log::StartCapture();
-        platform::KeyValueStore::Install(nullptr);
-        platform::Input::Reset();
-        platform::EventSystem::Reset();
-        game::HostOptions o;
-        o.headless = true;
-        o.memoryStore = true;
-        o.clock = 1'767'225'600.0;
-        o.seed = 3;
-        host = std::make_unique<game::GameHost>(o);
-        host->Boot();
-        ctx = std::make_unique<game::ConsoleContext>(game::ConsoleContext{*host, out});
+        HeadlessGameTest::SetUp();
         ASSERT_EQ(Run("wait 1"), "");
-    }
-    void TearDown() override {
-        ctx.reset();
-        host.reset();
-        game::ResetAllSingletons();
-        platform::Input::Reset();
-        platform::EventSystem::Reset();
-        platform::Log::StopCapture();
-        platform::Log::SetStderr(true);
     }
     std::string Run(std::string_view line) { return console.Execute(*ctx, line); }
     void Frames(int n) {
@@ -196,9 +176,4 @@ protected:
             p = t->gameObject()->name() + "/" + p;
         return p;
     }
-
-    std::unique_ptr<game::GameHost> host;
-    std::ostringstream out;
-    std::unique_ptr<game::ConsoleContext> ctx;
-    game::Console console;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "HeadlessGame.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "config/RefFloor.h"
@@ -39,31 +40,13 @@ using game::FactoryMgr;
 using game::FactoryViewMgr;
 
 // The game on the shipped content and scene templates, headless with a memory store.
-class SceneViewTest : public ::testing::Test {
+class SceneViewTest : public HeadlessGameTest {
 protected:
+    SceneViewTest() : HeadlessGameTest(7) {}
     void SetUp() override {
-        game::ResetAllSingletons();
-        platform::Log::SetStderr(false);
-        platform::Log::StartCapture();
-        platform::KeyValueStore::Install(nullptr);
-        game::HostOptions o;
-        o.headless = true;
-        o.memoryStore = true;
-        o.clock = 1'767'225'600.0;
-        o.seed = 7;
-        o.dt = frameTime;
-        host = std::make_unique<game::GameHost>(o);
-        host->Boot();
-        ctx = std::make_unique<game::ConsoleContext>(game::ConsoleContext{*host, out});
+        HeadlessGameTest::SetUp();
         Run("cash 1e40");
         Run("diamonds 1e9");
-    }
-    void TearDown() override {
-        ctx.reset();
-        host.reset();
-        game::ResetAllSingletons();
-        platform::Log::StopCapture();
-        platform::Log::SetStderr(true);
     }
     void Run(std::string_view line) { EXPECT_EQ(console.Execute(*ctx, line), "") << line; }
     // Builds floors of the first factory up to `count` (skipping build timers).
@@ -116,12 +99,6 @@ protected:
     }
     game::FactoryView& View() { return *FactoryViewMgr::Instance().current(); }
     CameraViewMgr& Cam() { return CameraViewMgr::Instance(); }
-
-    float frameTime = 1.f / 60.f;
-    std::ostringstream out;
-    std::unique_ptr<game::GameHost> host;
-    std::unique_ptr<game::ConsoleContext> ctx;
-    game::Console console;
 };
 
 TEST_F(SceneViewTest, StartUpShowsTheCurrentFactoryWithItsFloors) {

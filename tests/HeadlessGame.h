@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+
+#include "app/Console.h"
+#include "app/GameHost.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/EventSystem.h"
+#include "shell/Singleton.h"
+
+// The game on the shipped content in a headless host with a memory store, booted for each test
+// and driven through console lines (`console`, `ctx`, what they print goes to `out`); the log
+// is captured. A fixture picks its seed and frame time before SetUp boots the host.
+class HeadlessGameTest : public ::testing::Test {
+protected:
+    explicit HeadlessGameTest(uint64_t seed = 7) : seed(seed) {}
+
+    void SetUp() override {
+        game::ResetAllSingletons();
+        platform::Log::SetStderr(false);
+        platform::Log::StartCapture();
+        platform::KeyValueStore::Install(nullptr);  // a fresh memory save
+        platform::Input::Reset();
+        platform::EventSystem::Reset();
+        game::HostOptions o;
+        o.headless = true;
+        o.memoryStore = true;
+        o.clock = 1'767'225'600.0;
+        o.seed = seed;
+        o.dt = frameTime;
+        host = std::make_unique<game::GameHost>(o);
+        host->Boot();
+        ctx = std::make_unique<game::ConsoleContext>(game::ConsoleContext{*host, out});
+    }
+    void TearDown() override {
+        ctx.reset();
+        host.reset();
+        game::ResetAllSingletons();
+        platform::Input::Reset();
+        platform::EventSystem::Reset();
+        platform::Log::StopCapture();
+        platform::Log::SetStderr(true);
+    }
+
+    uint64_t seed;
+    float frameTime = 1.f / 60.f;
+    std::ostringstream out;
+    game::Console console;
+    std::unique_ptr<game::GameHost> host;
+    std::unique_ptr<game::ConsoleContext> ctx;
+};
