@@ -8,26 +8,22 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FuzzGame.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
-#include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "shell/Launch.h"
 #include "shell/Singleton.h"
 
 namespace {
-constexpr double kClock = 1'767'225'600.0;  // 2026-01-01
-constexpr int kStartFrames = 600;
 constexpr double kMaxWait = 60.0;
 constexpr long long kMaxFrames = 3600;
 constexpr double kMaxClockJump = 1e9;
@@ -58,45 +54,17 @@ std::string Bounded(std::string_view line) {
     return Join(words);
 }
 
-// Names the amount before the trap, so that a finding says which balance went wrong.
-void Expect(double money, const char* what, int id = 0) {
-    if (!std::isnan(money)) return;
-    std::fprintf(stderr, "balance check: %s%.0d is NaN\n", what, id);
-    __builtin_trap();
-}
-
-void CheckBalance() {
-    const auto& currency = game::CurrencyMgr::Instance();
-    Expect(currency.Gold(), "cash");
-    Expect(currency.Diamond(), "diamonds");
-    for (const auto& [id, factory] : game::FactoryMgr::Instance().FactoryDic())
-        Expect(factory->Coin(), "the pool of factory ", id);
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        platform::Log::SetStderr(false);
-        return true;
-    }();
+    fuzzgame::Quiet();
     static const game::Console console;
-    (void)quiet;
 
     game::ResetAllSingletons();
     platform::KeyValueStore::Install(nullptr);  // a fresh memory store
     {
-        game::HostOptions options;
-        options.headless = true;
-        options.memoryStore = true;
-        options.clock = kClock;
-        options.seed = 1;
-        game::GameHost host(options);
-        host.Boot();
-        const auto started = [] {
-            return game::Launch::HasInstance() && game::Launch::Instance().started();
-        };
-        for (int i = 0; i < kStartFrames && !started(); ++i) host.Frame();
-        if (!started()) __builtin_trap();  // start-up must finish
+        game::GameHost host(fuzzgame::Options());
+        fuzzgame::Start(host);
 
         std::ostringstream out;
         game::ConsoleContext ctx{host, out};
@@ -106,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::string line = Bounded(text.substr(0, end));
             text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
             (void)console.Execute(ctx, line);
-            CheckBalance();
+            fuzzgame::CheckBalance(fuzzgame::Rule::NotNaN);
             out.str({});
         }
         host.Quit();

@@ -6,17 +6,15 @@
 // Input: one value a line, "KEY<TAB>KIND<TAB>VALUE"; KIND is i (32-bit int, decimal, wraps),
 // f (float: any text strtof reads, "nan" and "inf" included) or s (the rest of the line, raw).
 // A line that does not fit is skipped. Later lines for a key replace earlier ones.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "FuzzGame.h"
 #include "app/GameHost.h"
-#include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
@@ -24,13 +22,12 @@
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
 #include "platform/store/KeyValueStore.h"
-#include "shell/Launch.h"
 #include "shell/Singleton.h"
 
 namespace {
-constexpr double kClock = 1'767'225'600.0;  // 2026-01-01
-constexpr int kStartFrames = 600;
 constexpr int kPlaySeconds = 60;
+constexpr auto kRule = fuzzgame::Rule::FiniteNotNegative;
+using fuzzgame::CheckBalance;
 
 void Fill(platform::KeyValueStore& store, std::string_view text) {
     while (!text.empty()) {
@@ -55,28 +52,10 @@ void Fill(platform::KeyValueStore& store, std::string_view text) {
     }
 }
 
-// Names the amount before the trap, so that a finding says which balance went wrong.
-void Expect(double money, const char* what, int id = 0) {
-    if (std::isfinite(money) && money >= 0) return;
-    std::fprintf(stderr, "balance check: %s%.0d is %g\n", what, id, money);
-    __builtin_trap();
-}
-
-void CheckBalance() {
-    const auto& currency = game::CurrencyMgr::Instance();
-    Expect(currency.Gold(), "cash");
-    Expect(currency.Diamond(), "diamonds");
-    for (const auto& [id, factory] : game::FactoryMgr::Instance().FactoryDic())
-        Expect(factory->Coin(), "the pool of factory ", id);
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        platform::Log::SetStderr(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzzgame::Quiet();
 
     game::ResetAllSingletons();
     auto store = std::make_shared<platform::MemoryStore>();
@@ -84,35 +63,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store->Commit();  // loaded values, as a save file read at start-up
     platform::KeyValueStore::Install(store);
     {
-        game::HostOptions options;
-        options.headless = true;
-        options.memoryStore = true;
-        options.clock = kClock;
-        options.seed = 1;
-        game::GameHost host(options);
-        host.Boot();
-        const auto started = [] {
-            return game::Launch::HasInstance() && game::Launch::Instance().started();
-        };
-        for (int i = 0; i < kStartFrames && !started(); ++i) host.Frame();
-        if (!started()) __builtin_trap();  // start-up must finish
+        game::GameHost host(fuzzgame::Options());
+        fuzzgame::Start(host);
         for (int s = 1; s <= kPlaySeconds; ++s) {
             host.RunSeconds(1.0);
-            CheckBalance();
+            CheckBalance(kRule);
             if (s % 10 != 0) continue;
             // The player's part: collect, then buy a level of each built floor it can afford.
             auto& factories = game::FactoryMgr::Instance();
             factories.TotalCollect();
-            CheckBalance();
+            CheckBalance(kRule);
             if (game::FactoryInfo* factory = factories.GetCurrentFactory())
                 for (const auto& [id, floor] : factory->FloorDic())
                     if (floor->State == game::FloorState::Unlock && !floor->IsMax() &&
                         floor->CanUpgrade())
                         floor->TryUpgrade();
-            CheckBalance();
+            CheckBalance(kRule);
         }
         host.Quit();
-        CheckBalance();
+        CheckBalance(kRule);
     }
     platform::KeyValueStore::Install(nullptr);
     game::ResetAllSingletons();
