@@ -101,6 +101,25 @@ TEST_F(SceneDrawablesTest, CameraProjectsPointsAndCastsRaysThroughThem) {
     EXPECT_LT(straight->WorldToScreenPoint({0, 0, -20}).z, 0.f);  // behind
 }
 
+// The camera keeps its matrices between calls: after a move, a turn, a new lens and a new screen
+// size it projects as a camera made afresh in that state.
+TEST_F(SceneDrawablesTest, KeptCameraMatricesFollowPoseLensAndScreen) {
+    Camera* cam = MakeCamera({1.f, 2.f, -10.f}, {10.f, 20.f, 0.f});
+    const glm::vec3 world(3, 1, 2);
+    (void)cam->WorldToScreenPoint(world);
+    cam->transform()->SetLocalPosition({-2.f, 5.f, -14.f});
+    cam->transform()->SetLocalEulerAngles({25.f, -10.f, 0.f});
+    cam->fieldOfView = 45.f;
+    platform::Screen::SetSize(540, 1200);
+    Camera* fresh = MakeCamera({-2.f, 5.f, -14.f}, {25.f, -10.f, 0.f});
+    fresh->fieldOfView = 45.f;
+    EXPECT_TRUE(Near(cam->WorldToScreenPoint(world), fresh->WorldToScreenPoint(world), 1e-3f));
+    const platform::Ray a = cam->ScreenPointToRay({100.f, 300.f});
+    const platform::Ray b = fresh->ScreenPointToRay({100.f, 300.f});
+    EXPECT_TRUE(Near(a.origin, b.origin, 1e-4f));
+    EXPECT_TRUE(Near(a.direction, b.direction, 1e-4f));
+}
+
 TEST_F(SceneDrawablesTest, MainCameraIsTheTaggedOneElseTheLowestDepth) {
     Camera* a = MakeCamera({0, 0, 0});
     a->depth = 5;

@@ -47,19 +47,51 @@ float Camera::ScreenAspect() {
                : 1.f;
 }
 
-glm::mat4 Camera::viewMatrix() const {
-    // World to camera without scale; the z flip turns "looks along +Z" into GL's "looks along -Z"
-    // and keeps +X on the right of the picture.
+const Camera::Kept& Camera::Refresh(float aspect) const {
+    aspect = aspect > 0.f ? aspect : 1.f;
     const Transform* t = transform();
-    glm::mat4 world = glm::translate(glm::mat4(1.f), t->position()) * glm::mat4_cast(t->rotation());
-    return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(world);
+    const glm::vec3 position = t->position();
+    const glm::quat rotation = t->rotation();
+    Kept& k = m_kept;
+    const bool pose = !k.valid || position != k.position || rotation != k.rotation;
+    const bool lens = !k.valid || fieldOfView != k.fieldOfView ||
+                      nearClipPlane != k.nearClipPlane || farClipPlane != k.farClipPlane ||
+                      aspect != k.aspect;
+    if (!pose && !lens) return k;
+    if (pose) {
+        // World to camera without scale; the z flip turns "looks along +Z" into GL's "looks
+        // along -Z" and keeps +X on the right of the picture.
+        const glm::mat4 world =
+            glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(rotation);
+        k.view = glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(world);
+        k.position = position;
+        k.rotation = rotation;
+    }
+    if (lens) {
+        const float nearPlane = std::max(nearClipPlane, 1e-4f);
+        const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
+        k.projection = glm::perspective(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.f)),
+                                        aspect, nearPlane, farPlane);
+        k.fieldOfView = fieldOfView;
+        k.nearClipPlane = nearClipPlane;
+        k.farClipPlane = farClipPlane;
+        k.aspect = aspect;
+    }
+    k.viewProjection = k.projection * k.view;
+    k.valid = true;
+    return k;
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    return Refresh(m_kept.valid ? m_kept.aspect : 1.f).view;
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
-    const float nearPlane = std::max(nearClipPlane, 1e-4f);
-    const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspective(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.f)),
-                            aspect > 0.f ? aspect : 1.f, nearPlane, farPlane);
+    return Refresh(aspect).projection;
+}
+
+glm::mat4 Camera::viewProjection(float aspect) const {
+    return Refresh(aspect).viewProjection;
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
@@ -78,8 +110,9 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const float w = Screen::width() > 0 ? static_cast<float>(Screen::width()) : 1.f;
     const float h = Screen::height() > 0 ? static_cast<float>(Screen::height()) : 1.f;
-    const glm::vec4 eye = viewMatrix() * glm::vec4(world, 1.f);
-    glm::vec4 clip = projectionMatrix(w / h) * eye;
+    const Kept& k = Refresh(w / h);
+    const glm::vec4 eye = k.view * glm::vec4(world, 1.f);
+    glm::vec4 clip = k.viewProjection * glm::vec4(world, 1.f);
     const float distance = -eye.z;
     if (std::abs(clip.w) < 1e-12f) return {w * 0.5f, h * 0.5f, distance};
     clip /= clip.w;

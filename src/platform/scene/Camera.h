@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -29,9 +30,10 @@ public:
 
     // Screen width / height (1 when the screen has no size).
     static float ScreenAspect();
+    // The matrices are kept until the camera's pose, lens or the aspect change.
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix(float aspect) const;
-    glm::mat4 viewProjection(float aspect) const { return projectionMatrix(aspect) * viewMatrix(); }
+    glm::mat4 viewProjection(float aspect) const;
 
     // A ray from the near plane through the screen point (pixels, top-left origin).
     Ray ScreenPointToRay(glm::vec2 screenPoint) const;
@@ -48,6 +50,17 @@ public:
 
 private:
     static std::vector<Camera*>& Registry();
+    // What the kept matrices were made from.
+    struct Kept {
+        bool valid = false;
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        float fieldOfView = 0.f, nearClipPlane = 0.f, farClipPlane = 0.f, aspect = 0.f;
+        glm::mat4 view{1.f}, projection{1.f}, viewProjection{1.f};
+    };
+    // Brings the kept matrices up to date; the view part only when the pose changed.
+    const Kept& Refresh(float aspect) const;
+    mutable Kept m_kept;
 };
 
 }  // namespace platform

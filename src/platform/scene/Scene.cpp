@@ -90,17 +90,20 @@ void Scene::ForEachLive(F&& f) {
 
 void Scene::Update() {
     // Cheap flags first: the hierarchy walk of isActiveAndEnabled only where work remains.
+    // A component that is not live (disabled, or on an inactive object: pooled objects) is
+    // skipped without the walk.
     const size_t n = m_components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (c && !c->m_started && c->isActiveAndEnabled()) {
+        if (c && !c->m_started && c->m_live && c->isActiveAndEnabled()) {
             c->m_started = true;
             c->Start();
         }
     }
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (c && c->m_started && c->m_wantsUpdate && c->isActiveAndEnabled()) c->Update();
+        if (c && c->m_started && c->m_wantsUpdate && c->m_live && c->isActiveAndEnabled())
+            c->Update();
     }
 }
 
