@@ -1,5 +1,6 @@
 #include <glm/gtc/epsilon.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameTest.h"
@@ -69,6 +70,83 @@ TEST_F(SceneTest, InactiveHierarchyDefersAwakeAndStopsUpdates) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"c.enable", "c.disable", "c.destroy"}));
     Frame();
     EXPECT_EQ(scene->objectCount(), 0u);
+}
+
+// The kept active-in-hierarchy flag matches a walk up the parents after any mix of activation
+// and re-parenting, and a component's OnEnable already sees its children active.
+TEST_F(SceneTest, KeptHierarchyFlagMatchesTheParentsAfterAnyChange) {
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 8; ++i)
+        objects.push_back(scene->CreateObject("o" + std::to_string(i),
+                                              i ? objects[(i - 1) / 2]->transform() : nullptr));
+    const auto walked = [](const SceneObject* o) {
+        for (const platform::Transform* t = o->transform(); t; t = t->parent())
+            if (!t->gameObject()->activeSelf()) return false;
+        return true;
+    };
+    platform::Random::Seed(99);
+    for (int step = 0; step < 400; ++step) {
+        SceneObject* o = objects[platform::Random::Range(0, 8)];
+        if (platform::Random::Range(0, 3) == 0) {
+            SceneObject* p = objects[platform::Random::Range(0, 8)];
+            o->transform()->SetParent(p == o ? nullptr : p->transform(), false);
+        } else {
+            o->SetActive(!o->activeSelf());
+        }
+        for (SceneObject* x : objects) ASSERT_EQ(x->activeInHierarchy(), walked(x)) << step;
+    }
+
+    struct SeesChild : Component {
+        SceneObject* child = nullptr;
+        bool childActive = false;
+        void OnEnable() override { childActive = child->activeInHierarchy(); }
+    };
+    SceneObject* parent = scene->CreateObject("P");
+    SceneObject* child = scene->CreateObject("C", parent->transform());
+    parent->SetActive(false);
+    auto* probe = parent->AddComponent<SeesChild>();
+    probe->child = child;
+    parent->SetActive(true);
+    EXPECT_TRUE(probe->childActive);
+}
+
+// Work done from inside a frame: a component destroyed by an earlier one's Update gets no Update
+// (and its entry is dropped at the end of the frame); one added during Update starts next frame;
+// components without per-frame work still get Start.
+TEST_F(SceneTest, ChangesMadeDuringAFrameTakeEffectInOrder) {
+    struct Killer : Probe {
+        SceneObject* victim = nullptr;
+        SceneObject* spawnOn = nullptr;
+        using Probe::Probe;
+        void Update() override {
+            Probe::Update();
+            if (victim) scene()->Destroy(std::exchange(victim, nullptr));
+            if (spawnOn) std::exchange(spawnOn, nullptr)->AddComponent<Probe>("new");
+        }
+        platform::Scene* scene() { return gameObject()->scene(); }
+    };
+    struct Quiet : Probe {
+        explicit Quiet(std::string i) : Probe(std::move(i)) { SetWantsUpdate(false); }
+    };
+    SceneObject* a = scene->CreateObject("A");
+    SceneObject* b = scene->CreateObject("B");
+    auto* killer = a->AddComponent<Killer>("a");
+    b->AddComponent<Probe>("b");
+    a->AddComponent<Quiet>("q");
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.start", "b.start", "q.start", "a.update",
+                                                  "b.update"}));
+    g_events.clear();
+    killer->victim = b;
+    killer->spawnOn = a;
+    Frame();
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a.update", "b.disable", "b.destroy", "new.awake",
+                                        "new.enable"}));
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"new.start", "a.update", "new.update"}));
 }
 
 TEST_F(SceneTest, HierarchyOrderAndPathLookup) {

@@ -34,7 +34,8 @@ public:
 
 protected:
     Component() = default;
-    // Components with no per-frame work say so, and the scene skips them each frame.
+    // Components with no per-frame work say so in their constructor, and the scene leaves
+    // them out of its update list when they are added.
     void SetWantsUpdate(bool wants) { m_wantsUpdate = wants; }
 
 private:

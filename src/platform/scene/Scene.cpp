@@ -11,6 +11,8 @@ Scene::~Scene() {
     for (SceneObject* root : Roots()) DestroyRecursive(root);
     if (s_active == this) s_active = nullptr;
     m_components.clear();
+    m_unstarted.clear();
+    m_updating.clear();
     m_objects.clear();
 }
 
@@ -88,22 +90,30 @@ void Scene::ForEachLive(F&& f) {
     }
 }
 
+void Scene::RegisterComponent(Component* c) {
+    m_components.push_back(c);
+    m_unstarted.push_back(c);
+    if (c->m_wantsUpdate) m_updating.push_back(c);
+}
+
 void Scene::Update() {
-    // Cheap flags first: the hierarchy walk of isActiveAndEnabled only where work remains.
-    // A component that is not live (disabled, or on an inactive object: pooled objects) is
-    // skipped without the walk.
-    const size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && !c->m_started && c->m_live && c->isActiveAndEnabled()) {
+    // Components added during this frame's calls wait for the next frame. A component that is
+    // not live (disabled, or on an inactive object: pooled objects) is passed over.
+    const size_t starting = m_unstarted.size();
+    const size_t updating = m_updating.size();
+    bool started = false;
+    for (size_t i = 0; i < starting; ++i) {
+        Component* c = m_unstarted[i];
+        if (!c->m_destroyed && !c->m_started && c->m_live && c->isActiveAndEnabled()) {
             c->m_started = true;
+            started = true;
             c->Start();
         }
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_started && c->m_wantsUpdate && c->m_live && c->isActiveAndEnabled())
-            c->Update();
+    if (started) std::erase_if(m_unstarted, [](const Component* c) { return c->m_started; });
+    for (size_t i = 0; i < updating; ++i) {
+        Component* c = m_updating[i];
+        if (c->m_started && !c->m_destroyed && c->m_live && c->isActiveAndEnabled()) c->Update();
     }
 }
 
@@ -111,6 +121,9 @@ void Scene::FlushDestroyed() {
     if (!m_pendingFlush) return;
     m_pendingFlush = false;
     std::erase(m_components, nullptr);
+    const auto destroyed = [](const Component* c) { return c->m_destroyed; };
+    std::erase_if(m_unstarted, destroyed);
+    std::erase_if(m_updating, destroyed);
     // Destroyed objects' children were destroyed with them; erase them all.
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return o->m_destroyed; });
 }

@@ -55,7 +55,7 @@ public:
     size_t objectCount() const { return m_objects.size(); }
 
     // SceneObject only.
-    void RegisterComponent(Component* c) { m_components.push_back(c); }
+    void RegisterComponent(Component* c);
 
 private:
     void DestroyRecursive(SceneObject* object);
@@ -67,6 +67,10 @@ private:
     std::string m_name;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;  // creation order; nullptr once destroyed
+    // Creation order too: components not started yet, and those with per-frame work. Entries of
+    // destroyed components stay until FlushDestroyed (their memory lives as long as the object).
+    std::vector<Component*> m_unstarted;
+    std::vector<Component*> m_updating;
     bool m_pendingFlush = false;
     bool m_tearingDown = false;
 };

@@ -34,10 +34,23 @@ SceneObject::SceneObject(Scene* scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &m_transform; t; t = t->parent())
-        if (!t->gameObject()->m_activeSelf) return false;
-    return true;
+bool SceneObject::ComputeActive() const {
+    const Transform* parent = m_transform.parent();
+    return m_activeSelf && (!parent || parent->gameObject()->m_activeInHierarchy);
+}
+
+void SceneObject::SetHierarchyFlag(bool active) {
+    m_activeInHierarchy = active;
+    for (Transform* child : m_transform.children()) {
+        SceneObject* o = child->gameObject();
+        if (o->m_activeSelf) o->SetHierarchyFlag(active);
+    }
+}
+
+void SceneObject::ActiveChanged(bool nowActive) {
+    // Every flag of the subtree is right before the first OnEnable or OnDisable runs.
+    SetHierarchyFlag(nowActive);
+    PropagateActive(nowActive);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
@@ -81,15 +94,15 @@ void SceneObject::PropagateActive(bool nowActive) {
 
 void SceneObject::SetActive(bool active) {
     if (active == m_activeSelf || m_destroyed) return;
-    const bool was = activeInHierarchy();
+    const bool was = m_activeInHierarchy;
     m_activeSelf = active;
-    const bool now = activeInHierarchy();
-    if (was != now) PropagateActive(now);
+    const bool now = ComputeActive();
+    if (was != now) ActiveChanged(now);
 }
 
 void SceneObject::HierarchyActiveChanged(bool wasActive) {
-    const bool now = activeInHierarchy();
-    if (wasActive != now && !m_destroyed) PropagateActive(now);
+    const bool now = ComputeActive();
+    if (wasActive != now && !m_destroyed) ActiveChanged(now);
 }
 
 }  // namespace platform

@@ -36,7 +36,8 @@ public:
     const Transform* transform() const { return &m_transform; }
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every SetActive and re-parenting (no walk up the parents).
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     bool dontDestroyOnLoad() const { return m_dontDestroyOnLoad; }
@@ -80,12 +81,19 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
+    // Active self and a parent active in the hierarchy (from the parent's kept flag).
+    bool ComputeActive() const;
+    // This object's flag and those of its descendants that are active themselves.
+    void SetHierarchyFlag(bool active);
+    // After this object's hierarchy state changed: flags first, then the components' calls.
+    void ActiveChanged(bool nowActive);
 
     Scene* m_scene;
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_dontDestroyOnLoad = false;
     bool m_destroyed = false;
     Transform m_transform;
