@@ -322,7 +322,7 @@ def spin_window():
         txt("Text", "0", 40, 170, 56, 0, -172, (0.5, 1), TEXT_DARK)]) for i in range(8)]
     return modal("SpinWindow", "SpinWindow", [panel(1440, title_on_ribbon("LUCKY SPIN") + [
         close_button(),
-        box("spinBg", 780, 780, 0, -190, (0.5, 1), [image("wheel")], sectors,
+        box("spinBg", 780, 780, 0, -580, (0.5, 1), [image("wheel", raycast=False)], sectors,
             pivot=[0.5, 0.5]),
         img("pointer", "pointer", 110, 110, 0, -150, (0.5, 1)),
         txt("Text", "Watch a video and spin the wheel!", 36, 840, 80, 0, 230, (0.5, 0),

@@ -295,6 +295,44 @@ TEST_F(CanvasLayerTest, AWorldSpaceLabelSeenAtASlantStaysInsideItsButton) {
     EXPECT_NEAR((top + bottom) / 2.f, r.y + r.height / 2.f, 2.f);
 }
 
+// A turned element draws turned about its pivot, and its children's offsets turn with it (the
+// lucky spin's wheel): an arm turned a quarter counter-clockwise puts its tip above the centre,
+// and its long bar stands upright.
+TEST_F(CanvasLayerTest, ATurnedElementAndItsChildrenDrawTurnedAboutItsPivot) {
+    root->SetActive(false);
+    auto t = platform::Template::Parse(R"({ "name": "Wheel",
+      "components": [ { "type": "Canvas" } ],
+      "children": [ { "name": "Arm", "components": [
+          { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [600, 40] },
+          { "type": "Image", "color": "#000000" } ],
+        "children": [ { "name": "Tip", "components": [
+          { "type": "RectTransform", "anchor": [0.5, 0.5], "position": [400, 0],
+            "size": [80, 80] },
+          { "type": "Image", "color": "#FF0000" } ] } ] } ] })",
+                                       "inline", "Wheel");
+    ASSERT_NE(t, nullptr);
+    platform::SceneObject* wheel = t->Instantiate(nullptr);
+    platform::Transform* arm = wheel->transform()->Find("Arm");
+    arm->SetLocalEulerAngles({0.f, 0.f, 90.f});
+    Frame();
+    Draw();
+    const auto* armRt = platform::RectTransform::Of(arm->gameObject());
+    const auto* tipRt = platform::RectTransform::Of(arm->Find("Tip")->gameObject());
+    // Boxes: the arm's upright (10 x 150 pixels) around the centre; the tip 100 pixels above.
+    EXPECT_NEAR(armRt->screenRect().width, 10.f, 0.5f);
+    EXPECT_NEAR(armRt->screenRect().height, 150.f, 0.5f);
+    EXPECT_NEAR(armRt->drawRect().width, 150.f, 0.5f);
+    EXPECT_NEAR(tipRt->screenRect().x + tipRt->screenRect().width / 2, kW / 2.f, 0.5f);
+    EXPECT_NEAR(tipRt->screenRect().y + tipRt->screenRect().height / 2, kH / 2.f - 100.f, 0.5f);
+    // Pixels: the bar is drawn upright, the tip red above the centre, nothing where they were.
+    const glm::ivec4 bar = At(kW / 2, kH / 2 - 60), tip = At(kW / 2, kH / 2 - 100);
+    EXPECT_LT(bar.r + bar.g + bar.b, 30);
+    EXPECT_GT(tip.r, 200);
+    EXPECT_LT(tip.g, 40);
+    EXPECT_TRUE(IsSky(kW / 2 + 60, kH / 2));
+    EXPECT_TRUE(IsSky(kW / 2 + 100, kH / 2));
+}
+
 TEST_F(CanvasLayerTest, ChangingAnAlphaOrActivatingShowsTheElementNextFrame) {
     root->transform()->Find("Hidden")->gameObject()->SetActive(true);
     platform::RectTransform::Of(root->transform()->Find("Faded")->gameObject())

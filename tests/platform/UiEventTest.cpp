@@ -71,6 +71,18 @@ TEST_F(UiEventTest, TopmostHitWins) {
     EXPECT_EQ(EventSystem::Raycast({540, 960})->gameObject()->name(), "Low");
 }
 
+// A turned button takes taps on its turned rectangle only, not in the corners of the box around
+// it: High (200 x 200 around x 690) turned 45 degrees reaches 141 pixels out along the axes.
+TEST_F(UiEventTest, ATurnedButtonIsHitOnItsTurnedShape) {
+    Find("High")->transform()->SetLocalEulerAngles({0.f, 0.f, 45.f});
+    Frame();
+    Tap({690.f + 130.f, 960.f});  // inside the diamond, outside the upright square
+    EXPECT_EQ(highClicks, 1);
+    Tap({690.f - 95.f, 960.f - 95.f});  // the box's corner: the low button below takes it
+    EXPECT_EQ(highClicks, 1);
+    EXPECT_EQ(lowClicks, 1);
+}
+
 TEST_F(UiEventTest, HiddenLetsThroughAndNonInteractableBlocks) {
     const glm::vec2 overlap{700, 960};
     Find("High")->SetActive(false);

@@ -24,7 +24,7 @@ PixelRect ToPixels(const UiRect& r) {
 // an axis with no extent takes the other's.
 glm::vec2 PixelScale(const RectTransform& rt) {
     const glm::vec2 size = rt.size();
-    const UiRect& screen = rt.screenRect();
+    const UiRect screen = rt.drawRect();
     float x = size.x > 0.f && screen.width > 0.f ? screen.width / size.x : 0.f;
     float y = size.y > 0.f && screen.height > 0.f ? screen.height / size.y : 0.f;
     if (x <= 0.f && y <= 0.f) x = y = rt.canvas() ? rt.canvas()->scaleFactor() : 1.f;
@@ -96,9 +96,17 @@ void CanvasLayer::DrawCanvas(const Canvas& canvas, InterfacePainter& painter) {
 }
 
 void CanvasLayer::DrawElement(const RectTransform& rt, InterfacePainter& painter) {
+    const float turn = rt.canvasRotation();
+    if (turn == 0.f) return DrawUpright(rt, painter);
+    painter.Turn(rt.screenPivot(), turn);
+    DrawUpright(rt, painter);
+    painter.Turn({}, 0.f);
+}
+
+void CanvasLayer::DrawUpright(const RectTransform& rt, InterfacePainter& painter) {
     const Graphic* g = rt.graphic();
     if (!g || !g->isActiveAndEnabled()) return;
-    const UiRect& screen = rt.screenRect();
+    const UiRect screen = rt.drawRect();
     if (screen.width <= 0.f || screen.height <= 0.f) return;
     const Color color = g->drawColor();
     if (color.a <= 0.f) return;

@@ -25,7 +25,9 @@ public:
 
 private:
     void DrawCanvas(const Canvas& canvas, InterfacePainter& painter);
+    // A turned element is drawn upright, every vertex turned about its pivot.
     void DrawElement(const RectTransform& rt, InterfacePainter& painter);
+    void DrawUpright(const RectTransform& rt, InterfacePainter& painter);
 
     std::vector<const Canvas*> m_roots;
     std::vector<const RectTransform*> m_clipOwners;

@@ -145,7 +145,21 @@ void InterfacePainter::UseWhite() {
     m_uvSize = glm::vec2(1.f);
 }
 
+void InterfacePainter::Turn(glm::vec2 pivot, float degrees) {
+    m_turned = degrees != 0.f;
+    m_turnPivot = pivot;
+    const float a = glm::radians(degrees);
+    m_turnCos = std::cos(a);
+    m_turnSin = std::sin(a);
+}
+
 void InterfacePainter::Vertex(glm::vec2 p, glm::vec2 uv, const Color& c) {
+    if (m_turned) {
+        // Picture y runs down, so a counter-clockwise turn is (x, y) -> (x c + y s, -x s + y c).
+        const glm::vec2 d = p - m_turnPivot;
+        p = m_turnPivot + glm::vec2(d.x * m_turnCos + d.y * m_turnSin,
+                                    -d.x * m_turnSin + d.y * m_turnCos);
+    }
     const glm::vec2 t = m_uv0 + uv * m_uvSize;
     m_vertices.insert(m_vertices.end(), {p.x, p.y, t.x, t.y, c.r, c.g, c.b, c.a});
 }

@@ -59,6 +59,10 @@ public:
               const Color& color, TextAlign align, TextVAlign valign, bool wrap,
               float squash = 1.f);
 
+    // What follows is drawn turned by `degrees` (counter-clockwise on the picture) about
+    // `pivot` (pixels), until Turn with 0 degrees.
+    void Turn(glm::vec2 pivot, float degrees);
+
     // Clips what follows to the rectangle (intersected with the clip in force) until PopClip.
     void PushClip(const PixelRect& r);
     void PopClip();
@@ -98,6 +102,9 @@ private:
     int m_drawCalls = 0;
     glm::vec2 m_uv0{0.f};
     glm::vec2 m_uvSize{1.f};
+    bool m_turned = false;
+    glm::vec2 m_turnPivot{0.f};
+    float m_turnCos = 1.f, m_turnSin = 0.f;
     TextureAtlas m_atlas;
     SpriteCache m_sprites{m_atlas};
     TextCache m_texts{m_atlas};

@@ -64,12 +64,22 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 p) const {
     return {(p.x - w * 0.5f) / s, (h * 0.5f - p.y) / s};
 }
 
+namespace {
+// Turns a canvas-space offset by degrees (counter-clockwise, y up).
+glm::vec2 Turn(glm::vec2 v, float degrees) {
+    if (degrees == 0.f) return v;
+    const float a = glm::radians(degrees);
+    const float c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
 struct UiLayout::Frame {
     glm::vec2 size{0.f};
     glm::vec2 pivot{0.5f};
     glm::vec2 canvasPos{0.f};
     glm::vec2 scale{1.f};
-    float rotation = 0.f;
+    float rotation = 0.f;  // degrees, accumulated: children's offsets turn with it
     float alpha = 1.f;
     bool interactable = true;
     bool blocks = true;
@@ -152,6 +162,7 @@ void UiLayout::Run(Canvas& canvas) {
         out = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     };
     toScreen(min, min + root.size, rt.m_screenRect);
+    rt.m_drawRect = rt.m_screenRect;
     canvas.m_drawList.push_back(&rt);
     root.pivot = rt.m_pivot;
     root.alpha = alpha;
@@ -174,7 +185,7 @@ void UiLayout::Run(Canvas& canvas) {
                     // by its local position.
                     Frame f = parent;
                     const glm::vec3& lp = child->localPosition();
-                    f.canvasPos += parent.scale * glm::vec2(lp.x, lp.y);
+                    f.canvasPos += Turn(parent.scale * glm::vec2(lp.x, lp.y), parent.rotation);
                     f.scale *= glm::vec2(child->localScale());
                     Node(child, f);
                     continue;
@@ -206,7 +217,7 @@ void UiLayout::Run(Canvas& canvas) {
                     if (rot > 180.f) rot -= 360.f;
                 }
                 f.rotation = parent.rotation + rot;
-                f.canvasPos = parent.canvasPos + parent.scale * local;
+                f.canvasPos = parent.canvasPos + Turn(parent.scale * local, parent.rotation);
                 f.scale = parent.scale * glm::vec2(child->localScale());
                 f.size = r.m_size;
                 f.pivot = r.m_pivot;
@@ -227,8 +238,24 @@ void UiLayout::Run(Canvas& canvas) {
                 glm::vec2 lo = f.canvasPos - r.m_pivot * r.m_size * f.scale;
                 glm::vec2 hi = lo + r.m_size * f.scale;
                 glm::vec2 mn = glm::min(lo, hi), mx = glm::max(lo, hi);
+                screen(mn, mx, r.m_drawRect);
+                if (f.rotation != 0.f) {
+                    // Hits and the dump use the box around the turned rectangle.
+                    const glm::vec2 corners[] = {mn, {mx.x, mn.y}, mx, {mn.x, mx.y}};
+                    glm::vec2 a(INFINITY), b(-INFINITY);
+                    for (glm::vec2 k : corners) {
+                        const glm::vec2 p = f.canvasPos + Turn(k - f.canvasPos, f.rotation);
+                        a = glm::min(a, p);
+                        b = glm::max(b, p);
+                    }
+                    mn = a;
+                    mx = b;
+                    screen(mn, mx, r.m_screenRect);
+                    screen(f.canvasPos, f.canvasPos, r.m_pivotRect);
+                } else {
+                    r.m_screenRect = r.m_drawRect;
+                }
                 r.m_canvasRect = {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
-                screen(mn, mx, r.m_screenRect);
                 canvas.m_drawList.push_back(&r);
                 if (r.m_layoutGroup && r.m_layoutGroup->enabled()) r.m_layoutGroup->Arrange(r);
                 if (r.m_graphic && r.m_graphic->kind() == Graphic::Kind::Text)

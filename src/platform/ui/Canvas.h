@@ -22,8 +22,8 @@ enum class CanvasRenderMode { ScreenSpace = 0, WorldSpace = 1 };
 // A canvas below another canvas adds nothing of its own: it is drawn as part of its root.
 //
 // Drawing: walk RootCanvases() in order and each one's drawList() in order (later on top). For
-// an element `rt` whose graphic() is enabled: its screenRect() (pixels, top-left origin), the
-// rotation canvasRotation() about its pivot, the colour graphic()->drawColor() (group alpha in).
+// an element `rt` whose graphic() is enabled: its drawRect() (pixels, top-left origin), turned by
+// canvasRotation() about screenPivot(), the colour graphic()->drawColor() (group alpha in).
 // An Image gives sprite() (its path(), natural size), type, border (sprite pixels; scale by
 // scaleFactor() × canvasScale()), fill method, origin and amount; no sprite draws a plain
 // rectangle. A Text gives lines() with x, y (canvas units from the rectangle's upper-left

@@ -45,7 +45,7 @@ RectTransform* EventSystem::Raycast(glm::vec2 screen) {
             if (!rt->visible() || !rt->groupBlocksRaycasts()) continue;
             Graphic* g = rt->graphic();
             if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
-            if (!rt->screenRect().Contains(screen)) continue;
+            if (!rt->HitsScreenPoint(screen)) continue;
             best = c;
             hit = rt;
             break;

@@ -46,6 +46,17 @@ bool RectTransform::visible() const {
     return m_pass == UiLayout::pass() && m_pass != 0 && gameObject()->activeInHierarchy();
 }
 
+bool RectTransform::HitsScreenPoint(glm::vec2 p) const {
+    if (!m_screenRect.Contains(p)) return false;
+    if (m_canvasRotation == 0.f) return true;
+    // Undo the turn about the pivot (picture y runs down), then test the upright rectangle.
+    const glm::vec2 pivot(m_pivotRect.x, m_pivotRect.y);
+    const float a = glm::radians(m_canvasRotation);
+    const float c = std::cos(a), s = std::sin(a);
+    const glm::vec2 d = p - pivot;
+    return m_drawRect.Contains(pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c));
+}
+
 void RectTransform::RefreshCache() {
     const auto& comps = gameObject()->components();
     if (comps.size() == m_componentCount && (!m_graphic || !m_graphic->isDestroyed())) return;

@@ -71,7 +71,8 @@ public:
     glm::vec2 canvasScale() const { return m_canvasScale; }
     // Rectangle in canvas units (x, y of the lower-left corner, y up).
     UiRect canvasRect() const { return m_canvasRect; }
-    // Rectangle on the screen in pixels; empty for world-space canvases without a camera.
+    // Rectangle on the screen in pixels (for a turned element, the box around it); empty for
+    // world-space canvases without a camera.
     UiRect screenRect() const { return m_screenRect; }
     // Product of the canvas groups' alpha above and on this element.
     float groupAlpha() const { return m_groupAlpha; }
@@ -81,8 +82,15 @@ public:
     // Laid out in the last pass (active in the hierarchy under a canvas).
     bool visible() const;
     Canvas* canvas() const { return m_canvas; }
-    // Rotation about z in degrees, accumulated down the tree (for drawing).
+    // Rotation about z in degrees (counter-clockwise), accumulated down the tree; a child's
+    // offset from its parent turns with the parent.
     float canvasRotation() const { return m_canvasRotation; }
+    // Whether the screen point lies on the element as drawn (inside its turned rectangle).
+    bool HitsScreenPoint(glm::vec2 p) const;
+    // The rectangle as drawn before its rotation (pixels); screenRect() when it is not turned.
+    UiRect drawRect() const { return m_drawRect; }
+    // Where the pivot is on the screen (pixels): the point a turned element is drawn around.
+    glm::vec2 screenPivot() const { return {m_pivotRect.x, m_pivotRect.y}; }
 
     // The drawable, group and layout group on the same object (cached from its components).
     Graphic* graphic() const { return m_graphic; }
@@ -110,6 +118,8 @@ private:
     float m_canvasRotation = 0.f;
     UiRect m_canvasRect{};
     UiRect m_screenRect{};
+    UiRect m_drawRect{};
+    UiRect m_pivotRect{};  // x, y: the pivot on the screen (turned elements only)
     float m_groupAlpha = 1.f;
     bool m_groupInteractable = true;
     bool m_groupBlocks = true;
