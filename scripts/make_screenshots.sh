@@ -29,3 +29,4 @@ shoot research-1080x1920 1080x1920 "unlock 1" "cash 5000" "wait 3" "tap MainWind
 shoot shop-540x960 540x960 "unlock 1" "wait 3" "tap MainWindow/Root/Bottom/btnShop" "wait 1"
 shoot missions-1080x1920 1080x1920 "unlock 1" "wait 3" "tap MainWindow/Root/Bottom/btnMisson" "wait 1"
 shoot settings-540x960 540x960 "unlock 1" "cash 123456789012345" "wait 3" "tap MainWindow/Root/Top/btnSetting" "wait 1" "tap SettingWindow/Root/BG/Notation/btnEngineering" "wait 0.3"
+shoot spin-1080x1920 1080x1920 "unlock 1" "wait 3" "tap MainWindow/Root/Top/btnSpin" "wait 1" "tap SpinWindow/Root/BG/btnHire" "wait 0.2" "ad finish" "wait 1.2"
