@@ -43,9 +43,13 @@ def btn(name, sprite, w, h, x=0, y=0, anchor=(0.5, 0.5), children=None, active=T
                children, active)
 
 
-def cover(name="unactive", sprite="btn_grey", lock=False, raycast=False, active=True):
-    """A grey cover over its parent (a greyed button, a locked row)."""
-    kids = [img("lock", "lock", 72, 72)] if lock else None
+def cover(name="unactive", sprite="btn_grey", lock=False, raycast=False, active=True,
+          lock_at=(0, 0, (0.5, 0.5))):
+    """A grey cover over its parent (a greyed button, a locked row); the lock's centre at
+    lock_at (x, y from the anchor)."""
+    x, y, anchor = lock_at
+    kids = [box("lock", 72, 72, x, y, anchor, [image("lock", raycast=False)],
+                pivot=[0.5, 0.5])] if lock else None
     return stretch_node(name, [image(sprite, sliced=True, raycast=raycast)], kids,
                         active=active)
 
@@ -118,7 +122,7 @@ def fill_bar(name, w, h, x, y, anchor=(0.5, 0.5), with_text=True):
 
 # ---- research and CEOs ----
 
-def upgrade_row():
+def upgrade_row(currency="coin_02"):
     bg = stretch_node("BG", [image("card", sliced=True)], [
         img("icon", "research_price", 140, 140, 30, 0, (0, 0.5)),
         txt("txtName", "Research", 40, 400, 56, 190, 80, (0, 0.5), TEXT_DARK, "MiddleLeft"),
@@ -126,7 +130,7 @@ def upgrade_row():
         txt("txtDesc", "", 28, 400, 70, 190, 18, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
         fill_bar("fillBg", 400, 48, 190, -66, (0, 0.5)),
         box("Btns", 260, 260, -20, 0, (1, 0.5), None, [
-            cost_button("btnUpgrade", "btn_green", 250, 120, 0, -64, icon="coin_02",
+            cost_button("btnUpgrade", "btn_green", 250, 120, 0, -64, icon=currency,
                         grey=True),
             label_button("btnAds", "btn_purple", "level+1", 250, 120, 0, 66, icon="play",
                          active=False)]),
@@ -135,11 +139,13 @@ def upgrade_row():
         ], inset=6)
     # Fix the anchors of the free-standing children (left-anchored, centred vertically).
     return box("upgrade", 0, 290, 0, 0, (0.5, 1), None,
-               [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False)])
+               [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False,
+                          lock_at=(-150, 0, (1, 0.5)))])
 
 
 def upgrade_tab(name, active):
-    row = upgrade_row()
+    # Common research is paid in cash, epic research in diamonds.
+    row = upgrade_row("diamond_11" if name == "Epic" else "coin_02")
     content = node("upgrades", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], size=[0, 0])],
                    [row])
     scroll = node("panel", [t.stretch(), image("panel_inner", sliced=True),
@@ -168,7 +174,8 @@ def ceo_row():
         txt("Text (2)", "", 28, 490, 116, 170, -27, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
         cost_button("btnCollect", "btn_green", 210, 120, -20, 0, (1, 0.5))], inset=4)
     return box("CEO", 0, 180, 0, 0, (0.5, 1), None,
-               [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False)])
+               [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False,
+                          lock_at=(-125, 0, (1, 0.5)))])
 
 
 def ceo_window():

@@ -77,10 +77,18 @@ TEST_F(ResearchWindowsTest, TabIsKeptBetweenOpeningsAndEpicRowsNeverOfferTheAd) 
     EXPECT_FALSE(Shown("UpgradeWindow/Root/BG/Common"));
     EXPECT_TRUE(TextsFit("UpgradeWindow"));
     auto* w = game::UpgradeWindow::Instance();
+    // Epic rows are paid in diamonds and show it on the buy button; common rows show cash.
+    const auto costIcon = [](platform::SceneObject* row) {
+        return row->transform()->Find("BG/Btns/btnUpgrade/icon")->gameObject()
+            ->GetComponent<platform::Image>()->spriteName();
+    };
     for (platform::SceneObject* row : w->epic->circularScroll->rows()) {
         if (!row->activeSelf()) continue;
         EXPECT_FALSE(Shown(RowPath(row, "Epic") + "/BG/Btns/btnAds"));
+        EXPECT_NE(costIcon(row).find("diamond_11"), std::string::npos);
     }
+    for (platform::SceneObject* row : w->common->circularScroll->rows())
+        EXPECT_NE(costIcon(row).find("coin_02"), std::string::npos);
     EXPECT_TRUE(Tap("UpgradeWindow/Root/BG/btnClose"));
     Frames(30);
     EXPECT_FALSE(IsOpen("UpgradeWindow"));
