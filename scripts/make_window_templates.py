@@ -303,7 +303,8 @@ def shop_window():
                    shop_group("Boost", "BOOST", "energy")])
     # Full width below the currency bar (88 px safe band, the 140 px bar and the bar's close
     # button under its right end, down to 390) and above the bottom band. The dim covers the
-    # rest of the screen except that close button, which closes the shop.
+    # rest of the screen except that close button (936..1056 x 252..372), which closes the shop:
+    # four pieces frame it tightly.
     bg = node("bg", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -165],
                         size=[-40, -450]), image("panel", sliced=True)])
     scroll = node("Scroll", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -165],
@@ -311,11 +312,14 @@ def shop_window():
                              {"type": "ScrollRect", "content": "groups"}], [groups])
     dim = node("dim", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0], size=[0, -390]),
                        image(color="#000000", alpha=0.6)])
-    dim_top = node("dimTop", [rt(anchor=[0, 1], pivot=[0, 1], pos=[0, -228], size=[920, 162]),
-                              image(color="#000000", alpha=0.6)])
-    dim_right = node("dimRight", [rt(anchor=[1, 1], pivot=[1, 1], pos=[0, -372], size=[160, 18]),
-                                  image(color="#000000", alpha=0.6)])
-    return modal("ShopWindow", "ShopWindow", [dim, dim_top, dim_right, bg, scroll], anim="Alpha",
+    def dim_piece(name, x, y, w, h, anchor):
+        return node(name, [rt(anchor=anchor, pivot=anchor, pos=[x, y], size=[w, h]),
+                           image(color="#000000", alpha=0.6)])
+    frame = [dim_piece("dimTop", 0, -228, 936, 162, [0, 1]),
+             dim_piece("dimRight", 0, -228, 24, 162, [1, 1]),
+             dim_piece("dimAbove", -24, -228, 120, 24, [1, 1]),
+             dim_piece("dimBelow", -24, -372, 120, 18, [1, 1])]
+    return modal("ShopWindow", "ShopWindow", [dim] + frame + [bg, scroll], anim="Alpha",
                  mask=False)
 
 

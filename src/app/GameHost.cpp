@@ -146,6 +146,15 @@ void GameHost::RunSeconds(double seconds) {
         if (m_fakeClock) m_fakeClock->Advance(seconds);
         return;
     }
+    if (m_realFrameTime) {
+        // Frames take what they take: run them for that long on the wall clock (while the
+        // window is minimised no frame runs and the time still passes).
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do {
+            Frame();
+        } while (!m_quitted && std::chrono::steady_clock::now() < end);
+        return;
+    }
     const double frames = std::round(seconds / m_options.dt);
     RunFrames(frames < 1 ? 1 : frames >= 9.0e18 ? INT64_MAX : static_cast<int64_t>(frames));
 }

@@ -63,7 +63,8 @@ public:
     // While the app is in the background no frame runs: the wall clock moves on alone, as on a
     // phone, by the time the frames would have covered.
     void RunFrames(int64_t count);
-    // Frames of the fixed frame time covering the seconds (at least one when seconds > 0).
+    // Frames of the fixed frame time covering the seconds (at least one when seconds > 0); with
+    // real frame time (the window host), frames for that long on the wall clock.
     void RunSeconds(double seconds);
     void Focus(bool focus);
     bool focused() const { return m_focused; }

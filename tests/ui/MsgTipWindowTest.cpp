@@ -54,3 +54,17 @@ TEST_F(MsgTipWindowTest, PausedGameKeepsTheToastUntilTapped) {
     Frames(40);
     EXPECT_FALSE(Open());
 }
+
+// A toast closed (the back key) while its own delayed close was pending, then shown again for a
+// new refusal: the old close must not take the new toast away.
+TEST_F(MsgTipWindowTest, AToastShownAgainAfterAClosePendingStaysItsFullTime) {
+    MsgTipWindow::ShowTip("Not much cash");
+    Frames(92);  // past 1.5 s: the close animation runs, the close is 0.5 s away
+    ASSERT_EQ(MsgTipWindow::Instance()->m_anim->currentState(), "Close");
+    WindowMgr::Instance().CloseWindow("MsgTipWindow");
+    MsgTipWindow::ShowTip("Not much cash");
+    Frames(60);  // a second: well before its own 1.5 s
+    EXPECT_TRUE(Open());
+    Frames(70);
+    EXPECT_EQ(MsgTipWindow::Instance()->m_anim->currentState(), "Close");
+}
