@@ -353,8 +353,11 @@ def offline_window():
             img("icon", "coin_34", 140, 140, 40, 0, (0, 0.5)),
             txt("txtCount", "0", 64, 520, 120, 200, 0, (0, 0.5), TEXT_DARK, "MiddleLeft")]),
         label_button("btnAD", "btn_purple", "x2", 380, 140, -210, 230, (0.5, 0), icon="play"),
-        cost_button("btnDiamond", "btn_green", 380, 140, 210, 230, (0.5, 0), amount="50",
-                    extra=[txt("Text", "x3", 36, 120, 60, 0, 58, (0.5, 0.5))]),
+        # "x3" on the left, its price (a diamond and the amount) on the right.
+        btn("btnDiamond", "btn_green", 380, 140, 210, 230, (0.5, 0), [
+            txt("Text", "x3", 44, 120, 100, 24, 0, (0, 0.5)),
+            img("icon", "diamond_11", 64, 64, -130, 0, (1, 0.5)),
+            txt("txtCount", "50", 44, 120, 100, -14, 0, (1, 0.5))]),
         txt("tip", "x2 with a video, x3 for diamonds", 28, 820, 60, 0, 120, (0.5, 0),
             TEXT_DARK, bold=False)])])
 
