@@ -390,8 +390,9 @@ def new_world_window():
                   txt("Text", "", 44, 840, 200, 0, -110, (0.5, 1), TEXT_DARK),
                   points,
                   label_button("btnEnter", "btn_green", "ENTER", 420, 140, 0, 50, (0.5, 0))])
+    # Greyed with a lock until every factory is complete; the label stays readable above it.
     enter = top["children"][-1]
-    enter["children"].append(cover())
+    enter["children"].insert(0, cover(lock=True, lock_at=(50, 0, (0, 0.5))))
     return modal("NewWorldWindow", "NewWorldWindow", [top], mask=False, wtype="Normal")
 
 

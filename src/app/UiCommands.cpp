@@ -137,6 +137,16 @@ std::string ScreenSize(ConsoleContext& c, const Args& a) {
     return "";
 }
 
+// Designer: any window by name, as its opener would open it (windows that show one item open
+// with what they last showed).
+std::string OpenWindowCommand(ConsoleContext& c, const Args& a) {
+    if (a.size() != 1) return "expected: open WINDOW";
+    if (!WindowMgr::Instance().GetWindow(a[0])) return "no window " + Echo(a[0]);
+    WindowMgr::Instance().OpenWindow(a[0]);
+    c.host.Frame();
+    return "";
+}
+
 constexpr ConsoleCommand kUiCommands[] = {
     {"tap", "tap PATH | tap X Y",
      "click the element at the slash path (MainWindow/Root/Bottom/btnCollect), refused when it is "
@@ -146,6 +156,9 @@ constexpr ConsoleCommand kUiCommands[] = {
      Drag},
     {"windows", "windows", "the open windows in opening order, with group and animation state",
      Windows, true, false},
+    {"open", "open WINDOW",
+     "designer: open the window of that name (SpinWindow, NewWorldWindow, ...) to look at it",
+     OpenWindowCommand},
     {"text", "text PATH", "the text of the element at the slash path", TextOf, true, false},
     {"ui", "ui [FILE]",
      "the visible interface as JSON (path, screen rectangle, text, sprite, interactable)", Ui, true,

@@ -112,7 +112,7 @@ TEST_F(WindowWalkTest, EveryOtherWindowFitsAtBothSizes) {
         Run(size);
         for (const char* name : names) {
             SCOPED_TRACE(std::string(size) + " " + name);
-            game::WindowMgr::Instance().OpenWindow(name);
+            EXPECT_EQ(Run(std::string("open ") + name), "");
             Run("wait 1");
             ASSERT_TRUE(Open(name));
             Run("ui /dev/null");
@@ -126,6 +126,7 @@ TEST_F(WindowWalkTest, EveryOtherWindowFitsAtBothSizes) {
             EXPECT_FALSE(MaskLeft());
         }
     }
+    EXPECT_EQ(Run("open NoSuchWindow"), "error: no window NoSuchWindow");
 }
 
 TEST_F(WindowWalkTest, MainActionsThroughConsoleTaps) {
