@@ -198,8 +198,9 @@ def ceo_upgrade_window():
         close_button(),
         img("icon", "ceo_1", 240, 240, 0, -150, (0.5, 1)),
         txt("Text (1)", "", 36, 840, 150, 0, -420, (0.5, 1), TEXT_DARK, bold=False),
-        box("skills", 840, 200, 0, -590, (0.5, 1), [image("panel_inner", sliced=True)]),
-        txt("Text (2)", "", 36, 800, 180, 0, -600, (0.5, 1), TEXT_DARK),
+        # Up to four skill lines.
+        box("skills", 840, 250, 0, -585, (0.5, 1), [image("panel_inner", sliced=True)]),
+        txt("Text (2)", "", 36, 800, 220, 0, -600, (0.5, 1), TEXT_DARK),
         cost_button("btnHire", "btn_green", 420, 140, 0, 60, (0.5, 0), extra=None)])])
 
 
