@@ -221,8 +221,11 @@ def mission_window():
                                 size=[-60, 800]),
                              {"type": "LinearLayoutGroup", "direction": "Vertical",
                               "spacing": 20, "controlChildCrossSize": True}], [mission_row()])
+    # Shown while a slot waits for a mission (none of its kinds can be offered yet).
+    more = txt("txtMore", "More missions come as your factories grow", 36, 840, 80, 0, 70,
+               (0.5, 0), TEXT_DARK, bold=False, active=False)
     return modal("MissionWindow", "MissionWindow", [panel(1020, title_on_ribbon("MISSIONS") + [
-        close_button(), rows])])
+        close_button(), rows, more])])
 
 
 def achievement_row():

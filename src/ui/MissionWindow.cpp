@@ -1,5 +1,7 @@
 #include "ui/MissionWindow.h"
 
+#include <algorithm>
+
 #include "actions/PlayerActions.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Graphic.h"
@@ -90,6 +92,7 @@ void MissionView::ClearData() {
 void MissionWindow::InitCtrl() {
     btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
     rowTemplate = Child<platform::SceneObject>(gameObject(), "Root/BG/missions/mission");
+    txtMore = Child<platform::SceneObject>(gameObject(), "Root/BG/txtMore");
     SetShown(rowTemplate, false);
 }
 
@@ -128,6 +131,10 @@ void MissionWindow::Refresh() {
         viewList[i]->SetData(slots[i].get());
     }
     for (size_t i = slots.size(); i < viewList.size(); ++i) viewList[i]->ClearData();
+    const bool waiting = std::any_of(slots.begin(), slots.end(), [](const auto& s) {
+        return !s || s->Type() == MissionType::Null;
+    });
+    SetShown(txtMore, waiting);
 }
 
 void MissionWindow::MissionValueChange(Payload) {

@@ -61,6 +61,8 @@ public:
 
     platform::Button* btnClose = nullptr;
     platform::SceneObject* rowTemplate = nullptr;
+    // "More missions come..." while a slot is empty.
+    platform::SceneObject* txtMore = nullptr;
     std::vector<std::unique_ptr<MissionView>> viewList;
     bool inAnim = false;
 

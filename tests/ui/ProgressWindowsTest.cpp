@@ -20,8 +20,16 @@ namespace {
 class ProgressWindowsTest : public WindowFixture {};
 
 TEST_F(ProgressWindowsTest, CollectedMissionPaysItsDiamondsAndItsSlotSlidesInRefilled) {
+    // Fewer than three rows say why: more missions come later.
+    const auto hintMatchesRows = [this] {
+        int rows = 0;
+        for (int i = 1; i <= 3; ++i)
+            if (Shown("MissionWindow/Root/BG/missions/mission" + std::to_string(i))) ++rows;
+        return Shown("MissionWindow/Root/BG/txtMore") == (rows < 3);
+    };
     Open("MissionWindow");
     EXPECT_TRUE(TextsFit("MissionWindow"));
+    EXPECT_TRUE(hintMatchesRows());
     game::MissionInfo* slot = MissionMgr::Instance().GetMissionInfo(0);
     ASSERT_NE(slot, nullptr);
     const std::string row = "MissionWindow/Root/BG/missions/mission1";
@@ -58,6 +66,7 @@ TEST_F(ProgressWindowsTest, CollectedMissionPaysItsDiamondsAndItsSlotSlidesInRef
     EXPECT_EQ(TextOf(row + "/BG/Text"), slot->GetShowDesc());
     EXPECT_NEAR(platform::RectTransform::Of(Find(row + "/BG"))->anchoredPosition().x, 0.f, 0.01f);
     EXPECT_TRUE(TextsFit("MissionWindow"));
+    EXPECT_TRUE(hintMatchesRows());
     EXPECT_TRUE(Tap("MissionWindow/Root/BG/btnClose"));
     Frames(30);
     EXPECT_FALSE(IsOpen("MissionWindow"));
