@@ -61,6 +61,15 @@ void Recorder::TimeAway(double seconds) {
 }
 
 namespace {
+bool PathSurvivesWords(const std::string& path) {
+    if (path.front() == ' ' || path.back() == ' ' || path.find("  ") != std::string::npos)
+        return false;
+    if (path.find_first_of("\t\r\n\v\f") != std::string::npos) return false;
+    // Two words that read as numbers would be taken for a point.
+    const auto words = SplitWords(path);
+    double x = 0, y = 0;
+    return !(words.size() == 2 && ParseDouble(words[0], x) && ParseDouble(words[1], y));
+}
 std::string Point(glm::vec2 p) {
     return SecondsText(std::round(p.x * 10.0) / 10.0) + " " +
            SecondsText(std::round(p.y * 10.0) / 10.0);
@@ -75,8 +84,9 @@ void Recorder::Click(glm::vec2 screen) {
     if (button && button->IsInteractable()) {
         platform::SceneObject* o = button->gameObject();
         const std::string path = ElementPath(o);
-        // `tap PATH` takes one word: a clone's name such as "Ceo00 (1)" is tapped by its point.
-        if (!path.empty() && path.find(' ') == std::string::npos && FindElement(path) == o) {
+        // `tap PATH` joins its words with single spaces ("Ceo00 (1)"); a path the split would
+        // change (other white space, a lone number pair) is tapped by its point.
+        if (!path.empty() && PathSurvivesWords(path) && FindElement(path) == o) {
             Command("tap " + path);
             return;
         }

@@ -70,10 +70,17 @@ std::string TapPath(ConsoleContext& c, const std::string& path) {
     return "";
 }
 
+// A path may hold names with single spaces ("Ceo00 (1)"): the words join again.
+std::string JoinPath(const Args& a) {
+    std::string path;
+    for (const std::string& w : a) path += (path.empty() ? "" : " ") + w;
+    return path;
+}
+
 std::string Tap(ConsoleContext& c, const Args& a) {
-    if (a.size() == 1) return TapPath(c, a[0]);
     glm::vec2 p;
-    if (a.size() != 2 || !ParsePoint(a[0], a[1], p)) return "expected: tap PATH | tap X Y";
+    if (a.empty()) return "expected: tap PATH | tap X Y";
+    if (a.size() != 2 || !ParsePoint(a[0], a[1], p)) return TapPath(c, JoinPath(a));
     c.out << "tap: " << HitText(p) << "\n";
     TapAt(c, p);
     return "";
@@ -111,11 +118,12 @@ std::string Windows(ConsoleContext& c, const Args& a) {
 }
 
 std::string TextOf(ConsoleContext& c, const Args& a) {
-    if (a.size() != 1) return "expected: text PATH";
-    platform::SceneObject* o = FindElement(a[0]);
-    if (!o) return "no element " + Echo(a[0]);
+    if (a.empty()) return "expected: text PATH";
+    const std::string path = JoinPath(a);
+    platform::SceneObject* o = FindElement(path);
+    if (!o) return "no element " + Echo(path);
     auto* t = o->GetComponent<platform::Text>();
-    if (!t) return Echo(a[0]) + " has no text";
+    if (!t) return Echo(path) + " has no text";
     c.out << t->text() << "\n";
     return "";
 }

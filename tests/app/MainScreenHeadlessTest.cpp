@@ -336,6 +336,13 @@ TEST_F(MainScreenHeadlessTest, TheCeoColumnGrowsWithEveryHire) {
     for (const auto& e : game::BuildUiDump())
         if (e["path"].get<std::string>().ends_with("/BtnCeo")) ++buttons;
     EXPECT_EQ(buttons, 3);
+    // A hired CEO's button (a clone's name holds a space) opens that CEO's window.
+    Run("tap MainWindow/Root/Top/LeftPanel/CEO/Ceo00 (1)/BtnCeo");
+    EXPECT_TRUE(Open("CEOUpgradeWindow"));
+    EXPECT_NE(Text("CEOUpgradeWindow/Root/BG/title"), "");
+    Run("wait 1");
+    Run("tap CEOUpgradeWindow/Root/BG/btnClose");
+    Run("wait 1");
     // The first button opens the CEO window.
     Run("tap MainWindow/Root/Top/LeftPanel/CEO/Ceo00/BtnCeo");
     EXPECT_TRUE(Open("CEOWindow"));
