@@ -10,7 +10,7 @@ PACKAGES=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang
+  clang libclang-rt-14-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
