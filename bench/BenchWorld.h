@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/GameHost.h"
 #include "economy/FactoryInfo.h"
@@ -16,7 +18,7 @@ namespace {
 // A booted game on a memory store, the shipped content, a fake clock.
 struct World {
     std::unique_ptr<game::GameHost> host;
-    World() {
+    explicit World(std::optional<uint64_t> seed = std::nullopt) {
         game::ResetAllSingletons();
         platform::Log::SetStderr(false);
         platform::KeyValueStore::Install(nullptr);
@@ -24,6 +26,7 @@ struct World {
         o.headless = true;
         o.memoryStore = true;
         o.clock = 1'767'225'600.0;
+        o.seed = seed;
         host = std::make_unique<game::GameHost>(o);
         host->RunUntilStarted();
     }
@@ -32,19 +35,23 @@ struct World {
         game::ResetAllSingletons();
         platform::Log::SetStderr(true);
     }
-    // Every floor of the current world at the top level, conveyors filled.
-    void BuildFull() {
+    // Every floor of the current world built at that level, the income refreshed.
+    void BuildAt(int level) {
         auto& mgr = game::FactoryMgr::Instance();
         for (const auto& [id, factory] : mgr.FactoryDic()) {
             if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
             for (const auto& [floorId, floor] : factory->FloorDic()) {
                 floor->State = game::FloorState::Unlock;
-                floor->SetLevel(game::FactoryInfo::MAX_FLOOR_LEVEL);
+                floor->SetLevel(level);
                 floor->RefreshData();
             }
             factory->RefreshSecondIncome();
         }
         mgr.RefreshTotalPerSecondIncome();
+    }
+    // Every floor of the current world at the top level, conveyors filled.
+    void BuildFull() {
+        BuildAt(game::FactoryInfo::MAX_FLOOR_LEVEL);
         host->RunSeconds(30);
     }
 };

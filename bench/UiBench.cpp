@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
+#include "BenchWorld.h"
 #include "app/GameHost.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -22,27 +23,9 @@ namespace {
 // panel with its timer column), the tween manager and the interface layout, without drawing.
 // The game runs until the panels are revealed, a flyer drifts and both timer rows count down.
 void BM_FrameMainScreen(benchmark::State& state) {
-    game::ResetAllSingletons();
-    platform::Log::SetStderr(false);
-    platform::KeyValueStore::Install(nullptr);
-    game::HostOptions o;
-    o.headless = true;
-    o.memoryStore = true;
-    o.clock = 1'767'225'600.0;
-    o.seed = 3;
-    auto host = std::make_unique<game::GameHost>(o);
-    host->RunUntilStarted();
-    auto& mgr = game::FactoryMgr::Instance();
-    for (const auto& [id, factory] : mgr.FactoryDic()) {
-        if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
-        for (const auto& [floorId, floor] : factory->FloorDic()) {
-            floor->State = game::FloorState::Unlock;
-            floor->SetLevel(10);
-            floor->RefreshData();
-        }
-        factory->RefreshSecondIncome();
-    }
-    mgr.RefreshTotalPerSecondIncome();
+    World w(3);
+    auto& host = w.host;
+    w.BuildAt(10);
     game::Send::SendMsg(game::SendType::FloorUnlock);
     host->RunSeconds(8);  // a flyer is out
     game::MainWindow* main = game::MainWindow::Instance();
@@ -62,9 +45,6 @@ void BM_FrameMainScreen(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(scope.count()), benchmark::Counter::kAvgIterations);
     state.counters["elements"] = static_cast<double>(elements);
     state.counters["tweens"] = static_cast<double>(platform::Tweens::activeCount());
-    host.reset();
-    game::ResetAllSingletons();
-    platform::Log::SetStderr(true);
 }
 BENCHMARK(BM_FrameMainScreen);
 

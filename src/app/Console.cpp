@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <limits>
 
 #include "actions/PlayerActions.h"
@@ -14,6 +15,20 @@
 #include "shell/TextTrim.h"
 
 namespace game {
+
+bool OpenScript(const std::string& path, ScriptInput& out, std::ostream& err) {
+    if (path == "-") {
+        out.in = &std::cin;
+    } else if (!path.empty()) {
+        out.file = std::make_unique<std::ifstream>(path);
+        if (!*out.file) {
+            err << "idle-factory: cannot read script " << path << "\n";
+            return false;
+        }
+        out.in = out.file.get();
+    }
+    return true;
+}
 
 std::vector<std::string> SplitWords(std::string_view line) {
     std::vector<std::string> words;

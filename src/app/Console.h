@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -80,6 +82,14 @@ public:
 private:
     std::vector<ConsoleCommand> m_commands;
 };
+
+// The script a host runs: standard input for "-", else the file; `in` stays nullptr without one.
+struct ScriptInput {
+    std::unique_ptr<std::ifstream> file;
+    std::istream* in = nullptr;
+};
+// False, with the message on `err`, when the file cannot be read.
+bool OpenScript(const std::string& path, ScriptInput& out, std::ostream& err);
 
 std::vector<std::string> SplitWords(std::string_view line);
 // Strict number parsing for command arguments.

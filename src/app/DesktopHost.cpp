@@ -418,18 +418,9 @@ private:
 
 int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err) {
 #if IF_HAVE_GL
-    std::unique_ptr<std::ifstream> file;
-    std::istream* script = nullptr;
-    if (options.script == "-") {
-        script = &std::cin;
-    } else if (!options.script.empty()) {
-        file = std::make_unique<std::ifstream>(options.script);
-        if (!*file) {
-            err << "idle-factory: cannot read script " << options.script << "\n";
-            return 2;
-        }
-        script = file.get();
-    }
+    ScriptInput input;
+    if (!OpenScript(options.script, input, err)) return 2;
+    std::istream* script = input.in;
     std::string error;
     auto window = platform::gl::Window::Create("Idle Factory", options.width.value_or(540),
                                                options.height.value_or(960), error);

@@ -14,18 +14,9 @@
 namespace game {
 
 int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err) {
-    std::unique_ptr<std::ifstream> file;
-    std::istream* script = nullptr;
-    if (options.script == "-") {
-        script = &std::cin;
-    } else if (!options.script.empty()) {
-        file = std::make_unique<std::ifstream>(options.script);
-        if (!*file) {
-            err << "idle-factory: cannot read script " << options.script << "\n";
-            return 2;
-        }
-        script = file.get();
-    }
+    ScriptInput input;
+    if (!OpenScript(options.script, input, err)) return 2;
+    std::istream* script = input.in;
 
     std::unique_ptr<Recorder> recorder;
     if (!options.recordFile.empty()) {

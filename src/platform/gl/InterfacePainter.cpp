@@ -8,6 +8,7 @@
 
 #include "platform/gl/LeakScope.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/VertexLayout.h"
 
 namespace platform::gl {
 namespace {
@@ -62,15 +63,7 @@ std::unique_ptr<InterfacePainter> InterfacePainter::Create(std::string& error) {
     glGenBuffers(1, &p->m_vbo);
     glBindVertexArray(p->m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, p->m_vbo);
-    constexpr GLsizei stride = kFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(4 * sizeof(float)));
+    PackedFloatAttributes({2, 2, 4});  // kFloats: position, uv, colour
     glBindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &p->m_white);

@@ -13,6 +13,7 @@
 #include "platform/gl/InterfacePainter.h"
 #include "platform/gl/LeakScope.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/VertexLayout.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Light.h"
 #include "platform/scene/MeshRenderer.h"
@@ -150,15 +151,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     glGenBuffers(1, &r->m_particleVbo);
     glBindVertexArray(r->m_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, r->m_particleVbo);
-    constexpr GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(5 * sizeof(float)));
+    PackedFloatAttributes({3, 2, 4});  // centre, corner, colour
     glBindVertexArray(0);
     r->m_opaque.reserve(256);
     r->m_transparent.reserve(64);

@@ -97,14 +97,14 @@ void Scene::RegisterComponent(Component* c) {
 }
 
 void Scene::Update() {
-    // Components added during this frame's calls wait for the next frame. A component that is
-    // not live (disabled, or on an inactive object: pooled objects) is passed over.
+    // Components added during this frame's calls wait for the next frame. Disabled ones, and
+    // those on inactive objects (pooled objects), are passed over.
     const size_t starting = m_unstarted.size();
     const size_t updating = m_updating.size();
     bool started = false;
     for (size_t i = 0; i < starting; ++i) {
         Component* c = m_unstarted[i];
-        if (!c->m_destroyed && !c->m_started && c->m_live && c->isActiveAndEnabled()) {
+        if (!c->m_started && c->isActiveAndEnabled()) {
             c->m_started = true;
             started = true;
             c->Start();
@@ -113,7 +113,7 @@ void Scene::Update() {
     if (started) std::erase_if(m_unstarted, [](const Component* c) { return c->m_started; });
     for (size_t i = 0; i < updating; ++i) {
         Component* c = m_updating[i];
-        if (c->m_started && !c->m_destroyed && c->m_live && c->isActiveAndEnabled()) c->Update();
+        if (c->m_started && c->isActiveAndEnabled()) c->Update();
     }
 }
 

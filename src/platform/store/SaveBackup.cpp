@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -60,14 +59,7 @@ std::string Cut(std::string_view text) {
 
 // A file URI that opens the file exactly as it is: no journal is read or created beside it.
 std::string ImmutableUri(const std::string& path) {
-    std::string out = "file:";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
-            out += static_cast<char>(c);
-        else
-            out += fmt::format("%{:02X}", c);
-    }
-    return out + "?immutable=1";
+    return SqliteFileUri(path) + "?immutable=1";
 }
 
 // The number of a backup's file name ("save-000012-20261224-101500.db"), or none.

@@ -94,17 +94,6 @@ std::string Normalised(std::string_view sql) {
     return out;
 }
 
-std::string UriPath(const std::string& path) {
-    std::string out = "file:";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
-            out += static_cast<char>(c);
-        else
-            out += fmt::format("%{:02X}", c);
-    }
-    return out;
-}
-
 // A statement finalised when it goes out of scope (open-time queries only).
 struct Query {
     sqlite3_stmt* st = nullptr;
@@ -158,6 +147,17 @@ const char* TypeName(int type) {
     }
 }
 }  // namespace
+
+std::string SqliteFileUri(const std::string& path) {
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
+            out += static_cast<char>(c);
+        else
+            out += fmt::format("%{:02X}", c);
+    }
+    return out;
+}
 
 const SaveFormat& SaveFormat::Game() {
     // Version 1 is the first format; upgrades from older files will be listed here.
@@ -379,7 +379,7 @@ SqliteStore::Outcome SqliteStore::Inspect(sqlite3*& reader, Rows& rows, bool& fr
     // Read-only and, when no journal holds changes, immutable: the file is only read, and no
     // side file is created. A rollback journal left by a crash needs a writer to roll it back.
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
-    std::string name = UriPath(m_path);
+    std::string name = SqliteFileUri(m_path);
     if (hotJournal && m_lockFd >= 0) {
         flags |= SQLITE_OPEN_READWRITE;
     } else {

@@ -11,6 +11,10 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+// A SQLite file URI of the path (every byte but [A-Za-z0-9/._~-] percent-encoded), to which
+// query parameters such as "?immutable=1" are added.
+std::string SqliteFileUri(const std::string& path);
+
 // One step of the save format's history: turns a file of version `from` into version `from + 1`.
 // It runs inside the upgrade's transaction; on failure it sets `why` and returns false.
 struct SaveMigration {

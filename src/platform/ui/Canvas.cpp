@@ -64,16 +64,6 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 p) const {
     return {(p.x - w * 0.5f) / s, (h * 0.5f - p.y) / s};
 }
 
-namespace {
-// Turns a canvas-space offset by degrees (counter-clockwise, y up).
-glm::vec2 Turn(glm::vec2 v, float degrees) {
-    if (degrees == 0.f) return v;
-    const float a = glm::radians(degrees);
-    const float c = std::cos(a), s = std::sin(a);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
-
 struct UiLayout::Frame {
     glm::vec2 size{0.f};
     glm::vec2 pivot{0.5f};
@@ -185,7 +175,7 @@ void UiLayout::Run(Canvas& canvas) {
                     // by its local position.
                     Frame f = parent;
                     const glm::vec3& lp = child->localPosition();
-                    f.canvasPos += Turn(parent.scale * glm::vec2(lp.x, lp.y), parent.rotation);
+                    f.canvasPos += Turned(parent.scale * glm::vec2(lp.x, lp.y), parent.rotation);
                     f.scale *= glm::vec2(child->localScale());
                     Node(child, f);
                     continue;
@@ -217,7 +207,7 @@ void UiLayout::Run(Canvas& canvas) {
                     if (rot > 180.f) rot -= 360.f;
                 }
                 f.rotation = parent.rotation + rot;
-                f.canvasPos = parent.canvasPos + Turn(parent.scale * local, parent.rotation);
+                f.canvasPos = parent.canvasPos + Turned(parent.scale * local, parent.rotation);
                 f.scale = parent.scale * glm::vec2(child->localScale());
                 f.size = r.m_size;
                 f.pivot = r.m_pivot;
@@ -244,7 +234,7 @@ void UiLayout::Run(Canvas& canvas) {
                     const glm::vec2 corners[] = {mn, {mx.x, mn.y}, mx, {mn.x, mx.y}};
                     glm::vec2 a(INFINITY), b(-INFINITY);
                     for (glm::vec2 k : corners) {
-                        const glm::vec2 p = f.canvasPos + Turn(k - f.canvasPos, f.rotation);
+                        const glm::vec2 p = f.canvasPos + Turned(k - f.canvasPos, f.rotation);
                         a = glm::min(a, p);
                         b = glm::max(b, p);
                     }

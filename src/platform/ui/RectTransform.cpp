@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/Canvas.h"
@@ -46,15 +47,19 @@ bool RectTransform::visible() const {
     return m_pass == UiLayout::pass() && m_pass != 0 && gameObject()->activeInHierarchy();
 }
 
+glm::vec2 Turned(glm::vec2 v, float degrees) {
+    if (degrees == 0.f) return v;
+    const float a = glm::radians(degrees);
+    const float c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 bool RectTransform::HitsScreenPoint(glm::vec2 p) const {
     if (!m_screenRect.Contains(p)) return false;
     if (m_canvasRotation == 0.f) return true;
-    // Undo the turn about the pivot (picture y runs down), then test the upright rectangle.
+    // Undo the turn about the pivot, then test the upright rectangle.
     const glm::vec2 pivot(m_pivotRect.x, m_pivotRect.y);
-    const float a = glm::radians(m_canvasRotation);
-    const float c = std::cos(a), s = std::sin(a);
-    const glm::vec2 d = p - pivot;
-    return m_drawRect.Contains(pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c));
+    return m_drawRect.Contains(pivot + Turned(p - pivot, m_canvasRotation));
 }
 
 void RectTransform::RefreshCache() {

@@ -13,6 +13,10 @@ class Graphic;
 class CanvasGroup;
 class LayoutGroup;
 
+// The offset turned by degrees counter-clockwise with y up (canvas space); with y down (screen
+// pixels) the same call turns it clockwise, which undoes a counter-clockwise turn.
+glm::vec2 Turned(glm::vec2 v, float degrees);
+
 // An axis-aligned rectangle. Screen rectangles are in pixels from the top-left corner of the
 // screen, y growing downwards.
 struct UiRect {
