@@ -27,11 +27,11 @@ using view::Get;
 FactoryUI::FactoryUI(platform::SceneObject* go)
     : ItemGO(go), Trans(go ? go->transform() : nullptr) {
     txtTime = Get<platform::Text>(Child(Trans, "TimeLock/BuildingPermitPending/TextTime"));
-    txtCost = Get<platform::Text>(Child(Trans, "Lock/btnUpgrade/Text"));
+    txtCost = Get<platform::Text>(Child(Trans, "Lock/Sign/btnUpgrade/Text"));
     txtSkipCost =
         Get<platform::Text>(Child(Trans, "TimeLock/BuildingPermitPending/btnDiamond/Text"));
     txtBuildingCost = Get<platform::Text>(Child(Trans, "TimeLock/BuildingPermit/btnUpgrade/Text"));
-    btnUnlock = Get<platform::Button>(Child(Trans, "Lock/btnUpgrade"));
+    btnUnlock = Get<platform::Button>(Child(Trans, "Lock/Sign/btnUpgrade"));
     Lock = Child(Trans, "Lock");
     TimeLock = Child(Trans, "TimeLock");
     BuildingPermit = Child(Trans, "TimeLock/BuildingPermit");
