@@ -44,6 +44,11 @@ public:
     void Table(std::string_view table, std::string_view text) {
         Write("refdata/" + std::string(table) + ".tsv", text);
     }
+    // Copies a folder of the shipped content ("Prefab", "ui") into this root.
+    void CopyShipped(std::string_view folder) {
+        std::filesystem::copy(std::filesystem::path(IF_SOURCE_CONTENT) / folder, root / folder,
+                              std::filesystem::copy_options::recursive);
+    }
     std::string path() const { return root.string(); }
 
     std::filesystem::path dir;

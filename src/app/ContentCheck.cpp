@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "app/GameHost.h"
+#include "app/TemplateCheck.h"
 #include "config/D2TableMgr.h"
 #include "config/RefAchievement.h"
 #include "config/RefBoost.h"
@@ -653,6 +654,8 @@ void ContentCheck::Run() {
     impl.CheckSpin();
     impl.CheckResearchAndAchievements();
     impl.CheckTipsAndRest();
+    const std::vector<NodeTable> tables = AllNodeTables();
+    for (ContentProblem& p : CheckTemplateNodes(m_root, tables)) m_problems.push_back(std::move(p));
     // Problems of one file together, in line order.
     std::stable_sort(m_problems.begin(), m_problems.end(),
                      [](const ContentProblem& a, const ContentProblem& b) {

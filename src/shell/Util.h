@@ -12,6 +12,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "shell/TemplateNodes.h"
 
 namespace platform {
 class Text;
@@ -23,9 +24,10 @@ namespace game {
 // Small helpers over scene objects and number texts.
 class Util {
 public:
-    // The component T of the descendant at the slash path ("BG/btnCollect/txtCount");
-    // nullptr when the path or the component does not exist. T may also be Transform or
-    // SceneObject.
+    // The component T of the descendant at the slash path ("BG/btnCollect/txtCount"). T may
+    // also be Transform or SceneObject. A missing node or component is an error naming the
+    // template and the path (logged once) and gives nullptr; FindChildControl is the quiet
+    // form for nodes that may be absent.
     template <class T>
     static T* GetChildControl(platform::SceneObject* _obj, std::string_view _target) {
         if (!_obj) return nullptr;
@@ -33,6 +35,11 @@ public:
     }
     template <class T>
     static T* GetChildControl(platform::Transform* _trans, std::string_view _target) {
+        if (!_trans) return nullptr;
+        return Need(_trans, Node<T>{_target});
+    }
+    template <class T>
+    static T* FindChildControl(platform::Transform* _trans, std::string_view _target) {
         if (!_trans) return nullptr;
         platform::Transform* child = _trans->Find(_target);
         if (!child) return nullptr;

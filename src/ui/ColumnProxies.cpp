@@ -16,6 +16,7 @@
 #include "ui/CEOWindow.h"
 #include "ui/TipWindows.h"
 #include "ui/WindowMgr.h"
+#include "ui/UiNodes.h"
 
 namespace game {
 
@@ -30,8 +31,8 @@ void SetHeight(platform::RectTransform* rt, platform::GridLayoutGroup* grid, int
 // ---- tips ----
 
 TipBtnView::TipBtnView(platform::SceneObject* g, TipPanelProxy* panel) : go(g), tipPanel(panel) {
-    btnTip = Util::GetChildControl<platform::Button>(go, "BtnInformation");
-    imgIcon = Util::GetChildControl<platform::Image>(go, "BtnInformation/Image");
+    btnTip = Need(go, nodes::tip_button::Button);
+    imgIcon = Need(go, nodes::tip_button::Icon);
     if (btnTip) btnTip->onClick.Add([this] { OnClick(); });
 }
 
@@ -57,7 +58,7 @@ TipPanelProxy::TipPanelProxy(platform::SceneObject* go) : ItemGO(go) {
     if (!go) return;
     rectTr = platform::RectTransform::Of(go);
     gridLayout = go->GetComponent<platform::GridLayoutGroup>();
-    tipTemplate = Util::GetChildControl<platform::SceneObject>(go, "tip");
+    tipTemplate = Need(go, nodes::tip_column::Template);
     if (tipTemplate) tipTemplate->SetActive(false);
 }
 
@@ -115,8 +116,8 @@ void TipPanelProxy::OnShowTip(Payload p) {
 // ---- CEOs ----
 
 CEOPanelBtnView::CEOPanelBtnView(platform::SceneObject* go) : ItemGO(go) {
-    btnClick = Util::GetChildControl<platform::Button>(go, "BtnCeo");
-    imgIcon = Util::GetChildControl<platform::Image>(go, "BtnCeo/Image");
+    btnClick = Need(go, nodes::ceo_button::Button);
+    imgIcon = Need(go, nodes::ceo_button::Icon);
     if (btnClick) btnClick->onClick.Add([this] { OnClick(); });
 }
 
@@ -143,8 +144,8 @@ CEOPanelProxy::CEOPanelProxy(platform::SceneObject* go) : ItemGO(go) {
     if (!go) return;
     rectTr = platform::RectTransform::Of(go);
     gridLayout = go->GetComponent<platform::GridLayoutGroup>();
-    btnCEO = Util::GetChildControl<platform::Button>(go, "Ceo00/BtnCeo");
-    btnTemplate = Util::GetChildControl<platform::SceneObject>(go, "Ceo00 (1)");
+    btnCEO = Need(go, nodes::ceo_column::HireButton);
+    btnTemplate = Need(go, nodes::ceo_column::Template);
     if (btnTemplate) btnTemplate->SetActive(false);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "shell/Util.h"
 #include "ui/FlyRewardWindow.h"
+#include "ui/UiNodes.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ FlyRewardProxy::FlyRewardProxy(platform::SceneObject* go) : ItemGO(go) {
     repePos += offsetPos;
     posList = {glm::vec3(2.f, 3.f, 99.f) + offsetPos, glm::vec3(0.f, 0.f, 100.f) + offsetPos,
                glm::vec3(2.f, -3.f, 99.f) + offsetPos};
-    btnReward = Util::GetChildControl<platform::Button>(go, "Button");
-    if (platform::Transform* fly = Util::GetChildControl<platform::Transform>(go, "Button/fly"))
+    btnReward = Need(go, nodes::fly_reward::Button);
+    if (platform::Transform* fly = Need(go, nodes::fly_reward::Models))
         for (platform::Transform* c : fly->children()) rewardModelList.push_back(c->gameObject());
     if (btnReward) m_tapListener = btnReward->onClick.Add([this] { OnTap(); });
     if (ItemGO) ItemGO->SetActive(false);

@@ -4,6 +4,7 @@
 #include "platform/ui/Graphic.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
+#include "ui/UiNodes.h"
 
 namespace game {
 
@@ -19,15 +20,15 @@ void FlyRewardWindow::OpenWindow(FlyRewardType type, double r) {
 
 void FlyRewardWindow::InitCtrl() {
     using platform::Button;
-    bg = Util::GetChildControl<platform::SceneObject>(gameObject(), "Root/BG");
-    btnClose = Util::GetChildControl<Button>(gameObject(), "Root/BG/btnClose");
-    txtTitle = Util::GetChildControl<platform::Text>(gameObject(), "Root/BG/title");
-    imgIcon = Util::GetChildControl<platform::Image>(gameObject(), "Root/BG/BG/imgIcon");
-    txtDesc = Util::GetChildControl<platform::Text>(gameObject(), "Root/BG/Text (1)");
-    txtReward = Util::GetChildControl<platform::Text>(gameObject(), "Root/BG/BG/txtCount");
-    btnCollect = Util::GetChildControl<Button>(gameObject(), "Root/BG/btnCollect");
-    btnBoost = Util::GetChildControl<Button>(gameObject(), "Root/BG/btnBoost");
-    btnAutoCollect = Util::GetChildControl<Button>(gameObject(), "Root/BG/btnAutoCollect");
+    bg = Need(gameObject(), nodes::fly_reward_window::Panel);
+    btnClose = Need(gameObject(), nodes::fly_reward_window::Close);
+    txtTitle = Need(gameObject(), nodes::fly_reward_window::Title);
+    imgIcon = Need(gameObject(), nodes::fly_reward_window::Icon);
+    txtDesc = Need(gameObject(), nodes::fly_reward_window::Desc);
+    txtReward = Need(gameObject(), nodes::fly_reward_window::Reward);
+    btnCollect = Need(gameObject(), nodes::fly_reward_window::Collect);
+    btnBoost = Need(gameObject(), nodes::fly_reward_window::Boost);
+    btnAutoCollect = Need(gameObject(), nodes::fly_reward_window::AutoCollect);
 }
 
 void FlyRewardWindow::Fill() {

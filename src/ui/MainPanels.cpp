@@ -14,6 +14,7 @@
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
 #include "ui/WindowMgr.h"
+#include "ui/UiNodes.h"
 
 namespace game {
 
@@ -29,17 +30,15 @@ void Open(std::string_view window) {
 // ---- top ----
 
 TopPanelProxy::TopPanelProxy(platform::SceneObject* go) : ItemGO(go) {
-    btnSpin = Util::GetChildControl<platform::Button>(go, "btnSpin");
-    btnNewFloor = Util::GetChildControl<platform::Button>(go, "btnNewFloor");
-    txtMultiple = Util::GetChildControl<platform::Text>(go, "btnMultiple/txtMultiple");
-    btnMultiple = Util::GetChildControl<platform::Button>(go, "btnMultiple");
-    btnSetting = Util::GetChildControl<platform::Button>(go, "btnSetting");
-    ceoPanelProxy = std::make_unique<CEOPanelProxy>(
-        Util::GetChildControl<platform::SceneObject>(go, "LeftPanel/CEO"));
-    tipPanelProxy = std::make_unique<TipPanelProxy>(
-        Util::GetChildControl<platform::SceneObject>(go, "LeftPanel/Tip"));
-    timePanelProxy = std::make_unique<TimePanelProxy>(
-        Util::GetChildControl<platform::SceneObject>(go, "LeftPanel/TimeProgress"));
+    namespace n = nodes::top_panel;
+    btnSpin = Need(go, n::Spin);
+    btnNewFloor = Need(go, n::NewFloor);
+    txtMultiple = Need(go, n::MultipleText);
+    btnMultiple = Need(go, n::Multiple);
+    btnSetting = Need(go, n::Setting);
+    ceoPanelProxy = std::make_unique<CEOPanelProxy>(Need(go, n::CEO));
+    tipPanelProxy = std::make_unique<TipPanelProxy>(Need(go, n::Tip));
+    timePanelProxy = std::make_unique<TimePanelProxy>(Need(go, n::TimeProgress));
 }
 
 void TopPanelProxy::OnOpen() {
@@ -91,21 +90,21 @@ void TopPanelProxy::RefreshMultiple() {
 // ---- bottom ----
 
 BottomPanelProxy::BottomPanelProxy(platform::SceneObject* go) : ItemGO(go) {
-    using platform::Button;
-    btnShop = Util::GetChildControl<Button>(go, "btnShop");
-    btnMission = Util::GetChildControl<Button>(go, "btnMisson");
-    btnCollect = Util::GetChildControl<Button>(go, "btnCollect");
-    btnNext = Util::GetChildControl<Button>(go, "btnNext");
-    btnPre = Util::GetChildControl<Button>(go, "btnPre");
-    btnPortal = Util::GetChildControl<Button>(go, "btnPortal");
-    btnUpgrade = Util::GetChildControl<Button>(go, "btnUpgrade");
-    btnAchievement = Util::GetChildControl<Button>(go, "btnAchievement");
-    txtCoin = Util::GetChildControl<platform::Text>(go, "btnCollect/txtGold");
-    txtMissionTip = Util::GetChildControl<platform::Text>(go, "btnMisson/tip/Text");
-    missionTipTR = Util::GetChildControl<platform::SceneObject>(go, "btnMisson/tip");
-    psCoin = Util::GetChildControl<platform::Animator>(go, "btnCollect/FX_box_ui");
-    achTipTR = Util::GetChildControl<platform::SceneObject>(go, "btnAchievement/tip");
-    txtAchTip = Util::GetChildControl<platform::Text>(go, "btnAchievement/tip/Text");
+    namespace n = nodes::bottom_panel;
+    btnShop = Need(go, n::Shop);
+    btnMission = Need(go, n::Mission);
+    btnCollect = Need(go, n::Collect);
+    btnNext = Need(go, n::Next);
+    btnPre = Need(go, n::Pre);
+    btnPortal = Need(go, n::Portal);
+    btnUpgrade = Need(go, n::Upgrade);
+    btnAchievement = Need(go, n::Achievement);
+    txtCoin = Need(go, n::CollectText);
+    txtMissionTip = Need(go, n::MissionTipText);
+    missionTipTR = Need(go, n::MissionTip);
+    psCoin = Need(go, n::CollectFx);
+    achTipTR = Need(go, n::AchievementTip);
+    txtAchTip = Need(go, n::AchievementTipText);
 }
 
 void BottomPanelProxy::OnOpen() {

@@ -2,16 +2,17 @@
 
 #include "economy/FactoryMgr.h"
 #include "shell/Util.h"
+#include "ui/UiNodes.h"
 
 namespace game {
 
 void MainWindow::InitCtrl() {
     topPanelProxy = std::make_unique<TopPanelProxy>(
-        Util::GetChildControl<platform::SceneObject>(gameObject(), "Root/Top"));
+        Need(gameObject(), nodes::main_window::Top));
     bottomPanelProxy = std::make_unique<BottomPanelProxy>(
-        Util::GetChildControl<platform::SceneObject>(gameObject(), "Root/Bottom"));
+        Need(gameObject(), nodes::main_window::Bottom));
     flyRewardProxy = std::make_unique<FlyRewardProxy>(
-        Util::GetChildControl<platform::SceneObject>(gameObject(), "Root/FlyReward"));
+        Need(gameObject(), nodes::main_window::FlyReward));
 }
 
 void MainWindow::OnPreOpen() {

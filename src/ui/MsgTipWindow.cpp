@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "shell/Util.h"
+#include "ui/UiNodes.h"
 
 namespace game {
 namespace {
@@ -44,9 +45,9 @@ const std::string& MsgTipWindow::LastTip() {
 }
 
 void MsgTipWindow::InitCtrl() {
-    txtTitle = Util::GetChildControl<platform::Text>(gameObject(), "Root/imgBG/txtTitle");
-    m_anim = Util::GetChildControl<platform::Animator>(gameObject(), "Root/imgBG");
-    btnClose = Util::GetChildControl<platform::Button>(gameObject(), "Root/btnClose");
+    txtTitle = Need(gameObject(), nodes::msg_tip::Title);
+    m_anim = Need(gameObject(), nodes::msg_tip::Anim);
+    btnClose = Need(gameObject(), nodes::msg_tip::Close);
 }
 
 void MsgTipWindow::InitMsg() {

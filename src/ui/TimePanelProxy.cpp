@@ -7,13 +7,14 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
+#include "ui/UiNodes.h"
 
 namespace game {
 
 TimeProgressView::TimeProgressView(platform::SceneObject* go, FlyRewardType type)
     : ItemGO(go), FLyType(type) {
-    imgIcon = Util::GetChildControl<platform::Image>(go, "Icon");
-    txtTime = Util::GetChildControl<platform::Text>(go, "Text");
+    imgIcon = Need(go, nodes::time_view::Icon);
+    txtTime = Need(go, nodes::time_view::Text);
     if (ItemGO) ItemGO->SetActive(false);
 }
 
@@ -37,10 +38,10 @@ TimePanelProxy::TimePanelProxy(platform::SceneObject* go) : ItemGO(go) {
     rectTr = platform::RectTransform::Of(go);
     gridLayout = go->GetComponent<platform::GridLayoutGroup>();
     viewList.push_back(std::make_unique<TimeProgressView>(
-        Util::GetChildControl<platform::SceneObject>(go, "AutoCollect"),
+        Need(go, nodes::time_column::AutoCollect),
         FlyRewardType::AutoCollect));
     viewList.push_back(std::make_unique<TimeProgressView>(
-        Util::GetChildControl<platform::SceneObject>(go, "Boost"), FlyRewardType::Boost));
+        Need(go, nodes::time_column::Boost), FlyRewardType::Boost));
     go->SetActive(false);
 }
 

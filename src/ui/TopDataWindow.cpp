@@ -9,18 +9,19 @@
 #include "shell/Util.h"
 #include "ui/FxCoinProxy.h"
 #include "ui/UIRootTwoD.h"
+#include "ui/UiNodes.h"
 
 namespace game {
 
 void TopDataWindow::InitCtrl() {
-    txtCurrency = Util::GetChildControl<platform::Text>(gameObject(), "Root/up/BG/Coin/Text");
-    txtDiamond = Util::GetChildControl<platform::Text>(gameObject(), "Root/up/BG/Diamond/Text");
-    imgCoin = Util::GetChildControl<platform::Image>(gameObject(), "Root/up/BG/Coin/imgIcon");
-    imgDiamond = Util::GetChildControl<platform::Image>(gameObject(), "Root/up/BG/Diamond/imgIcon");
-    btnAddMoney = Util::GetChildControl<platform::Button>(gameObject(), "Root/up/BG/Coin/BtnAdd");
+    txtCurrency = Need(gameObject(), nodes::top_data::Cash);
+    txtDiamond = Need(gameObject(), nodes::top_data::Diamonds);
+    imgCoin = Need(gameObject(), nodes::top_data::CashIcon);
+    imgDiamond = Need(gameObject(), nodes::top_data::DiamondIcon);
+    btnAddMoney = Need(gameObject(), nodes::top_data::AddCash);
     btnAddDiamond =
-        Util::GetChildControl<platform::Button>(gameObject(), "Root/up/BG/Diamond/BtnAdd");
-    btnClose = Util::GetChildControl<platform::Button>(gameObject(), "Root/up/btnClose");
+        Need(gameObject(), nodes::top_data::AddDiamonds);
+    btnClose = Need(gameObject(), nodes::top_data::Close);
     if (btnClose) btnClose->gameObject()->SetActive(false);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "shell/ObjectPool.h"
 #include "view/ViewUtil.h"
+#include "view/ViewNodes.h"
 
 namespace game {
 
@@ -39,20 +40,20 @@ FactoryCar::FactoryCar(platform::SceneObject* go)
     : ItemGO(go),
       Trans(go ? go->transform() : nullptr),
       random(static_cast<unsigned>(platform::Random::Range(0, 0x7fffffff))) {
-    startPoint = Child(Trans, "startPoint");
-    waitPoint = Child(Trans, "waitPoint");
-    targetPoint[0] = Child(Trans, "targetPoint1");
-    targetPoint[1] = Child(Trans, "targetPoint2");
-    targetPoint[2] = Child(Trans, "targetPoint3");
-    endPoint = Child(Trans, "endPoint");
-    Roadblock[0] = view::Object(Child(Trans, "SM_Prop_Roadblock_02"));
-    Roadblock[1] = view::Object(Child(Trans, "SM_Prop_Roadblock_03"));
+    startPoint = Need(Trans, nodes::factory_car::Start);
+    waitPoint = Need(Trans, nodes::factory_car::Wait);
+    targetPoint[0] = Need(Trans, nodes::factory_car::Target1);
+    targetPoint[1] = Need(Trans, nodes::factory_car::Target2);
+    targetPoint[2] = Need(Trans, nodes::factory_car::Target3);
+    endPoint = Need(Trans, nodes::factory_car::End);
+    Roadblock[0] = Need(Trans, nodes::factory_car::Roadblock2);
+    Roadblock[1] = Need(Trans, nodes::factory_car::Roadblock3);
     for (int i = 0; i < 3; ++i) {
-        platform::Transform* charger = view::ChildAt(Child(Trans, "chargeElectric"), {i, 0});
+        platform::Transform* charger = view::ChildAt(Need(Trans, nodes::factory_car::Chargers), {i, 0});
         chargeAnim[i] = view::Get<platform::Animator>(charger);
         chargeFx[i] = view::ChildAt(charger, {2});
     }
-    cars = Child(Trans, "cars");
+    cars = Need(Trans, nodes::factory_car::Cars);
     Send::RegisterMsg(SendType::ParkLotOut, BroadcastCallBack::Make<&FactoryCar::ParkLot>(this));
     Subscribe();
 }
@@ -149,8 +150,8 @@ void FactoryCar::LoadingCar() {
         carTime = 3.f;
         return;
     }
-    platform::Transform* ui = Child(car->transform(), "CarUI");
-    auto* gauge = view::Get<platform::Image>(Child(car->transform(), "CarUI/fillBg/fill"));
+    platform::Transform* ui = Need(car->transform(), nodes::car_skin::Gauge);
+    platform::Image* gauge = Need(car->transform(), nodes::car_skin::GaugeFill);
     if (gauge) gauge->color = kRed;
     if (startPoint) car->transform()->SetPosition(startPoint->position());
     car->transform()->SetLocalEulerAngles(glm::vec3(0.f, -90.f, 0.f));

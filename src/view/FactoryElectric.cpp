@@ -8,6 +8,7 @@
 #include "platform/scene/Transform.h"
 #include "shell/ObjectPool.h"
 #include "view/ViewUtil.h"
+#include "view/ViewNodes.h"
 
 namespace game {
 
@@ -17,13 +18,13 @@ FactoryElectric::FactoryElectric(platform::SceneObject* go)
     : ItemGO(go), Trans(go ? go->transform() : nullptr) {
     startPos = view::ChildAt(Trans, {0});
     targetPos = view::ChildAt(Trans, {1});
-    batteryPack = Child(Trans, "battery_pack");
+    batteryPack = Need(Trans, nodes::factory_electric::Pack);
     if (batteryPack)
         for (platform::Transform* c : batteryPack->children())
             if (c->gameObject()->name().find("battery") != std::string::npos)
                 batteryList.push_back(c);
-    parent = Child(Trans, "parent");
-    parent2 = Child(Trans, "parent2");
+    parent = Need(Trans, nodes::factory_electric::Parent);
+    parent2 = Need(Trans, nodes::factory_electric::Parent2);
     roadAnim =
         view::Get<platform::Animator>(view::ChildAt(Trans ? Trans->parent() : nullptr, {1, 1}));
 }

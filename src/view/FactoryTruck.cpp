@@ -8,6 +8,7 @@
 #include "shell/ObjectPool.h"
 #include "view/FactoryElectric.h"
 #include "view/ViewUtil.h"
+#include "view/ViewNodes.h"
 
 namespace game {
 
@@ -15,15 +16,15 @@ using view::Child;
 
 FactoryTruck::FactoryTruck(platform::SceneObject* go)
     : ItemGO(go), Trans(go ? go->transform() : nullptr) {
-    Car = Child(Trans, "car");
-    packParent = Child(Trans, "car/parent");
-    packParent2 = Child(Trans, "car/parent2");
-    startPoint = Child(Trans, "startPoint");
-    targetPoint = Child(Trans, "targetPoint");
-    turnStartPoint = Child(Trans, "turnStartPoint");
-    turnEndPoint = Child(Trans, "turnEndPoint");
-    endPoint = Child(Trans, "endPoint");
-    rayPoint = Child(Trans, "car/box");
+    Car = Need(Trans, nodes::factory_truck::Car);
+    packParent = Need(Trans, nodes::factory_truck::Pack);
+    packParent2 = Need(Trans, nodes::factory_truck::Pack2);
+    startPoint = Need(Trans, nodes::factory_truck::Start);
+    targetPoint = Need(Trans, nodes::factory_truck::Target);
+    turnStartPoint = Need(Trans, nodes::factory_truck::TurnStart);
+    turnEndPoint = Need(Trans, nodes::factory_truck::TurnEnd);
+    endPoint = Need(Trans, nodes::factory_truck::End);
+    rayPoint = Need(Trans, nodes::factory_truck::Box);
     if (rayPoint) packing = rayPoint->children();
     Send::RegisterMsg(SendType::FloorUnlock,
                       BroadcastCallBack::Make<&FactoryTruck::OnFloorUnlock>(this));

@@ -18,6 +18,7 @@
 #include "shell/Util.h"
 #include "view/FactoryView.h"
 #include "view/ViewUtil.h"
+#include "view/ViewNodes.h"
 
 namespace game {
 
@@ -26,19 +27,19 @@ using view::Get;
 
 FactoryUI::FactoryUI(platform::SceneObject* go)
     : ItemGO(go), Trans(go ? go->transform() : nullptr) {
-    txtTime = Get<platform::Text>(Child(Trans, "TimeLock/BuildingPermitPending/TextTime"));
-    txtCost = Get<platform::Text>(Child(Trans, "Lock/Sign/btnUpgrade/Text"));
-    txtSkipCost =
-        Get<platform::Text>(Child(Trans, "TimeLock/BuildingPermitPending/btnDiamond/Text"));
-    txtBuildingCost = Get<platform::Text>(Child(Trans, "TimeLock/BuildingPermit/btnUpgrade/Text"));
-    btnUnlock = Get<platform::Button>(Child(Trans, "Lock/Sign/btnUpgrade"));
-    Lock = Child(Trans, "Lock");
-    TimeLock = Child(Trans, "TimeLock");
-    BuildingPermit = Child(Trans, "TimeLock/BuildingPermit");
-    BuildingPermitPending = Child(Trans, "TimeLock/BuildingPermitPending");
-    btnAD = Get<platform::Button>(Child(BuildingPermitPending, "btnSkip"));
-    btnSkip = Get<platform::Button>(Child(BuildingPermitPending, "btnDiamond"));
-    btnBuilding = Get<platform::Button>(Child(BuildingPermit, "btnUpgrade"));
+    namespace n = nodes::factory_ui;
+    txtTime = Need(Trans, n::PendingTime);
+    txtCost = Need(Trans, n::BuildCost);
+    txtSkipCost = Need(Trans, n::SkipCost);
+    txtBuildingCost = Need(Trans, n::PermitCost);
+    btnUnlock = Need(Trans, n::BuildButton);
+    Lock = Need(Trans, n::Lock);
+    TimeLock = Need(Trans, n::TimeLock);
+    BuildingPermit = Need(Trans, n::Permit);
+    BuildingPermitPending = Need(Trans, n::Pending);
+    btnAD = Need(Trans, n::SkipAd);
+    btnSkip = Need(Trans, n::SkipDiamond);
+    btnBuilding = Need(Trans, n::PermitButton);
     if (btnUnlock) btnUnlock->onClick.Add([this] { OnUnlockClick(); });
     if (btnBuilding) btnBuilding->onClick.Add([this] { OnBuildingUnlockClick(); });
     if (btnAD) btnAD->onClick.Add([this] { OnADClick(); });
@@ -147,8 +148,8 @@ void FactoryUI::ClearData() {
 
 FactoryCollectUI::FactoryCollectUI(platform::SceneObject* go)
     : ItemGO(go), Trans(go ? go->transform() : nullptr) {
-    txtEarn = Get<platform::Text>(Child(Trans, "Canvas/txtEarn"));
-    txtCurCoin = Get<platform::Text>(Child(Trans, "Canvas/txtCurCoin"));
+    txtEarn = Need(Trans, nodes::factory_collect_ui::Earn);
+    txtCurCoin = Need(Trans, nodes::factory_collect_ui::Coin);
 }
 
 void FactoryCollectUI::SetData(FactoryView* view) {

@@ -14,6 +14,7 @@
 #include "shell/ObjectPool.h"
 #include "view/FactoryViewMgr.h"
 #include "view/ViewUtil.h"
+#include "view/ViewNodes.h"
 
 namespace game {
 
@@ -21,14 +22,14 @@ using view::Child;
 
 FactoryView::FactoryView(platform::SceneObject* go) : ItemGO(go), Trans(go->transform()) {
     offsetPosX = 20.f;
-    FloorParent = Child(Trans, "Floors");
+    FloorParent = Need(Trans, nodes::factory_view::Floors);
     if (!FloorParent) FloorParent = Trans;
     FactoryElectric_ =
-        std::make_unique<FactoryElectric>(view::Object(Child(Trans, "line03/battery")));
-    FactoryTruck_ = std::make_unique<FactoryTruck>(view::Object(Child(Trans, "truck")));
-    FactoryCar_ = std::make_unique<FactoryCar>(view::Object(Child(Trans, "line03")));
-    FactoryUI_ = std::make_unique<FactoryUI>(view::Object(Child(Trans, "FactoryUI")));
-    FactoryCollectUI_ = std::make_unique<FactoryCollectUI>(view::Object(Child(Trans, "collectUI")));
+        std::make_unique<FactoryElectric>(Need(Trans, nodes::factory_view::Battery));
+    FactoryTruck_ = std::make_unique<FactoryTruck>(Need(Trans, nodes::factory_view::Truck));
+    FactoryCar_ = std::make_unique<FactoryCar>(Need(Trans, nodes::factory_view::Line));
+    FactoryUI_ = std::make_unique<FactoryUI>(Need(Trans, nodes::factory_view::BuildPanel));
+    FactoryCollectUI_ = std::make_unique<FactoryCollectUI>(Need(Trans, nodes::factory_view::CollectPanel));
 }
 
 FactoryView::~FactoryView() = default;

@@ -16,6 +16,7 @@
 #include "shell/Util.h"
 #include "view/FloorView.h"
 #include "view/ViewUtil.h"
+#include "view/ViewNodes.h"
 
 namespace game {
 
@@ -23,17 +24,18 @@ using view::Child;
 using view::Get;
 
 FloorUI::FloorUI(platform::SceneObject* go) : ItemGO(go), Trans(go ? go->transform() : nullptr) {
-    imgBtn = Get<platform::Image>(Child(Trans, "btnUpgrade"));
-    fillBG = Get<platform::Image>(Child(Trans, "fillBg"));
-    imgFill = Get<platform::Image>(Child(Trans, "fillBg/fill"));
-    imgMedal = Get<platform::Image>(Child(Trans, "level/IconMedal"));
-    txtCost = Get<platform::Text>(Child(Trans, "btnUpgrade/Text"));
-    txtLevel = Get<platform::Text>(Child(Trans, "level"));
-    txtIncome = Get<platform::Text>(Child(Trans, "TextEfficiency"));
-    startsTR = Child(Trans, "stars");
-    psCoin = view::Object(Child(Trans, "btnUpgrade/FX_getCoin2/getcash"));
-    btnReset = Get<platform::Button>(Child(Trans, "btnReset"));
-    btnUpgrade = Get<platform::Button>(Child(Trans, "btnUpgrade"));
+    namespace n = nodes::floor_ui;
+    imgBtn = Need(Trans, n::UpgradeImage);
+    fillBG = Need(Trans, n::FillBg);
+    imgFill = Need(Trans, n::Fill);
+    imgMedal = Need(Trans, n::Medal);
+    txtCost = Need(Trans, n::UpgradeCost);
+    txtLevel = Need(Trans, n::Level);
+    txtIncome = Need(Trans, n::Income);
+    startsTR = Need(Trans, n::Stars);
+    psCoin = Need(Trans, n::CoinFx);
+    btnReset = Need(Trans, n::Reset);
+    btnUpgrade = Need(Trans, n::Upgrade);
     if (startsTR)
         for (platform::Transform* star : startsTR->children())
             starList.push_back(view::ChildAt(star, {0}));

@@ -18,6 +18,7 @@
 #include "view/FxEarnProxy.h"
 #include "view/ProductView.h"
 #include "view/ViewUtil.h"
+#include "view/ViewNodes.h"
 
 namespace game {
 
@@ -27,20 +28,20 @@ using view::ChildAt;
 FloorView::FloorView(platform::SceneObject* go, FactoryType type, int factory)
     : ItemGO(go), Trans(go->transform()), animalType(type) {
     addHeigh = glm::vec3(0.f, 0.f, 5.f);
-    animEarn = view::Get<platform::Animator>(Child(Trans, "coinCount"));
-    animalPoint = Child(Trans, "ChickenPoint");
-    startPoint = Child(Trans, "StartPoint");
-    turnStartPoint = Child(Trans, "TurnStartPoint");
-    turnEndPoint = Child(Trans, "TurnEndPoint");
-    targetPoint = Child(Trans, "TargetPoint");
-    productsTR = Child(Trans, "Products");
+    animEarn = Need(Trans, nodes::floor_view::EarnAnim);
+    animalPoint = Need(Trans, nodes::floor_view::AnimalPoint);
+    startPoint = Need(Trans, nodes::floor_view::Start);
+    turnStartPoint = Need(Trans, nodes::floor_view::TurnStart);
+    turnEndPoint = Need(Trans, nodes::floor_view::TurnEnd);
+    targetPoint = Need(Trans, nodes::floor_view::Target);
+    productsTR = Need(Trans, nodes::floor_view::Products);
     factoryID = factory;
     // Factories 1 and 2 name their own box and step models; every further factory uses the
     // first set (each floor template carries both).
     const bool second = factoryID == 2;
     platform::Transform* box =
-        Child(Trans, second ? "road/battery_box/product2" : "road/battery_box/product1");
-    platform::Transform* world = Child(Trans, second ? "road/world02" : "road/world01");
+        Need(Trans, second ? nodes::floor_view::Box2 : nodes::floor_view::Box1);
+    platform::Transform* world = Need(Trans, second ? nodes::floor_view::Steps2 : nodes::floor_view::Steps1);
     if (box) productsPack.push_back(box);
     if (world)
         for (platform::Transform* c : world->children())
@@ -52,7 +53,7 @@ FloorView::FloorView(platform::SceneObject* go, FactoryType type, int factory)
     } else {
         platform::Log::Error("Floor template has no product box: " + go->name());
     }
-    floorUI = std::make_unique<FloorUI>(view::Object(Child(Trans, "road/productLineUI")));
+    floorUI = std::make_unique<FloorUI>(Need(Trans, nodes::floor_view::Panel));
     AnimalType = type;
 }
 
@@ -67,7 +68,7 @@ void FloorView::SetData(FloorInfo* floor, float heigh) {
     const float z = static_cast<float>(i) * heigh;
     Trans->SetLocalPosition(glm::vec3(0.f, 0.f, i < 5 ? z : addHeigh.z + z));
     // The sixth floor carries the roof terrace that fills the gap above the fifth.
-    view::SetActive(Child(Trans, "Terrace"), i == 5);
+    view::SetActive(Need(Trans, nodes::floor_view::Terrace), i == 5);
     // The refresh waits one frame (the model settles first).
     pendingRefresh = 1;
     State = ItemState::InUse;

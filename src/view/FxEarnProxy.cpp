@@ -13,14 +13,13 @@
 #include "shell/ToolMgr.h"
 #include "view/FloorView.h"
 #include "view/ViewUtil.h"
+#include "view/ViewNodes.h"
 
 namespace game {
 
 void FxEarnProxy::Awake() {
     animEarn = gameObject()->GetComponent<platform::Animator>();
-    txtEarn = view::Get<platform::Text>(view::Child(transform(), "Text (TMP)"));
-    // The text may sit in a canvas of its own under the label.
-    if (!txtEarn) txtEarn = gameObject()->GetComponentInChildren<platform::Text>();
+    txtEarn = Need(transform(), nodes::earn_label::Text);
 }
 
 void FxEarnProxy::SetData(double gain, FloorView* owner) {

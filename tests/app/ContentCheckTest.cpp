@@ -84,6 +84,11 @@ std::vector<std::string> Lines(const ContentCheck& check) {
 
 class ContentCheckTest : public GameTest {
 protected:
+    // The tables here are made up; the templates are the shipped ones.
+    ContentCheckTest() {
+        content.CopyShipped("Prefab");
+        content.CopyShipped("ui");
+    }
     void Write(std::map<std::string, std::string> tables) {
         for (const auto& [name, text] : tables) content.Table(name, text);
     }
