@@ -93,7 +93,10 @@ void AutoPlayer::OnShowFlyReward(Payload) {
 }
 
 void AutoPlayer::Collect() {
-    actions::CollectAllFactories();
+    if (m_hands)
+        m_hands->Collect();
+    else
+        actions::CollectAllFactories();
 }
 
 // Walks the factory arrows to the factory (false when they do not lead there).
@@ -101,7 +104,8 @@ bool AutoPlayer::GoTo(int factoryID) {
     auto& mgr = FactoryMgr::Instance();
     while (mgr.CurFactoryID() != factoryID) {
         const bool next = factoryID > mgr.CurFactoryID();
-        if (!actions::MoveFactory(next).done()) return false;
+        if (m_hands ? !m_hands->MoveFactory(next) : !actions::MoveFactory(next).done())
+            return false;
     }
     return true;
 }
@@ -132,6 +136,7 @@ void AutoPlayer::ForEachCandidate(F&& f) const {
         }
         reachable = factory->IsUnlock();
     }
+    if (m_hands) return;  // research is not pressed by hand
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
         if (!info->IsUnLock() || info->IsMax() ||
             info->refUpgrade()->UpgradeType != UpgradeType::Common)
@@ -204,10 +209,13 @@ double AutoPlayer::EmptyWalletWait() const {
 bool AutoPlayer::Apply(const Choice& c) {
     switch (c.kind) {
         case Choice::Kind::Upgrade:
-            return GoTo(c.floor->refFloor()->Factory) && actions::UpgradeFloor(*c.floor).done();
+            if (!GoTo(c.floor->refFloor()->Factory)) return false;
+            return m_hands ? m_hands->UpgradeFloor(*c.floor)
+                           : actions::UpgradeFloor(*c.floor).done();
         case Choice::Kind::Build:
         case Choice::Kind::Open:
-            return GoTo(c.floor->refFloor()->Factory) && actions::BuildFloor(*c.floor).done();
+            if (!GoTo(c.floor->refFloor()->Factory)) return false;
+            return m_hands ? m_hands->BuildFloor(*c.floor) : actions::BuildFloor(*c.floor).done();
         case Choice::Kind::Research: {
             UpgradeInfo* info = UpgradeMgr::Instance().GetInfo(c.research);
             return info && actions::Research(*info).done();
@@ -270,6 +278,7 @@ bool AutoPlayer::TryPortal() {
 }
 
 bool AutoPlayer::TakeOfflineOffer() {
+    if (m_hands) return false;  // the screen player closes the window as it closes any other
     const double offer = actions::OfflineOffer();
     if (offer <= 0.0) return false;
     if (m_ads && actions::RewardedAdReady() &&
@@ -346,13 +355,15 @@ bool AutoPlayer::TakeAdOffer() {
 }
 
 void AutoPlayer::Decide(double now) {
-    if (m_ads && now >= m_nextAd && TakeAdOffer()) {
-        m_nextAd = now + m_adInterval;
-        ++m_actions;
+    if (!m_hands) {
+        if (m_ads && now >= m_nextAd && TakeAdOffer()) {
+            m_nextAd = now + m_adInterval;
+            ++m_actions;
+        }
+        CollectRewards();
+        UseDiamonds();
+        TryPortal();
     }
-    CollectRewards();
-    UseDiamonds();
-    TryPortal();
     for (int i = 0; i < kMaxActionsPerDecision; ++i) {
         Choice c;
         const Choice goal = m_policy == Policy::Reference ? Goal() : Choice{};

@@ -10,6 +10,17 @@ namespace game {
 
 class FloorInfo;
 
+// How the auto-player presses its buttons when it does not call the action layer itself: the
+// screen player taps the drawn buttons. Each press returns whether it had its effect.
+class PlayerHands {
+public:
+    virtual ~PlayerHands() = default;
+    virtual bool MoveFactory(bool next) = 0;
+    virtual bool UpgradeFloor(FloorInfo& floor) = 0;
+    virtual bool BuildFloor(FloorInfo& floor) = 0;
+    virtual void Collect() = 0;
+};
+
 // A player that presses the buttons through the action layer (src/actions). Greedy ("eager"): each
 // decision buys the affordable action (floor upgrade, floor build, research) with the best income
 // gain per cash spent, repeating while something is affordable. Reference: its goal is the next
@@ -25,6 +36,11 @@ public:
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    // Presses go through these hands (not owned) instead of the action layer; such a player
+    // builds, levels, moves between factories and collects, and leaves research, diamonds,
+    // rewards, the portal and ads alone.
+    void SetHands(PlayerHands* hands) { m_hands = hands; }
 
     // `now`: seconds of play so far (paces the rewarded ads).
     void Decide(double now);
@@ -76,6 +92,7 @@ private:
     void OnShowFlyReward(Payload);
 
     Policy m_policy;
+    PlayerHands* m_hands = nullptr;
     bool m_ads;
     bool m_flyOffered = false;
     FlyRewardType m_flyType = FlyRewardType::Coin;

@@ -123,6 +123,10 @@ std::string Ads(CommandLine& c, const std::string&) {
     c.sim.ads = true;
     return "";
 }
+std::string ViaScreen(CommandLine& c, const std::string&) {
+    c.sim.viaScreen = true;
+    return "";
+}
 std::string AdsPerHour(CommandLine& c, const std::string& v) {
     c.sim.ads = true;
     return Positive(v, c.sim.adsPerHour) ? "" : "--ads-per-hour takes a positive number of ads";
@@ -217,6 +221,11 @@ constexpr Option kOptions[] = {
      Ads},
     {"--ads-per-hour", "N", "the ad budget: N rewarded ads an hour at most (implies --ads)",
      Scope::Sim, AdsPerHour},
+    {"--via-screen", "",
+     "play through the screen only: tap the drawn buttons (build, level, move, collect) and "
+     "close the windows the game puts up; exit 2 naming the press on a dead, covered or missing "
+     "button",
+     Scope::Sim, ViaScreen},
     {"--away", "HOURS", "every day, leave for HOURS and take the offline earnings on return",
      Scope::Sim, Away},
     {"--from", "DIR", "start from the save in DIR (read only)", Scope::Sim, From},

@@ -15,6 +15,7 @@
 #include "app/AutoPlayer.h"
 #include "app/BalanceTargets.h"
 #include "app/GameHost.h"
+#include "app/ScreenPlayer.h"
 #include "app/SimChart.h"
 #include "config/RefFloor.h"
 #include "config/RefWorld.h"
@@ -126,6 +127,7 @@ struct RunResult {
     RunMeasures measures;
     double wallSeconds = 0.0;
     int actions = 0;
+    int taps = 0;  // the screen player's
     double finalCash = 0.0, finalIncome = 0.0;
     int floors = 0;
     std::map<std::string, int> adsShown;
@@ -144,8 +146,8 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     h.clock = 1'767'225'600.0;  // a fixed start: runs repeat exactly
     h.seed = o.seed;
     h.contentDir = o.contentDir;
-    // Nobody looks at the interface here: no layout pass each frame.
-    platform::UiLayout::SetPerFrame(false);
+    // Nobody looks at the interface here (but the screen player): no layout pass each frame.
+    platform::UiLayout::SetPerFrame(o.viaScreen);
     struct LayoutBack {
         ~LayoutBack() { platform::UiLayout::SetPerFrame(true); }
     } layoutBack;
@@ -160,6 +162,18 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     AutoPlayer player(
         o.policy == "greedy" ? AutoPlayer::Policy::Greedy : AutoPlayer::Policy::Reference, o.ads,
         o.adsPerHour);
+    std::unique_ptr<ScreenPlayer> hands;
+    if (o.viaScreen) {
+        hands = std::make_unique<ScreenPlayer>(host);
+        player.SetHands(hands.get());
+    }
+    // Frames the screen player's taps ran count as time played.
+    auto handsTime = [&](double& t, double& fg) {
+        if (!hands) return;
+        const double e = hands->TakeElapsed();
+        t += e;
+        fg += e;
+    };
     RunMeasures& measures = res.measures;
     auto& rows = res.rows;
     auto& milestones = res.milestones;
@@ -213,6 +227,10 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
             if (income > 0.0 && away >= awaySeconds)
                 awayPayMin = std::min(awayPayMin, (WorldPools() - pools) / income);
             player.TakeOfflineOffer();
+            if (hands) {
+                hands->CloseWindows();
+                handsTime(t, fg);
+            }
             continue;
         }
         host.Frame();
@@ -226,8 +244,10 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         }
         if (t >= nextCollect) {
             player.Collect();
+            handsTime(t, fg);
             nextCollect += o.collectEvery;
         }
+        if (hands && !hands->fault().empty()) break;
         if (t < nextCheck) continue;
         nextCheck += o.checkEvery;
         if (fg <= 600.0) {
@@ -236,6 +256,8 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         }
         const int worldBefore = mgr.CurWorldID();
         player.Decide(fg);
+        handsTime(t, fg);
+        if (hands && !hands->fault().empty()) break;
         maxUnspent = std::max(maxUnspent, currency.Diamond());
         if (mgr.CurWorldID() != worldBefore) {
             milestones.push_back({t, fmt::format("portal to world {}", mgr.CurWorldID()), "portal",
@@ -273,6 +295,11 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     }
     res.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (hands && !hands->fault().empty()) {
+        error = "screen player: " + hands->fault();
+        return false;
+    }
+    if (hands) res.taps = hands->taps();
     res.actions = player.actions();
     res.adsShown = player.adsShown();
     res.finalCash = currency.Gold();
@@ -467,6 +494,7 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         o.ads ? fmt::format(", {:g} ads an hour", o.adsPerHour) : "",
         o.awayHours > 0 ? fmt::format(", {:g} h away a day", o.awayHours) : "", res.wallSeconds,
         res.wallSeconds > 0 ? total / res.wallSeconds : 0.0);
+    if (o.viaScreen) out << fmt::format("Played through the screen: {} taps\n", res.taps);
     out << fmt::format("{} actions taken; final cash {:.4g}, income {:.4g}/s, {} floors built\n\n",
                        res.actions, res.finalCash, res.finalIncome, res.floors);
     if (o.ads) {

@@ -6,6 +6,7 @@
 
 #include "app/Console.h"
 #include "app/GameHost.h"
+#include "app/ScreenTap.h"
 #include "app/UiDump.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
@@ -19,6 +20,35 @@
 #include "ui/WindowMgr.h"
 
 namespace game {
+
+void TapAt(GameHost& host, glm::vec2 p) {
+    platform::Input::SetPointerPosition(p);
+    platform::Input::PointerDown(p);
+    host.Frame();
+    platform::Input::PointerUp(p);
+    host.Frame();
+}
+
+std::string FingerPoint(platform::SceneObject* o, glm::vec2& at) {
+    platform::RectTransform* rt = platform::RectTransform::Of(o);
+    if (!o->activeInHierarchy() || !rt || !rt->visible()) return " is hidden";
+    auto* button = o->GetComponent<platform::Button>();
+    auto* handler = dynamic_cast<platform::PointerHandler*>(button);
+    if (!handler) return " is not a button";
+    if (!button->IsInteractable()) return " is not interactable";
+    const platform::UiRect r = rt->screenRect();
+    const float w = static_cast<float>(platform::Screen::width());
+    const float h = static_cast<float>(platform::Screen::height());
+    const float x0 = std::max(r.x, 0.f), y0 = std::max(r.y, 0.f);
+    const float x1 = std::min(r.x + r.width, w), y1 = std::min(r.y + r.height, h);
+    if (x1 <= x0 || y1 <= y0) return " is off the screen";
+    at = {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+    platform::RectTransform* hit = platform::EventSystem::Raycast(at);
+    if (platform::EventSystem::FindHandler(hit, platform::PointerHandler::Click) != handler)
+        return " is covered by " + (hit ? ElementPath(hit->gameObject()) : std::string("nothing"));
+    return "";
+}
+
 namespace {
 
 constexpr double kMaxDragSeconds = 60.0;
@@ -28,15 +58,6 @@ bool ParsePoint(const std::string& x, const std::string& y, glm::vec2& out) {
     if (!ParseDouble(x, a) || !ParseDouble(y, b)) return false;
     out = {static_cast<float>(a), static_cast<float>(b)};
     return true;
-}
-
-// One press and release at a screen point, a frame each, as a finger would.
-void TapAt(ConsoleContext& c, glm::vec2 p) {
-    platform::Input::SetPointerPosition(p);
-    platform::Input::PointerDown(p);
-    c.host.Frame();
-    platform::Input::PointerUp(p);
-    c.host.Frame();
 }
 
 std::string HitText(glm::vec2 p) {
@@ -49,24 +70,9 @@ std::string TapPath(ConsoleContext& c, const std::string& path) {
     platform::UiLayout::Run();
     platform::SceneObject* o = FindElement(path);
     if (!o) return "no element " + Echo(path);
-    platform::RectTransform* rt = platform::RectTransform::Of(o);
-    if (!o->activeInHierarchy() || !rt || !rt->visible()) return path + " is hidden";
-    auto* handler = dynamic_cast<platform::PointerHandler*>(o->GetComponent<platform::Button>());
-    if (!handler) return path + " is not a button";
-    if (!o->GetComponent<platform::Button>()->IsInteractable())
-        return path + " is not interactable";
-    const platform::UiRect r = rt->screenRect();
-    const float w = static_cast<float>(platform::Screen::width());
-    const float h = static_cast<float>(platform::Screen::height());
-    const float x0 = std::max(r.x, 0.f), y0 = std::max(r.y, 0.f);
-    const float x1 = std::min(r.x + r.width, w), y1 = std::min(r.y + r.height, h);
-    if (x1 <= x0 || y1 <= y0) return path + " is off the screen";
-    const glm::vec2 at{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
-    platform::RectTransform* hit = platform::EventSystem::Raycast(at);
-    if (platform::EventSystem::FindHandler(hit, platform::PointerHandler::Click) != handler)
-        return path + " is covered by " +
-               (hit ? ElementPath(hit->gameObject()) : std::string("nothing"));
-    TapAt(c, at);
+    glm::vec2 at;
+    if (std::string why = FingerPoint(o, at); !why.empty()) return path + why;
+    TapAt(c.host, at);
     return "";
 }
 
@@ -82,7 +88,7 @@ std::string Tap(ConsoleContext& c, const Args& a) {
     if (a.empty()) return "expected: tap PATH | tap X Y";
     if (a.size() != 2 || !ParsePoint(a[0], a[1], p)) return TapPath(c, JoinPath(a));
     c.out << "tap: " << HitText(p) << "\n";
-    TapAt(c, p);
+    TapAt(c.host, p);
     return "";
 }
 
