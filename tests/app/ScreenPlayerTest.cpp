@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "HeadlessGame.h"
+#include "app/ScreenPlayer.h"
+#include "app/ScreenTap.h"
+#include "app/UiDump.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "view/FactoryUI.h"
+#include "view/FactoryView.h"
+#include "view/FactoryViewMgr.h"
+
+namespace {
+
+class ScreenPlayerTest : public HeadlessGameTest {
+protected:
+    void SetUp() override {
+        HeadlessGameTest::SetUp();
+        ASSERT_TRUE(host->RunUntilStarted());
+        Run("wait 1");
+    }
+    std::string Run(const std::string& line) { return console.Execute(*ctx, line); }
+    game::FactoryUI& Panel() {
+        return *game::FactoryViewMgr::Instance().currentFactoryView->FactoryUI_;
+    }
+    game::FloorInfo& Floor(int id) {
+        return *game::FactoryMgr::Instance().GetCurrentFactory()->GetFloorInfoFromID(id);
+    }
+    // Taps the drawn centre of the button with `tap X Y`, as a finger would, once the windows
+    // the game put up (an interstitial) are closed.
+    void TapDrawn(platform::Button* button) {
+        ASSERT_NE(button, nullptr);
+        game::ScreenPlayer closer(*host);
+        closer.CloseWindows();
+        ASSERT_EQ(closer.fault(), "");
+        platform::UiLayout::Run();
+        glm::vec2 at;
+        ASSERT_EQ(game::FingerPoint(button->gameObject(), at), "");
+        ASSERT_EQ(Run(fmt::format("tap {} {}", at.x, at.y)), "");
+    }
+    std::string SignText() { return Panel().txtCost ? Panel().txtCost->text() : "(none)"; }
+};
+
+// The sign over the next floor: "Free" at 0, else its price; a tap builds, or says "Not much
+// cash"; a timed build shows its timer and the sign comes back to open the floor once it ran.
+TEST_F(ScreenPlayerTest, TheBuildSignBuildsByTapShowsItsPriceAndOpensATimedFloor) {
+    EXPECT_EQ(SignText(), "Free");
+    TapDrawn(Panel().btnUnlock);
+    EXPECT_EQ(Floor(1).State, game::FloorState::Unlock);
+
+    Run("wait 1");
+    EXPECT_EQ(SignText(), "8K");
+    Run("cash 0");
+    TapDrawn(Panel().btnUnlock);
+    EXPECT_EQ(Floor(2).State, game::FloorState::Lock);
+    EXPECT_TRUE(platform::Log::ContainsText("MsgTip: Not much cash"));
+
+    Run("cash 8000");
+    TapDrawn(Panel().btnUnlock);
+    EXPECT_EQ(Floor(2).State, game::FloorState::Unlock);
+
+    Run("cash 1e9");
+    Run("wait 1");
+    TapDrawn(Panel().btnUnlock);
+    ASSERT_EQ(Floor(3).State, game::FloorState::WaitCutDown);
+    Run("wait 1");
+    EXPECT_FALSE(Panel().btnUnlock->gameObject()->activeInHierarchy());
+    Run("wait 61");
+    ASSERT_EQ(Floor(3).State, game::FloorState::CompleteCutDown);
+    TapDrawn(Panel().btnUnlock);
+    EXPECT_EQ(Floor(3).State, game::FloorState::Unlock);
+}
+
+// A press whose button is hidden, gone or dead is a fault naming the press and the button, and
+// nothing more is pressed after it.
+TEST_F(ScreenPlayerTest, ADeadHiddenOrMissingButtonIsAFaultNamingThePress) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(game::FactoryUI&);
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"hidden", [](game::FactoryUI& p) { p.btnUnlock->gameObject()->SetActive(false); },
+         "build floor 1: Factory_1_1(Clone)/FactoryUI/Lock/Sign/btnUpgrade is hidden"},
+        {"dead", [](game::FactoryUI& p) { p.btnUnlock->onClick.Clear(); },
+         "build floor 1: a tap on Factory_1_1(Clone)/FactoryUI/Lock/Sign/btnUpgrade had no effect"},
+        {"missing", [](game::FactoryUI& p) { p.btnUnlock = nullptr; },
+         "build floor 1: its button is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.breakIt(Panel());
+        game::ScreenPlayer hands(*host);
+        EXPECT_FALSE(hands.BuildFloor(Floor(1)));
+        EXPECT_EQ(hands.fault(), c.fault);
+        EXPECT_EQ(Floor(1).State, game::FloorState::Lock);
+        Run("cash 1000");
+        EXPECT_FALSE(hands.UpgradeFloor(Floor(1)));
+        EXPECT_EQ(hands.fault(), c.fault);
+    }
+}
+
+// The player finds the next factory's arrow and a floor's upgrade button on screen, and a
+// floor out of view is dragged into view before its tap.
+TEST_F(ScreenPlayerTest, BuildsLevelsAndCollectsThroughTheScreen) {
+    game::ScreenPlayer hands(*host);
+    ASSERT_TRUE(hands.BuildFloor(Floor(1))) << hands.fault();
+    Run("cash 1e12");
+    for (int id = 2; id <= 6; ++id) {
+        ASSERT_TRUE(hands.BuildFloor(Floor(id))) << hands.fault();
+        if (Floor(id).State == game::FloorState::WaitCutDown) {
+            Run("skip " + std::to_string(id) + " diamond");
+            Run("diamonds 1000");
+            Run("skip " + std::to_string(id) + " diamond");
+            Run("wait 1");
+        }
+        if (Floor(id).State == game::FloorState::CompleteCutDown) {
+            ASSERT_TRUE(hands.BuildFloor(Floor(id))) << hands.fault();
+        }
+    }
+    EXPECT_TRUE(hands.UpgradeFloor(Floor(1))) << hands.fault();
+    EXPECT_EQ(Floor(1).Level(), 2);
+    Run("wait 5");
+    hands.Collect();
+    EXPECT_EQ(hands.fault(), "");
+    EXPECT_EQ(game::FactoryMgr::Instance().GetCurrentFactory()->Coin(), 0.0);
+    EXPECT_GT(hands.taps(), 7);
+}
+
+}  // namespace
