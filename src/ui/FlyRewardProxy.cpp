@@ -18,8 +18,10 @@ using platform::Tweens;
 FlyRewardProxy::FlyRewardProxy(platform::SceneObject* go) : ItemGO(go) {
     spawnPos += offsetPos;
     repePos += offsetPos;
-    posList = {glm::vec3(2.f, 3.f, 99.f) + offsetPos, glm::vec3(0.f, 0.f, 100.f) + offsetPos,
-               glm::vec3(2.f, -3.f, 99.f) + offsetPos};
+    // The bonus hovers in the band under the currency bar, between the side columns, so it
+    // never sits over the build sign, a floor's panel or the bottom bar.
+    posList = {glm::vec3(2.f, 6.5f, 99.f) + offsetPos, glm::vec3(0.f, 5.5f, 100.f) + offsetPos,
+               glm::vec3(2.f, 4.5f, 99.f) + offsetPos};
     btnReward = Need(go, nodes::fly_reward::Button);
     if (platform::Transform* fly = Need(go, nodes::fly_reward::Models))
         for (platform::Transform* c : fly->children()) rewardModelList.push_back(c->gameObject());

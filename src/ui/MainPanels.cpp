@@ -158,7 +158,8 @@ void BottomPanelProxy::RefreshArrows() {
     const auto& mgr = FactoryMgr::Instance();
     Active(btnNext, mgr.IsShowNextWorld());
     Active(btnPre, mgr.IsShowPreWorld());
-    Active(btnPortal, false);
+    // The portal waits at the last factory of a complete world, when portals are switched on.
+    Active(btnPortal, actions::CanEnterPortal());
 }
 
 void BottomPanelProxy::RefreshMissionTip() {

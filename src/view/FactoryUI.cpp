@@ -166,11 +166,9 @@ void FactoryCollectUI::RefreshCoin() {
 
 void FactoryCollectUI::RefreshIncome() {
     if (!factoryView || !factoryView->factoryInfo || !txtEarn) return;
-    const FactoryMgr& mgr = FactoryMgr::Instance();
-    const double b = mgr.BoostOpen ? mgr.BoostMul : 1.0;
-    const double value =
-        b * factoryView->factoryInfo->FloorsPerSecondIncome * BoostMgr::Instance().GetTotalMul();
-    txtEarn->SetText(ToolMgr::Instance().ACNum(value, false, 3) + "/s");
+    // The model's own figure: it holds the boosts already.
+    txtEarn->SetText(
+        ToolMgr::Instance().ACNum(factoryView->factoryInfo->FloorsPerSecondIncome, false, 3) + "/s");
 }
 
 void FactoryCollectUI::ClearData() {

@@ -195,7 +195,9 @@ void FactoryViewMgr::OnFloorEarnCoin(Payload objs) {
 }
 
 void FactoryViewMgr::OnSpeedBoostOpen(Payload) {
-    if (currentFactoryView) currentFactoryView->RefreshSpeed();
+    if (!currentFactoryView) return;
+    currentFactoryView->RefreshSpeed();
+    currentFactoryView->RefreshIncome();
 }
 
 void FactoryViewMgr::OnNotationChange(Payload) {

@@ -17,6 +17,7 @@
 #include "view/FactoryUI.h"
 #include "view/FactoryView.h"
 #include "view/FactoryViewMgr.h"
+#include "shell/ToolMgr.h"
 
 namespace {
 
@@ -36,11 +37,13 @@ protected:
     }
     // Taps the drawn centre of the button with `tap X Y`, as a finger would, once the windows
     // the game put up (an interstitial) are closed.
-    void TapDrawn(platform::Button* button) {
+    void TapDrawn(platform::Button* button, bool closeWindows = true) {
         ASSERT_NE(button, nullptr);
-        game::ScreenPlayer closer(*host);
-        closer.CloseWindows();
-        ASSERT_EQ(closer.fault(), "");
+        if (closeWindows) {
+            game::ScreenPlayer closer(*host);
+            closer.CloseWindows();
+            ASSERT_EQ(closer.fault(), "");
+        }
         platform::UiLayout::Run();
         glm::vec2 at;
         ASSERT_EQ(game::FingerPoint(button->gameObject(), at), "");
@@ -135,6 +138,54 @@ TEST_F(ScreenPlayerTest, BuildsLevelsAndCollectsThroughTheScreen) {
     EXPECT_EQ(hands.fault(), "");
     EXPECT_EQ(game::FactoryMgr::Instance().GetCurrentFactory()->Coin(), 0.0);
     EXPECT_GT(hands.taps(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+class MainScreenTapTest : public ScreenPlayerTest {
+protected:
+    platform::Button* Element(const std::string& path) {
+        platform::SceneObject* o = game::FindElement(path);
+        return o ? o->GetComponent<platform::Button>() : nullptr;
+    }
+};
+
+// With every factory of world 100 complete, the portal button waits at the last factory; its
+// tap and the new world's enter button take the player to world 101.
+TEST_F(MainScreenTapTest, ThePortalButtonShowsAtTheLastFactoryOfACompleteWorldAndEnters) {
+    platform::Button* portal = Element("MainWindow/Root/Bottom/btnPortal");
+    ASSERT_NE(portal, nullptr);
+    Run("unlockall");
+    Run("wait 1");
+    EXPECT_FALSE(portal->gameObject()->activeInHierarchy());
+    game::ScreenPlayer hands(*host);
+    while (game::FactoryMgr::Instance().CurFactoryID() < 3)
+        ASSERT_TRUE(hands.MoveFactory(true)) << hands.fault();
+    Run("wait 1");
+    ASSERT_TRUE(portal->gameObject()->activeInHierarchy());
+    TapDrawn(portal);
+    Run("wait 1");
+    TapDrawn(Element("NewWorldWindow/Root/TopBG/btnEnter"), false);
+    Run("wait 1");
+    EXPECT_EQ(game::FactoryMgr::Instance().CurWorldID(), 101);
+}
+
+// The factory's income panel shows the model's own figure, with the speed boost counted once.
+TEST_F(MainScreenTapTest, TheIncomePanelCountsTheSpeedBoostOnce) {
+    Run("unlock 1");
+    Run("wait 1");
+    Run("speedboost");
+    Run("wait 1");
+    Run("ad finish");
+    Run("wait 2");
+    ASSERT_TRUE(game::FactoryMgr::Instance().BoostOpen);
+    auto* view = game::FactoryViewMgr::Instance().currentFactoryView;
+    const double model = view->factoryInfo->FloorsPerSecondIncome;
+    ASSERT_GT(model, 0.0);
+    EXPECT_EQ(view->FactoryCollectUI_->txtEarn->text(),
+              game::ToolMgr::Instance().ACNum(model, false, 3) + "/s");
 }
 
 }  // namespace
