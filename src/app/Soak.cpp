@@ -238,7 +238,7 @@ std::string Monkey::Next() {
 
 std::vector<std::string> TapTargets() {
     platform::UiLayout::Run();
-    std::vector<std::string> paths;
+    std::vector<std::string> points;
     const float w = static_cast<float>(platform::Screen::width());
     const float h = static_cast<float>(platform::Screen::height());
     for (platform::Canvas* canvas : platform::Canvas::RootCanvases()) {
@@ -258,16 +258,11 @@ std::vector<std::string> TapTargets() {
             if (platform::EventSystem::FindHandler(hit, platform::PointerHandler::Click) !=
                 static_cast<platform::PointerHandler*>(button))
                 continue;
-            // By its path when the path is one word and names this element (not an earlier
-            // sibling of the same name), else by its middle ("Ceo00 (1)", a clone's name).
-            std::string path = ElementPath(o);
-            if (path.find(' ') == std::string::npos && FindElement(path) == o)
-                paths.push_back(std::move(path));
-            else
-                paths.push_back(SecondsText(cx) + " " + SecondsText(cy));
+            // Tapped at its drawn middle, as a finger would: whatever is on top there takes it.
+            points.push_back(SecondsText(cx) + " " + SecondsText(cy));
         }
     }
-    return paths;
+    return points;
 }
 
 namespace {

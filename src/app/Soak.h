@@ -35,9 +35,8 @@ private:
     int m_actions = 0;
 };
 
-// What `tap` takes to reach each interface button a tap would reach now (visible, interactable,
-// on top): its path, or the point of its middle when the path is not one word or names another
-// element first.
+// The drawn middle ("X Y" for `tap`) of each interface button a finger would reach now
+// (visible, interactable, on top there).
 std::vector<std::string> TapTargets();
 
 struct SoakOptions {

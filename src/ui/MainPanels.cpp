@@ -14,6 +14,7 @@
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
 #include "ui/WindowMgr.h"
+#include "view/CameraViewMgr.h"
 #include "ui/UiNodes.h"
 
 namespace game {
@@ -55,6 +56,10 @@ void TopPanelProxy::OnOpen() {
     m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::FloorUnlock, this);
     m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::FactoryChange, this);
     m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::CameraClosetChange, this);
+    // A build paid (its timer starts) or a timer that ran or was skipped changes the offer too.
+    m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::UnlockFloorSuccess, this);
+    m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::RefreshFloorView, this);
+    m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::CheckUnlockTimeChange, this);
     m_bind.Msg<&TopPanelProxy::OnShow>(SendType::ShowTopPanel, this);
     m_bind.Msg<&TopPanelProxy::OnHide>(SendType::HideTopPanel, this);
     m_bind.Msg<&TopPanelProxy::OnShow>(SendType::UnlockAllView, this);
@@ -79,7 +84,8 @@ void TopPanelProxy::ShowBtn(bool show) {
 
 void TopPanelProxy::RefreshNewFloor() {
     const auto& mgr = FactoryMgr::Instance();
-    const bool closest = cameraIsClosest ? cameraIsClosest() : true;
+    // Offered while the camera is away from the floor to build.
+    const bool closest = CameraViewMgr::Instance().IsClosest;
     Active(btnNewFloor, mgr.IsLastFloorCanUnlock() && closest && !mgr.InPortal);
 }
 

@@ -28,9 +28,6 @@ public:
     void RefreshNewFloor();
     void RefreshMultiple();
 
-    // Whether the camera is at its closest zoom (the camera sets it; true without one).
-    static inline std::function<bool()> cameraIsClosest;
-
     platform::SceneObject* ItemGO = nullptr;
     platform::Button* btnSpin = nullptr;
     platform::Button* btnNewFloor = nullptr;

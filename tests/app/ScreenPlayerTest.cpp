@@ -189,3 +189,35 @@ TEST_F(MainScreenTapTest, TheIncomePanelCountsTheSpeedBoostOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The new-floor button is offered while the camera is away from the floor to build; its tap
+// takes the camera there (and the button goes), and it goes at once when that build is paid.
+TEST_F(MainScreenTapTest, TheNewFloorButtonFollowsTheCameraAndGoesOnceTheBuildIsPaid) {
+    game::ScreenPlayer hands(*host);
+    Run("cash 1e9");
+    ASSERT_TRUE(hands.BuildFloor(Floor(1))) << hands.fault();
+    ASSERT_TRUE(hands.BuildFloor(Floor(2))) << hands.fault();
+    Run("wait 2");
+    platform::Button* newFloor = Element("MainWindow/Root/Top/btnNewFloor");
+    ASSERT_NE(newFloor, nullptr);
+    // The camera stays at the ground floor: the floor to build is out of view above.
+    ASSERT_TRUE(newFloor->gameObject()->activeInHierarchy());
+    TapDrawn(newFloor);
+    Run("wait 2");
+    EXPECT_FALSE(newFloor->gameObject()->activeInHierarchy());
+
+    // Dragged back down to the ground floor the offer comes back; paying the timed build ends it.
+    for (int i = 0; i < 2; ++i) {
+        Run("drag 60 1500 60 500 0.5");
+        Run("wait 2");
+    }
+    ASSERT_TRUE(newFloor->gameObject()->activeInHierarchy());
+    Run("unlock 3");
+    Run("frames 2");
+    ASSERT_EQ(Floor(3).State, game::FloorState::WaitCutDown);
+    EXPECT_FALSE(newFloor->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
