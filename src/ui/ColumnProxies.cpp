@@ -21,10 +21,23 @@
 namespace game {
 
 namespace {
-void SetHeight(platform::RectTransform* rt, platform::GridLayoutGroup* grid, int rows) {
+// A column of `count` buttons; past three it folds into two columns, so the CEOs, the tips and
+// the timers together stay above the bottom bar however many there are.
+constexpr int kOneColumnMax = 3;
+
+void SetHeight(platform::RectTransform* rt, platform::GridLayoutGroup* grid, int count) {
     if (!rt || !grid) return;
-    rt->SetSizeDelta(
-        {rt->sizeDelta().x, (grid->cellSize.y + grid->spacing.y) * static_cast<float>(rows)});
+    const int columns = count > kOneColumnMax ? 2 : 1;
+    const int rows = (count + columns - 1) / columns;
+    grid->constraintCount = columns;
+    // As wide as the panel that holds the columns, or as the two columns.
+    float panel = 0.f;
+    if (platform::Transform* parent = rt->gameObject()->transform()->parent())
+        if (platform::RectTransform* p = platform::RectTransform::Of(parent->gameObject()))
+            panel = p->sizeDelta().x;
+    const float width =
+        std::max(panel, (grid->cellSize.x + grid->spacing.x) * static_cast<float>(columns));
+    rt->SetSizeDelta({width, (grid->cellSize.y + grid->spacing.y) * static_cast<float>(rows)});
 }
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "HeadlessGame.h"
 #include "app/ScreenPlayer.h"
 #include "app/ScreenTap.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "view/FactoryUI.h"
 #include "view/FactoryView.h"
 #include "view/FactoryViewMgr.h"
@@ -218,6 +221,42 @@ TEST_F(MainScreenTapTest, TheNewFloorButtonFollowsTheCameraAndGoesOnceTheBuildIs
     Run("frames 2");
     ASSERT_EQ(Floor(3).State, game::FloorState::WaitCutDown);
     EXPECT_FALSE(newFloor->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// Seven CEOs hired and four tips out: every button of the left column is on screen, above the
+// bottom bar and takes a finger's tap.
+TEST_F(MainScreenTapTest, EveryCeoAndTipButtonStaysReachable) {
+    Run("diamonds 100000");
+    for (int i = 0; i < 7; ++i) Run("hire");
+    Run("unlock 1");
+    Run("wait 600");
+    game::ScreenPlayer closer(*host);
+    closer.CloseWindows();
+    ASSERT_EQ(closer.fault(), "");
+    platform::UiLayout::Run();
+    platform::SceneObject* column = game::FindElement("MainWindow/Root/Top/LeftPanel");
+    ASSERT_NE(column, nullptr);
+    platform::SceneObject* shop = game::FindElement("MainWindow/Root/Bottom/btnShop");
+    const float barTop = platform::RectTransform::Of(shop)->screenRect().y;
+    int ceos = 0, tips = 0;
+    std::function<void(platform::Transform*)> walk = [&](platform::Transform* t) {
+        if (!t->gameObject()->activeInHierarchy()) return;
+        if (t->gameObject()->GetComponent<platform::Button>()) {
+            const std::string path = game::ElementPath(t->gameObject());
+            glm::vec2 at;
+            EXPECT_EQ(game::FingerPoint(t->gameObject(), at), "") << path;
+            EXPECT_LT(at.y, barTop) << path;
+            (path.find("/Tip/") != std::string::npos ? tips : ceos)++;
+        }
+        for (platform::Transform* c : t->children()) walk(c);
+    };
+    walk(column->transform());
+    EXPECT_EQ(ceos, 8);  // the hire button and seven CEOs
+    EXPECT_GE(tips, 4);
 }
 
 }  // namespace
