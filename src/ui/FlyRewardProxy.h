@@ -43,7 +43,7 @@ public:
     int dir = 1;
     float startTime = 0.f;
     platform::Button* btnReward = nullptr;
-    glm::vec3 spawnPos{6.5f, 5.f, 99.f};
+    glm::vec3 spawnPos{6.5f, 2.5f, 99.f};
     glm::vec3 repePos{2.f, 6.5f, 99.f};
     glm::vec3 offsetPos{0.f, -1.f, 0.f};
     platform::TweenHandle moveTW, repeTW;

@@ -17,6 +17,7 @@
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
 #include "view/FactoryView.h"
+#include "view/FloorView.h"
 #include "view/ViewUtil.h"
 #include "view/ViewNodes.h"
 
@@ -70,8 +71,11 @@ void FactoryUI::RefreshUI() {
     const int max = factoryInfo->MAX_FLOOR_COUNT;
     int k = floorInfo->refFloor() ? floorInfo->refFloor()->FloorID % max : 1;
     if (k == 0) k = max;
+    // Panel units are a hundredth of the scene's: a floor is 350 high, and the floors above
+    // the fifth sit the stack's upper gap higher, as their views do.
     const float z = static_cast<float>(k - 1) * 350.f;
-    const glm::vec3 pos = k < 6 ? glm::vec3(0.f, 0.f, z) : glm::vec3(0.f, 60.f, z + 175.f);
+    const glm::vec3 pos = k < 6 ? glm::vec3(0.f, 0.f, z)
+                                : glm::vec3(0.f, 60.f, z + FloorView::kUpperGap * 100.f);
     if (Lock) Lock->SetLocalPosition(pos);
     if (TimeLock) TimeLock->SetLocalPosition(pos);
     if (floorInfo->State == FloorState::Lock || floorInfo->State == FloorState::CompleteCutDown) {

@@ -27,7 +27,7 @@ using view::ChildAt;
 
 FloorView::FloorView(platform::SceneObject* go, FactoryType type, int factory)
     : ItemGO(go), Trans(go->transform()), animalType(type) {
-    addHeigh = glm::vec3(0.f, 0.f, 5.f);
+    addHeigh = glm::vec3(0.f, 0.f, kUpperGap);
     animEarn = Need(Trans, nodes::floor_view::EarnAnim);
     animalPoint = Need(Trans, nodes::floor_view::AnimalPoint);
     startPoint = Need(Trans, nodes::floor_view::Start);

@@ -68,7 +68,9 @@ public:
     platform::Animator* animEarn = nullptr;
     std::vector<platform::Transform*> productsPack;
     FactoryType animalType = FactoryType::Hamster;
-    glm::vec3 addHeigh{0.f, 0.f, 5.f};
+    // Floors from the sixth on sit this much higher in the stack (over the roof terrace).
+    static constexpr float kUpperGap = 5.f;
+    glm::vec3 addHeigh{0.f, 0.f, kUpperGap};
     std::vector<platform::Transform*> stepModelList;
     std::vector<FxEarnProxy*> earnProxyList;
     // Product -> its view, in insertion order (a handful at a time).

@@ -260,3 +260,33 @@ TEST_F(MainScreenTapTest, EveryCeoAndTipButtonStaysReachable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build sign stands on the highest built floor the same way for the second floor as for
+// the eighth (above the gap the floors of the sixth on leave).
+TEST_F(MainScreenTapTest, TheBuildSignSitsOnTheHighestBuiltFloorAboveTheGapToo) {
+    Run("cash 1e15");
+    Run("diamonds 100000");
+    auto* view = game::FactoryViewMgr::Instance().currentFactoryView;
+    auto signOverFloorBelow = [&](int next) {
+        Run("wait 1");
+        const float sign = view->FactoryUI_->Lock->position().z;
+        const float below = view->GetFloorViewWithID(next - 1)->Trans->position().z;
+        return sign - below;
+    };
+    Run("unlock 1");
+    const float second = signOverFloorBelow(2);
+    Run("unlock 2");
+    for (int n = 3; n <= 7; ++n) {
+        Run("unlock " + std::to_string(n));
+        Run("wait 1");
+        Run("skip " + std::to_string(n) + " diamond");
+        Run("wait 1");
+        Run("unlock " + std::to_string(n));
+        ASSERT_EQ(Floor(n).State, game::FloorState::Unlock) << n;
+    }
+    EXPECT_NEAR(signOverFloorBelow(8), second, 0.01f);
+}
+
+}  // namespace
