@@ -154,6 +154,28 @@ TEST_F(TweenTest, SequencesRunInOrderAndShakeReturnsToRest) {
     EXPECT_EQ(T()->localPosition(), glm::vec3(5.f, 5.f, 0.f));
 }
 
+// Tweens that end in one step run in the order they were made, also after the tweens before
+// them were freed (a game that ended, others killed out of order): a game plays the same
+// whatever an earlier one left in the pool.
+TEST_F(TweenTest, RunInTheOrderMadeWhateverWasFreedBefore) {
+    auto play = [] {
+        std::vector<int> order;
+        for (int i = 0; i < 4; ++i)
+            Tweens::Delay(0.5f).OnComplete([&order, i] { order.push_back(i); });
+        Tweens::Step(1.f, 1.f);
+        return order;
+    };
+    const std::vector<int> made{0, 1, 2, 3};
+    EXPECT_EQ(play(), made);
+    std::vector<platform::TweenHandle> old;
+    for (int i = 0; i < 6; ++i) old.push_back(Tweens::Delay(5.f));
+    Tweens::KillAll();
+    EXPECT_EQ(play(), made);
+    for (int i = 0; i < 6; ++i) old[static_cast<size_t>(i)] = Tweens::Delay(5.f);
+    for (int i : {3, 0, 5, 1}) old[static_cast<size_t>(i)].Kill();
+    EXPECT_EQ(play(), made);
+}
+
 TEST_F(TweenTest, FadesGroupAndGraphic) {
     auto* g = T()->gameObject()->AddComponent<platform::CanvasGroup>();
     Tweens::Fade(g, 0.f, 1.f).SetEase(Ease::Linear);

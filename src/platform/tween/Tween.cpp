@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct Slot {
 
 struct State {
     std::deque<Slot> slots;
+    // A min-heap: a new tween takes the lowest free slot, so the update order (by slot) follows
+    // the live tweens alone, not the order earlier ones were freed in (a previous game's).
     std::vector<uint16_t> freeList;
     uint64_t step = 0;
     int live = 0;
@@ -104,6 +107,7 @@ std::pair<Slot*, uint32_t> NewSlot(Kind kind, float duration) {
     Scene::SetDestroyHook(&OnObjectDestroyed);
     uint32_t index;
     if (!s.freeList.empty()) {
+        std::pop_heap(s.freeList.begin(), s.freeList.end(), std::greater<>());
         index = s.freeList.back();
         s.freeList.pop_back();
     } else {
@@ -146,6 +150,7 @@ void Free(Slot& slot) {
     slot.setter = nullptr;
     --s.live;
     s.freeList.push_back(slot.index);
+    std::push_heap(s.freeList.begin(), s.freeList.end(), std::greater<>());
 }
 
 float TotalLength(const Slot& s) {
