@@ -124,6 +124,7 @@ TEST_F(MainScreenHeadlessTest, ATappedFlyerOffersItsBonusThroughTheRewardedAd) {
     Run("unlock 1");
     for (int s = 0; s < 12 && !FlyerShown(); ++s) Run("wait 1");
     ASSERT_TRUE(FlyerShown());
+    Run("wait 2");  // it glides in from the edge
     Run("tap MainWindow/Root/FlyReward/Button");
     EXPECT_FALSE(FlyerShown());
     ASSERT_TRUE(Open("FlyRewardWindow"));
@@ -165,6 +166,7 @@ TEST_F(MainScreenHeadlessTest, RefusalsAreToastsThatCloseThemselves) {
     // Without an ad to show, a claim says so and the offer stays open.
     Run("ad fill off");
     for (int s = 0; s < 12 && !FlyerShown(); ++s) Run("wait 1");
+    Run("wait 2");  // it glides in from the edge
     Run("tap MainWindow/Root/FlyReward/Button");
     Run("wait 0.5");
     const std::string title = Text("FlyRewardWindow/Root/BG/title");

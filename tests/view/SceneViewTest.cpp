@@ -128,7 +128,8 @@ TEST_F(SceneViewTest, FloorsStackWithTheGapAboveTheFifth) {
     const game::FactoryUI& ui = *View().FactoryUI_;
     ASSERT_NE(ui.floorInfo, nullptr);
     EXPECT_EQ(ui.floorInfo->refFloor()->FloorID, 7);
-    EXPECT_EQ(ui.Lock->localPosition(), glm::vec3(0.f, 60.f, 6 * 350.f + 175.f));
+    // The sign stands where floor 7 will be: the floors above the fifth sit the gap higher.
+    EXPECT_EQ(ui.Lock->localPosition(), glm::vec3(0.f, 60.f, 6 * 350.f + 500.f));
 }
 
 // Highest scroll position by unlocked floors: 3 a floor plus one, 5 more above five floors.
@@ -145,12 +146,11 @@ TEST_F(SceneViewTest, CameraLimitsFollowTheFloors) {
         Run("wait 0.1");
         ASSERT_FALSE(game::WindowMgr::Instance().IsOpen("AdWindow")) << c.floors;
         EXPECT_FLOAT_EQ(Cam().highest - Cam().defaultPos.z, c.highestAboveGround) << c.floors;
-        // A long drag either way stops at the limits.
-        Run("drag 540 100 540 1900 0.3");  // finger down: up the stack
-        Run("drag 540 100 540 1900 0.3");
-        Run("drag 540 100 540 1900 0.3");
+        // A long drag either way stops at the limits. The drags start at the right edge,
+        // between the side buttons and the arrow, where no panel of the scene reaches.
+        for (int i = 0; i < 6; ++i) Run("drag 1070 760 1070 1900 0.3");  // finger down: up
         EXPECT_FLOAT_EQ(Cam().targetPos.z, Cam().highest) << c.floors;
-        for (int i = 0; i < 4; ++i) Run("drag 540 1900 540 100 0.3");
+        for (int i = 0; i < 6; ++i) Run("drag 1070 1150 1070 0 0.3");
         EXPECT_FLOAT_EQ(Cam().targetPos.z, Cam().defaultPos.z) << c.floors;
     }
     // The camera follows its target; it comes to rest there.
