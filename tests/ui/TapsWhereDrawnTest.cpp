@@ -1,0 +1,145 @@
+#include <fmt/format.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FloorInfo.h"
+#include "economy/UpgradeInfo.h"
+#include "economy/UpgradeMgr.h"
+#include "platform/sdk/AdNetwork.h"
+#include "services/AdManager.h"
+
+// Faults a player meets by touch: each test taps or drags drawn points with the console's
+// `tap X Y` / `drag`, as a finger does, and checks the model.
+namespace {
+
+using platform::RectTransform;
+using platform::ScrollRect;
+
+class TapsWhereDrawnTest : public WindowFixture {
+protected:
+    glm::vec2 Centre(std::string_view path) {
+        platform::UiLayout::Run();
+        platform::SceneObject* o = Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? RectTransform::Of(o)->screenRect().center() : glm::vec2(0.f);
+    }
+    std::string TapAt(glm::vec2 p) { return Run(fmt::format("tap {:.0f} {:.0f}", p.x, p.y)); }
+
+    // Scrolls the list so that the middle of `part` (inside one of its rows) comes to the
+    // height of the screen point `at`.
+    void ScrollUnder(ScrollRect* list, platform::SceneObject* part, glm::vec2 at) {
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(part, nullptr);
+        platform::UiLayout::Run();
+        RectTransform* content = list->content();
+        const float dy = RectTransform::Of(part)->screenRect().center().y - at.y;
+        content->SetAnchoredPosition(content->anchoredPosition() +
+                                     glm::vec2(0.f, dy / content->canvas()->scaleFactor()));
+        Frames(2);
+        platform::UiLayout::Run();
+    }
+
+    // The first point (on a 10 px grid) of the list's view that nothing drawn in its content
+    // covers: a press there is on the list's own background.
+    static std::optional<glm::vec2> BarePoint(ScrollRect* list) {
+        platform::UiLayout::Run();
+        const platform::UiRect view = list->viewport()->screenRect();
+        std::vector<platform::UiRect> drawn;
+        Walk(list->content()->transform(), [&](platform::Transform* t) {
+            auto* g = t->gameObject()->GetComponent<platform::Graphic>();
+            if (g && t->gameObject()->activeInHierarchy())
+                drawn.push_back(RectTransform::Of(t->gameObject())->screenRect());
+        });
+        for (float y = view.y + 20.f; y < view.y + view.height * 0.5f; y += 10.f)
+            for (float x = view.x + 5.f; x < view.x + view.width - 5.f; x += 10.f) {
+                bool covered = false;
+                for (const auto& r : drawn) covered = covered || r.Contains({x, y});
+                if (!covered) return glm::vec2(x, y);
+            }
+        return std::nullopt;
+    }
+
+    static int ResearchLevels() {
+        int sum = 0;
+        for (auto type : {game::UpgradeType::Common, game::UpgradeType::Epic})
+            for (const game::UpgradeInfo* u : game::UpgradeMgr::Instance().GetTypeList(type))
+                sum += u->Lv();
+        return sum;
+    }
+};
+
+// A row scrolled out of its list's view is not drawn there: a tap there reaches what is drawn.
+TEST_F(TapsWhereDrawnTest, RowsScrolledOutOfViewTakeNoTaps) {
+    ASSERT_EQ(Run("cash 1e12"), "");
+    ASSERT_EQ(Run("diamonds 100000"), "");
+
+    // Research: the first row's buy button scrolled up under the EPIC tab.
+    ASSERT_NE(Open("UpgradeWindow"), nullptr);
+    ASSERT_TRUE(Shown("UpgradeWindow/Root/BG/Common"));
+    auto* list = Get<ScrollRect>("UpgradeWindow/Root/BG/Common/panel");
+    auto* rows = Get<platform::RecyclingList>("UpgradeWindow/Root/BG/Common/panel");
+    ASSERT_NE(rows, nullptr);
+    platform::SceneObject* row = rows->RowFor(1);
+    ASSERT_NE(row, nullptr);
+    platform::SceneObject* buy = row->transform()->Find("BG/Btns/btnUpgrade")->gameObject();
+    const glm::vec2 epic = Centre("UpgradeWindow/Root/BG/btnEpic");
+    ScrollUnder(list, buy, epic);
+    ASSERT_TRUE(RectTransform::Of(buy)->screenRect().Contains(epic));
+    ASSERT_FALSE(list->viewport()->screenRect().Contains(epic));
+    const double cash = game::CurrencyMgr::Instance().Gold();
+    const int levels = ResearchLevels();
+    EXPECT_EQ(TapAt(epic), "");
+    Frames(2);
+    EXPECT_TRUE(Shown("UpgradeWindow/Root/BG/Epic")) << "the EPIC tab did not take the tap";
+    EXPECT_FALSE(Shown("UpgradeWindow/Root/BG/Common"));
+    EXPECT_EQ(ResearchLevels(), levels) << "a hidden row was bought";
+    EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), cash);
+    Close("UpgradeWindow");
+
+    // Achievements: a row scrolled up under the close button.
+    ASSERT_NE(Open("AchievementWindow"), nullptr);
+    auto* alist = Get<ScrollRect>("AchievementWindow/Root/BG/achievementBg/Scroll");
+    auto* arows = Get<platform::RecyclingList>("AchievementWindow/Root/BG/achievementBg/Scroll");
+    ASSERT_NE(arows, nullptr);
+    platform::SceneObject* arow = arows->RowFor(1);
+    const glm::vec2 close = Centre("AchievementWindow/Root/BG/btnClose");
+    ScrollUnder(alist, arow, close);
+    ASSERT_TRUE(RectTransform::Of(arow)->screenRect().Contains(close));
+    EXPECT_EQ(TapAt(close), "");
+    Frames(30);
+    EXPECT_FALSE(IsOpen("AchievementWindow")) << "the close button was blocked by a hidden row";
+}
+
+// A drag that starts on a list's background, between its cards, scrolls it.
+TEST_F(TapsWhereDrawnTest, ADragBetweenCardsScrollsTheList) {
+    struct Case {
+        const char* window;
+        const char* scroll;
+    };
+    for (const Case& c : {Case{"ShopWindow", "ShopWindow/Root/Scroll"},
+                          Case{"AchievementWindow",
+                               "AchievementWindow/Root/BG/achievementBg/Scroll"}}) {
+        SCOPED_TRACE(c.window);
+        ASSERT_NE(Open(c.window), nullptr);
+        auto* list = Get<ScrollRect>(c.scroll);
+        ASSERT_NE(list, nullptr);
+        const std::optional<glm::vec2> at = BarePoint(list);
+        ASSERT_TRUE(at.has_value()) << "no background between the cards";
+        const float before = list->content()->anchoredPosition().y;
+        EXPECT_EQ(Run(fmt::format("drag {:.0f} {:.0f} {:.0f} {:.0f} 0.3", at->x, at->y, at->x,
+                                  at->y - 300.f)),
+                  "");
+        Frames(2);
+        EXPECT_GT(list->content()->anchoredPosition().y, before + 50.f)
+            << "a drag from " << at->x << "," << at->y << " did not scroll";
+        Close(c.window);
+    }
+}
+
+}  // namespace
