@@ -137,6 +137,11 @@ bool CanPrestige(const FloorInfo& floor) {
     return floor.State == FloorState::Unlock && floor.IsMax() && !floor.IsPrestigeMax();
 }
 
+ActionResult OpenPrestige(const FloorInfo& floor) {
+    if (!CanPrestige(floor)) return ActionResult::Unavailable("cannot prestige now");
+    return ActionResult::Done();
+}
+
 ActionResult Prestige(FloorInfo& floor, AfterGrant after) {
     if (!CanPrestige(floor)) return ActionResult::Unavailable("cannot prestige now");
     FloorInfo* f = &floor;

@@ -77,8 +77,11 @@ bool SkipOffered(const FloorInfo& floor);
 bool CanSkipBuildWithDiamonds(const FloorInfo& floor);
 ActionResult SkipBuildWithDiamonds(FloorInfo& floor);
 ActionResult SkipBuildWithAd(FloorInfo& floor, AfterGrant after = {});
-// The prestige button is offered at the top level while prestiges are left.
+// The prestige button is offered at the top level while prestiges are left. The floor panel's
+// button only opens the prestige window (`OpenPrestige`: Done when the window may show this
+// floor); the window's button asks for the "Prestige" ad (`Prestige`).
 bool CanPrestige(const FloorInfo& floor);
+ActionResult OpenPrestige(const FloorInfo& floor);
 ActionResult Prestige(FloorInfo& floor, AfterGrant after = {});
 
 // Factories (bottom panel).

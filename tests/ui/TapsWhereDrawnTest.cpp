@@ -142,4 +142,43 @@ TEST_F(TapsWhereDrawnTest, ADragBetweenCardsScrollsTheList) {
     }
 }
 
+// The floor panel's Prestige button opens the prestige window; only its button asks for the ad.
+TEST_F(TapsWhereDrawnTest, ThePrestigeButtonOpensThePrestigeWindowFirst) {
+    game::FloorInfo* floor =
+        game::FactoryMgr::Instance().GetCurrentFactory()->GetFloorInfoFromID(1);
+    ASSERT_NE(floor, nullptr);
+    ASSERT_EQ(Run("cash 1e15"), "");
+    ASSERT_EQ(Run("unlock 1"), "");
+    ASSERT_EQ(Run("upgrade 1 1000"), "");
+    ASSERT_TRUE(floor->IsMax());
+    if (IsOpen("RateWindow")) Close("RateWindow");
+    ASSERT_EQ(Run("wait 3"), "");
+    ASSERT_TRUE(game::AdManager::Instance().IsRewardADReady());
+
+    // The drawn prestige button of the floor's panel in the scene.
+    platform::UiLayout::Run();
+    std::optional<glm::vec2> button;
+    for (platform::Canvas* c : platform::Canvas::All())
+        for (RectTransform* rt : c->drawList())
+            if (rt->gameObject()->name() == "btnReset" && rt->visible())
+                button = rt->screenRect().center();
+    ASSERT_TRUE(button.has_value()) << "no prestige button on screen";
+    EXPECT_EQ(TapAt(*button), "");
+    Frames(30);
+    EXPECT_EQ(platform::AdNetwork::Get().showing(), nullptr) << "the ad started at once";
+    ASSERT_TRUE(IsOpen("ResetFloorWindow"));
+    EXPECT_EQ(TextOf("ResetFloorWindow/Root/BG/txtCurStage"), "Stage 0 - MAX");
+    EXPECT_EQ(TextOf("ResetFloorWindow/Root/BG/BG/txtProfit"), "Profit + 100%");
+    EXPECT_EQ(floor->PrestigeLv(), 0);
+
+    EXPECT_EQ(TapAt(Centre("ResetFloorWindow/Root/BG/Buttons/btnAD")), "");
+    Frames(2);
+    ASSERT_NE(platform::AdNetwork::Get().showing(), nullptr);
+    EXPECT_EQ(game::AdManager::Instance().AdName, "Prestige");
+    ASSERT_EQ(Run("ad finish"), "");
+    ASSERT_EQ(Run("wait 1"), "");
+    EXPECT_EQ(floor->PrestigeLv(), 1);
+    EXPECT_FALSE(IsOpen("ResetFloorWindow"));
+}
+
 }  // namespace
