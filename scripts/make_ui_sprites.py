@@ -150,6 +150,10 @@ PANELS = {
     "round_blue": circle_btn("#4DA3FF", "#1F6FD1"),
     "round_cream": circle_btn("#FFF6E5", "#8A5A2B"),
     "round_purple": circle_btn("#A66BFF", "#6A3BC2"),
+    # A square of dim with a round hole the size of a round button (close_x with its shadow),
+    # so a dimmed screen can leave one round button lit.
+    "dim_hole": svg(128, 128, '  <path d="M0 0 H128 V128 H0 Z M64 4.5 A59 59 0 1 0 64 122.5 '
+                              'A59 59 0 1 0 64 4.5 Z" fill="#FFFFFF" fill-rule="evenodd"/>\n'),
 }
 
 

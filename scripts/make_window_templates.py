@@ -308,7 +308,7 @@ def shop_window():
     # Full width below the currency bar (88 px safe band, the 140 px bar and the bar's close
     # button under its right end, down to 390) and above the bottom band. The dim covers the
     # rest of the screen except that close button (936..1056 x 252..372), which closes the shop:
-    # four pieces frame it tightly.
+    # four pieces frame it tightly and a fifth, with a round hole, dims the square's corners.
     bg = node("bg", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -165],
                         size=[-40, -450]), image("panel", sliced=True)])
     scroll = node("Scroll", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -165],
@@ -322,7 +322,9 @@ def shop_window():
     frame = [dim_piece("dimTop", 0, -228, 936, 162, [0, 1]),
              dim_piece("dimRight", 0, -228, 24, 162, [1, 1]),
              dim_piece("dimAbove", -24, -228, 120, 24, [1, 1]),
-             dim_piece("dimBelow", -24, -372, 120, 18, [1, 1])]
+             dim_piece("dimBelow", -24, -372, 120, 18, [1, 1]),
+             node("dimHole", [rt(anchor=[1, 1], pivot=[1, 1], pos=[-24, -252], size=[120, 120]),
+                              image("dim_hole", color="#000000", alpha=0.6, raycast=False)])]
     return modal("ShopWindow", "ShopWindow", [dim] + frame + [bg, scroll], anim="Alpha",
                  mask=False)
 

@@ -181,4 +181,34 @@ TEST_F(TapsWhereDrawnTest, ThePrestigeButtonOpensThePrestigeWindowFirst) {
     EXPECT_FALSE(IsOpen("ResetFloorWindow"));
 }
 
+// The shop closed another way than by the currency bar's close button (the back key, a guide)
+// takes that button with it: it no longer floats over the main screen's buttons.
+TEST_F(TapsWhereDrawnTest, TheShopsCloseButtonGoesWithTheShop) {
+    const std::string close = "TopDataWindow/Root/up/btnClose";
+    // The main screen's buttons show once the first floor is built.
+    ASSERT_EQ(Run("unlock 1"), "");
+    ASSERT_EQ(Run("wait 2"), "");
+    ASSERT_TRUE(Shown("MainWindow/Root/Bottom/btnShop"));
+    EXPECT_EQ(TapAt(Centre("MainWindow/Root/Bottom/btnShop")), "");
+    Frames(30);
+    ASSERT_TRUE(IsOpen("ShopWindow"));
+    ASSERT_TRUE(Shown(close));
+    const glm::vec2 at = Centre(close);
+    Close("ShopWindow");  // what the back key does
+    EXPECT_FALSE(Shown(close));
+    EXPECT_NE(game::WindowMgr::Instance().GetWindow("TopDataWindow"), nullptr);
+    // A tap where it was reaches the main screen again.
+    platform::RectTransform* hit = platform::EventSystem::Raycast(at);
+    for (platform::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        EXPECT_NE(t->gameObject()->name(), "btnClose");
+    // Opened again, the shop shows the button again, and the button closes it.
+    EXPECT_EQ(TapAt(Centre("MainWindow/Root/Bottom/btnShop")), "");
+    Frames(30);
+    ASSERT_TRUE(Shown(close));
+    EXPECT_EQ(TapAt(Centre(close)), "");
+    Frames(30);
+    EXPECT_FALSE(IsOpen("ShopWindow"));
+    EXPECT_FALSE(Shown(close));
+}
+
 }  // namespace
