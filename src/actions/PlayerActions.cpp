@@ -65,6 +65,21 @@ bool RewardedAdReady() {
     return AdManager::Instance().IsRewardADReady();
 }
 
+std::string_view AdPurpose(std::string_view placement) {
+    static constexpr std::pair<std::string_view, std::string_view> kPurposes[] = {
+        {"skip_unlock_time", "Finish the build now"},
+        {"Prestige", "Floor prestige"},
+        {"Fly", "Flying bonus"},
+        {"FreeUpgrade", "Free research level"},
+        {"Spin", "Lucky spin"},
+        {"TipGift", "Gift x10"},
+        {"Offline", "Offline earnings x2"},
+    };
+    for (const auto& [id, words] : kPurposes)
+        if (id == placement) return words;
+    return "Your reward";
+}
+
 // Floors ----------------------------------------------------------------------------------------
 
 bool CanUpgradeFloor(const FloorInfo& floor) {

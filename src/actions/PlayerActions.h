@@ -60,6 +60,9 @@ constexpr std::string_view kNotMuchDiamonds = "Not much diamonds";
 // Whether a rewarded button would show its ad now (otherwise it shows "Please wait, AD not
 // ready"). A player deciding what to press may ask first.
 bool RewardedAdReady();
+// What a rewarded ad's placement gives, in the player's words ("Lucky spin" for "Spin"), for
+// the ad's screen; "Your reward" for a placement no button uses.
+std::string_view AdPurpose(std::string_view placement);
 
 // Floors (in-scene floor panel, factory unlock panel, prestige window).
 

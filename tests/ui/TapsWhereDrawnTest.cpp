@@ -175,6 +175,8 @@ TEST_F(TapsWhereDrawnTest, ThePrestigeButtonOpensThePrestigeWindowFirst) {
     Frames(2);
     ASSERT_NE(platform::AdNetwork::Get().showing(), nullptr);
     EXPECT_EQ(game::AdManager::Instance().AdName, "Prestige");
+    Frames(2);
+    EXPECT_EQ(TextOf("AdWindow/Root/txtPlacement"), "Floor prestige");
     ASSERT_EQ(Run("ad finish"), "");
     ASSERT_EQ(Run("wait 1"), "");
     EXPECT_EQ(floor->PrestigeLv(), 1);
@@ -209,6 +211,35 @@ TEST_F(TapsWhereDrawnTest, TheShopsCloseButtonGoesWithTheShop) {
     Frames(30);
     EXPECT_FALSE(IsOpen("ShopWindow"));
     EXPECT_FALSE(Shown(close));
+}
+
+// The full-screen ad says what it is for, in words, not the placement's id.
+TEST_F(TapsWhereDrawnTest, TheAdScreenSaysWhatTheAdIsFor) {
+    ASSERT_EQ(Run("unlock 1"), "");
+    ASSERT_EQ(Run("wait 3"), "");
+    ASSERT_TRUE(game::AdManager::Instance().IsRewardADReady());
+    // The free research level of the first row.
+    ASSERT_NE(Open("UpgradeWindow"), nullptr);
+    const std::string free = "UpgradeWindow/Root/BG/Common/panel/upgrades/upgrade1/BG/Btns/btnAds";
+    ASSERT_TRUE(Shown(free));
+    EXPECT_EQ(TapAt(Centre(free)), "");
+    Frames(3);
+    ASSERT_TRUE(IsOpen("AdWindow"));
+    EXPECT_EQ(game::AdManager::Instance().AdName, "FreeUpgrade");
+    EXPECT_EQ(TextOf("AdWindow/Root/txtPlacement"), "Free research level");
+    EXPECT_TRUE(TextsFit("AdWindow"));
+    ASSERT_EQ(Run("ad finish"), "");
+    ASSERT_EQ(Run("wait 3"), "");
+    Close("UpgradeWindow");
+    // The lucky spin.
+    ASSERT_TRUE(game::AdManager::Instance().IsRewardADReady());
+    EXPECT_EQ(TapAt(Centre("MainWindow/Root/Top/btnSpin")), "");
+    Frames(30);
+    ASSERT_TRUE(IsOpen("SpinWindow"));
+    EXPECT_EQ(TapAt(Centre("SpinWindow/Root/BG/btnHire")), "");
+    Frames(3);
+    ASSERT_TRUE(IsOpen("AdWindow"));
+    EXPECT_EQ(TextOf("AdWindow/Root/txtPlacement"), "Lucky spin");
 }
 
 }  // namespace
