@@ -156,11 +156,22 @@ def upgrade_tab(name, active):
                 [scroll], active=active)
 
 
+def tab_button(name, sprite, caption, x):
+    """A tab: the shown one underlined, the other faded (the window switches them)."""
+    b = label_button(name, sprite, caption, 420, 120, x, -150, (0.5, 1))
+    b["children"] += [
+        box("selected", 220, 8, 0, 26, (0.5, 0), [image(color=WHITE, raycast=False)],
+            active=False),
+        stretch_node("faded", [image("btn_white", sliced=True, alpha=0.4, raycast=False)],
+                     active=False)]
+    return b
+
+
 def upgrade_window():
     return modal("UpgradeWindow", "UpgradeWindow", [panel(1640, title_on_ribbon("RESEARCH") + [
         close_button(),
-        label_button("btnCommon", "btn_blue", "COMMON", 420, 120, -220, -150, (0.5, 1)),
-        label_button("btnEpic", "btn_purple", "EPIC", 420, 120, 220, -150, (0.5, 1)),
+        tab_button("btnCommon", "btn_blue", "COMMON", -220),
+        tab_button("btnEpic", "btn_purple", "EPIC", 220),
         upgrade_tab("Common", True),
         upgrade_tab("Epic", False)], y=-40)])
 

@@ -242,4 +242,23 @@ TEST_F(TapsWhereDrawnTest, TheAdScreenSaysWhatTheAdIsFor) {
     EXPECT_EQ(TextOf("AdWindow/Root/txtPlacement"), "Lucky spin");
 }
 
+// The research tab shown is marked by a shape (an underline) and the other faded, whichever
+// tab was tapped last.
+TEST_F(TapsWhereDrawnTest, TheShownResearchTabIsMarked) {
+    ASSERT_NE(Open("UpgradeWindow"), nullptr);
+    const std::string tabs = "UpgradeWindow/Root/BG/";
+    for (const char* tab : {"btnEpic", "btnCommon", "btnEpic"}) {
+        SCOPED_TRACE(tab);
+        EXPECT_EQ(TapAt(Centre(tabs + tab)), "");
+        Frames(2);
+        const bool epic = std::string(tab) == "btnEpic";
+        EXPECT_EQ(Shown(tabs + "Epic"), epic);
+        EXPECT_EQ(Shown(tabs + "btnEpic/selected"), epic);
+        EXPECT_EQ(Shown(tabs + "btnEpic/faded"), !epic);
+        EXPECT_EQ(Shown(tabs + "btnCommon/selected"), !epic);
+        EXPECT_EQ(Shown(tabs + "btnCommon/faded"), epic);
+    }
+    EXPECT_TRUE(TextsFit("UpgradeWindow"));
+}
+
 }  // namespace
