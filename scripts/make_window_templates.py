@@ -176,15 +176,21 @@ def upgrade_window():
         upgrade_tab("Epic", False)], y=-40)])
 
 
+CEO_ROW_H = 192
+
+
 def ceo_row():
+    # Inside the card's drawn outline (6 px at the top; the outline and the 14 px shadow at the
+    # bottom): +86 .. -72 around the row's middle. The name on top, up to four skill lines of
+    # 24-28 px under it, the level under the icon.
     bg = stretch_node("BG", [image("card", sliced=True)], [
-        img("icon", "ceo_1", 130, 130, 20, 0, (0, 0.5)),
-        txt("Text", "Lv 0", 30, 130, 40, 20, -70, (0, 0.5), TEXT_DARK),
-        txt("Text (1)", "CEO", 40, 490, 50, 170, 58, (0, 0.5), TEXT_DARK, "MiddleLeft"),
+        img("icon", "ceo_1", 110, 110, 24, 18, (0, 0.5)),
+        txt("Text", "Lv 0", 28, 130, 30, 14, -54, (0, 0.5), TEXT_DARK),
+        txt("Text (1)", "CEO", 38, 490, 44, 160, 62, (0, 0.5), TEXT_DARK, "MiddleLeft"),
         # Up to four skill lines.
-        txt("Text (2)", "", 28, 490, 116, 170, -27, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
-        cost_button("btnCollect", "btn_green", 210, 120, -20, 0, (1, 0.5))], inset=4)
-    return box("CEO", 0, 180, 0, 0, (0.5, 1), None,
+        txt("Text (2)", "", 28, 490, 112, 160, -16, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
+        cost_button("btnCollect", "btn_green", 210, 120, -20, 8, (1, 0.5))], inset=4)
+    return box("CEO", 0, CEO_ROW_H, 0, 0, (0.5, 1), None,
                [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False,
                           lock_at=(-125, 0, (1, 0.5)))])
 
@@ -193,9 +199,11 @@ def ceo_window():
     ceos = node("CEOS", [t.stretch(),
                          {"type": "LinearLayoutGroup", "direction": "Vertical", "spacing": 4,
                           "controlChildCrossSize": True}], [ceo_row()])
-    return modal("CEOWindow", "CEOWindow", [panel(1680, title_on_ribbon("CEOS") + [
+    # Seven rows and their spacing.
+    return modal("CEOWindow", "CEOWindow", [panel(1760, title_on_ribbon("CEOS") + [
         close_button(),
-        box("CEOBG", 900, 1290, 0, -130, (0.5, 1), [image("panel_inner", sliced=True)],
+        box("CEOBG", 900, 7 * CEO_ROW_H + 6 * 4 + 2, 0, -130, (0.5, 1),
+            [image("panel_inner", sliced=True)],
             [node("CEOS", ceos["components"], ceos["children"])], pivot=[0.5, 1]),
         box("hire", 900, 220, 0, 30, (0.5, 0), None, [
             txt("Text", "Hire a random CEO", 36, 480, 100, 20, 0, (0, 0.5), TEXT_DARK,
