@@ -112,7 +112,7 @@ def label_button(name, sprite, caption, w, h, x, y, anchor=(0.5, 0.5), text_name
 
 
 def fill_bar(name, w, h, x, y, anchor=(0.5, 0.5), with_text=True):
-    kids = [stretch_node("fill", [image("btn_green", sliced=True, raycast=False) |
+    kids = [stretch_node("fill", [image("bar_fill", raycast=False) |
                                   {"imageType": "Filled", "fillMethod": "Horizontal",
                                    "fillAmount": 0.0}], inset=4)]
     if with_text:
