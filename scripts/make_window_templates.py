@@ -140,7 +140,7 @@ def upgrade_row(currency="coin_02"):
     # Fix the anchors of the free-standing children (left-anchored, centred vertically).
     return box("upgrade", 0, 290, 0, 0, (0.5, 1), None,
                [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False,
-                          lock_at=(-150, 0, (1, 0.5)))])
+                          lock_at=(-150, 50, (1, 0.5)))])
 
 
 def upgrade_tab(name, active):
