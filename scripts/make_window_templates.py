@@ -493,13 +493,16 @@ def tip_gift_window():
         box("txtCount", 600, 100, 0, -500, (0.5, 1),
             [text("0", 64, TEXT_DARK, True, "MiddleCenter", (24, 64))],
             [img("Iamge", "coin_02", 80, 80, -60, 0, (0, 0.5))]),
+        # One line, centred on the button: the play mark and "x10", then the coin and the
+        # amount the ad pays.
         box("btnAD", 520, 160, 0, 230, (0.5, 0), [image("btn_purple", sliced=True),
                                                   button("Scale")], [
-            box("layout", 200, 70, 20, -8, (0, 1), None, [
+            box("layout", 200, 70, 28, 4, (0, 0.5), None, [
                 img("icon", "play", 56, 56, 0, 0, (0, 0.5)),
-                txt("txtMul", "x10", 40, 130, 60, 66, 0, (0, 0.5))]),
-            img("coin", "coin_02", 60, 60, 230, -10, (0, 0.5)),
-            txt("txtCount", "0", 48, 220, 70, -20, -10, (1, 0.5))])], ok_caption="COLLECT",
+                txt("txtMul", "x10", 40, 120, 60, 64, 0, (0, 0.5), align="MiddleLeft")]),
+            img("coin", "coin_02", 60, 60, 224, 4, (0, 0.5)),
+            txt("txtCount", "0", 48, 200, 70, 294, 4, (0, 0.5), align="MiddleLeft")])],
+        ok_caption="COLLECT",
         h=1240)
     return w
 
