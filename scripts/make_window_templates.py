@@ -409,7 +409,8 @@ def new_world_window():
                                size=[-80, 100]),
                             {"type": "LinearLayoutGroup", "direction": "Horizontal",
                              "spacing": 24, "childAlignment": "MiddleCenter"}], [point])
-    top = box("TopBG", 960, 720, 0, -250, (0.5, 1), [image("panel", sliced=True)],
+    # Its ribbon clear of the currency bar (which ends 228 px down).
+    top = box("TopBG", 960, 720, 0, -300, (0.5, 1), [image("panel", sliced=True)],
               title_on_ribbon("NEW WORLD") + [
                   close_button(),
                   txt("Text", "", 44, 840, 200, 0, -110, (0.5, 1), TEXT_DARK),
@@ -418,7 +419,7 @@ def new_world_window():
     # Greyed with a lock until every factory is complete; the label stays readable above it.
     enter = top["children"][-1]
     enter["children"].insert(0, cover(lock=True, lock_at=(50, 0, (0, 0.5))))
-    return modal("NewWorldWindow", "NewWorldWindow", [top], mask=False, wtype="Normal")
+    return modal("NewWorldWindow", "NewWorldWindow", [top], mask=True, wtype="Normal")
 
 
 def plain_window(name, title, body, buttons=()):
