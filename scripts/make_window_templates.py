@@ -239,7 +239,11 @@ def mission_window():
     rows = node("missions", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -150],
                                 size=[-60, 800]),
                              {"type": "LinearLayoutGroup", "direction": "Vertical",
-                              "spacing": 20, "controlChildCrossSize": True}], [mission_row()])
+                              "spacing": 20, "controlChildCrossSize": True},
+                             # A scroll view that never moves: it clips a collected row sliding
+                             # out (and the next sliding in) to the list's area.
+                             {"type": "ScrollRect", "horizontal": False, "vertical": False,
+                              "inertia": False}], [mission_row()])
     # Shown while a slot waits for a mission (none of its kinds can be offered yet).
     more = txt("txtMore", "More missions come as your factories grow", 36, 840, 80, 0, 70,
                (0.5, 0), TEXT_DARK, bold=False, active=False)

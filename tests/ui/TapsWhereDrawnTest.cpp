@@ -5,14 +5,20 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "config/RefMission.h"
+#include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
-#include "economy/CurrencyMgr.h"
 #include "economy/FloorInfo.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
 #include "platform/sdk/AdNetwork.h"
+#include "progression/MissionData.h"
+#include "progression/MissionInfo.h"
+#include "progression/MissionMgr.h"
 #include "services/AdManager.h"
+#include "shell/Send.h"
+#include "ui/MissionWindow.h"
 
 // Faults a player meets by touch: each test taps or drags drawn points with the console's
 // `tap X Y` / `drag`, as a finger does, and checks the model.
@@ -259,6 +265,38 @@ TEST_F(TapsWhereDrawnTest, TheShownResearchTabIsMarked) {
         EXPECT_EQ(Shown(tabs + "btnCommon/faded"), epic);
     }
     EXPECT_TRUE(TextsFit("UpgradeWindow"));
+}
+
+// A collected mission row slides out to the right inside the list's area: past the panel's edge
+// it is neither drawn nor hit.
+TEST_F(TapsWhereDrawnTest, ACollectedMissionSlidesOutInsideThePanel) {
+    ASSERT_NE(Open("MissionWindow"), nullptr);
+    game::MissionInfo* slot = game::MissionMgr::Instance().GetMissionInfo(0);
+    ASSERT_NE(slot, nullptr);
+    game::Send::SendMsg(game::SendType::MissionValueAdd,
+                        {game::MissionType::ReachFloor, 10.0, int32_t{1}});
+    const int32_t factor = slot->missionData && slot->missionData->refMission
+                               ? slot->missionData->refMission->FactorId
+                               : 1;
+    game::Send::SendMsg(game::SendType::MissionValueAdd,
+                        {slot->Type(), slot->TargetValue(), factor});
+    ASSERT_TRUE(slot->CanComplete());
+    const std::string row = "MissionWindow/Root/BG/missions/mission1";
+    EXPECT_EQ(TapAt(Centre(row + "/BG/btnCollect")), "");
+    ASSERT_TRUE(game::MissionWindow::Instance()->inAnim);
+    Frames(15);
+    platform::UiLayout::Run();
+    const platform::UiRect panel = RectTransform::Of(Find("MissionWindow/Root/BG"))->screenRect();
+    const platform::UiRect card = RectTransform::Of(Find(row + "/BG"))->screenRect();
+    ASSERT_GT(card.x + card.width, panel.x + panel.width + 20.f) << "the row has not slid out";
+    const glm::vec2 outside{panel.x + panel.width + 10.f, card.y + card.height * 0.5f};
+    ASSERT_TRUE(card.Contains(outside));
+    platform::RectTransform* hit = platform::EventSystem::Raycast(outside);
+    for (platform::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        EXPECT_NE(t, Find(row)->transform()) << "the row is hit outside the panel";
+    EXPECT_TRUE(platform::ClippedAt(*RectTransform::Of(Find(row + "/BG")), outside));
+    Frames(90);
+    EXPECT_FALSE(game::MissionWindow::Instance()->inAnim);
 }
 
 }  // namespace
