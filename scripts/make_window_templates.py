@@ -557,7 +557,8 @@ def sign_window():
         img("ribbon", "ribbon", 640, 130, 0, 540, (0.5, 0.5), True),
         txt("title", "DAILY GIFT", 64, 580, 100, 0, 540),
         grid,
-        box("btnClose", 120, 120, 470, 490, (0.5, 0.5), [image("close_x"), button("Scale")])])
+        # Inside the panel's top right corner, as on every window.
+        box("btnClose", 120, 120, 410, 430, (0.5, 0.5), [image("close_x"), button("Scale")])])
 
 
 # ---- the full-screen ad ----

@@ -299,4 +299,36 @@ TEST_F(TapsWhereDrawnTest, ACollectedMissionSlidesOutInsideThePanel) {
     EXPECT_FALSE(game::MissionWindow::Instance()->inAnim);
 }
 
+// Every window's close button sits on its panel (inside its drawn rectangle) and closes it.
+TEST_F(TapsWhereDrawnTest, CloseButtonsSitOnTheirPanels) {
+    struct Case {
+        const char* window;
+        const char* panel;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"SignWindow", "SignWindow/bg", "SignWindow/btnClose"},
+        {"NewWorldWindow", "NewWorldWindow/Root/TopBG", "NewWorldWindow/Root/TopBG/btnClose"},
+        {"UpgradeWindow", "UpgradeWindow/Root/BG", "UpgradeWindow/Root/BG/btnClose"},
+        {"CEOWindow", "CEOWindow/Root/BG", "CEOWindow/Root/BG/btnClose"},
+        {"MissionWindow", "MissionWindow/Root/BG", "MissionWindow/Root/BG/btnClose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_NE(Open(c.window), nullptr);
+        ASSERT_NE(Find(c.panel), nullptr);
+        ASSERT_NE(Find(c.close), nullptr);
+        platform::UiLayout::Run();
+        const platform::UiRect panel = RectTransform::Of(Find(c.panel))->screenRect();
+        const platform::UiRect close = RectTransform::Of(Find(c.close))->screenRect();
+        EXPECT_GE(close.x, panel.x);
+        EXPECT_GE(close.y, panel.y);
+        EXPECT_LE(close.x + close.width, panel.x + panel.width);
+        EXPECT_LE(close.y + close.height, panel.y + panel.height);
+        EXPECT_EQ(TapAt(close.center()), "");
+        Frames(30);
+        EXPECT_FALSE(IsOpen(c.window));
+    }
+}
+
 }  // namespace
