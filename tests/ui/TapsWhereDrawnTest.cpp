@@ -12,6 +12,7 @@
 #include "economy/FloorInfo.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
+#include "platform/core/Screen.h"
 #include "platform/sdk/AdNetwork.h"
 #include "progression/MissionData.h"
 #include "progression/MissionInfo.h"
@@ -328,6 +329,37 @@ TEST_F(TapsWhereDrawnTest, CloseButtonsSitOnTheirPanels) {
         EXPECT_EQ(TapAt(close.center()), "");
         Frames(30);
         EXPECT_FALSE(IsOpen(c.window));
+    }
+}
+
+// CEO rows: the level, the name and up to four skill lines stay inside the card's drawn outline
+// (6 px at the top and sides; the outline and the 14 px shadow at the bottom), at both sizes.
+TEST_F(TapsWhereDrawnTest, CeoRowTextsStayInsideTheirCards) {
+    ASSERT_EQ(Run("diamonds 100000"), "");
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(Run("hire").rfind("error", 0), std::string::npos);
+    for (const char* size : {"1080 1920", "540 960"}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(Run(std::string("screen ") + size), "");
+        ASSERT_NE(Open("CEOWindow"), nullptr);
+        platform::UiLayout::Run();
+        const float s = static_cast<float>(platform::Screen::width()) / 1080.f;
+        int rows = 0;
+        for (int n = 1; n <= 7; ++n) {
+            const std::string row = "CEOWindow/Root/BG/CEOBG/CEOS/CEO" + std::to_string(n);
+            if (!Shown(row)) continue;
+            ++rows;
+            const platform::UiRect card = RectTransform::Of(Find(row + "/BG"))->screenRect();
+            for (const char* part : {"/BG/Text", "/BG/Text (1)", "/BG/Text (2)"}) {
+                SCOPED_TRACE(row + part);
+                const platform::UiRect r = RectTransform::Of(Find(row + part))->screenRect();
+                EXPECT_GE(r.x, card.x + 6.f * s - 0.5f);
+                EXPECT_GE(r.y, card.y + 6.f * s - 0.5f);
+                EXPECT_LE(r.y + r.height, card.y + card.height - 20.f * s + 0.5f);
+                EXPECT_FALSE(Get<platform::Text>(row + part)->overflowing());
+            }
+        }
+        EXPECT_EQ(rows, 7);
+        Close("CEOWindow");
     }
 }
 
