@@ -145,11 +145,23 @@ PANELS = {
     "pill": rounded("#FFF6E5", "#8A5A2B", 44, shadow=False),
     "toast": svg(128, 128, '  <rect x="0" y="0" width="128" height="128" rx="40" fill="#3B2A1A" fill-opacity="0.85"/>\n'),
     "card": rounded("#FFFFFF", "#8A5A2B", 28),
-    "bar": svg(128, 128, '  <rect x="0" y="0" width="128" height="128" rx="36" fill="#8A5A2B" fill-opacity="0.75"/>\n'),
+    # A progress bar's track; corners small enough that the fill's square corners, 4 px in,
+    # stay inside them.
+    "bar": svg(128, 128, '  <rect x="0" y="0" width="128" height="128" rx="14" fill="#8A5A2B" fill-opacity="0.75"/>\n'),
+    # The fill drawn over the track up to the progress: the same across its whole width, so it
+    # stretches to any length without smearing (light top, darker bottom).
+    "bar_fill": svg(128, 32, '  <rect x="0" y="0" width="128" height="32" fill="#5CC45C"/>\n'
+                             '  <rect x="0" y="3" width="128" height="7" fill="#8EDB8E"/>\n'
+                             '  <rect x="0" y="26" width="128" height="6" fill="#43A047"/>\n').replace(
+        'viewBox="0 0 128 32"', 'viewBox="0 0 128 32" preserveAspectRatio="none"'),
     "round_green": circle_btn("#5CC45C", "#2E7D32"),
     "round_blue": circle_btn("#4DA3FF", "#1F6FD1"),
     "round_cream": circle_btn("#FFF6E5", "#8A5A2B"),
     "round_purple": circle_btn("#A66BFF", "#6A3BC2"),
+    # A square of dim with a round hole the size of a round button (close_x with its shadow),
+    # so a dimmed screen can leave one round button lit.
+    "dim_hole": svg(128, 128, '  <path d="M0 0 H128 V128 H0 Z M64 4.5 A59 59 0 1 0 64 122.5 '
+                              'A59 59 0 1 0 64 4.5 Z" fill="#FFFFFF" fill-rule="evenodd"/>\n'),
 }
 
 

@@ -81,10 +81,15 @@ for n in range(1, 6):
 # Covers and marks.
 SPRITES["cover_lock"] = s.svg(128, 128, '  <rect x="0" y="0" width="128" height="128" rx="28" '
                               'fill="#6E6E6E" fill-opacity="0.7"/>\n')
+# The letters keep clear of the outline (at least 8 px inside it) and carry a dark edge of
+# their own, as white text on coloured art does.
+MAX_LETTERS = "M27 42 V22 L38 33 L49 22 V42 M59 42 L68 22 L77 42 M62.5 35 H73.5 M87 22 L101 42 M101 22 L87 42"
 SPRITES["badge_max"] = s.svg(128, 64, (
     '  <rect x="4" y="4" width="120" height="56" rx="28" fill="#F5B83D" stroke="#A86B00" stroke-width="6"/>\n'
-    '  <path d="M30 44 V20 L44 34 L58 20 V44 M70 44 L80 20 L90 44 M74 36 H86 M98 20 L114 44 M114 20 L98 44" '
-    'fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round" stroke-linecap="round"/>\n'))
+    f'  <path d="{MAX_LETTERS}" fill="none" stroke="#7A4E00" stroke-width="10" '
+    'stroke-linejoin="round" stroke-linecap="round"/>\n'
+    f'  <path d="{MAX_LETTERS}" fill="none" stroke="#FFFFFF" stroke-width="5" '
+    'stroke-linejoin="round" stroke-linecap="round"/>\n'))
 SPRITES["tick"] = s.svg(128, 128, (
     '  <circle cx="64" cy="64" r="56" fill="#5CC45C" stroke="#2E7D32" stroke-width="8"/>\n'
     '  <path d="M36 66 L56 86 L94 44" fill="none" stroke="#FFFFFF" stroke-width="14" '

@@ -112,7 +112,7 @@ def label_button(name, sprite, caption, w, h, x, y, anchor=(0.5, 0.5), text_name
 
 
 def fill_bar(name, w, h, x, y, anchor=(0.5, 0.5), with_text=True):
-    kids = [stretch_node("fill", [image("btn_green", sliced=True, raycast=False) |
+    kids = [stretch_node("fill", [image("bar_fill", raycast=False) |
                                   {"imageType": "Filled", "fillMethod": "Horizontal",
                                    "fillAmount": 0.0}], inset=4)]
     if with_text:
@@ -140,7 +140,7 @@ def upgrade_row(currency="coin_02"):
     # Fix the anchors of the free-standing children (left-anchored, centred vertically).
     return box("upgrade", 0, 290, 0, 0, (0.5, 1), None,
                [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False,
-                          lock_at=(-150, 0, (1, 0.5)))])
+                          lock_at=(-150, 50, (1, 0.5)))])
 
 
 def upgrade_tab(name, active):
@@ -156,24 +156,41 @@ def upgrade_tab(name, active):
                 [scroll], active=active)
 
 
+def tab_button(name, sprite, caption, x):
+    """A tab: the shown one underlined, the other faded (the window switches them)."""
+    b = label_button(name, sprite, caption, 420, 120, x, -150, (0.5, 1))
+    b["children"] += [
+        box("selected", 220, 8, 0, 26, (0.5, 0), [image(color=WHITE, raycast=False)],
+            active=False),
+        stretch_node("faded", [image("btn_white", sliced=True, alpha=0.4, raycast=False)],
+                     active=False)]
+    return b
+
+
 def upgrade_window():
     return modal("UpgradeWindow", "UpgradeWindow", [panel(1640, title_on_ribbon("RESEARCH") + [
         close_button(),
-        label_button("btnCommon", "btn_blue", "COMMON", 420, 120, -220, -150, (0.5, 1)),
-        label_button("btnEpic", "btn_purple", "EPIC", 420, 120, 220, -150, (0.5, 1)),
+        tab_button("btnCommon", "btn_blue", "COMMON", -220),
+        tab_button("btnEpic", "btn_purple", "EPIC", 220),
         upgrade_tab("Common", True),
         upgrade_tab("Epic", False)], y=-40)])
 
 
+CEO_ROW_H = 192
+
+
 def ceo_row():
+    # Inside the card's drawn outline (6 px at the top; the outline and the 14 px shadow at the
+    # bottom): +86 .. -72 around the row's middle. The name on top, up to four skill lines of
+    # 24-28 px under it, the level under the icon.
     bg = stretch_node("BG", [image("card", sliced=True)], [
-        img("icon", "ceo_1", 130, 130, 20, 0, (0, 0.5)),
-        txt("Text", "Lv 0", 30, 130, 40, 20, -70, (0, 0.5), TEXT_DARK),
-        txt("Text (1)", "CEO", 40, 490, 50, 170, 58, (0, 0.5), TEXT_DARK, "MiddleLeft"),
+        img("icon", "ceo_1", 110, 110, 24, 18, (0, 0.5)),
+        txt("Text", "Lv 0", 28, 130, 30, 14, -54, (0, 0.5), TEXT_DARK),
+        txt("Text (1)", "CEO", 38, 490, 44, 160, 62, (0, 0.5), TEXT_DARK, "MiddleLeft"),
         # Up to four skill lines.
-        txt("Text (2)", "", 28, 490, 116, 170, -27, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
-        cost_button("btnCollect", "btn_green", 210, 120, -20, 0, (1, 0.5))], inset=4)
-    return box("CEO", 0, 180, 0, 0, (0.5, 1), None,
+        txt("Text (2)", "", 28, 490, 112, 160, -16, (0, 0.5), TEXT_DARK, "MiddleLeft", False),
+        cost_button("btnCollect", "btn_green", 210, 120, -20, 8, (1, 0.5))], inset=4)
+    return box("CEO", 0, CEO_ROW_H, 0, 0, (0.5, 1), None,
                [bg, cover(sprite="cover_lock", lock=True, raycast=True, active=False,
                           lock_at=(-125, 0, (1, 0.5)))])
 
@@ -182,9 +199,11 @@ def ceo_window():
     ceos = node("CEOS", [t.stretch(),
                          {"type": "LinearLayoutGroup", "direction": "Vertical", "spacing": 4,
                           "controlChildCrossSize": True}], [ceo_row()])
-    return modal("CEOWindow", "CEOWindow", [panel(1680, title_on_ribbon("CEOS") + [
+    # Seven rows and their spacing.
+    return modal("CEOWindow", "CEOWindow", [panel(1760, title_on_ribbon("CEOS") + [
         close_button(),
-        box("CEOBG", 900, 1290, 0, -130, (0.5, 1), [image("panel_inner", sliced=True)],
+        box("CEOBG", 900, 7 * CEO_ROW_H + 6 * 4 + 2, 0, -130, (0.5, 1),
+            [image("panel_inner", sliced=True)],
             [node("CEOS", ceos["components"], ceos["children"])], pivot=[0.5, 1]),
         box("hire", 900, 220, 0, 30, (0.5, 0), None, [
             txt("Text", "Hire a random CEO", 36, 480, 100, 20, 0, (0, 0.5), TEXT_DARK,
@@ -220,7 +239,11 @@ def mission_window():
     rows = node("missions", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -150],
                                 size=[-60, 800]),
                              {"type": "LinearLayoutGroup", "direction": "Vertical",
-                              "spacing": 20, "controlChildCrossSize": True}], [mission_row()])
+                              "spacing": 20, "controlChildCrossSize": True},
+                             # A scroll view that never moves: it clips a collected row sliding
+                             # out (and the next sliding in) to the list's area.
+                             {"type": "ScrollRect", "horizontal": False, "vertical": False,
+                              "inertia": False}], [mission_row()])
     # Shown while a slot waits for a mission (none of its kinds can be offered yet).
     more = txt("txtMore", "More missions come as your factories grow", 36, 840, 80, 0, 70,
                (0.5, 0), TEXT_DARK, bold=False, active=False)
@@ -308,7 +331,7 @@ def shop_window():
     # Full width below the currency bar (88 px safe band, the 140 px bar and the bar's close
     # button under its right end, down to 390) and above the bottom band. The dim covers the
     # rest of the screen except that close button (936..1056 x 252..372), which closes the shop:
-    # four pieces frame it tightly.
+    # four pieces frame it tightly and a fifth, with a round hole, dims the square's corners.
     bg = node("bg", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -165],
                         size=[-40, -450]), image("panel", sliced=True)])
     scroll = node("Scroll", [rt(amin=[0, 0], amax=[1, 1], pivot=[0.5, 0.5], pos=[0, -165],
@@ -322,7 +345,9 @@ def shop_window():
     frame = [dim_piece("dimTop", 0, -228, 936, 162, [0, 1]),
              dim_piece("dimRight", 0, -228, 24, 162, [1, 1]),
              dim_piece("dimAbove", -24, -228, 120, 24, [1, 1]),
-             dim_piece("dimBelow", -24, -372, 120, 18, [1, 1])]
+             dim_piece("dimBelow", -24, -372, 120, 18, [1, 1]),
+             node("dimHole", [rt(anchor=[1, 1], pivot=[1, 1], pos=[-24, -252], size=[120, 120]),
+                              image("dim_hole", color="#000000", alpha=0.6, raycast=False)])]
     return modal("ShopWindow", "ShopWindow", [dim] + frame + [bg, scroll], anim="Alpha",
                  mask=False)
 
@@ -388,7 +413,8 @@ def new_world_window():
                                size=[-80, 100]),
                             {"type": "LinearLayoutGroup", "direction": "Horizontal",
                              "spacing": 24, "childAlignment": "MiddleCenter"}], [point])
-    top = box("TopBG", 960, 720, 0, -250, (0.5, 1), [image("panel", sliced=True)],
+    # Its ribbon clear of the currency bar (which ends 228 px down).
+    top = box("TopBG", 960, 720, 0, -300, (0.5, 1), [image("panel", sliced=True)],
               title_on_ribbon("NEW WORLD") + [
                   close_button(),
                   txt("Text", "", 44, 840, 200, 0, -110, (0.5, 1), TEXT_DARK),
@@ -397,7 +423,7 @@ def new_world_window():
     # Greyed with a lock until every factory is complete; the label stays readable above it.
     enter = top["children"][-1]
     enter["children"].insert(0, cover(lock=True, lock_at=(50, 0, (0, 0.5))))
-    return modal("NewWorldWindow", "NewWorldWindow", [top], mask=False, wtype="Normal")
+    return modal("NewWorldWindow", "NewWorldWindow", [top], mask=True, wtype="Normal")
 
 
 def plain_window(name, title, body, buttons=()):
@@ -472,13 +498,16 @@ def tip_gift_window():
         box("txtCount", 600, 100, 0, -500, (0.5, 1),
             [text("0", 64, TEXT_DARK, True, "MiddleCenter", (24, 64))],
             [img("Iamge", "coin_02", 80, 80, -60, 0, (0, 0.5))]),
+        # One line, centred on the button: the play mark and "x10", then the coin and the
+        # amount the ad pays.
         box("btnAD", 520, 160, 0, 230, (0.5, 0), [image("btn_purple", sliced=True),
                                                   button("Scale")], [
-            box("layout", 200, 70, 20, -8, (0, 1), None, [
+            box("layout", 200, 70, 28, 4, (0, 0.5), None, [
                 img("icon", "play", 56, 56, 0, 0, (0, 0.5)),
-                txt("txtMul", "x10", 40, 130, 60, 66, 0, (0, 0.5))]),
-            img("coin", "coin_02", 60, 60, 230, -10, (0, 0.5)),
-            txt("txtCount", "0", 48, 220, 70, -20, -10, (1, 0.5))])], ok_caption="COLLECT",
+                txt("txtMul", "x10", 40, 120, 60, 64, 0, (0, 0.5), align="MiddleLeft")]),
+            img("coin", "coin_02", 60, 60, 224, 4, (0, 0.5)),
+            txt("txtCount", "0", 48, 200, 70, 294, 4, (0, 0.5), align="MiddleLeft")])],
+        ok_caption="COLLECT",
         h=1240)
     return w
 
@@ -528,7 +557,8 @@ def sign_window():
         img("ribbon", "ribbon", 640, 130, 0, 540, (0.5, 0.5), True),
         txt("title", "DAILY GIFT", 64, 580, 100, 0, 540),
         grid,
-        box("btnClose", 120, 120, 470, 490, (0.5, 0.5), [image("close_x"), button("Scale")])])
+        # Inside the panel's top right corner, as on every window.
+        box("btnClose", 120, 120, 410, 430, (0.5, 0.5), [image("close_x"), button("Scale")])])
 
 
 # ---- the full-screen ad ----

@@ -65,6 +65,21 @@ bool RewardedAdReady() {
     return AdManager::Instance().IsRewardADReady();
 }
 
+std::string_view AdPurpose(std::string_view placement) {
+    static constexpr std::pair<std::string_view, std::string_view> kPurposes[] = {
+        {"skip_unlock_time", "Finish the build now"},
+        {"Prestige", "Floor prestige"},
+        {"Fly", "Flying bonus"},
+        {"FreeUpgrade", "Free research level"},
+        {"Spin", "Lucky spin"},
+        {"TipGift", "Gift x10"},
+        {"Offline", "Offline earnings x2"},
+    };
+    for (const auto& [id, words] : kPurposes)
+        if (id == placement) return words;
+    return "Your reward";
+}
+
 // Floors ----------------------------------------------------------------------------------------
 
 bool CanUpgradeFloor(const FloorInfo& floor) {
@@ -135,6 +150,11 @@ ActionResult SkipBuildWithAd(FloorInfo& floor, AfterGrant after) {
 
 bool CanPrestige(const FloorInfo& floor) {
     return floor.State == FloorState::Unlock && floor.IsMax() && !floor.IsPrestigeMax();
+}
+
+ActionResult OpenPrestige(const FloorInfo& floor) {
+    if (!CanPrestige(floor)) return ActionResult::Unavailable("cannot prestige now");
+    return ActionResult::Done();
 }
 
 ActionResult Prestige(FloorInfo& floor, AfterGrant after) {

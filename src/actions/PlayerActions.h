@@ -60,6 +60,9 @@ constexpr std::string_view kNotMuchDiamonds = "Not much diamonds";
 // Whether a rewarded button would show its ad now (otherwise it shows "Please wait, AD not
 // ready"). A player deciding what to press may ask first.
 bool RewardedAdReady();
+// What a rewarded ad's placement gives, in the player's words ("Lucky spin" for "Spin"), for
+// the ad's screen; "Your reward" for a placement no button uses.
+std::string_view AdPurpose(std::string_view placement);
 
 // Floors (in-scene floor panel, factory unlock panel, prestige window).
 
@@ -77,8 +80,11 @@ bool SkipOffered(const FloorInfo& floor);
 bool CanSkipBuildWithDiamonds(const FloorInfo& floor);
 ActionResult SkipBuildWithDiamonds(FloorInfo& floor);
 ActionResult SkipBuildWithAd(FloorInfo& floor, AfterGrant after = {});
-// The prestige button is offered at the top level while prestiges are left.
+// The prestige button is offered at the top level while prestiges are left. The floor panel's
+// button only opens the prestige window (`OpenPrestige`: Done when the window may show this
+// floor); the window's button asks for the "Prestige" ad (`Prestige`).
 bool CanPrestige(const FloorInfo& floor);
+ActionResult OpenPrestige(const FloorInfo& floor);
 ActionResult Prestige(FloorInfo& floor, AfterGrant after = {});
 
 // Factories (bottom panel).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actions/PlayerActions.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Graphic.h"
@@ -25,8 +26,9 @@ void AdWindow::ClearMsg() {
 }
 
 void AdWindow::Show(std::string_view placement, bool rewarded, int secondsLeft) {
-    Util::SetText(txtPlacement,
-                  placement.empty() ? std::string("Advertisement") : std::string(placement));
+    // What the ad is for, in words; an interstitial is only an advertisement.
+    Util::SetText(txtPlacement, rewarded ? std::string(actions::AdPurpose(placement))
+                                         : std::string("Advertisement"));
     Util::SetText(txtCountdown, secondsLeft > 0 ? std::to_string(secondsLeft) : std::string());
     Util::SetText(txtNote, rewarded ? "Watch to the end for your reward" : "");
 }

@@ -14,7 +14,7 @@ class Text;
 
 namespace game {
 
-// The local ad network's full-screen ad on screen: the placement, the seconds left and a close
+// The local ad network's full-screen ad on screen: what it is for, the seconds left and a close
 // button. Closing early earns nothing; an ad watched to the end earns its reward through the
 // ad layer's call-backs (the overlay only shows what the network does).
 class AdWindow : public BaseWindowWrapper<AdWindow> {
@@ -29,7 +29,8 @@ public:
     void InitCtrl() override;
     void InitMsg() override;
     void ClearMsg() override;
-    // What the overlay shows: the placement ("" for an interstitial) and whole seconds left.
+    // What the overlay shows: the placement's purpose in words (an interstitial is an
+    // "Advertisement") and whole seconds left.
     void Show(std::string_view placement, bool rewarded, int secondsLeft);
     void OnCloseClick();
 

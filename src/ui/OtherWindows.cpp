@@ -90,6 +90,15 @@ void ResetFloorWindow::ClearMsg() {
     m_binds.Clear();
 }
 
+bool ResetFloorWindow::OpenFor(FloorInfo& info) {
+    if (!actions::OpenPrestige(info).done()) return false;
+    WindowMgr::Instance().OpenWindow<ResetFloorWindow>();
+    ResetFloorWindow* w = Instance();
+    if (!w) return false;
+    w->SetData(&info);
+    return true;
+}
+
 void ResetFloorWindow::SetData(FloorInfo* info) {
     floorInfo = info;
     Refresh();

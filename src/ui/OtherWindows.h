@@ -63,6 +63,9 @@ public:
     void InitCtrl() override;
     void InitMsg() override;
     void ClearMsg() override;
+    // The floor panel's prestige button: opens the window on the floor (false, and nothing
+    // opens, when the floor cannot prestige now).
+    static bool OpenFor(FloorInfo& info);
     void SetData(FloorInfo* info);
     void Refresh();
     void OnCloseClick();

@@ -143,6 +143,11 @@ void ShopWindow::OnOpen() {
     Send::SendMsg(SendType::ShowTopClose, {std::string_view(WindowName)});
 }
 
+void ShopWindow::OnPreClose() {
+    // Closed by the back key or by a guide: the currency bar's close button goes with it.
+    Send::SendMsg(SendType::ShowTopClose, {std::string_view()});
+}
+
 void ShopWindow::InitMsg() {
     Send::RegisterMsg(SendType::UseItemChange,
                       BroadcastCallBack::Make<&ShopWindow::OnUseItemChange>(this));

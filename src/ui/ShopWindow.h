@@ -106,6 +106,7 @@ public:
     void InitCtrl() override;
     void OnPreOpen() override;
     void OnOpen() override;
+    void OnPreClose() override;
     void InitMsg() override;
     void ClearMsg() override;
     void OnUseItemChange(Payload) { RefreshList(); }

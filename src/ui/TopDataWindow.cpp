@@ -51,8 +51,9 @@ void TopDataWindow::Refresh() {
 }
 
 void TopDataWindow::OnShowTopClose(Payload p) {
-    closeWindowName = p[0].Get<std::string>();
-    if (btnClose) btnClose->gameObject()->SetActive(true);
+    const std::string name = p[0].Get<std::string>();
+    if (!name.empty()) closeWindowName = name;
+    if (btnClose) btnClose->gameObject()->SetActive(!name.empty());
 }
 
 void TopDataWindow::OnCloseClick() {

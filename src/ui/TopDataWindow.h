@@ -40,6 +40,8 @@ public:
 
 private:
     void OnCurrency(Payload) { Refresh(); }
+    // ShowTopClose with a window name shows the close button for that window; with an empty
+    // name (the window closed some other way) it hides the button.
     void OnShowTopClose(Payload p);
     void OnShowFlyCoin(Payload p);
     Bindings m_bind;

@@ -98,6 +98,10 @@ UpgradePanelProxy::UpgradePanelProxy(platform::SceneObject* itemGO, UpgradeType 
     SR = Child<platform::ScrollRect>(itemGO, "panel");
     circularScroll = Child<platform::RecyclingList>(itemGO, "panel");
     rowTemplate = Child<platform::SceneObject>(itemGO, "panel/upgrades/upgrade");
+    if (title) {
+        tabSelected = Child<platform::SceneObject>(title->gameObject(), "selected");
+        tabFaded = Child<platform::SceneObject>(title->gameObject(), "faded");
+    }
     if (circularScroll)
         circularScroll->SetFill(
             [this](int index, platform::SceneObject& row) { ScrollCallBack(row, index); });
@@ -105,7 +109,11 @@ UpgradePanelProxy::UpgradePanelProxy(platform::SceneObject* itemGO, UpgradeType 
 }
 
 void UpgradePanelProxy::Show(UpgradeType currentType) {
-    SetShown(ItemGO, upgradeType == currentType);
+    const bool shown = upgradeType == currentType;
+    SetShown(ItemGO, shown);
+    // The shown tab is underlined, the other faded.
+    SetShown(tabSelected, shown);
+    SetShown(tabFaded, !shown);
 }
 
 void UpgradePanelProxy::SetData() {

@@ -62,6 +62,8 @@ public:
     platform::SceneObject* rowTemplate = nullptr;
     UpgradeType upgradeType = UpgradeType::Common;
     platform::Button* btnTitle = nullptr;
+    platform::SceneObject* tabSelected = nullptr;  // on the tab button: shown tab's underline
+    platform::SceneObject* tabFaded = nullptr;     // and the other tab's fading cover
     platform::RecyclingList* circularScroll = nullptr;
     platform::ScrollRect* SR = nullptr;
     std::vector<UpgradeView*> viewList;

@@ -14,6 +14,7 @@
 #include "shell/SettingsMgr.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
+#include "ui/OtherWindows.h"
 #include "view/FloorView.h"
 #include "view/ViewUtil.h"
 #include "view/ViewNodes.h"
@@ -104,8 +105,8 @@ void FloorUI::OnUpgradeClick() {
 }
 
 void FloorUI::OnResetClick() {
-    // The prestige confirmation goes through the player-action layer.
-    if (floorInfo) actions::Prestige(*floorInfo);
+    // The prestige window shows what the prestige gives; its button asks for the ad.
+    if (floorInfo) ResetFloorWindow::OpenFor(*floorInfo);
 }
 
 void FloorUI::ClearData() {

@@ -53,6 +53,21 @@ TEST_F(PlayerActionsTest, UpgradeBuysLevelsUntilTheCashRunsOut) {
     EXPECT_EQ(actions::UpgradeFloor(*Floor(1)).tip, "at the top level");
 }
 
+TEST_F(PlayerActionsTest, ThePrestigeButtonOpensItsWindowOnlyWhileAPrestigeIsLeft) {
+    game::FloorInfo& floor = *Floor(1);
+    EXPECT_EQ(actions::OpenPrestige(floor).kind, ActionResult::Kind::Unavailable);  // unbuilt
+    ASSERT_TRUE(actions::BuildFloor(floor).done());
+    EXPECT_EQ(actions::OpenPrestige(floor).kind, ActionResult::Kind::Unavailable);  // level 1
+    CurrencyMgr::Instance().SetGold(1e30);
+    ASSERT_TRUE(actions::UpgradeFloor(floor, 100).done());
+    EXPECT_TRUE(actions::OpenPrestige(floor).done());
+    EXPECT_EQ(Toast(), "");
+    // The first floor has one prestige.
+    floor.PrestigeUpgrade();
+    ASSERT_TRUE(actions::UpgradeFloor(floor, 100).done());
+    EXPECT_EQ(actions::OpenPrestige(floor).kind, ActionResult::Kind::Unavailable);
+}
+
 TEST_F(PlayerActionsTest, BuildTimerAndSkipsFollowTheFactoryPanel) {
     ASSERT_TRUE(actions::BuildFloor(*Floor(1)).done());
     EXPECT_EQ(actions::BuildFloor(*Floor(1)).tip, "already built");

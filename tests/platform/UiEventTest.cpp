@@ -162,6 +162,67 @@ TEST_F(UiEventTest, ScrollViewDragsAndCoasts) {
     EXPECT_FLOAT_EQ(sr->content()->anchoredPosition().y, 1600.f);
 }
 
+// A scroll view (no drawable of its own) over a button: a row scrolled above the view is not
+// drawn there and lets the tap through; the part of a row below the view takes nothing; a drag
+// on the view between its rows scrolls it. View: x 340..740, y 760..1160 on screen.
+TEST_F(UiEventTest, ScrollViewsClipHitsAndTakeDragsBetweenRows) {
+    auto t = platform::Template::Parse(R"({
+      "name": "Canvas2", "components": [ { "type": "Canvas", "sortingOrder": 5 } ],
+      "children": [
+        { "name": "Under", "components": [
+            { "type": "RectTransform", "size": [400, 200], "anchoredPosition": [0, 400] },
+            { "type": "Image" }, { "type": "Button" } ] },
+        { "name": "View", "components": [
+            { "type": "RectTransform", "size": [400, 400] }, { "type": "ScrollRect" } ],
+          "children": [ { "name": "Content", "components": [
+            { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "size": [400, 800] } ],
+            "children": [
+              { "name": "Above", "components": [
+                  { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "size": [400, 200],
+                    "anchoredPosition": [0, 300] }, { "type": "Image" }, { "type": "Button" } ] },
+              { "name": "Edge", "components": [
+                  { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "size": [400, 200],
+                    "anchoredPosition": [0, -250] }, { "type": "Image" }, { "type": "Button" } ] }
+            ] } ] } ]
+    })",
+                                       "clip.json", "Canvas2");
+    SceneObject* c2 = t->Instantiate(nullptr);
+    Frame();
+    auto find = [&](const char* p) { return c2->transform()->Find(p)->gameObject(); };
+    int under = 0, above = 0, edge = 0;
+    find("Under")->GetComponent<Button>()->onClick.Add([&] { ++under; });
+    find("View/Content/Above")->GetComponent<Button>()->onClick.Add([&] { ++above; });
+    find("View/Content/Edge")->GetComponent<Button>()->onClick.Add([&] { ++edge; });
+    struct Case {
+        glm::vec2 at;
+        int under, above, edge;
+    } cases[] = {
+        {{540, 560}, 1, 0, 0},   // the row above the view lies over Under: Under takes it
+        {{540, 1100}, 0, 0, 1},  // the row's part inside the view
+        {{540, 1190}, 0, 0, 0},  // its part below the view: nothing
+    };
+    for (const Case& c : cases) {
+        under = above = edge = 0;
+        Tap(c.at);
+        EXPECT_EQ(under, c.under) << c.at.y;
+        EXPECT_EQ(above, c.above) << c.at.y;
+        EXPECT_EQ(edge, c.edge) << c.at.y;
+    }
+    platform::RectTransform* bare = EventSystem::Raycast({540, 800});
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->gameObject()->name(), "View");
+    auto* sr = find("View")->GetComponent<platform::ScrollRect>();
+    Input::PointerDown({540, 800});
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        Input::SetPointerPosition({540, 800.f - 20.f * static_cast<float>(i)});
+        Frame();
+    }
+    Input::PointerUp({540, 700});
+    Frame();
+    EXPECT_GE(sr->content()->anchoredPosition().y, 100.f);
+}
+
 TEST_F(UiEventTest, TheScreenInterfaceIsAboveTheScenesWorldPanels) {
     // A floor panel in the scene, created after the screen canvas and with a higher sorting
     // order, under the screen's buttons: world (x, y) lands at screen (540 + x, 960 - y).

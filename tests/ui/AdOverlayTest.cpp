@@ -28,7 +28,7 @@ TEST_F(AdOverlayTest, OverlayShowsThePlacementAndCountsDownThenPaysAtTheEnd) {
     Open("UpgradeWindow");
     StartFreeLevelAd();
     ASSERT_TRUE(IsOpen("AdWindow"));
-    EXPECT_EQ(TextOf("AdWindow/Root/txtPlacement"), "FreeUpgrade");
+    EXPECT_EQ(TextOf("AdWindow/Root/txtPlacement"), "Free research level");
     const int first = std::stoi(TextOf("AdWindow/Root/txtCountdown"));
     EXPECT_GE(first, 1);
     EXPECT_TRUE(TextsFit("AdWindow"));

@@ -69,6 +69,9 @@ TEST_F(ShopWindowTest, EveryItemKindShowsAndBuysForDiamonds) {
     EXPECT_EQ(TextOf(boost + "/BG/bg/txtMul").substr(0, 1), "x");
     const double diamonds = CurrencyMgr::Instance().Diamond();
     WaitToastGone();
+    // Its buy button lies below the list's view until the list is scrolled down.
+    Get<platform::ScrollRect>("ShopWindow/Root/Scroll")->SetVerticalNormalizedPosition(0.f);
+    Frames(2);
     EXPECT_TRUE(Tap(boost + "/BG/btnBuy"));
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), diamonds - boosts[0]->refShop->Param);
     EXPECT_EQ(game::MsgTipWindow::LastTip(), "Get " + boosts[0]->refShop->Desc + " Boost!");

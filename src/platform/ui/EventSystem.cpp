@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace platform {
 namespace {
@@ -23,6 +24,36 @@ struct PressState {
 PressState& State() {
     static PressState s;
     return s;
+}
+}  // namespace
+
+namespace {
+// A live scroll view on the object, or nullptr.
+const ScrollRect* ScrollOf(const RectTransform& rt) {
+    const auto* scroll = rt.gameObject()->GetComponent<ScrollRect>();
+    return scroll && scroll->isActiveAndEnabled() ? scroll : nullptr;
+}
+}  // namespace
+
+bool ClippedAt(const RectTransform& rt, glm::vec2 screen) {
+    for (Transform* t = rt.transform()->parent(); t; t = t->parent()) {
+        const RectTransform* up = RectTransform::Of(t->gameObject());
+        if (!up) continue;
+        if (const ScrollRect* scroll = ScrollOf(*up)) {
+            const RectTransform* viewport = scroll->viewport();
+            if (!(viewport ? viewport : up)->screenRect().Contains(screen)) return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+// What the pointer can hit: a drawable that takes the pointer, or a scroll view's viewport
+// (a drag that starts between its rows scrolls it).
+bool PointerTarget(const RectTransform& rt) {
+    const Graphic* g = rt.graphic();
+    if (g && g->raycastTarget && g->isActiveAndEnabled()) return true;
+    return ScrollOf(rt) != nullptr;
 }
 }  // namespace
 
@@ -43,9 +74,10 @@ RectTransform* EventSystem::Raycast(glm::vec2 screen) {
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             RectTransform* rt = *it;
             if (!rt->visible() || !rt->groupBlocksRaycasts()) continue;
-            Graphic* g = rt->graphic();
-            if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+            if (!PointerTarget(*rt)) continue;
             if (!rt->HitsScreenPoint(screen)) continue;
+            // A row scrolled out of its list's view is not drawn there, so it takes nothing.
+            if (ClippedAt(*rt, screen)) continue;
             best = c;
             hit = rt;
             break;

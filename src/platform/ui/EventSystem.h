@@ -39,7 +39,9 @@ public:
 // Turns the pointer input of each frame into interface events: the topmost visible element
 // with a pointer-target drawable under the pointer is hit (root canvases from the top of
 // Canvas::DrawsBefore, so screen-space above world-space, then reverse drawing order); hidden
-// elements and groups that do not block let the pointer through. A press on the interface is the
+// elements, groups that do not block and the parts of elements clipped away by a scroll view let
+// the pointer through. A scroll view's viewport takes the pointer even without a drawable, so a
+// drag between its rows scrolls it. A press on the interface is the
 // interface's: pointerOverUI() tells the scene to ignore it.
 class EventSystem {
 public:
@@ -61,6 +63,10 @@ private:
     static inline bool s_overUI = false;
     static inline float s_dragThreshold = 10.f;
 };
+
+// The point lies outside the view of a scroll view above the element (the element is clipped
+// away there as it is drawn).
+bool ClippedAt(const RectTransform& rt, glm::vec2 screen);
 
 // A handler is live when its component is enabled and active.
 bool HandlerLive(PointerHandler* h);
