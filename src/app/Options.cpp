@@ -127,6 +127,12 @@ std::string ViaScreen(CommandLine& c, const std::string&) {
     c.sim.viaScreen = true;
     return "";
 }
+std::string Shots(CommandLine& c, const std::string& v) {
+    if (v.empty()) return "--shots takes a folder";
+    c.sim.shotsDir = v;
+    c.sim.viaScreen = true;
+    return "";
+}
 std::string AdsPerHour(CommandLine& c, const std::string& v) {
     c.sim.ads = true;
     return Positive(v, c.sim.adsPerHour) ? "" : "--ads-per-hour takes a positive number of ads";
@@ -226,6 +232,10 @@ constexpr Option kOptions[] = {
      "close the windows the game puts up; exit 2 naming the press on a dead, covered or missing "
      "button",
      Scope::Sim, ViaScreen},
+    {"--shots", "DIR",
+     "with --via-screen (implied): DIR/00-first-screen.png, then a 1080x1920 picture after the "
+     "first press of each kind, as the player saw it",
+     Scope::Sim, Shots},
     {"--away", "HOURS", "every day, leave for HOURS and take the offline earnings on return",
      Scope::Sim, Away},
     {"--from", "DIR", "start from the save in DIR (read only)", Scope::Sim, From},

@@ -1,6 +1,7 @@
 #include "app/ScreenPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "app/GameHost.h"
@@ -186,6 +187,14 @@ bool ScreenPlayer::Press(std::string_view action, platform::Button* button,
     ++m_taps;
     m_elapsed += 2.0 * m_host.dt();
     if (!effect()) return Fail(what + ": a tap on " + path + " had no effect");
+    if (afterPress) {
+        // The kind is the press without its floor number.
+        std::string kind = what;
+        while (!kind.empty() && (std::isdigit(static_cast<unsigned char>(kind.back())) ||
+                                 kind.back() == ' '))
+            kind.pop_back();
+        afterPress(kind);
+    }
     return true;
 }
 

@@ -35,6 +35,8 @@ public:
     // Game seconds the taps, drags and waits ran since the last call.
     double TakeElapsed();
     const std::string& fault() const { return m_fault; }
+    // Called after each press that had its effect, with the press's kind ("build floor").
+    std::function<void(const std::string& kind)> afterPress;
     int taps() const { return m_taps; }
 
 private:

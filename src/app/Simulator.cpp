@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "app/AutoPlayer.h"
 #include "app/BalanceTargets.h"
 #include "app/GameHost.h"
+#include "app/OffscreenDisplay.h"
 #include "app/ScreenPlayer.h"
 #include "app/SimChart.h"
 #include "config/RefFloor.h"
@@ -163,9 +165,30 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         o.policy == "greedy" ? AutoPlayer::Policy::Greedy : AutoPlayer::Policy::Reference, o.ads,
         o.adsPerHour);
     std::unique_ptr<ScreenPlayer> hands;
+    std::unique_ptr<OffscreenDisplay> display;
+    std::set<std::string> shot;
     if (o.viaScreen) {
         hands = std::make_unique<ScreenPlayer>(host);
         player.SetHands(hands.get());
+    }
+    if (hands && !o.shotsDir.empty()) {
+        // Pictures of what the player saw: the first screen, then each first press.
+        std::error_code ec;
+        std::filesystem::create_directories(o.shotsDir, ec);
+        display = std::make_unique<OffscreenDisplay>(host, 1080, 1920);
+        host.SetDisplay(display.get());
+        auto take = [&, n = 0](const std::string& name) mutable {
+            std::string file = fmt::format("{}/{:02}-{}.png", o.shotsDir, n++, name);
+            std::replace(file.begin() + static_cast<long>(o.shotsDir.size()), file.end(), ' ', '-');
+            if (std::string why = display->Screenshot(file); !why.empty())
+                platform::Log::Error("screen player: " + why);
+        };
+        take("first-screen");
+        hands->afterPress = [take, &shot, &host](const std::string& kind) mutable {
+            if (!shot.insert(kind).second) return;
+            for (int i = 0; i < 30; ++i) host.Frame();  // the press's answer shows
+            take("after-" + kind);
+        };
     }
     // Frames the screen player's taps ran count as time played.
     auto handsTime = [&](double& t, double& fg) {

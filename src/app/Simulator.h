@@ -18,6 +18,7 @@ struct SimOptions {
     double adsPerHour = 6.0;     // the ad budget with ads
     double awayHours = 0.0;      // every day away for this long (0: never)
     bool viaScreen = false;      // the player taps the drawn buttons (no research, rewards, ads)
+    std::string shotsDir;        // with viaScreen: pictures of the first screen and first presses
     std::string fromDir;         // start from this save (read only)
     std::string outDir;          // timeline.csv and chart.svg
     std::string contentDir;
