@@ -474,7 +474,7 @@ def collect_ui():
 def factory_template(name, kind):
     col = ANIMALS[kind]
     deco = node("Ground", children=[
-        part("Grass", "box", [26, 0.2, 80], "#9BD77A", [1, -0.1, 28]),
+        part("Grass", "box", [26, 0.2, 100], "#9BD77A", [1, -0.1, 18]),
         part("Road", "box", [40, 0.04, 2.4], "#D9C7A3", [0, 0.01, -8.0]),
         part("Lane", "box", [1.8, 0.04, 56], "#D9C7A3", [TRUCK_X, 0.01, 22]),
         part("Sign", "roundedBox", [3.0, 1.0, 0.3], col["trim"], [-2.5, 0.9, -2.8], radius=0.2),
@@ -521,7 +521,7 @@ def camera():
     # Above the ground floor, looking down the stack at 50 degrees.
     pitch = 50.0
     dist = 44.0
-    look = (0.4, 0.0, 6.0)
+    look = (0.4, 0.0, 0.5)
     fwd = (0.0, -math.sin(math.radians(pitch)), math.cos(math.radians(pitch)))
     pos = [look[i] - fwd[i] * dist for i in range(3)]
     return node("MainCamera", pos, [pitch, 0, 0], tag="MainCamera",
