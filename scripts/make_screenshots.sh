@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Writes the README's pictures with the headless host: the main screen at 1080x1920 and at
-# 540x960, and a factory with its first floors built, into docs/screenshots/.
+# Writes the README's pictures into docs/screenshots/: a new player's first minutes as the screen
+# player saw them through its own taps (the simulator's --shots), then the headless host's main
+# screen at 1080x1920 and 540x960, a factory with its first floors built and some windows.
 # Usage: scripts/make_screenshots.sh [PATH/TO/idle-factory]   (default: build/idle-factory)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,16 @@ shoot() {  # NAME SIZE SCRIPT-LINES...
   cp "$tmp/$name.png" "$out/$name.png"
   echo "$out/$name.png"
 }
+
+# The screen player from a new save: its first screen, and the screen after its first build,
+# collect and upgrade, each made by tapping the drawn button.
+"$exe" --simulate 0.1 --policy reference --shots "$tmp/shots" > /dev/null 2> "$tmp/shots.err" ||
+  { cat "$tmp/shots.err" >&2; exit 1; }
+for kind in first-screen after-build-floor after-collect after-upgrade-floor; do
+  src="$(ls "$tmp/shots/"*"-$kind.png" | head -n 1)"
+  cp "$src" "$out/new-player-$kind.png"
+  echo "$out/new-player-$kind.png"
+done
 
 shoot main-1080x1920 1080x1920 "unlock 1" "wait 20"
 shoot main-540x960 540x960 "unlock 1" "wait 20"
