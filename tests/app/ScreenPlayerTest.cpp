@@ -290,3 +290,47 @@ TEST_F(MainScreenTapTest, TheBuildSignSitsOnTheHighestBuiltFloorAboveTheGapToo) 
 }
 
 }  // namespace
+
+namespace {
+
+// A new game's first screen frames the factory: the build sign, the first floor's panel and the
+// collect panel lie between the currency bar and the bottom bar, at both picture sizes.
+TEST_F(MainScreenTapTest, TheFirstScreenFramesTheFactoryBetweenTheBars) {
+    game::ScreenPlayer hands(*host);
+    ASSERT_TRUE(hands.BuildFloor(Floor(1))) << hands.fault();
+    Run("wait 3");
+    for (const char* size : {"1080 1920", "540 960"}) {
+        SCOPED_TRACE(size);
+        Run(std::string("screen ") + size);
+        Run("wait 1");
+        platform::UiLayout::Run();
+        auto rect = [](const std::string& path) {
+            platform::SceneObject* o = game::FindElement(path);
+            EXPECT_NE(o, nullptr) << path;
+            return o ? platform::RectTransform::Of(o)->screenRect() : platform::UiRect{};
+        };
+        const platform::UiRect bar = rect("TopDataWindow/Root/up/BG/Coin");
+        const platform::UiRect bottom = rect("MainWindow/Root/Bottom/btnCollect");
+        const float top = bar.y + bar.height, floorOfBand = bottom.y;
+        for (const std::string path :
+             {"Factory_1_1(Clone)/FactoryUI/Lock/Sign",
+              "Factory_1_1(Clone)/collectUI/Canvas/Bg"}) {
+            const platform::UiRect r = rect(path);
+            EXPECT_GT(r.y, top) << path;
+            EXPECT_LT(r.y + r.height, floorOfBand) << path;
+        }
+        // Framed, not pushed down under empty grass: the factory's middle is near the band's.
+        const platform::UiRect sign = rect("Factory_1_1(Clone)/FactoryUI/Lock/Sign");
+        const platform::UiRect pool = rect("Factory_1_1(Clone)/collectUI/Canvas/Bg");
+        const float middle = (sign.y + pool.y + pool.height) * 0.5f;
+        EXPECT_NEAR(middle, (top + floorOfBand) * 0.5f, 0.15f * (floorOfBand - top));
+        auto* floorPanel = game::FactoryViewMgr::Instance().currentFactoryView->GetFloorViewWithID(1);
+        ASSERT_NE(floorPanel, nullptr);
+        const platform::UiRect f =
+            platform::RectTransform::Of(floorPanel->floorUI->btnUpgrade->gameObject())->screenRect();
+        EXPECT_GT(f.y, top);
+        EXPECT_LT(f.y + f.height, floorOfBand);
+    }
+}
+
+}  // namespace
