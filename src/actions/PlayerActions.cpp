@@ -25,6 +25,7 @@
 #include "progression/TipNewsInfo.h"
 #include "services/AdManager.h"
 #include "services/RewardAd.h"
+#include "shell/GameSound.h"
 #include "shell/Send.h"
 #include "shell/SettingsMgr.h"
 #include "shell/UiBridge.h"
@@ -33,19 +34,36 @@ namespace game {
 
 ActionResult ActionResult::Refuse(std::string_view tip) {
     UiBridge::ShowTip(tip);
+    GameSound::Play(GameSound::Refused);
     return {Kind::Refused, std::string(tip), 0, {}};
+}
+
+ActionResult ActionResult::Unavailable(std::string why) {
+    GameSound::Play(GameSound::Refused);
+    return {Kind::Unavailable, std::move(why), 0, {}};
 }
 
 namespace actions {
 namespace {
 
-// The rewarded road: the ad shows and `grant` runs in its done call-back, then `after`.
-ActionResult Rewarded(std::string_view placement, std::function<void()> grant, AfterGrant after) {
-    if (!RewardAd::TryShow(placement, [grant = std::move(grant), after = std::move(after)] {
+// A button that ran answers with its sound.
+ActionResult Done(std::string_view sound, int count = 0) {
+    GameSound::Play(sound);
+    return ActionResult::Done(count);
+}
+
+// The rewarded road: the ad shows and `grant` runs in its done call-back with the reward
+// sound (none for a grant that pays later, such as the wheel that turns first), then `after`.
+ActionResult Rewarded(std::string_view placement, std::function<void()> grant, AfterGrant after,
+                      std::string_view sound = GameSound::Reward) {
+    if (!RewardAd::TryShow(placement, [grant = std::move(grant), after = std::move(after), sound] {
             grant();
+            if (!sound.empty()) GameSound::Play(sound);
             if (after) after();
-        }))
+        })) {
+        GameSound::Play(GameSound::Refused);
         return {ActionResult::Kind::Refused, std::string(RewardAd::AD_NOT_READY), 0, {}};
+    }
     return ActionResult::AdShown(placement);
 }
 
@@ -89,7 +107,7 @@ ActionResult UpgradeFloor(FloorInfo& floor, int levels) {
         }
     }
     if (bought == 0 && levels > 0) return ActionResult::Unavailable("at the top level");
-    return ActionResult::Done(bought);
+    return Done(GameSound::LevelUp, bought);
 }
 
 bool BuildOffered(const FloorInfo& floor) {
@@ -108,7 +126,7 @@ ActionResult BuildFloor(FloorInfo& floor) {
     if (!BuildOffered(floor)) return ActionResult::Unavailable("not the next floor to build");
     if (!floor.CanUnlock()) return ActionResult::Refuse(kNotMuchCash);
     floor.TryUnlock(false, false);
-    return ActionResult::Done();
+    return Done(floor.State == FloorState::Unlock ? GameSound::FloorBuilt : GameSound::BuildStarted);
 }
 
 bool SkipOffered(const FloorInfo& floor) {
@@ -123,14 +141,15 @@ ActionResult SkipBuildWithDiamonds(FloorInfo& floor) {
     if (!SkipOffered(floor)) return ActionResult::Unavailable("no build timer is running");
     if (!floor.CanSkipUnlockTime()) return ActionResult::Refuse(kNotMuchDiamonds);
     floor.TrySkipUnlockTime(UnLockType::Diamond);
-    return ActionResult::Done();
+    return Done(GameSound::FloorBuilt);
 }
 
 ActionResult SkipBuildWithAd(FloorInfo& floor, AfterGrant after) {
     if (!SkipOffered(floor)) return ActionResult::Unavailable("no build timer is running");
     FloorInfo* f = &floor;
     return Rewarded(
-        "skip_unlock_time", [f] { f->TrySkipUnlockTime(UnLockType::AD); }, std::move(after));
+        "skip_unlock_time", [f] { f->TrySkipUnlockTime(UnLockType::AD); }, std::move(after),
+        GameSound::FloorBuilt);
 }
 
 bool CanPrestige(const FloorInfo& floor) {
@@ -156,14 +175,16 @@ ActionResult CollectFactory() {
     Send::SendMsg(SendType::FactoryCoinCollect);
     Send::SendMsg(SendType::ParkLotOut);
     FactoryInfo* factory = mgr.GetCurrentFactory();
-    if (factory && factory->Coin() > 0) factory->CollectCoin();
+    const bool paid = factory && factory->Coin() > 0;
+    if (paid) factory->CollectCoin();
     Send::SendMsg(SendType::FactoryCoinChange, {int32_t{mgr.CurFactoryID()}});
+    if (paid) GameSound::Play(GameSound::Coin);
     return ActionResult::Done();
 }
 
 ActionResult CollectAllFactories() {
     FactoryMgr::Instance().TotalCollect();
-    return ActionResult::Done();
+    return Done(GameSound::Coin);
 }
 
 bool CanMoveFactory(bool next) {
@@ -219,7 +240,7 @@ ActionResult Research(UpgradeInfo& info) {
     // The buy button of a row that cannot be afforded does nothing (it is greyed).
     if (!info.CanUpgrade()) return ActionResult::Unavailable("cannot buy this level now");
     info.Upgrade(false);
-    return ActionResult::Done();
+    return Done(GameSound::LevelUp);
 }
 
 bool CanResearchFree(const UpgradeInfo& info) {
@@ -249,7 +270,7 @@ ActionResult HireCEO() {
     if (!ceos.HasCEOLock()) return ActionResult::Unavailable("every CEO is hired");
     if (!ceos.CanHire(0)) return ActionResult::Refuse(kNotMuchDiamonds);
     ceos.RandomHire(false);
-    return ActionResult::Done();
+    return Done(GameSound::Reward);
 }
 
 bool CanLevelCEO(const CEOInfo& info) {
@@ -261,7 +282,7 @@ ActionResult LevelCEO(CEOInfo& info) {
     if (info.IsMax()) return ActionResult::Unavailable("at the top level");
     if (!info.CanUpgrade()) return ActionResult::Refuse(kNotMuchDiamonds);
     info.Upgrade(false);
-    return ActionResult::Done();
+    return Done(GameSound::LevelUp);
 }
 
 // Missions and achievements ---------------------------------------------------------------------
@@ -274,7 +295,7 @@ bool CanCollectMission(int slot) {
 ActionResult CollectMission(int slot, const glm::vec3& from) {
     if (!MissionMgr::Instance().CollectMission(slot, from))
         return ActionResult::Unavailable("not done");
-    return ActionResult::Done();
+    return Done(GameSound::Reward);
 }
 
 bool CanCollectAchievement(const AchievementData& data) {
@@ -284,7 +305,7 @@ bool CanCollectAchievement(const AchievementData& data) {
 ActionResult CollectAchievement(AchievementData& data) {
     if (!data.CanComplete()) return ActionResult::Unavailable("not done");
     data.Complete();
-    return ActionResult::Done();
+    return Done(GameSound::Reward);
 }
 
 // Shop ------------------------------------------------------------------------------------------
@@ -300,15 +321,19 @@ ActionResult BuyShopItem(ShopItemInfo& item, const glm::vec3& from) {
         return ActionResult::Unavailable("cannot be obtained now");
     }
     item.UnLock();
-    if (item.refShop->ItemType == ItemType::TimeWarp) CoinBurst(20, from);
-    return ActionResult::Done();
+    if (item.refShop->ItemType == ItemType::TimeWarp) {
+        CoinBurst(20, from);
+        return Done(GameSound::Coin);
+    }
+    return Done(GameSound::Reward);
 }
 
 // Lucky spin ------------------------------------------------------------------------------------
 
 ActionResult Spin(AfterGrant spin) {
+    // The spin sounds its own pay when it ends (after the wheel's turn, in the window).
     if (!spin) spin = [] { SpinMgr::Instance().Spin(); };
-    return Rewarded("Spin", std::move(spin), {});
+    return Rewarded("Spin", std::move(spin), {}, {});
 }
 
 // Tips ------------------------------------------------------------------------------------------
@@ -342,6 +367,7 @@ ActionResult TakeTip(TipInfo& tip, double giftReward) {
         tip.Recycle();
     } else if (auto* gift = dynamic_cast<TipGiftInfo*>(&tip)) {
         gift->Claim(giftReward, 1.0);
+        GameSound::Play(GameSound::Reward);
     } else {
         tip.Recycle();
     }
@@ -376,7 +402,7 @@ ActionResult Sign(int day) {
         return ActionResult::Unavailable("this day cannot be signed now");
     // A missing day is logged by the calendar.
     SignMgr::Instance().TrySign(day);
-    return info ? ActionResult::Done() : ActionResult::Unavailable("no such day");
+    return info ? Done(GameSound::Reward) : ActionResult::Unavailable("no such day");
 }
 
 // Settings --------------------------------------------------------------------------------------
@@ -411,7 +437,7 @@ ActionResult EnterNextWorld() {
     if (!mgr.IsCanPortal()) return ActionResult::Unavailable("there is no next world");
     Send::SendMsg(SendType::HidePortal);
     FactoryMgr::Instance().EnterNextWorld();
-    return ActionResult::Done();
+    return Done(GameSound::FloorBuilt);
 }
 
 // Offline window --------------------------------------------------------------------------------
@@ -460,7 +486,7 @@ ActionResult ClaimOfflineWithDiamonds(double reward) {
     currency.AddCoin(reward * 3.0);
     CoinBurst(20);
     CloseOfflineOffer();
-    return ActionResult::Done();
+    return Done(GameSound::Reward);
 }
 
 ActionResult CloseOfflineOffer() {

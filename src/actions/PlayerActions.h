@@ -35,9 +35,8 @@ struct ActionResult {
     static ActionResult AdShown(std::string_view placement) {
         return {Kind::AdShown, {}, 0, std::string(placement)};
     }
-    static ActionResult Unavailable(std::string why) {
-        return {Kind::Unavailable, std::move(why), 0, {}};
-    }
+    // Both answer the tap with the refusal sound.
+    static ActionResult Unavailable(std::string why);
     // Shows the toast and returns the refusal.
     static ActionResult Refuse(std::string_view tip);
 };

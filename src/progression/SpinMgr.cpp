@@ -4,6 +4,7 @@
 #include "config/RefSpin.h"
 #include "platform/core/Log.h"
 #include "progression/SpinInfo.h"
+#include "shell/GameSound.h"
 #include "shell/Send.h"
 #include "shell/ToolMgr.h"
 
@@ -53,6 +54,7 @@ SpinMgr::SpinResult SpinMgr::Spin(int r, const glm::vec3& from) {
     result.info = info;
     result.value = info->GetRewardValue();
     info->GetReward();
+    GameSound::Play(GameSound::Reward);
     if (info->Type() == RewardType::Diamond) {
         result.flyType = CurrencyType::Diamond;
         result.flyCount = static_cast<int>(result.value);

@@ -7,6 +7,7 @@
 #include "progression/FormatText.h"
 #include "progression/SpinInfo.h"
 #include "progression/SpinMgr.h"
+#include "shell/GameSound.h"
 #include "shell/Send.h"
 
 namespace game {
@@ -97,15 +98,18 @@ void SpinWindow::StartSpin() {
         if (v->spinInfo && v->spinInfo->refSpin->Index == index) target = -v->angle;
     if (!spinParent) return;
     const float z = spinParent->localEulerAngles().z;
+    GameSound::Play(GameSound::SpinTurn);
     spinTweener =
         platform::Tweens::LocalRotate(spinParent, {0.f, 0.f, target - z + 1080.f}, kSpinTime,
                                       platform::RotateMode::Add)
             .OnComplete([this, index] {
                 spinTweener = {};
+                GameSound::Play(GameSound::SpinStop);
                 SpinInfo* info = SpinMgr::Instance().GetSpinInfo(index);
                 if (!info) return;
                 const double value = info->GetRewardValue();
                 info->GetReward();
+                GameSound::Play(GameSound::Reward);
                 const glm::vec3 at = transform()->position();
                 if (info->Type() == RewardType::Diamond)
                     Send::SendMsg(SendType::ShowFlyCoin,
