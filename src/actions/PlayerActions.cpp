@@ -49,6 +49,8 @@ namespace {
 // A button that ran answers with its sound.
 ActionResult Done(std::string_view sound, int count = 0) {
     GameSound::Play(sound);
+    // A reward just paid holds interstitials back for a while.
+    if (sound == GameSound::Reward && AdManager::HasInstance()) AdManager::Instance().NoteReward();
     return ActionResult::Done(count);
 }
 
@@ -330,10 +332,23 @@ ActionResult BuyShopItem(ShopItemInfo& item, const glm::vec3& from) {
 
 // Lucky spin ------------------------------------------------------------------------------------
 
+bool CanSpin() {
+    return SpinMgr::Instance().CooldownLeft() <= 0.0;
+}
+
 ActionResult Spin(AfterGrant spin) {
+    if (!CanSpin())
+        return ActionResult::Unavailable("the wheel turns again in " +
+                                         SpinMgr::CountdownText(SpinMgr::Instance().CooldownLeft()));
     // The spin sounds its own pay when it ends (after the wheel's turn, in the window).
     if (!spin) spin = [] { SpinMgr::Instance().Spin(); };
-    return Rewarded("Spin", std::move(spin), {}, {});
+    return Rewarded(
+        "Spin",
+        [spin = std::move(spin)] {
+            SpinMgr::Instance().NoteSpin();
+            spin();
+        },
+        {}, {});
 }
 
 // Tips ------------------------------------------------------------------------------------------
@@ -368,6 +383,7 @@ ActionResult TakeTip(TipInfo& tip, double giftReward) {
     } else if (auto* gift = dynamic_cast<TipGiftInfo*>(&tip)) {
         gift->Claim(giftReward, 1.0);
         GameSound::Play(GameSound::Reward);
+        if (AdManager::HasInstance()) AdManager::Instance().NoteReward();
     } else {
         tip.Recycle();
     }

@@ -123,6 +123,8 @@ ActionResult BuyShopItem(ShopItemInfo& item, const glm::vec3& from = glm::vec3(0
 
 // Lucky spin: the "Spin" rewarded ad; `spin` runs in its done call-back (by default the model's
 // whole spin, SpinMgr::Spin: draw and pay; the spin window turns the wheel first).
+// Unavailable while the wheel rests (the publisher settings' spinCooldown).
+bool CanSpin();
 ActionResult Spin(AfterGrant spin = {});
 
 // Tips. The tip button opens its family's window ("" for a gift that opens nothing);

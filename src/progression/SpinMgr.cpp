@@ -1,9 +1,15 @@
 #include "progression/SpinMgr.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "config/Records.h"
 #include "config/RefSpin.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "progression/SpinInfo.h"
+#include "services/SDKBundle.h"
 #include "shell/GameSound.h"
 #include "shell/Send.h"
 #include "shell/ToolMgr.h"
@@ -39,6 +45,21 @@ SpinInfo* SpinMgr::GetSpinInfo(int index) const {
     for (const auto& info : m_infoList)
         if (info->refSpin->Index == index) return info.get();
     return nullptr;
+}
+
+void SpinMgr::NoteSpin() {
+    m_lastSpin = platform::Time::time();
+}
+
+double SpinMgr::CooldownLeft() const {
+    const double left =
+        m_lastSpin + static_cast<double>(SDKBundle::GetSpinCooldown()) - platform::Time::time();
+    return left > 0.0 ? left : 0.0;
+}
+
+std::string SpinMgr::CountdownText(double seconds) {
+    const long long whole = static_cast<long long>(std::ceil(seconds));
+    return fmt::format("{}:{:02}", whole / 60, whole % 60);
 }
 
 SpinMgr::SpinResult SpinMgr::Spin(const glm::vec3& from) {
