@@ -356,6 +356,11 @@ def offline_window():
         box("missionsBg", 760, 200, 0, -250, (0.5, 1), [image("panel_inner", sliced=True)], [
             img("icon", "coin_34", 140, 140, 40, 0, (0, 0.5)),
             txt("txtCount", "0", 64, 520, 120, 200, 0, (0, 0.5), TEXT_DARK, "MiddleLeft")]),
+        # What each button pays: closing keeps the share already in the factories' pools.
+        txt("txtClosePays", "Close keeps 0 (10 %) in your factories", 32, 820, 70, 0, -470,
+            (0.5, 1), TEXT_DARK, bold=False),
+        txt("txtAdPays", "Pays 0", 40, 380, 60, -210, 385, (0.5, 0), "#2E7D32"),
+        txt("txtDiamondPays", "Pays 0", 40, 380, 60, 210, 385, (0.5, 0), "#2E7D32"),
         label_button("btnAD", "btn_purple", "x2", 380, 140, -210, 230, (0.5, 0), icon="play"),
         # "x3" on the left, its price (a diamond and the amount) on the right.
         btn("btnDiamond", "btn_green", 380, 140, 210, 230, (0.5, 0), [

@@ -484,6 +484,14 @@ double OfflineOffer() {
     return reward > 0.0 ? reward : 0.0;
 }
 
+float OfflinePoolShareRate() {
+    return OfflineMgr::Instance().GetOffTimeRewardMul();
+}
+
+double OfflinePoolShare() {
+    return OfflineOffer() * static_cast<double>(OfflinePoolShareRate());
+}
+
 ActionResult ClaimOfflineWithAd(double reward, AfterGrant after) {
     return Rewarded(
         "Offline",

@@ -157,6 +157,10 @@ ActionResult EnterNextWorld();
 constexpr int kOfflineDiamondCost = 50;
 // The amount the window offers now, 0 when it is not open.
 double OfflineOffer();
+// What closing the window keeps: the share of the offer the factories' pools were paid on the
+// return (OfflinePoolShareRate of it, 10 % before CEO skills).
+float OfflinePoolShareRate();
+double OfflinePoolShare();
 ActionResult ClaimOfflineWithAd(double reward, AfterGrant after = {});  // x2, "Offline"
 ActionResult ClaimOfflineWithDiamonds(double reward);                   // x3 for 50 diamonds
 ActionResult CloseOfflineOffer();
