@@ -228,12 +228,18 @@ def mission_window():
         close_button(), rows, more])])
 
 
+# An achievement's reward as the player sees it: "+50 % Hamster profit".
+ACHIEVEMENT_REWARD = "Reward: +{2} % {0} profit"
+
+
 def achievement_row():
     bg = stretch_node("BG", [image("card", sliced=True)], [
         node("Top", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -12],
                         size=[-40, 64])],
-             [node("txtReward", [t.stretch(), text("", 32, "#E8613C", True, "MiddleLeft",
-                                                  (24, 32))])]),
+             # The reward's wording, read by the window as its format ({0} the animal, {1}
+             # the profit as a factor, {2} as a percentage).
+             [node("txtReward", [t.stretch(), text(ACHIEVEMENT_REWARD, 32, "#E8613C", True,
+                                                  "MiddleLeft", (24, 32))])]),
         txt("txtDesc", "", 36, 560, 70, 24, 4, (0, 0.5), TEXT_DARK, "MiddleLeft"),
         fill_bar("fillBg", 560, 48, 24, -70, (0, 0.5)),
         img("imgComplete", "tick", 110, 110, -70, 0, (1, 0.5), active=False),
@@ -252,7 +258,7 @@ def achievement_window():
                               "spacing": 14}], [content])
     complete = stretch_node("Complete", [image(color="#000000", alpha=0.6)], [
         panel(560, title_on_ribbon("GREAT!", name="ribbonText") + [
-            txt("txtTip", "", 44, 800, 200, 0, 40, (0.5, 0.5), TEXT_DARK),
+            txt("txtTip", ACHIEVEMENT_REWARD, 44, 800, 200, 0, 40, (0.5, 0.5), TEXT_DARK),
             label_button("btnOK", "btn_green", "OK", 360, 130, 0, 50, (0.5, 0))], name="Panel")],
         active=False)
     # The tip text and the button are children of "Complete" itself (paths Root/Complete/...).

@@ -85,8 +85,18 @@ TEST_F(ProgressWindowsTest, CollectedAchievementShowsItsRewardPanelAndAddsItsPro
     ASSERT_NE(rowGo, nullptr);
     const std::string row =
         "AchievementWindow/Root/BG/achievementBg/Scroll/achievements/" + rowGo->name();
-    EXPECT_EQ(TextOf(row + "/BG/Top/txtReward"), "Reward: Hamster profit X2");
+    // The gain as the player sees it: the world's factor goes from 1 to 2.
+    EXPECT_EQ(TextOf(row + "/BG/Top/txtReward"), "Reward: +100 % Hamster profit");
     EXPECT_EQ(TextOf(row + "/BG/txtDesc"), "Make 500 products");
+    // The next one (profit 0.5) adds half the base; its count is in the number notation.
+    platform::SceneObject* secondGo = w->circularScroll->RowFor(2);
+    ASSERT_NE(secondGo, nullptr);
+    const std::string second =
+        "AchievementWindow/Root/BG/achievementBg/Scroll/achievements/" + secondGo->name();
+    EXPECT_EQ(TextOf(second + "/BG/Top/txtReward"), "Reward: +50 % Hamster profit");
+    EXPECT_EQ(TextOf(second + "/BG/txtDesc"), "Make 50K products");
+    EXPECT_EQ(TextOf(second + "/BG/fillBg/Text").substr(TextOf(second + "/BG/fillBg/Text").find('/')),
+              "/50K");
     EXPECT_TRUE(Shown(row + "/BG/btnGet/unActive"));
     EXPECT_TRUE(Tap(row + "/BG/btnGet"));
     EXPECT_EQ(first->State(), game::AchievementState::Doing);
@@ -100,7 +110,7 @@ TEST_F(ProgressWindowsTest, CollectedAchievementShowsItsRewardPanelAndAddsItsPro
     EXPECT_EQ(first->State(), game::AchievementState::Complete);
     EXPECT_FLOAT_EQ(game::AchievementMgr::Instance().GetProfit(100), profit + 2.f);
     EXPECT_TRUE(Shown("AchievementWindow/Root/Complete"));
-    EXPECT_EQ(TextOf("AchievementWindow/Root/Complete/txtTip"), "Reward: Hamster profit X2");
+    EXPECT_EQ(TextOf("AchievementWindow/Root/Complete/txtTip"), "Reward: +100 % Hamster profit");
     EXPECT_TRUE(Shown(row + "/BG/imgComplete"));
     EXPECT_FALSE(Shown(row + "/BG/btnGet"));
     EXPECT_TRUE(TextsFit("AchievementWindow"));
