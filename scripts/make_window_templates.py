@@ -210,7 +210,9 @@ def mission_row():
     bg = stretch_node("BG", [image("card", sliced=True)], [
         img("icon", "icon_mission", 110, 110, 24, 0, (0, 0.5)),
         txt("Text", "", 36, 460, 120, 150, 30, (0, 0.5), TEXT_DARK, "MiddleLeft"),
-        fill_bar("fillBg", 460, 40, 150, -66, (0, 0.5), with_text=False),
+        fill_bar("fillBg", 280, 40, 150, -66, (0, 0.5), with_text=False),
+        # The count beside the bar ("12K/50K").
+        txt("txtProgress", "0/0", 28, 190, 48, 440, -66, (0, 0.5), TEXT_DARK, "MiddleLeft"),
         cost_button("btnCollect", "btn_green", 230, 120, -20, 0, (1, 0.5), amount="0",
                     grey=True, grey_name="btnCollectUnactive")], inset=4)
     return box("mission", 0, 250, 0, 0, (0.5, 1), None, [bg])

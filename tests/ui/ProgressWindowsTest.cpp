@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "shell/ToolMgr.h"
 #include "config/ProgressionEnums.h"
 #include "config/RefMission.h"
 #include "economy/CurrencyMgr.h"
@@ -35,6 +36,10 @@ TEST_F(ProgressWindowsTest, CollectedMissionPaysItsDiamondsAndItsSlotSlidesInRef
     const std::string row = "MissionWindow/Root/BG/missions/mission1";
     EXPECT_EQ(TextOf(row + "/BG/Text"), slot->GetShowDesc());
     EXPECT_TRUE(Shown(row + "/BG/btnCollect/btnCollectUnactive"));
+    // The count stands beside the bar, in the number notation.
+    auto num = [](double v) { return game::ToolMgr::Instance().ACNum(v, false, 3); };
+    EXPECT_EQ(TextOf(row + "/BG/txtProgress"),
+              num(slot->CurValue()) + "/" + num(slot->TargetValue()));
     // Not done: the tap collects nothing.
     const double diamonds = CurrencyMgr::Instance().Diamond();
     EXPECT_TRUE(Tap(row + "/BG/btnCollect"));
@@ -51,6 +56,8 @@ TEST_F(ProgressWindowsTest, CollectedMissionPaysItsDiamondsAndItsSlotSlidesInRef
                         {slot->Type(), slot->TargetValue(), factor});
     ASSERT_TRUE(slot->CanComplete());
     EXPECT_FALSE(Shown(row + "/BG/btnCollect/btnCollectUnactive"));
+    EXPECT_EQ(TextOf(row + "/BG/txtProgress"),
+              num(slot->TargetValue()) + "/" + num(slot->TargetValue()));
     const int reward = slot->Reward();
     const std::string before = slot->GetShowDesc();
     EXPECT_EQ(TextOf(row + "/BG/btnCollect/txtCount"), std::to_string(reward));
