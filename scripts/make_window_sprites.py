@@ -79,8 +79,11 @@ for n in range(1, 6):
                   for i in range(n))))
 
 # Covers and marks.
-SPRITES["cover_lock"] = s.svg(128, 128, '  <rect x="0" y="0" width="128" height="128" rx="28" '
-                              'fill="#6E6E6E" fill-opacity="0.7"/>\n')
+# A locked row: a light grey veil with a grey rim, so its dark texts stay readable (the lock
+# icon on it says why).
+SPRITES["cover_lock"] = s.svg(128, 128, '  <rect x="3" y="3" width="122" height="122" rx="26" '
+                              'fill="#B8B8B8" fill-opacity="0.35" stroke="#8A8A8A" '
+                              'stroke-width="6"/>\n')
 SPRITES["badge_max"] = s.svg(128, 64, (
     '  <rect x="4" y="4" width="120" height="56" rx="28" fill="#F5B83D" stroke="#A86B00" stroke-width="6"/>\n'
     '  <path d="M30 44 V20 L44 34 L58 20 V44 M70 44 L80 20 L90 44 M74 36 H86 M98 20 L114 44 M114 20 L98 44" '
