@@ -54,7 +54,7 @@ void MissionView::SetData(MissionInfo* slot) {
         return;
     }
     Util::SetText(txtDesc, slot->GetShowDesc());
-    Util::SetText(txtReward, std::to_string(slot->Reward()));
+    Util::SetText(txtReward, BigNum(slot->Reward()));
     const double target = slot->TargetValue();
     if (imgFill)
         imgFill->fillAmount = target > 0 ? static_cast<float>(slot->CurValue() / target) : 0.f;

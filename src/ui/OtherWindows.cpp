@@ -28,7 +28,7 @@ void OfflineWindow::InitCtrl() {
 void OfflineWindow::Refresh() {
     reward = actions::OfflineOffer();
     Util::SetText(txtCount, BigNum(reward));
-    Util::SetText(txtCost, std::to_string(diamondCost));
+    Util::SetText(txtCost, BigNum(diamondCost));
     const int percent =
         static_cast<int>(std::lround(actions::OfflinePoolShareRate() * 100.f));
     Util::SetText(txtClosePays, "Close keeps " + BigNum(actions::OfflinePoolShare()) + " (" +
