@@ -514,6 +514,8 @@ ActionResult ClaimOfflineWithDiamonds(double reward) {
 }
 
 ActionResult CloseOfflineOffer() {
+    // Closed with its offer open, the window still paid the pools their share: a reward window.
+    if (OfflineOffer() > 0.0 && AdManager::HasInstance()) AdManager::Instance().NoteReward();
     OfflineMgr::Instance().lastOffTime = 0;
     return ActionResult::Done();
 }

@@ -68,6 +68,24 @@ TEST_F(PacingHeadlessTest, HalfAnHourOfPlaySeesCalmInterstitials) {
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i] - shown[i - 1], 180.0);
 }
 
+// Closing the offline window (it paid the pools their share) holds interstitials back 30 s.
+TEST_F(PacingHeadlessTest, NoInterstitialRightAfterTheOfflineWindow) {
+    Run("unlock 1");
+    Run("wait 400");  // past a new save's first five minutes and the interval
+    Run("focus lost");
+    Run("clock +600");
+    Run("focus gained");
+    Run("wait 1");
+    ASSERT_NE(Drawn("OfflineWindow/Root/BG/btnClose"), nullptr);
+    TapDrawn("OfflineWindow/Root/BG/btnClose");
+    Run("wait 20");
+    Run("ad break");
+    EXPECT_EQ(platform::AdNetwork::Get().showing(), nullptr);
+    Run("wait 11");
+    Run("ad break");
+    EXPECT_NE(platform::AdNetwork::Get().showing(), nullptr);
+}
+
 // After a spin the wheel rests: its button counts down, greyed, and turns again when it ends.
 TEST_F(PacingHeadlessTest, TheSpinButtonCountsDownTheWheelsRest) {
     Run("unlock 1");
