@@ -79,8 +79,11 @@ for n in range(1, 6):
                   for i in range(n))))
 
 # Covers and marks.
-SPRITES["cover_lock"] = s.svg(128, 128, '  <rect x="0" y="0" width="128" height="128" rx="28" '
-                              'fill="#6E6E6E" fill-opacity="0.7"/>\n')
+# A locked row: a light grey veil with a grey rim, so its dark texts stay readable (the lock
+# icon on it says why).
+SPRITES["cover_lock"] = s.svg(128, 128, '  <rect x="3" y="3" width="122" height="122" rx="26" '
+                              'fill="#B8B8B8" fill-opacity="0.35" stroke="#8A8A8A" '
+                              'stroke-width="6"/>\n')
 # The letters keep clear of the outline (at least 8 px inside it) and carry a dark edge of
 # their own, as white text on coloured art does.
 MAX_LETTERS = "M27 42 V22 L38 33 L49 22 V42 M59 42 L68 22 L77 42 M62.5 35 H73.5 M87 22 L101 42 M101 22 L87 42"

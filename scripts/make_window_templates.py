@@ -229,7 +229,9 @@ def mission_row():
     bg = stretch_node("BG", [image("card", sliced=True)], [
         img("icon", "icon_mission", 110, 110, 24, 0, (0, 0.5)),
         txt("Text", "", 36, 460, 120, 150, 30, (0, 0.5), TEXT_DARK, "MiddleLeft"),
-        fill_bar("fillBg", 460, 40, 150, -66, (0, 0.5), with_text=False),
+        fill_bar("fillBg", 280, 40, 150, -66, (0, 0.5), with_text=False),
+        # The count beside the bar ("12K/50K").
+        txt("txtProgress", "0/0", 28, 190, 48, 440, -66, (0, 0.5), TEXT_DARK, "MiddleLeft"),
         cost_button("btnCollect", "btn_green", 230, 120, -20, 0, (1, 0.5), amount="0",
                     grey=True, grey_name="btnCollectUnactive")], inset=4)
     return box("mission", 0, 250, 0, 0, (0.5, 1), None, [bg])
@@ -251,12 +253,18 @@ def mission_window():
         close_button(), rows, more])])
 
 
+# An achievement's reward as the player sees it: "+50 % Hamster profit".
+ACHIEVEMENT_REWARD = "Reward: +{2} % {0} profit"
+
+
 def achievement_row():
     bg = stretch_node("BG", [image("card", sliced=True)], [
         node("Top", [rt(amin=[0, 1], amax=[1, 1], pivot=[0.5, 1], pos=[0, -12],
                         size=[-40, 64])],
-             [node("txtReward", [t.stretch(), text("", 32, "#E8613C", True, "MiddleLeft",
-                                                  (24, 32))])]),
+             # The reward's wording, read by the window as its format ({0} the animal, {1}
+             # the profit as a factor, {2} as a percentage).
+             [node("txtReward", [t.stretch(), text(ACHIEVEMENT_REWARD, 32, "#E8613C", True,
+                                                  "MiddleLeft", (24, 32))])]),
         txt("txtDesc", "", 36, 560, 70, 24, 4, (0, 0.5), TEXT_DARK, "MiddleLeft"),
         fill_bar("fillBg", 560, 48, 24, -70, (0, 0.5)),
         img("imgComplete", "tick", 110, 110, -70, 0, (1, 0.5), active=False),
@@ -275,7 +283,7 @@ def achievement_window():
                               "spacing": 14}], [content])
     complete = stretch_node("Complete", [image(color="#000000", alpha=0.6)], [
         panel(560, title_on_ribbon("GREAT!", name="ribbonText") + [
-            txt("txtTip", "", 44, 800, 200, 0, 40, (0.5, 0.5), TEXT_DARK),
+            txt("txtTip", ACHIEVEMENT_REWARD, 44, 800, 200, 0, 40, (0.5, 0.5), TEXT_DARK),
             label_button("btnOK", "btn_green", "OK", 360, 130, 0, 50, (0.5, 0))], name="Panel")],
         active=False)
     # The tip text and the button are children of "Complete" itself (paths Root/Complete/...).
@@ -381,6 +389,11 @@ def offline_window():
         box("missionsBg", 760, 200, 0, -250, (0.5, 1), [image("panel_inner", sliced=True)], [
             img("icon", "coin_34", 140, 140, 40, 0, (0, 0.5)),
             txt("txtCount", "0", 64, 520, 120, 200, 0, (0, 0.5), TEXT_DARK, "MiddleLeft")]),
+        # What each button pays: closing keeps the share already in the factories' pools.
+        txt("txtClosePays", "Close keeps 0 (10 %) in your factories", 32, 820, 70, 0, -470,
+            (0.5, 1), TEXT_DARK, bold=False),
+        txt("txtAdPays", "Pays 0", 40, 380, 60, -210, 385, (0.5, 0), "#2E7D32"),
+        txt("txtDiamondPays", "Pays 0", 40, 380, 60, 210, 385, (0.5, 0), "#2E7D32"),
         label_button("btnAD", "btn_purple", "x2", 380, 140, -210, 230, (0.5, 0), icon="play"),
         # "x3" on the left, its price (a diamond and the amount) on the right.
         btn("btnDiamond", "btn_green", 380, 140, 210, 230, (0.5, 0), [

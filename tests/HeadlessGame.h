@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/EventSystem.h"
+#include "services/SDKBundle.h"
 #include "shell/Singleton.h"
 
 // The game on the shipped content in a headless host with a memory store, booted for each test
@@ -54,4 +55,22 @@ protected:
     game::Console console;
     std::unique_ptr<game::GameHost> host;
     std::unique_ptr<game::ConsoleContext> ctx;
+};
+
+// For a fixture that plays the game's own pacing (the code's defaults) instead of the calmer
+// one the shipped publisher settings give: construct one before the host boots.
+struct DefaultPacing {
+    DefaultPacing() {
+        game::SDKBundle::SetSettingsEdit([](game::SDKBundleSettings& s) {
+            const game::SDKBundleSettings defaults;
+            s.interstitialIntervalTime = defaults.interstitialIntervalTime;
+            s.interstitialFirstDelay = defaults.interstitialFirstDelay;
+            s.interstitialAfterReward = defaults.interstitialAfterReward;
+            s.flyRewardInterval = defaults.flyRewardInterval;
+            s.spinCooldown = defaults.spinCooldown;
+        });
+    }
+    ~DefaultPacing() { game::SDKBundle::SetSettingsEdit({}); }
+    DefaultPacing(const DefaultPacing&) = delete;
+    DefaultPacing& operator=(const DefaultPacing&) = delete;
 };

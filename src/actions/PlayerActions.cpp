@@ -25,6 +25,7 @@
 #include "progression/TipNewsInfo.h"
 #include "services/AdManager.h"
 #include "services/RewardAd.h"
+#include "shell/GameSound.h"
 #include "shell/Send.h"
 #include "shell/SettingsMgr.h"
 #include "shell/UiBridge.h"
@@ -33,19 +34,38 @@ namespace game {
 
 ActionResult ActionResult::Refuse(std::string_view tip) {
     UiBridge::ShowTip(tip);
+    GameSound::Play(GameSound::Refused);
     return {Kind::Refused, std::string(tip), 0, {}};
+}
+
+ActionResult ActionResult::Unavailable(std::string why) {
+    GameSound::Play(GameSound::Refused);
+    return {Kind::Unavailable, std::move(why), 0, {}};
 }
 
 namespace actions {
 namespace {
 
-// The rewarded road: the ad shows and `grant` runs in its done call-back, then `after`.
-ActionResult Rewarded(std::string_view placement, std::function<void()> grant, AfterGrant after) {
-    if (!RewardAd::TryShow(placement, [grant = std::move(grant), after = std::move(after)] {
+// A button that ran answers with its sound.
+ActionResult Done(std::string_view sound, int count = 0) {
+    GameSound::Play(sound);
+    // A reward just paid holds interstitials back for a while.
+    if (sound == GameSound::Reward && AdManager::HasInstance()) AdManager::Instance().NoteReward();
+    return ActionResult::Done(count);
+}
+
+// The rewarded road: the ad shows and `grant` runs in its done call-back with the reward
+// sound (none for a grant that pays later, such as the wheel that turns first), then `after`.
+ActionResult Rewarded(std::string_view placement, std::function<void()> grant, AfterGrant after,
+                      std::string_view sound = GameSound::Reward) {
+    if (!RewardAd::TryShow(placement, [grant = std::move(grant), after = std::move(after), sound] {
             grant();
+            if (!sound.empty()) GameSound::Play(sound);
             if (after) after();
-        }))
+        })) {
+        GameSound::Play(GameSound::Refused);
         return {ActionResult::Kind::Refused, std::string(RewardAd::AD_NOT_READY), 0, {}};
+    }
     return ActionResult::AdShown(placement);
 }
 
@@ -104,7 +124,7 @@ ActionResult UpgradeFloor(FloorInfo& floor, int levels) {
         }
     }
     if (bought == 0 && levels > 0) return ActionResult::Unavailable("at the top level");
-    return ActionResult::Done(bought);
+    return Done(GameSound::LevelUp, bought);
 }
 
 bool BuildOffered(const FloorInfo& floor) {
@@ -123,7 +143,7 @@ ActionResult BuildFloor(FloorInfo& floor) {
     if (!BuildOffered(floor)) return ActionResult::Unavailable("not the next floor to build");
     if (!floor.CanUnlock()) return ActionResult::Refuse(kNotMuchCash);
     floor.TryUnlock(false, false);
-    return ActionResult::Done();
+    return Done(floor.State == FloorState::Unlock ? GameSound::FloorBuilt : GameSound::BuildStarted);
 }
 
 bool SkipOffered(const FloorInfo& floor) {
@@ -138,14 +158,15 @@ ActionResult SkipBuildWithDiamonds(FloorInfo& floor) {
     if (!SkipOffered(floor)) return ActionResult::Unavailable("no build timer is running");
     if (!floor.CanSkipUnlockTime()) return ActionResult::Refuse(kNotMuchDiamonds);
     floor.TrySkipUnlockTime(UnLockType::Diamond);
-    return ActionResult::Done();
+    return Done(GameSound::FloorBuilt);
 }
 
 ActionResult SkipBuildWithAd(FloorInfo& floor, AfterGrant after) {
     if (!SkipOffered(floor)) return ActionResult::Unavailable("no build timer is running");
     FloorInfo* f = &floor;
     return Rewarded(
-        "skip_unlock_time", [f] { f->TrySkipUnlockTime(UnLockType::AD); }, std::move(after));
+        "skip_unlock_time", [f] { f->TrySkipUnlockTime(UnLockType::AD); }, std::move(after),
+        GameSound::FloorBuilt);
 }
 
 bool CanPrestige(const FloorInfo& floor) {
@@ -176,14 +197,16 @@ ActionResult CollectFactory() {
     Send::SendMsg(SendType::FactoryCoinCollect);
     Send::SendMsg(SendType::ParkLotOut);
     FactoryInfo* factory = mgr.GetCurrentFactory();
-    if (factory && factory->Coin() > 0) factory->CollectCoin();
+    const bool paid = factory && factory->Coin() > 0;
+    if (paid) factory->CollectCoin();
     Send::SendMsg(SendType::FactoryCoinChange, {int32_t{mgr.CurFactoryID()}});
+    if (paid) GameSound::Play(GameSound::Coin);
     return ActionResult::Done();
 }
 
 ActionResult CollectAllFactories() {
     FactoryMgr::Instance().TotalCollect();
-    return ActionResult::Done();
+    return Done(GameSound::Coin);
 }
 
 bool CanMoveFactory(bool next) {
@@ -239,7 +262,7 @@ ActionResult Research(UpgradeInfo& info) {
     // The buy button of a row that cannot be afforded does nothing (it is greyed).
     if (!info.CanUpgrade()) return ActionResult::Unavailable("cannot buy this level now");
     info.Upgrade(false);
-    return ActionResult::Done();
+    return Done(GameSound::LevelUp);
 }
 
 bool CanResearchFree(const UpgradeInfo& info) {
@@ -269,7 +292,7 @@ ActionResult HireCEO() {
     if (!ceos.HasCEOLock()) return ActionResult::Unavailable("every CEO is hired");
     if (!ceos.CanHire(0)) return ActionResult::Refuse(kNotMuchDiamonds);
     ceos.RandomHire(false);
-    return ActionResult::Done();
+    return Done(GameSound::Reward);
 }
 
 bool CanLevelCEO(const CEOInfo& info) {
@@ -281,7 +304,7 @@ ActionResult LevelCEO(CEOInfo& info) {
     if (info.IsMax()) return ActionResult::Unavailable("at the top level");
     if (!info.CanUpgrade()) return ActionResult::Refuse(kNotMuchDiamonds);
     info.Upgrade(false);
-    return ActionResult::Done();
+    return Done(GameSound::LevelUp);
 }
 
 // Missions and achievements ---------------------------------------------------------------------
@@ -294,7 +317,7 @@ bool CanCollectMission(int slot) {
 ActionResult CollectMission(int slot, const glm::vec3& from) {
     if (!MissionMgr::Instance().CollectMission(slot, from))
         return ActionResult::Unavailable("not done");
-    return ActionResult::Done();
+    return Done(GameSound::Reward);
 }
 
 bool CanCollectAchievement(const AchievementData& data) {
@@ -304,7 +327,7 @@ bool CanCollectAchievement(const AchievementData& data) {
 ActionResult CollectAchievement(AchievementData& data) {
     if (!data.CanComplete()) return ActionResult::Unavailable("not done");
     data.Complete();
-    return ActionResult::Done();
+    return Done(GameSound::Reward);
 }
 
 // Shop ------------------------------------------------------------------------------------------
@@ -320,15 +343,32 @@ ActionResult BuyShopItem(ShopItemInfo& item, const glm::vec3& from) {
         return ActionResult::Unavailable("cannot be obtained now");
     }
     item.UnLock();
-    if (item.refShop->ItemType == ItemType::TimeWarp) CoinBurst(20, from);
-    return ActionResult::Done();
+    if (item.refShop->ItemType == ItemType::TimeWarp) {
+        CoinBurst(20, from);
+        return Done(GameSound::Coin);
+    }
+    return Done(GameSound::Reward);
 }
 
 // Lucky spin ------------------------------------------------------------------------------------
 
+bool CanSpin() {
+    return SpinMgr::Instance().CooldownLeft() <= 0.0;
+}
+
 ActionResult Spin(AfterGrant spin) {
+    if (!CanSpin())
+        return ActionResult::Unavailable("the wheel turns again in " +
+                                         SpinMgr::CountdownText(SpinMgr::Instance().CooldownLeft()));
+    // The spin sounds its own pay when it ends (after the wheel's turn, in the window).
     if (!spin) spin = [] { SpinMgr::Instance().Spin(); };
-    return Rewarded("Spin", std::move(spin), {});
+    return Rewarded(
+        "Spin",
+        [spin = std::move(spin)] {
+            SpinMgr::Instance().NoteSpin();
+            spin();
+        },
+        {}, {});
 }
 
 // Tips ------------------------------------------------------------------------------------------
@@ -362,6 +402,8 @@ ActionResult TakeTip(TipInfo& tip, double giftReward) {
         tip.Recycle();
     } else if (auto* gift = dynamic_cast<TipGiftInfo*>(&tip)) {
         gift->Claim(giftReward, 1.0);
+        GameSound::Play(GameSound::Reward);
+        if (AdManager::HasInstance()) AdManager::Instance().NoteReward();
     } else {
         tip.Recycle();
     }
@@ -396,7 +438,7 @@ ActionResult Sign(int day) {
         return ActionResult::Unavailable("this day cannot be signed now");
     // A missing day is logged by the calendar.
     SignMgr::Instance().TrySign(day);
-    return info ? ActionResult::Done() : ActionResult::Unavailable("no such day");
+    return info ? Done(GameSound::Reward) : ActionResult::Unavailable("no such day");
 }
 
 // Settings --------------------------------------------------------------------------------------
@@ -431,7 +473,7 @@ ActionResult EnterNextWorld() {
     if (!mgr.IsCanPortal()) return ActionResult::Unavailable("there is no next world");
     Send::SendMsg(SendType::HidePortal);
     FactoryMgr::Instance().EnterNextWorld();
-    return ActionResult::Done();
+    return Done(GameSound::FloorBuilt);
 }
 
 // Offline window --------------------------------------------------------------------------------
@@ -462,6 +504,14 @@ double OfflineOffer() {
     return reward > 0.0 ? reward : 0.0;
 }
 
+float OfflinePoolShareRate() {
+    return OfflineMgr::Instance().GetOffTimeRewardMul();
+}
+
+double OfflinePoolShare() {
+    return OfflineOffer() * static_cast<double>(OfflinePoolShareRate());
+}
+
 ActionResult ClaimOfflineWithAd(double reward, AfterGrant after) {
     return Rewarded(
         "Offline",
@@ -480,10 +530,12 @@ ActionResult ClaimOfflineWithDiamonds(double reward) {
     currency.AddCoin(reward * 3.0);
     CoinBurst(20);
     CloseOfflineOffer();
-    return ActionResult::Done();
+    return Done(GameSound::Reward);
 }
 
 ActionResult CloseOfflineOffer() {
+    // Closed with its offer open, the window still paid the pools their share: a reward window.
+    if (OfflineOffer() > 0.0 && AdManager::HasInstance()) AdManager::Instance().NoteReward();
     OfflineMgr::Instance().lastOffTime = 0;
     return ActionResult::Done();
 }

@@ -35,9 +35,8 @@ struct ActionResult {
     static ActionResult AdShown(std::string_view placement) {
         return {Kind::AdShown, {}, 0, std::string(placement)};
     }
-    static ActionResult Unavailable(std::string why) {
-        return {Kind::Unavailable, std::move(why), 0, {}};
-    }
+    // Both answer the tap with the refusal sound.
+    static ActionResult Unavailable(std::string why);
     // Shows the toast and returns the refusal.
     static ActionResult Refuse(std::string_view tip);
 };
@@ -130,6 +129,8 @@ ActionResult BuyShopItem(ShopItemInfo& item, const glm::vec3& from = glm::vec3(0
 
 // Lucky spin: the "Spin" rewarded ad; `spin` runs in its done call-back (by default the model's
 // whole spin, SpinMgr::Spin: draw and pay; the spin window turns the wheel first).
+// Unavailable while the wheel rests (the publisher settings' spinCooldown).
+bool CanSpin();
 ActionResult Spin(AfterGrant spin = {});
 
 // Tips. The tip button opens its family's window ("" for a gift that opens nothing);
@@ -162,6 +163,10 @@ ActionResult EnterNextWorld();
 constexpr int kOfflineDiamondCost = 50;
 // The amount the window offers now, 0 when it is not open.
 double OfflineOffer();
+// What closing the window keeps: the share of the offer the factories' pools were paid on the
+// return (OfflinePoolShareRate of it, 10 % before CEO skills).
+float OfflinePoolShareRate();
+double OfflinePoolShare();
 ActionResult ClaimOfflineWithAd(double reward, AfterGrant after = {});  // x2, "Offline"
 ActionResult ClaimOfflineWithDiamonds(double reward);                   // x3 for 50 diamonds
 ActionResult CloseOfflineOffer();

@@ -8,6 +8,7 @@
 
 #include "app/Console.h"
 #include "app/Recorder.h"
+#include "app/WindowPlace.h"
 
 #if IF_HAVE_GL
 #include <SDL.h>
@@ -416,20 +417,62 @@ private:
 }  // namespace
 #endif
 
+#if IF_HAVE_GL
+namespace {
+// The data folder the window's place is kept in ("" with a memory store: nothing kept).
+std::string PlaceDir(const HostOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    return options.memoryStore ? std::string() : platform::DataDir::Default();
+}
+
+// Back where it last stood, when that point is still on a display.
+void RestorePosition(SDL_Window* window, const WindowPlace& place) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        const SDL_Point at{place.x, place.y};
+        if (SDL_PointInRect(&at, &bounds)) {
+            SDL_SetWindowPosition(window, place.x, place.y);
+            return;
+        }
+    }
+}
+
+// Kept as it stands, unless minimised, maximised or full screen (those are not a place).
+void KeepPlace(SDL_Window* window, const std::string& dir) {
+    if (dir.empty()) return;
+    const uint32_t flags = SDL_GetWindowFlags(window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN |
+                 SDL_WINDOW_FULLSCREEN_DESKTOP))
+        return;
+    WindowPlace place;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+    if (!place.Save(dir)) platform::Log::Warning("window: cannot keep its place in " + dir);
+}
+}  // namespace
+#endif
+
 int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err) {
 #if IF_HAVE_GL
     ScriptInput input;
     if (!OpenScript(options.script, input, err)) return 2;
     std::istream* script = input.in;
     std::string error;
-    auto window = platform::gl::Window::Create("Idle Factory", options.width.value_or(540),
-                                               options.height.value_or(960), error);
+    // The size and place it had when it last closed; --size overrides the size.
+    const std::string placeDir = PlaceDir(options);
+    const std::optional<WindowPlace> place = WindowPlace::Load(placeDir);
+    auto window = platform::gl::Window::Create(
+        "Idle Factory", options.width.value_or(place ? place->width : 540),
+        options.height.value_or(place ? place->height : 960), error);
     if (!window) {
         err << "idle-factory: cannot open a window (" << error
             << ").\nWithout a display, run the game headless: idle-factory --headless "
                "--seconds 5   (see --help)\n";
         return 2;
     }
+    SDL_Window* const sdlWindow = window->sdl();
+    if (place) RestorePosition(sdlWindow, *place);
     auto renderer = platform::gl::Renderer::Create(error);
     if (!renderer) {
         err << "idle-factory: " << error << "\n";
@@ -502,6 +545,7 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
         if (ctx.quitRequested) view.Command({"close"});
     }
     while (code == 0 && !view.quitRequested() && !host.quitted()) host.Frame();
+    KeepPlace(sdlWindow, placeDir);
     host.Quit();
     if (recorder) recorder->Flush();
     view.SetRecorder(nullptr);

@@ -37,6 +37,8 @@ nlohmann::json BuildAdsDump() {
         j["timeToNextInterstitial"] =
             std::max(0.0, static_cast<double>(SDKBundle::GetInterIntervalTime()) -
                               (ads ? ads->curInterTime : 0.f));
+    // Seconds the pacing still holds interstitials back (a new save, a reward just paid).
+    j["interstitialHeldFor"] = ads ? ads->InterstitialHeldFor() : 0.0;
     nlohmann::json loaded = nlohmann::json::array();
     if (handler && handler->IsInterstitialADReady()) loaded.push_back("Inter");
     if (handler && handler->IsRewardADReady()) loaded.push_back("Reward");

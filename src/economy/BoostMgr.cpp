@@ -10,6 +10,7 @@
 #include "economy/BoostTimer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "services/SDKBundle.h"
 #include "shell/TimeMgr.h"
 
 namespace game {
@@ -52,7 +53,7 @@ void BoostMgr::Update() {
 void BoostMgr::UpdateFlyTime() {
     if (IsShowFly) return;
     curShowFlyTime += platform::Time::deltaTime();
-    if (curShowFlyTime >= MAX_SHOW_FLY_TIME) {
+    if (curShowFlyTime >= SDKBundle::GetFlyRewardInterval()) {
         IsShowFly = true;
         curShowFlyTime = 0.f;
         Send::SendMsg(SendType::ShowFlyReward);

@@ -1,9 +1,16 @@
 #include "progression/SpinMgr.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "config/Records.h"
 #include "config/RefSpin.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "progression/SpinInfo.h"
+#include "services/SDKBundle.h"
+#include "shell/GameSound.h"
 #include "shell/Send.h"
 #include "shell/ToolMgr.h"
 
@@ -40,6 +47,21 @@ SpinInfo* SpinMgr::GetSpinInfo(int index) const {
     return nullptr;
 }
 
+void SpinMgr::NoteSpin() {
+    m_lastSpin = platform::Time::time();
+}
+
+double SpinMgr::CooldownLeft() const {
+    const double left =
+        m_lastSpin + static_cast<double>(SDKBundle::GetSpinCooldown()) - platform::Time::time();
+    return left > 0.0 ? left : 0.0;
+}
+
+std::string SpinMgr::CountdownText(double seconds) {
+    const long long whole = static_cast<long long>(std::ceil(seconds));
+    return fmt::format("{}:{:02}", whole / 60, whole % 60);
+}
+
 SpinMgr::SpinResult SpinMgr::Spin(const glm::vec3& from) {
     return Spin(ToolMgr::Instance().RangeWithMax(1, totalProbability), from);
 }
@@ -53,6 +75,7 @@ SpinMgr::SpinResult SpinMgr::Spin(int r, const glm::vec3& from) {
     result.info = info;
     result.value = info->GetRewardValue();
     info->GetReward();
+    GameSound::Play(GameSound::Reward);
     if (info->Type() == RewardType::Diamond) {
         result.flyType = CurrencyType::Diamond;
         result.flyCount = static_cast<int>(result.value);

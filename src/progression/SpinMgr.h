@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,8 +49,17 @@ public:
     const std::vector<std::unique_ptr<SpinInfo>>& infoList() const { return m_infoList; }
     int totalProbability = 0;
 
+    // The wheel's rest between spins (the publisher settings' spinCooldown; 0, the default, is
+    // no limit), counted in game time from the start of the last spin of this run.
+    void NoteSpin();
+    // Seconds until the wheel may turn again; 0 when it may.
+    double CooldownLeft() const;
+    // "3:59" for the seconds left, rounded up.
+    static std::string CountdownText(double seconds);
+
 private:
     std::vector<std::unique_ptr<SpinInfo>> m_infoList;
+    double m_lastSpin = -1e300;
 };
 
 }  // namespace game

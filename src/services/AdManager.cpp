@@ -1,5 +1,6 @@
 #include "services/AdManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -9,6 +10,7 @@
 #include "services/AnalyticsEvents.h"
 #include "services/SDKBundle.h"
 #include "shell/LocalSave.h"
+#include "shell/TimeMgr.h"
 
 namespace game {
 namespace {
@@ -27,6 +29,7 @@ void AdManager::Init() {
     handler.OnInterCloseEvent.Add([this] { OnInterClose(); });
     handler.OnRVRewardUserEvent.Add([this] { OnRVRewardUser(); });
     handler.OnRVFailedToShowEvent.Add([this] { OnRVFailedToShow(); });
+    handler.OnRVCloseEvent.Add([this] { NoteReward(); });
     handler.Init();
 }
 
@@ -58,7 +61,26 @@ bool AdManager::IsInterstitialADReady() {
     return AdsHandler::Instance().IsInterstitialADReady();
 }
 
+void AdManager::NoteReward() {
+    m_sinceReward = 0.0;
+}
+
+double AdManager::InterstitialHeldFor() const {
+    const TimeMgr& clock = TimeMgr::Instance();
+    const double played = clock.CountMinute() * 60.0 + static_cast<double>(clock.countTime);
+    const double firstLeft = SDKBundle::GetInterFirstDelay() - played;
+    const double rewardLeft = SDKBundle::GetInterAfterReward() - m_sinceReward;
+    return std::max({0.0, firstLeft, rewardLeft});
+}
+
 void AdManager::ShowInterstitialAD() {
+    if (!m_isRemoveAD && isReadyInterTime && InterstitialHeldFor() > 0.0) {
+        // The cap stays open for the next break point.
+        platform::Log::Info("【Skip Inter! Held back by the pacing for " +
+                            std::to_string(static_cast<int>(InterstitialHeldFor() + 0.999)) +
+                            " s");
+        return;
+    }
     if (!m_isRemoveAD && isReadyInterTime) {
         if (IsInterstitialADReady()) {
             AdsHandler::Instance().ShowInterstitialAD();
@@ -87,6 +109,7 @@ void AdManager::HideBannerAD() {
 }
 
 void AdManager::Update() {
+    m_sinceReward += platform::Time::deltaTime();
     if (m_isRemoveAD || isReadyInterTime) return;
     curInterTime += platform::Time::deltaTime();
     if (curInterTime >= SDKBundle::GetInterIntervalTime()) {
@@ -126,6 +149,7 @@ Sequence AdManager::DelayRewardDone() {
     --m_pendingDone;
     if (done) done();
     ResetInterTime();
+    NoteReward();
 }
 
 void AdManager::OnSingletonDestroy() {

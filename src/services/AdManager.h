@@ -46,9 +46,17 @@ public:
                       std::function<void()> failedCallBack);
 
     bool IsInterstitialADReady();
-    // Called at every break point; shows an interstitial when the cap allows and one is loaded.
+    // Called at every break point; shows an interstitial when the cap allows, the pacing does
+    // not hold it back (InterstitialHeldFor) and one is loaded.
     void ShowInterstitialAD();
     void ResetInterTime();
+    // A reward was paid or a rewarded ad ended: the pacing holds interstitials back for the
+    // publisher settings' interstitialAfterReward seconds.
+    void NoteReward();
+    // Seconds until the pacing lets an interstitial through: a new save first plays
+    // interstitialFirstDelay seconds (minutes counted by the play clock), and none comes within
+    // interstitialAfterReward seconds of a reward. 0 when nothing holds it back.
+    double InterstitialHeldFor() const;
 
     bool IsBannerADReady();
     void ShowBannerAD();
@@ -67,6 +75,7 @@ private:
     void OnRewardDoneCallBack();
     Sequence DelayRewardDone();
 
+    double m_sinceReward = 1e300;  // game seconds since the last reward or rewarded ad
     bool m_isRemoveAD = false;
     bool m_initialized = false;
     int m_pendingDone = 0;

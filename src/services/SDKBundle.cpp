@@ -29,11 +29,21 @@ const std::string& SDKBundle::token() {
     return State().token;
 }
 
+static std::function<void(SDKBundleSettings&)>& SettingsEdit() {
+    static std::function<void(SDKBundleSettings&)> edit;
+    return edit;
+}
+
+void SDKBundle::SetSettingsEdit(std::function<void(SDKBundleSettings&)> edit) {
+    SettingsEdit() = std::move(edit);
+}
+
 const SDKBundleSettings* SDKBundle::SDKSettings() {
     auto& st = State();
     if (!st.loaded) {
         st.loaded = true;
         st.settings = SDKBundleSettings::Load();
+        if (st.settings && SettingsEdit()) SettingsEdit()(*st.settings);
     }
     return st.settings ? &*st.settings : nullptr;
 }
@@ -46,6 +56,18 @@ bool SDKBundle::IsEnableAds() {
 }
 bool SDKBundle::IsPortalOpen() {
     return SettingsOrDefaults().portalOpen;
+}
+float SDKBundle::GetInterFirstDelay() {
+    return SettingsOrDefaults().interstitialFirstDelay;
+}
+float SDKBundle::GetInterAfterReward() {
+    return SettingsOrDefaults().interstitialAfterReward;
+}
+float SDKBundle::GetFlyRewardInterval() {
+    return SettingsOrDefaults().flyRewardInterval;
+}
+float SDKBundle::GetSpinCooldown() {
+    return SettingsOrDefaults().spinCooldown;
 }
 std::string SDKBundle::GetRewardUnitID() {
     return SettingsOrDefaults().androidRewardAdUnitID;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -32,10 +33,17 @@ public:
     // The settings record, loaded on first use and kept; nullptr when it could not be loaded
     // (the load is not retried).
     static const SDKBundleSettings* SDKSettings();
+    // Tests: a change applied to the settings each time they are loaded (empty for none). It
+    // outlives the singletons, so a fixture sets it before booting and clears it after.
+    static void SetSettingsEdit(std::function<void(SDKBundleSettings&)> edit);
     // Missing settings answer the record's defaults.
     static float GetInterIntervalTime();
     static bool IsEnableAds();
     static bool IsPortalOpen();
+    static float GetInterFirstDelay();
+    static float GetInterAfterReward();
+    static float GetFlyRewardInterval();
+    static float GetSpinCooldown();
     // The build is for Android: the Android unit ids.
     static std::string GetRewardUnitID();
     static std::string GetInterUnitID();

@@ -33,6 +33,15 @@ public:
     std::optional<std::string> EditorIdfa;
     // Offers the portal to the next world on the main screen; off keeps its button hidden.
     bool portalOpen = false;
+    // Pacing. The defaults keep the game's own rules; the shipped settings make them calmer.
+    // Seconds a new save plays (factories earning) before its first interstitial.
+    float interstitialFirstDelay = 0.f;
+    // Seconds without an interstitial after a rewarded ad ends or a reward is paid.
+    float interstitialAfterReward = 0.f;
+    // Seconds from one flying bonus leaving (claimed, closed or flown off) to the next.
+    float flyRewardInterval = 5.f;
+    // Seconds between two lucky spins; 0 is no limit.
+    float spinCooldown = 0.f;
 
     // Level of the bundle's own log lines.
     QvLogLevel logLevel = QvLogLevel::DEBUG;

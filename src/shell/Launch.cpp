@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/scene/Camera.h"
+#include "platform/ui/Button.h"
 #include "progression/AchievementMgr.h"
 #include "progression/GradeMgr.h"
 #include "progression/MissionMgr.h"
@@ -21,6 +22,7 @@
 #include "progression/TipMgr.h"
 #include "services/RewardAd.h"
 #include "shell/BattleMgr.h"
+#include "shell/GameSound.h"
 #include "shell/GameStateMgr.h"
 #include "shell/ObjectPool.h"
 #include "shell/Send.h"
@@ -53,6 +55,8 @@ void Launch::Start() {
     UiBridge::Set(
         [](std::string_view tip) { MsgTipWindow::ShowTip(tip); },
         [](std::string_view name, int group) { WindowMgr::Instance().OpenWindow(name, group); });
+    // Every button a finger presses answers with a click.
+    platform::Button::SetPressFeedback([] { GameSound::Play(GameSound::Tap); });
     // The full-screen ad of the local network shows over everything.
     AdOverlay::Instance();
     CoDelegator::StartSequence(InitClient());
@@ -91,6 +95,7 @@ void Launch::InitLogic() {
     InitView();
     m_logicReady = true;
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    GameSound::StartMusic();
 }
 
 void Launch::InitView() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "shell/LocalSave.h"
+#include "shell/GameSound.h"
 #include "shell/Send.h"
 #include "shell/SoundMgr.h"
 
@@ -56,7 +57,7 @@ void SettingsMgr::SetOpenMusic(bool value) {
 
 void SettingsMgr::ApplyVolume() const {
     if (!SoundMgr::HasInstance()) return;
-    SoundMgr::Instance().SetMusicVol(1.f, !m_openMusic);
+    SoundMgr::Instance().SetMusicVol(GameSound::kMusicVolume, !m_openMusic);
     SoundMgr::Instance().SetSoundVo(1.f, !m_openMusic);
 }
 

@@ -27,7 +27,8 @@ public:
     bool OpenMusic() const { return m_openMusic; }
     // Also silences or restores both audio channels.
     void SetOpenMusic(bool value);
-    // Both channels at full volume while the music switch is on, silent while it is off.
+    // While the music switch is on: effects at full volume, the music at half of it; both
+    // silent while it is off.
     void ApplyVolume() const;
     bool OpenVirate() const { return m_OpenVirate; }
     void SetOpenVirate(bool value);

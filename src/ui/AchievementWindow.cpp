@@ -1,5 +1,8 @@
 #include "ui/AchievementWindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "actions/PlayerActions.h"
 #include "config/RefAchievement.h"
 #include "config/RefMap.h"
@@ -15,6 +18,39 @@
 namespace game {
 namespace {
 constexpr std::string_view kRewardText = "Reward: {0} profit X{1}";
+
+// The reward's wording: the template's text when it is a format ({0} the animal, {1} the
+// profit as a factor, {2} as a percentage), else the game's own.
+std::string RewardFormat(const platform::Text* authored) {
+    if (authored && authored->text().find('{') != std::string::npos) return authored->text();
+    return std::string(kRewardText);
+}
+
+// What the achievement adds to its world's income, in percent of the base, once the ones
+// listed before it are collected too (they come in that order): the world's factor is the sum
+// of its collected profits, never below 1.
+long GainPercent(const AchievementData& data) {
+    const RefAchievement* ref = data.refAchievement;
+    double before = 0.0;
+    for (const AchievementData* d : AchievementMgr::Instance().GetDataList()) {
+        if (d == &data) break;
+        if (d->refAchievement->WorldID == ref->WorldID) before += d->refAchievement->Profit;
+    }
+    double others = AchievementMgr::Instance().GetProfit(ref->WorldID);
+    if (data.State() == AchievementState::Complete) others -= ref->Profit;
+    others = std::max(others, before);
+    const double gain = std::max(1.0, others + ref->Profit) - std::max(1.0, others);
+    return std::lround(gain * 100.0);
+}
+
+std::string RewardText(std::string_view format, FactoryType type, float profit, long percent) {
+    return FormatText(format, EnumName(type), FloatText(profit), std::to_string(percent));
+}
+
+// "Make 1M products": the count in the player's notation.
+std::string CountText(double count) {
+    return BigNum(count);
+}
 }  // namespace
 
 // ---- AchievementView ----
@@ -24,6 +60,7 @@ void AchievementView::Bind() {
     m_bound = true;
     platform::SceneObject* go = gameObject();
     txtReward = Child<platform::Text>(go, "BG/Top/txtReward");
+    m_rewardFormat = RewardFormat(txtReward);
     txtDesc = Child<platform::Text>(go, "BG/txtDesc");
     txtFill = Child<platform::Text>(go, "BG/fillBg/Text");
     imgFill = Child<platform::Image>(go, "BG/fillBg/fill");
@@ -43,16 +80,17 @@ void AchievementView::SetData(AchievementData* achievement) {
         if (const RefWorld* world = RefWorld::GetRef(ref->WorldID))
             if (const RefMap* map = RefMap::GetRef(world->StartFactory))
                 factoryType = map->FactoryType;
-        Util::SetText(txtReward,
-                      FormatText(kRewardText, EnumName(factoryType), FloatText(ref->Profit)));
-        Util::SetText(txtDesc, FormatText(ref->Desc, data->GetCondition()));
     }
+    // Written each time: the gain follows what else is collected, the count the notation.
+    Util::SetText(txtReward,
+                  RewardText(m_rewardFormat, factoryType, ref->Profit, GainPercent(*data)));
+    Util::SetText(txtDesc, FormatText(ref->Desc, CountText(data->GetCondition())));
 }
 
 void AchievementView::Refresh() {
     if (!data) return;
     const int condition = data->GetCondition();
-    Util::SetText(txtFill, std::to_string(data->CurValue()) + "/" + std::to_string(condition));
+    Util::SetText(txtFill, CountText(data->CurValue()) + "/" + CountText(condition));
     if (imgFill) imgFill->fillAmount = data->GetProgress();
     SetShown(imgComplete, data->State() == AchievementState::Complete);
     SetShown(btnComplete, data->State() == AchievementState::Doing);
@@ -63,7 +101,7 @@ void AchievementView::OnCollectClick() {
     if (!data) return;
     if (!actions::CollectAchievement(*data).done()) return;
     if (AchievementWindow* w = AchievementWindow::Instance())
-        w->ShowComplete(factoryType, data->refAchievement->Profit);
+        w->ShowComplete(factoryType, data->refAchievement->Profit, GainPercent(*data));
 }
 
 // ---- AchievementWindow ----
@@ -76,6 +114,7 @@ void AchievementWindow::InitCtrl() {
     SR = Child<platform::ScrollRect>(gameObject(), "Root/BG/achievementBg/Scroll");
     completePanel = Child<platform::SceneObject>(gameObject(), "Root/Complete");
     txtTip = Child<platform::Text>(gameObject(), "Root/Complete/txtTip");
+    m_rewardFormat = RewardFormat(txtTip);
     btnOK = Child<platform::Button>(gameObject(), "Root/Complete/btnOK");
     SetShown(rowTemplate, false);
     SetShown(completePanel, false);
@@ -114,8 +153,8 @@ void AchievementWindow::ClearMsg() {
     m_binds.Clear();
 }
 
-void AchievementWindow::ShowComplete(FactoryType factoryType, float profit) {
-    Util::SetText(txtTip, FormatText(kRewardText, EnumName(factoryType), FloatText(profit)));
+void AchievementWindow::ShowComplete(FactoryType factoryType, float profit, long percent) {
+    Util::SetText(txtTip, RewardText(m_rewardFormat, factoryType, profit, percent));
     SetShown(completePanel, true);
     if (circularScroll) circularScroll->Refresh();
 }

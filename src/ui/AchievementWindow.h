@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,7 @@ public:
 
 private:
     bool m_bound = false;
+    std::string m_rewardFormat;
 };
 
 // The achievements of the current world (and the next ones of the first three).
@@ -61,12 +63,14 @@ public:
     void OnOpen() override;
     void InitMsg() override;
     void ClearMsg() override;
-    void ShowComplete(FactoryType factoryType, float profit);
+    // `percent`: what the reward adds to the world's income, in percent of its base.
+    void ShowComplete(FactoryType factoryType, float profit, long percent);
     void OnOKClick();
 
 private:
     void Fill(int index, platform::SceneObject& row);
     ButtonBinds m_binds;
+    std::string m_rewardFormat;
     SequenceHandle m_scrollTop;
     int m_rowsNamed = 0;
 };

@@ -185,7 +185,10 @@ void FlyRewardProxy::Hide() {
 void FlyRewardProxy::OnTap() {
     const FlyRewardType type = curRewardType;
     const double r = reward;
-    Hide();
+    // The flyer leaves the screen; its offer lasts until the window closes (which reports it
+    // gone), so the next flyer is not on its way while this one is being claimed.
+    StopMotion();
+    if (ItemGO) ItemGO->SetActive(false);
     FlyRewardWindow::OpenWindow(type, r);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "shell/Send.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
 #include "ui/UiNodes.h"
@@ -76,6 +77,10 @@ void FlyRewardWindow::OnPreOpen() {
 
 void FlyRewardWindow::OnOpen() {
     if (bg) m_pop = platform::Tweens::Scale(bg->transform(), 1.f, 0.3f);
+}
+
+void FlyRewardWindow::OnPreClose() {
+    Send::SendMsg(SendType::HideFlyReward);
 }
 
 void FlyRewardWindow::Claim() {

@@ -39,6 +39,8 @@ public:
     void ClearMsg() override;
     void OnPreOpen() override;
     void OnOpen() override;
+    // The offer ends (claimed or closed): the flyer's clock starts towards the next one.
+    void OnPreClose() override;
     void Claim();
 
 private:

@@ -18,6 +18,7 @@ MissionView::MissionView(MissionWindow* window, platform::SceneObject* row)
     bg = Child<platform::RectTransform>(go, "BG");
     txtDesc = Child<platform::Text>(go, "BG/Text");
     imgFill = Child<platform::Image>(go, "BG/fillBg/fill");
+    txtProgress = Child<platform::Text>(go, "BG/txtProgress");
     txtReward = Child<platform::Text>(go, "BG/btnCollect/txtCount");
     imgBtnLock = Child<platform::SceneObject>(go, "BG/btnCollect/btnCollectUnactive");
     btnComplete = Child<platform::Button>(go, "BG/btnCollect");
@@ -53,11 +54,11 @@ void MissionView::SetData(MissionInfo* slot) {
         return;
     }
     Util::SetText(txtDesc, slot->GetShowDesc());
-    Util::SetText(txtReward, std::to_string(slot->Reward()));
-    if (imgFill) {
-        const double target = slot->TargetValue();
+    Util::SetText(txtReward, BigNum(slot->Reward()));
+    const double target = slot->TargetValue();
+    if (imgFill)
         imgFill->fillAmount = target > 0 ? static_cast<float>(slot->CurValue() / target) : 0.f;
-    }
+    Util::SetText(txtProgress, BigNum(std::min(slot->CurValue(), target)) + "/" + BigNum(target));
     SetShown(imgBtnLock, !slot->CanComplete());
     if (btnComplete && !m_listener)
         m_listener = btnComplete->onClick.Add([this] { OnCollectClick(); });

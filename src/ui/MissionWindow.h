@@ -34,6 +34,7 @@ public:
     platform::RectTransform* bg = nullptr;
     platform::Text* txtDesc = nullptr;
     platform::Image* imgFill = nullptr;
+    platform::Text* txtProgress = nullptr;  // the count beside the bar
     platform::Text* txtReward = nullptr;
     platform::SceneObject* imgBtnLock = nullptr;
     platform::Button* btnComplete = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/OtherWindows.h"
 
+#include <cmath>
+
 #include "actions/PlayerActions.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
@@ -17,13 +19,22 @@ void OfflineWindow::InitCtrl() {
     btnAD = Child<platform::Button>(gameObject(), "Root/BG/btnAD");
     btnDiamond = Child<platform::Button>(gameObject(), "Root/BG/btnDiamond");
     txtCost = Child<platform::Text>(gameObject(), "Root/BG/btnDiamond/txtCount");
+    txtClosePays = Child<platform::Text>(gameObject(), "Root/BG/txtClosePays");
+    txtAdPays = Child<platform::Text>(gameObject(), "Root/BG/txtAdPays");
+    txtDiamondPays = Child<platform::Text>(gameObject(), "Root/BG/txtDiamondPays");
     diamondCost = actions::kOfflineDiamondCost;
 }
 
 void OfflineWindow::Refresh() {
     reward = actions::OfflineOffer();
     Util::SetText(txtCount, BigNum(reward));
-    Util::SetText(txtCost, std::to_string(diamondCost));
+    Util::SetText(txtCost, BigNum(diamondCost));
+    const int percent =
+        static_cast<int>(std::lround(actions::OfflinePoolShareRate() * 100.f));
+    Util::SetText(txtClosePays, "Close keeps " + BigNum(actions::OfflinePoolShare()) + " (" +
+                                    std::to_string(percent) + " %) in your factories");
+    Util::SetText(txtAdPays, "Pays " + BigNum(reward * 2.0));
+    Util::SetText(txtDiamondPays, "Pays " + BigNum(reward * 3.0));
 }
 
 void OfflineWindow::OnPreOpen() {

@@ -28,6 +28,10 @@ public:
     platform::Button* btnAD = nullptr;
     platform::Button* btnDiamond = nullptr;
     platform::Text* txtCost = nullptr;
+    // What each button pays.
+    platform::Text* txtClosePays = nullptr;
+    platform::Text* txtAdPays = nullptr;
+    platform::Text* txtDiamondPays = nullptr;
     int diamondCost = 50;
     double reward = 0.0;
 

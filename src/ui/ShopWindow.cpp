@@ -1,5 +1,8 @@
 #include "ui/ShopWindow.h"
 
+#include <algorithm>
+#include <string>
+
 #include "actions/PlayerActions.h"
 #include "config/RefBoost.h"
 #include "config/RefShop.h"
@@ -45,11 +48,21 @@ void TimeWarpView::SetData(ShopItemInfo* item) {
     Refresh();
 }
 
+std::string TimeWarpView::IncomeTimeText(int seconds) {
+    const bool hours = seconds >= 3600 && seconds % 3600 == 0;
+    const int n = hours ? seconds / 3600 : std::max(1, seconds / 60);
+    return std::to_string(n) + (hours ? " hour" : " minute") + (n == 1 ? "" : "s") +
+           " of income";
+}
+
 void TimeWarpView::Refresh() {
     if (!info) return;
     Util::SetText(txtMul, info->refShop->Desc);
-    Util::SetText(txtTitle, BigNum(FactoryMgr::Instance().FactorysPerSecondIncome *
-                                   static_cast<double>(info->refShop->Value)));
+    // Before there is any income the card says what it gives: that much time of it.
+    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    Util::SetText(txtTitle, income > 0.0
+                                ? BigNum(income * static_cast<double>(info->refShop->Value))
+                                : IncomeTimeText(info->refShop->Value));
     Util::SetText(txtCost, BigNum(info->refShop->Param));
 }
 

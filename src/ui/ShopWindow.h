@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     void SetData(ShopItemInfo* item) override;
     void Refresh() override;
     void OnClick() override;
+    // "1 hour of income", "30 minutes of income": what a card gives before there is income.
+    static std::string IncomeTimeText(int seconds);
 };
 
 // A boost: a timed income multiplier.

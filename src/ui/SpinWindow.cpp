@@ -7,6 +7,7 @@
 #include "progression/FormatText.h"
 #include "progression/SpinInfo.h"
 #include "progression/SpinMgr.h"
+#include "shell/GameSound.h"
 #include "shell/Send.h"
 
 namespace game {
@@ -47,6 +48,9 @@ void SpinView::Clear() {
 void SpinWindow::InitCtrl() {
     btnSpin = Child<platform::Button>(gameObject(), "Root/BG/btnHire");
     btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
+    m_txtSpin = Child<platform::Text>(gameObject(), "Root/BG/btnHire/Text");
+    m_imgSpin = Child<platform::Image>(gameObject(), "Root/BG/btnHire");
+    m_iconSpin = Child<platform::Image>(gameObject(), "Root/BG/btnHire/icon");
     spinParent = Child<platform::Transform>(gameObject(), "Root/BG/spinBg");
     if (spinParent)
         for (platform::Transform* c : spinParent->children())
@@ -55,6 +59,7 @@ void SpinWindow::InitCtrl() {
 
 void SpinWindow::OnPreOpen() {
     RefreshList();
+    RefreshSpinButton();
 }
 
 void SpinWindow::InitMsg() {
@@ -64,6 +69,22 @@ void SpinWindow::InitMsg() {
 
 void SpinWindow::ClearMsg() {
     m_binds.Clear();
+    m_tick.Kill();
+}
+
+void SpinWindow::RefreshSpinButton() {
+    m_tick.Kill();
+    const double left = SpinMgr::Instance().CooldownLeft();
+    if (btnSpin) btnSpin->SetInteractable(left <= 0.0);
+    // Resting: a grey button with a clock; ready: the ad button with its play icon.
+    Util::SetSprite(m_imgSpin, left > 0.0 ? "btn_grey" : "btn_purple", kAtlas);
+    Util::SetSprite(m_iconSpin, left > 0.0 ? "clock" : "play", kAtlas);
+    Util::SetText(m_txtSpin, left > 0.0 ? "SPIN IN " + SpinMgr::CountdownText(left) : "SPIN");
+    // While the wheel rests, the countdown is written again each second.
+    if (left > 0.0 && hasOpen) m_tick = platform::Tweens::Delay(1.f).OnComplete([this] {
+        m_tick = {};
+        RefreshSpinButton();
+    });
 }
 
 void SpinWindow::RefreshList() {
@@ -85,7 +106,10 @@ void SpinWindow::OnCloseClick() {
 
 void SpinWindow::OnSpinClick() {
     if (spinning()) return;
-    actions::Spin([this] { StartSpin(); });
+    actions::Spin([this] {
+        StartSpin();
+        RefreshSpinButton();
+    });
 }
 
 void SpinWindow::StartSpin() {
@@ -97,15 +121,18 @@ void SpinWindow::StartSpin() {
         if (v->spinInfo && v->spinInfo->refSpin->Index == index) target = -v->angle;
     if (!spinParent) return;
     const float z = spinParent->localEulerAngles().z;
+    GameSound::Play(GameSound::SpinTurn);
     spinTweener =
         platform::Tweens::LocalRotate(spinParent, {0.f, 0.f, target - z + 1080.f}, kSpinTime,
                                       platform::RotateMode::Add)
             .OnComplete([this, index] {
                 spinTweener = {};
+                GameSound::Play(GameSound::SpinStop);
                 SpinInfo* info = SpinMgr::Instance().GetSpinInfo(index);
                 if (!info) return;
                 const double value = info->GetRewardValue();
                 info->GetReward();
+                GameSound::Play(GameSound::Reward);
                 const glm::vec3 at = transform()->position();
                 if (info->Type() == RewardType::Diamond)
                     Send::SendMsg(SendType::ShowFlyCoin,

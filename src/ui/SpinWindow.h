@@ -56,9 +56,15 @@ public:
     void StartSpin();
     // The index the last spin drew (0 before the first).
     int lastIndex = 0;
+    // The spin button: "SPIN", or greyed with the wheel's rest counting down ("SPIN IN 3:59").
+    void RefreshSpinButton();
 
 private:
     ButtonBinds m_binds;
+    platform::Text* m_txtSpin = nullptr;
+    platform::Image* m_imgSpin = nullptr;
+    platform::Image* m_iconSpin = nullptr;
+    platform::TweenHandle m_tick;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "shell/GameSound.h"
 #include "shell/LocalAssetMgr.h"
 #include "ui/BaseWindow.h"
 #include "ui/MaskItemView.h"
@@ -28,6 +29,16 @@ void WindowMgr::Clear() {
     m_maskItemViewList.clear();
 }
 
+namespace {
+// Windows that pop over the screen sound as they open and close; the main screen's parts, the
+// toast and the ad overlay do not.
+bool Pops(BaseWindow* window) {
+    const WindowInfo* info = window->windowInfo();
+    return info->windowType == WindowType::Modal ||
+           (info->windowType == WindowType::Normal && info->openAnimType != OpenAnimType::None);
+}
+}  // namespace
+
 void WindowMgr::OpenWindow(std::string_view name) {
     BaseWindow* window = GetWindow(name);
     if (!window) {
@@ -39,6 +50,7 @@ void WindowMgr::OpenWindow(std::string_view name) {
     m_openList.emplace_back(name);
     window->transform()->SetAsLastSibling();
     window->DoOpen();
+    if (Pops(window)) GameSound::Play(GameSound::WindowOpen);
 }
 
 void WindowMgr::CloseWindow(std::string_view winName) {
@@ -51,6 +63,7 @@ void WindowMgr::CloseWindow(std::string_view winName) {
     if (auto it = std::find(m_openList.begin(), m_openList.end(), winName); it != m_openList.end())
         m_openList.erase(it);
     window->DoClose(true);
+    if (Pops(window)) GameSound::Play(GameSound::WindowClose);
 }
 
 void WindowMgr::CloseGroupWindow(int group) {

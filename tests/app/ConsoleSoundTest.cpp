@@ -29,13 +29,19 @@ TEST_F(ConsoleSoundTest, DumpShowsTheSwitchesAndSoundListsWhatPlayed) {
     std::ostringstream out;
     game::ConsoleContext ctx{host, out};
     EXPECT_EQ(console.Execute(ctx, "sound"), "");
-    EXPECT_EQ(out.str(), "sound: nothing played\n");
+    // Play has started: the music loops at half the effects' volume.
+    EXPECT_EQ(out.str(), "sound: Sound/music.wav loop volume 0.5\n");
     game::SoundMgr::Instance().PlaySound("click");
     game::SoundMgr::Instance().PlayMusic("click");
     out.str("");
     EXPECT_EQ(console.Execute(ctx, "sound"), "");
     EXPECT_EQ(out.str(),
-              "sound: Sound/click.wav once volume 1\nsound: Sound/click.wav loop volume 1\n");
+              "sound: Sound/music.wav loop volume 0.5\nsound: Sound/click.wav once volume 1\n"
+              "sound: Sound/click.wav loop volume 0.5\n");
+    dynamic_cast<platform::SilentAudioDevice&>(platform::AudioDevice::Current()).ClearPlayed();
+    out.str("");
+    EXPECT_EQ(console.Execute(ctx, "sound"), "");
+    EXPECT_EQ(out.str(), "sound: nothing played\n");
     EXPECT_NE(console.Execute(ctx, "sound extra"), "");
 
     // The music switch silences both channels, and the next start keeps them silent.

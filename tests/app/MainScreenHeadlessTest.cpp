@@ -39,9 +39,11 @@
 namespace {
 // The game on the shipped content in a headless host, driven through the console as a script
 // would drive it.
+// The flyer's timings here are the game's own (5 s between flyers).
 class MainScreenHeadlessTest : public HeadlessGameTest {
 protected:
     MainScreenHeadlessTest() : HeadlessGameTest(7) {}
+    DefaultPacing pacing;
     std::string Run(const std::string& line) {
         out.str("");
         const std::string error = console.Execute(*ctx, line);

@@ -85,6 +85,14 @@ open_windows "$tmp/esc.json" | grep -q MainWindow || fail "Esc closed the main s
 open_windows "$tmp/tip2.json" | grep -q MsgTipWindow || fail "no toast after the second refusal"
 open_windows "$tmp/click.json" | grep -q MsgTipWindow && fail "a click on the toast left it open"
 
+# The window keeps its size and place in the data folder: the next run opens as it closed.
+grep -q '"width":400' "$tmp/data/window.json" || fail "the window's place was not kept: $(cat "$tmp/data/window.json" 2>&1)"
+printf 'wait 0.2\nscreenshot %s\nwindow close\n' "$tmp/again.png" > "$tmp/s2.txt"
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$exe" --data-dir "$tmp/data" --script "$tmp/s2.txt" >"$tmp/out-again" 2>>"$tmp/err" ||
+  fail "the window did not open again"
+[ "$(png_size "$tmp/again.png")" = "400x711" ] || fail "reopened, the picture is $(png_size "$tmp/again.png"), not the 400x711 it closed with"
+
 # The quit path committed the save: a headless run on the same folder sees the cash.
 printf 'frames 30\ndump\n' | "$exe" --headless --data-dir "$tmp/data" --script - >"$tmp/after" 2>>"$tmp/err"
 grep -q '"cash": 12345' "$tmp/after" || fail "the save lost the cash set before closing"

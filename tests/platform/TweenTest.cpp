@@ -182,3 +182,22 @@ TEST_F(TweenTest, FadesGroupAndGraphic) {
     Tweens::Step(0.25f, 0.25f);
     EXPECT_FLOAT_EQ(g->alpha, 0.75f);
 }
+
+// After KillAll new tweens step in the order they were made, whatever ran before: a game
+// started afresh in the same process plays as it would in a new one.
+TEST_F(TweenTest, AfterKillAllTweensStepInTheOrderTheyWereMade) {
+    auto t0 = Tweens::To([](float) {}, 0.f, 1.f, 10.f);
+    Tweens::To([](float) {}, 0.f, 1.f, 10.f);
+    auto t2 = Tweens::To([](float) {}, 0.f, 1.f, 10.f);
+    t0.Kill();
+    t2.Kill();
+    Tweens::KillAll();
+    std::vector<char> order;
+    for (char name : {'a', 'b', 'c'})
+        Tweens::To([&order, name](float) { order.push_back(name); }, 0.f, 1.f, 10.f);
+    Tweens::Step(0.1f, 0.1f);  // made this step: not stepped yet
+    order.clear();
+    Tweens::Step(0.1f, 0.1f);
+    EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'c'}));
+    Tweens::KillAll();
+}

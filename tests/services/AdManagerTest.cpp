@@ -3,6 +3,7 @@
 #include "services/AdsHandler.h"
 #include "services/RewardAd.h"
 #include "shell/LocalSave.h"
+#include "shell/TimeMgr.h"
 #include "shell/UiBridge.h"
 
 using game::AdManager;
@@ -316,4 +317,69 @@ TEST_F(AdManagerTest, InterstitialThatFailsToShowIsReplaced) {
     EXPECT_TRUE(Logged(LogLevel::Info,
                        "【HandleOnAdFailedToShow event received with message: no activity"));
     EXPECT_TRUE(RunUntil([&] { return ads.IsInterstitialADReady(); }));
+}
+
+// A new save plays the settings' first delay before its first interstitial; the play clock's
+// minutes (kept in the save) tell how long it has played. The cap stays open meanwhile.
+TEST_F(AdManagerTest, ANewSavePlaysTheFirstDelayBeforeItsFirstInterstitial) {
+    StartWithAdsLoaded({{"interstitialFirstDelay", 300.0}});
+    auto& ads = AdManager::Instance();
+    struct Case {
+        int minutes;
+        float seconds;
+        bool shows;
+    };
+    for (const Case c : {Case{0, 0.f, false}, Case{4, 59.f, false}, Case{5, 0.f, true}}) {
+        SCOPED_TRACE(std::to_string(c.minutes) + " min " + std::to_string(c.seconds) + " s");
+        game::TimeMgr::Instance().SetCountMinute(c.minutes);
+        game::TimeMgr::Instance().countTime = c.seconds;
+        ASSERT_TRUE(ads.isReadyInterTime);
+        EXPECT_EQ(ads.InterstitialHeldFor() > 0.0, !c.shows);
+        ads.ShowInterstitialAD();
+        EXPECT_EQ(AdNetwork::Get().showing() != nullptr, c.shows);
+        EXPECT_EQ(ads.isReadyInterTime, !c.shows);
+    }
+}
+
+// No interstitial within the settings' quiet time after a reward paid or a rewarded ad that
+// ended, watched or closed early.
+TEST_F(AdManagerTest, NoInterstitialSoonAfterARewardOrARewardedAd) {
+    StartWithAdsLoaded({{"interstitialAfterReward", 30.0}, {"interstitialIntervalTime", 5.0}});
+    auto& ads = AdManager::Instance();
+    enum class Reward { Paid, Watched, ClosedEarly };
+    for (const Reward r : {Reward::Paid, Reward::Watched, Reward::ClosedEarly}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        ASSERT_TRUE(RunUntil([&] { return ads.IsRewardADReady() && ads.IsInterstitialADReady(); }));
+        if (r == Reward::Paid) {
+            ads.NoteReward();
+        } else {
+            ASSERT_TRUE(game::RewardAd::TryShow("Spin", [] {}));
+            if (r == Reward::Watched)
+                AdNetwork::Get().FinishShowing();
+            else
+                AdNetwork::Get().CloseShowing();
+            ASSERT_TRUE(RunUntil([] { return AdNetwork::Get().showing() == nullptr; }, 20));
+        }
+        Frames(560, 0.05f);  // 28 s: the 5 s interval is long over
+        ASSERT_TRUE(ads.isReadyInterTime);
+        EXPECT_GT(ads.InterstitialHeldFor(), 0.0);
+        ads.ShowInterstitialAD();
+        EXPECT_EQ(AdNetwork::Get().showing(), nullptr);
+        EXPECT_TRUE(ads.isReadyInterTime);  // open for the next break point
+        Frames(60, 0.05f);                  // 31 s
+        EXPECT_EQ(ads.InterstitialHeldFor(), 0.0);
+        ads.ShowInterstitialAD();
+        ASSERT_NE(AdNetwork::Get().showing(), nullptr);
+        AdNetwork::Get().CloseShowing();
+        ASSERT_TRUE(RunUntil([] { return AdNetwork::Get().showing() == nullptr; }, 20));
+    }
+}
+
+TEST_F(AdManagerTest, TheDefaultsHoldNoInterstitialBack) {
+    StartWithAdsLoaded();
+    auto& ads = AdManager::Instance();
+    ads.NoteReward();
+    EXPECT_EQ(ads.InterstitialHeldFor(), 0.0);
+    ads.ShowInterstitialAD();  // a new save, just rewarded: the cap alone decides
+    EXPECT_NE(AdNetwork::Get().showing(), nullptr);
 }

@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "PublisherTest.h"
 #include "platform/sdk/AnalyticsServiceComponent.h"
 #include "services/AdManager.h"
@@ -196,4 +198,38 @@ TEST_F(BundleTest, OverlayOffByDefaultAndResumeRaisedAfterFocusReturns) {
     scene->SendApplicationFocus(false);
     scene->SendApplicationFocus(true);
     EXPECT_EQ(resumed, 1);
+}
+
+// The pacing fields: the code's defaults keep the game's own rules (a 15 s interval, the first
+// interstitial at once, none held after a reward, a flyer 5 s after the last, spins without a
+// rest); the shipped settings make them calmer; out-of-range values keep the defaults.
+TEST_F(BundleTest, PacingDefaultsKeepTheGamesRulesAndTheShippedSettingsAreCalmer) {
+    const game::SDKBundleSettings defaults;
+    EXPECT_FLOAT_EQ(defaults.interstitialIntervalTime, 15.f);
+    EXPECT_FLOAT_EQ(defaults.interstitialFirstDelay, 0.f);
+    EXPECT_FLOAT_EQ(defaults.interstitialAfterReward, 0.f);
+    EXPECT_FLOAT_EQ(defaults.flyRewardInterval, 5.f);
+    EXPECT_FLOAT_EQ(defaults.spinCooldown, 0.f);
+
+    WriteSettings({{"interstitialFirstDelay", -1},
+                   {"interstitialAfterReward", "soon"},
+                   {"flyRewardInterval", 90},
+                   {"spinCooldown", 120}});
+    StartBundle();
+    EXPECT_FLOAT_EQ(SDKBundle::GetInterFirstDelay(), 0.f);
+    EXPECT_FLOAT_EQ(SDKBundle::GetInterAfterReward(), 0.f);
+    EXPECT_FLOAT_EQ(SDKBundle::GetFlyRewardInterval(), 90.f);
+    EXPECT_FLOAT_EQ(SDKBundle::GetSpinCooldown(), 120.f);
+
+    std::ifstream shippedFile(std::string(IF_SOURCE_CONTENT) + "/SDKBundle/Settings.json");
+    std::stringstream text;
+    text << shippedFile.rdbuf();
+    const auto shipped = game::SDKBundleSettings::Parse(text.str(), "shipped");
+    ASSERT_TRUE(shipped.has_value());
+    EXPECT_GE(shipped->interstitialIntervalTime, 180.f);
+    EXPECT_GE(shipped->interstitialFirstDelay, 300.f);
+    EXPECT_GE(shipped->interstitialAfterReward, 30.f);
+    EXPECT_GE(shipped->flyRewardInterval, 60.f);
+    EXPECT_GE(shipped->spinCooldown, 120.f);
+    EXPECT_LE(shipped->spinCooldown, 600.f);  // a few minutes
 }

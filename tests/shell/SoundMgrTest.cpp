@@ -3,7 +3,9 @@
 #include "GameTest.h"
 #include "platform/audio/Audio.h"
 #include "platform/sdk/Haptics.h"
+#include "shell/GameSound.h"
 #include "shell/Launch.h"
+#include "shell/LocalAssetMgr.h"
 #include "shell/LocalSave.h"
 #include "shell/ObjectPool.h"
 #include "shell/SettingsMgr.h"
@@ -180,4 +182,55 @@ TEST_F(SoundMgrTest, StartUpAddsTheSoundComponentAndInitialisesSettingsThenThePo
     EXPECT_TRUE(SettingsMgr::Instance().OpenVirate());
     ASSERT_NE(scene->Find("Pool"), nullptr);
     EXPECT_EQ(game::ObjectPool::Instance().poolTrans, scene->Find("Pool")->transform());
+}
+
+TEST_F(SoundMgrTest, GameSoundsFollowTheSwitchAndTheMusicPlaysUnderTheEffects) {
+    SoundMgr& sound = SoundMgr::Instance();
+    SettingsMgr& settings = SettingsMgr::Instance();
+    settings.Init();
+    settings.ApplyVolume();
+    game::GameSound::StartMusic();
+    ASSERT_EQ(Played(), 1u);
+    EXPECT_EQ(device->played()[0].path, "Sound/music.wav");
+    EXPECT_TRUE(device->played()[0].loop);
+    EXPECT_FLOAT_EQ(sound.bgSource->volume(), 0.5f);
+    EXPECT_FLOAT_EQ(sound.soundSource->volume(), 1.f);
+    game::GameSound::Play(game::GameSound::Coin);
+    ASSERT_EQ(Played(), 2u);
+    EXPECT_EQ(device->played()[1].path, "Sound/coin.wav");
+    EXPECT_FLOAT_EQ(device->played()[1].volume, 1.f);
+
+    // Off: no effect starts, the music runs on silent and comes back when switched on.
+    settings.SetOpenMusic(false);
+    Frame(0.2f);
+    game::GameSound::Play(game::GameSound::Coin);
+    EXPECT_EQ(Played(), 2u);
+    EXPECT_FLOAT_EQ(device->VolumeOf(sound.bgSource->voice()), 0.f);
+    settings.SetOpenMusic(true);
+    EXPECT_FLOAT_EQ(device->VolumeOf(sound.bgSource->voice()), 0.5f);
+    game::GameSound::Play(game::GameSound::Coin);
+    EXPECT_EQ(Played(), 3u);
+}
+
+TEST_F(SoundMgrTest, EveryGameSoundHasItsClip) {
+    for (std::string_view name :
+         {game::GameSound::Tap, game::GameSound::Coin, game::GameSound::LevelUp,
+          game::GameSound::FloorBuilt, game::GameSound::BuildStarted, game::GameSound::Refused,
+          game::GameSound::Reward, game::GameSound::WindowOpen, game::GameSound::WindowClose,
+          game::GameSound::SpinTurn, game::GameSound::SpinStop, game::GameSound::Music}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(game::LocalAssetMgr::Instance().Load_Music(name), nullptr);
+    }
+}
+
+TEST_F(SoundMgrTest, TheSilentDeviceKeepsTheLatestStarts) {
+    SoundMgr& sound = SoundMgr::Instance();
+    const size_t kept = platform::SilentAudioDevice::kKept;
+    for (size_t i = 0; i < 2 * kept + 5; ++i) {
+        sound.PlaySound("click");
+        Frame(0.2f);
+    }
+    EXPECT_GE(Played(), kept);
+    EXPECT_LT(Played(), 2 * kept);
+    EXPECT_EQ(device->played().back().voice, 2 * kept + 5);
 }

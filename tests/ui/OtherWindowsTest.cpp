@@ -78,6 +78,27 @@ TEST_F(OtherWindowsTest, OfflineWindowOffersTheTimeAwayAndPaysOnce) {
     EXPECT_EQ(game::OfflineMgr::Instance().lastOffTime, 0);
 }
 
+// Each button says what it pays; closing keeps the share the factory's pool was paid on the
+// return, and the pool holds exactly that.
+TEST_F(OtherWindowsTest, OfflineWindowSaysWhatEachButtonPays) {
+    ASSERT_EQ(Run("unlock 1"), "");
+    ASSERT_EQ(Run("wait 3"), "");
+    ASSERT_EQ(Run("collect"), "");
+    const double pool = game::FactoryMgr::Instance().GetCurrentFactory()->Coin();
+    AwayAndBack(200);
+    ASSERT_TRUE(IsOpen("OfflineWindow"));
+    const double offer = game::OfflineWindow::Instance()->reward;
+    ASSERT_GT(offer, 0.0);
+    auto num = [](double v) { return game::ToolMgr::Instance().ACNum(v, false, 3); };
+    EXPECT_EQ(TextOf("OfflineWindow/Root/BG/txtAdPays"), "Pays " + num(2 * offer));
+    EXPECT_EQ(TextOf("OfflineWindow/Root/BG/txtDiamondPays"), "Pays " + num(3 * offer));
+    const double kept = game::FactoryMgr::Instance().GetCurrentFactory()->Coin() - pool;
+    EXPECT_NEAR(kept, offer * 0.1, 1.0);
+    EXPECT_EQ(TextOf("OfflineWindow/Root/BG/txtClosePays"),
+              "Close keeps " + num(offer * 0.1) + " (10 %) in your factories");
+    EXPECT_TRUE(TextsFit("OfflineWindow"));
+}
+
 // Taken through the console while the window is open: its buttons pay nothing more.
 TEST_F(OtherWindowsTest, OfflineOfferTakenElsewhereIsNotPaidAgain) {
     ASSERT_EQ(Run("unlock 1"), "");

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "shell/ToolMgr.h"
 #include "config/ProgressionEnums.h"
 #include "config/RefMission.h"
 #include "economy/CurrencyMgr.h"
@@ -35,6 +36,10 @@ TEST_F(ProgressWindowsTest, CollectedMissionPaysItsDiamondsAndItsSlotSlidesInRef
     const std::string row = "MissionWindow/Root/BG/missions/mission1";
     EXPECT_EQ(TextOf(row + "/BG/Text"), slot->GetShowDesc());
     EXPECT_TRUE(Shown(row + "/BG/btnCollect/btnCollectUnactive"));
+    // The count stands beside the bar, in the number notation.
+    auto num = [](double v) { return game::ToolMgr::Instance().ACNum(v, false, 3); };
+    EXPECT_EQ(TextOf(row + "/BG/txtProgress"),
+              num(slot->CurValue()) + "/" + num(slot->TargetValue()));
     // Not done: the tap collects nothing.
     const double diamonds = CurrencyMgr::Instance().Diamond();
     EXPECT_TRUE(Tap(row + "/BG/btnCollect"));
@@ -51,6 +56,8 @@ TEST_F(ProgressWindowsTest, CollectedMissionPaysItsDiamondsAndItsSlotSlidesInRef
                         {slot->Type(), slot->TargetValue(), factor});
     ASSERT_TRUE(slot->CanComplete());
     EXPECT_FALSE(Shown(row + "/BG/btnCollect/btnCollectUnactive"));
+    EXPECT_EQ(TextOf(row + "/BG/txtProgress"),
+              num(slot->TargetValue()) + "/" + num(slot->TargetValue()));
     const int reward = slot->Reward();
     const std::string before = slot->GetShowDesc();
     EXPECT_EQ(TextOf(row + "/BG/btnCollect/txtCount"), std::to_string(reward));
@@ -85,8 +92,18 @@ TEST_F(ProgressWindowsTest, CollectedAchievementShowsItsRewardPanelAndAddsItsPro
     ASSERT_NE(rowGo, nullptr);
     const std::string row =
         "AchievementWindow/Root/BG/achievementBg/Scroll/achievements/" + rowGo->name();
-    EXPECT_EQ(TextOf(row + "/BG/Top/txtReward"), "Reward: Hamster profit X2");
+    // The gain as the player sees it: the world's factor goes from 1 to 2.
+    EXPECT_EQ(TextOf(row + "/BG/Top/txtReward"), "Reward: +100 % Hamster profit");
     EXPECT_EQ(TextOf(row + "/BG/txtDesc"), "Make 500 products");
+    // The next one (profit 0.5) adds half the base; its count is in the number notation.
+    platform::SceneObject* secondGo = w->circularScroll->RowFor(2);
+    ASSERT_NE(secondGo, nullptr);
+    const std::string second =
+        "AchievementWindow/Root/BG/achievementBg/Scroll/achievements/" + secondGo->name();
+    EXPECT_EQ(TextOf(second + "/BG/Top/txtReward"), "Reward: +50 % Hamster profit");
+    EXPECT_EQ(TextOf(second + "/BG/txtDesc"), "Make 50K products");
+    EXPECT_EQ(TextOf(second + "/BG/fillBg/Text").substr(TextOf(second + "/BG/fillBg/Text").find('/')),
+              "/50K");
     EXPECT_TRUE(Shown(row + "/BG/btnGet/unActive"));
     EXPECT_TRUE(Tap(row + "/BG/btnGet"));
     EXPECT_EQ(first->State(), game::AchievementState::Doing);
@@ -100,7 +117,7 @@ TEST_F(ProgressWindowsTest, CollectedAchievementShowsItsRewardPanelAndAddsItsPro
     EXPECT_EQ(first->State(), game::AchievementState::Complete);
     EXPECT_FLOAT_EQ(game::AchievementMgr::Instance().GetProfit(100), profit + 2.f);
     EXPECT_TRUE(Shown("AchievementWindow/Root/Complete"));
-    EXPECT_EQ(TextOf("AchievementWindow/Root/Complete/txtTip"), "Reward: Hamster profit X2");
+    EXPECT_EQ(TextOf("AchievementWindow/Root/Complete/txtTip"), "Reward: +100 % Hamster profit");
     EXPECT_TRUE(Shown(row + "/BG/imgComplete"));
     EXPECT_FALSE(Shown(row + "/BG/btnGet"));
     EXPECT_TRUE(TextsFit("AchievementWindow"));

@@ -14,7 +14,11 @@ using game::CurrencyMgr;
 
 namespace {
 
-class SpinWindowTest : public WindowFixture {};
+// The wheel with the game's own rule: no rest between spins.
+class SpinWindowTest : public WindowFixture {
+protected:
+    DefaultPacing pacing;
+};
 
 TEST_F(SpinWindowTest, WheelStopsOnTheDrawnSectorAndPaysWhatItShows) {
     ASSERT_EQ(Run("unlock 1"), "");

@@ -20,6 +20,8 @@ void AudioDevice::Install(std::shared_ptr<AudioDevice> device) {
 
 VoiceId SilentAudioDevice::Play(const AudioClip& clip, bool loop, float volume) {
     const VoiceId voice = m_next++;
+    if (m_played.size() >= 2 * kKept)
+        m_played.erase(m_played.begin(), m_played.begin() + static_cast<std::ptrdiff_t>(kKept));
     m_played.push_back({voice, clip.name(), clip.path(), loop, volume});
     if (loop) m_live[voice] = volume;
     return voice;

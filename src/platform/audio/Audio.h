@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,9 +38,12 @@ struct AudioPlayRecord {
     float volume = 1.f;
 };
 
-// Plays nothing and records every start: the headless host's and the tests' device.
+// Plays nothing and records every start: the headless host's and the tests' device. It keeps
+// the latest starts only (at least kKept), so a long run does not grow without end.
 class SilentAudioDevice final : public AudioDevice {
 public:
+    static constexpr size_t kKept = 1024;
+
     VoiceId Play(const AudioClip& clip, bool loop, float volume) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;

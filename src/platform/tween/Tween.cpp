@@ -699,6 +699,10 @@ void Tweens::KillAll() {
     State& st = S();
     for (Slot& s : st.slots)
         if (s.live) Free(s);
+    // Every slot is free: new tweens take them from the first on, as in a new process, so a
+    // game started afresh steps its tweens (and draws their random numbers) in the same order.
+    st.freeList.clear();
+    for (size_t i = st.slots.size(); i-- > 0;) st.freeList.push_back(static_cast<uint16_t>(i));
 }
 
 void Tweens::Update() {

@@ -40,8 +40,20 @@ void Button::OnPointerClick(const PointerEvent&) {
     Press();
 }
 
+namespace {
+std::function<void()>& PressFeedback() {
+    static std::function<void()> feedback;
+    return feedback;
+}
+}  // namespace
+
+void Button::SetPressFeedback(std::function<void()> feedback) {
+    PressFeedback() = std::move(feedback);
+}
+
 void Button::Press() {
     if (!IsInteractable()) return;
+    if (const auto& feedback = PressFeedback()) feedback();
     onClick.Invoke();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/scene/Color.h"
@@ -41,6 +42,8 @@ public:
     void OnPointerClick(const PointerEvent&) override;
     // Runs the click listeners (as a click would), when interactable.
     void Press();
+    // Runs before the listeners of every press (the game's click sound); empty for none.
+    static void SetPressFeedback(std::function<void()> feedback);
 
     void OnEnable() override;
     void OnDisable() override;
