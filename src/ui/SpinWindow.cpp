@@ -8,6 +8,7 @@
 #include "progression/SpinInfo.h"
 #include "progression/SpinMgr.h"
 #include "shell/Send.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 namespace {
@@ -16,8 +17,8 @@ constexpr float kSpinTime = 3.f;
 }  // namespace
 
 SpinView::SpinView(platform::SceneObject* go) : ItemGO(go) {
-    imgIcon = Child<platform::Image>(go, "Image");
-    txtCount = Child<platform::Text>(go, "Text");
+    imgIcon = Need(go, nodes::spin_sector::Icon);
+    txtCount = Need(go, nodes::spin_sector::Count);
 }
 
 void SpinView::SetData(SpinInfo* info, float sectorAngle) {
@@ -45,9 +46,10 @@ void SpinView::Clear() {
 }
 
 void SpinWindow::InitCtrl() {
-    btnSpin = Child<platform::Button>(gameObject(), "Root/BG/btnHire");
-    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
-    spinParent = Child<platform::Transform>(gameObject(), "Root/BG/spinBg");
+    namespace n = nodes::spin_window;
+    btnSpin = Need(gameObject(), n::Spin);
+    btnClose = Need(gameObject(), n::Close);
+    spinParent = Need(gameObject(), n::Wheel);
     if (spinParent)
         for (platform::Transform* c : spinParent->children())
             viewList.push_back(std::make_unique<SpinView>(c->gameObject()));
