@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/UiNodes.h"
+#include "ui/WindowNodes.h"
 #include "view/ViewNodes.h"
 
 namespace game {
@@ -72,6 +73,7 @@ std::vector<std::string> Matching(const std::filesystem::path& root, std::string
 std::vector<NodeTable> AllNodeTables() {
     std::vector<NodeTable> tables(std::begin(nodes::ViewTables), std::end(nodes::ViewTables));
     tables.insert(tables.end(), std::begin(nodes::UiTables), std::end(nodes::UiTables));
+    tables.insert(tables.end(), std::begin(nodes::WindowTables), std::end(nodes::WindowTables));
     return tables;
 }
 

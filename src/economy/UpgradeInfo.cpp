@@ -113,10 +113,12 @@ std::string UpgradeInfo::GetProfitStr(int lv) const {
 void UpgradeInfo::Upgrade(bool isFree) {
     if (!isFree) {
         const double price = GetCost();
+        // Cash paid for research is a spend: an earn report of the negative price would take
+        // an earn mission's progress below zero.
         if (m_refUpgrade->UpgradeType == UpgradeType::Epic)
             CurrencyMgr::Instance().AddDiamond(-price);
         else
-            CurrencyMgr::Instance().AddCoin(-price);
+            CurrencyMgr::Instance().MinusCoin(price);
     }
     SetLv(m_Lv + 1);
     Send::SendMsg(SendType::ResearchRefresh);

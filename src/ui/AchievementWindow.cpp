@@ -14,6 +14,7 @@
 #include "progression/FormatText.h"
 #include "services/AdManager.h"
 #include "shell/EnumNames.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 namespace {
@@ -59,14 +60,15 @@ void AchievementView::Bind() {
     if (m_bound) return;
     m_bound = true;
     platform::SceneObject* go = gameObject();
-    txtReward = Child<platform::Text>(go, "BG/Top/txtReward");
+    namespace n = nodes::achievement_row;
+    txtReward = Need(go, n::Reward);
     m_rewardFormat = RewardFormat(txtReward);
-    txtDesc = Child<platform::Text>(go, "BG/txtDesc");
-    txtFill = Child<platform::Text>(go, "BG/fillBg/Text");
-    imgFill = Child<platform::Image>(go, "BG/fillBg/fill");
-    imgComplete = Child<platform::SceneObject>(go, "BG/imgComplete");
-    btnComplete = Child<platform::Button>(go, "BG/btnGet");
-    unActive = Child<platform::SceneObject>(go, "BG/btnGet/unActive");
+    txtDesc = Need(go, n::Desc);
+    txtFill = Need(go, n::FillText);
+    imgFill = Need(go, n::Fill);
+    imgComplete = Need(go, n::Done);
+    btnComplete = Need(go, n::Collect);
+    unActive = Need(go, n::CollectLock);
     if (btnComplete) btnComplete->onClick.Add([this] { OnCollectClick(); });
 }
 
@@ -107,15 +109,15 @@ void AchievementView::OnCollectClick() {
 // ---- AchievementWindow ----
 
 void AchievementWindow::InitCtrl() {
-    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
-    rowTemplate = Child<platform::SceneObject>(
-        gameObject(), "Root/BG/achievementBg/Scroll/achievements/achievement");
-    circularScroll = Child<platform::RecyclingList>(gameObject(), "Root/BG/achievementBg/Scroll");
-    SR = Child<platform::ScrollRect>(gameObject(), "Root/BG/achievementBg/Scroll");
-    completePanel = Child<platform::SceneObject>(gameObject(), "Root/Complete");
-    txtTip = Child<platform::Text>(gameObject(), "Root/Complete/txtTip");
+    namespace n = nodes::achievement_window;
+    btnClose = Need(gameObject(), n::Close);
+    rowTemplate = Need(gameObject(), n::Row);
+    circularScroll = Need(gameObject(), n::List);
+    SR = Need(gameObject(), n::Scroll);
+    completePanel = Need(gameObject(), n::Complete);
+    txtTip = Need(gameObject(), n::CompleteTip);
     m_rewardFormat = RewardFormat(txtTip);
-    btnOK = Child<platform::Button>(gameObject(), "Root/Complete/btnOK");
+    btnOK = Need(gameObject(), n::CompleteOK);
     SetShown(rowTemplate, false);
     SetShown(completePanel, false);
     if (circularScroll)

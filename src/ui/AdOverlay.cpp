@@ -7,14 +7,16 @@
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Graphic.h"
 #include "services/AdManager.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 
 void AdWindow::InitCtrl() {
-    txtPlacement = Child<platform::Text>(gameObject(), "Root/txtPlacement");
-    txtCountdown = Child<platform::Text>(gameObject(), "Root/txtCountdown");
-    txtNote = Child<platform::Text>(gameObject(), "Root/txtNote");
-    btnClose = Child<platform::Button>(gameObject(), "Root/btnClose");
+    namespace n = nodes::ad_window;
+    txtPlacement = Need(gameObject(), n::Placement);
+    txtCountdown = Need(gameObject(), n::Countdown);
+    txtNote = Need(gameObject(), n::Note);
+    btnClose = Need(gameObject(), n::Close);
 }
 
 void AdWindow::InitMsg() {

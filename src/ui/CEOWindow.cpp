@@ -12,6 +12,7 @@
 #include "platform/scene/Template.h"
 #include "platform/ui/Graphic.h"
 #include "progression/FormatText.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 namespace {
@@ -41,13 +42,14 @@ std::string CEOSkillText(const CEOInfo& info) {
 // ---- CEOView ----
 
 CEOView::CEOView(platform::SceneObject* row) : go(row) {
-    imgIcon = Child<platform::Image>(go, "BG/icon");
-    txtLv = Child<platform::Text>(go, "BG/Text");
-    txtTitle = Child<platform::Text>(go, "BG/Text (1)");
-    txtDesc = Child<platform::Text>(go, "BG/Text (2)");
-    txtCost = Child<platform::Text>(go, "BG/btnCollect/txtCount");
-    btnUpgrade = Child<platform::Button>(go, "BG/btnCollect");
-    imgLock = Child<platform::Image>(go, "unactive");
+    namespace n = nodes::ceo_row;
+    imgIcon = Need(go, n::Icon);
+    txtLv = Need(go, n::Level);
+    txtTitle = Need(go, n::Title);
+    txtDesc = Need(go, n::Desc);
+    txtCost = Need(go, n::Cost);
+    btnUpgrade = Need(go, n::Upgrade);
+    imgLock = Need(go, n::Lock);
     if (btnUpgrade) btnUpgrade->onClick.Add([this] { OnUpgradeClick(); });
 }
 
@@ -80,11 +82,12 @@ void CEOView::OnUpgradeClick() {
 // ---- CEOWindow ----
 
 void CEOWindow::InitCtrl() {
-    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
-    hire = Child<platform::SceneObject>(gameObject(), "Root/BG/hire");
-    txtHireCost = Child<platform::Text>(hire, "btnHire/txtCount");
-    btnHire = Child<platform::Button>(hire, "btnHire");
-    rowTemplate = Child<platform::SceneObject>(gameObject(), "Root/BG/CEOBG/CEOS/CEO");
+    namespace n = nodes::ceo_window;
+    btnClose = Need(gameObject(), n::Close);
+    hire = Need(gameObject(), n::Hire);
+    txtHireCost = Need(hire, nodes::ceo_hire::Cost);
+    btnHire = Need(hire, nodes::ceo_hire::Button);
+    rowTemplate = Need(gameObject(), n::Row);
     SetShown(rowTemplate, false);
 }
 
@@ -138,13 +141,14 @@ void CEOWindow::OnHireClick() {
 // ---- CEOUpgradeWindow ----
 
 void CEOUpgradeWindow::InitCtrl() {
-    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
-    txtTitle = Child<platform::Text>(gameObject(), "Root/BG/title");
-    imgIcon = Child<platform::Image>(gameObject(), "Root/BG/icon");
-    txtDesc = Child<platform::Text>(gameObject(), "Root/BG/Text (1)");
-    txtSkillDesc = Child<platform::Text>(gameObject(), "Root/BG/Text (2)");
-    btnHire = Child<platform::Button>(gameObject(), "Root/BG/btnHire");
-    txtCost = Child<platform::Text>(gameObject(), "Root/BG/btnHire/txtCount");
+    namespace n = nodes::ceo_upgrade_window;
+    btnClose = Need(gameObject(), n::Close);
+    txtTitle = Need(gameObject(), n::Title);
+    imgIcon = Need(gameObject(), n::Icon);
+    txtDesc = Need(gameObject(), n::Desc);
+    txtSkillDesc = Need(gameObject(), n::SkillDesc);
+    btnHire = Need(gameObject(), n::Hire);
+    txtCost = Need(gameObject(), n::Cost);
 }
 
 void CEOUpgradeWindow::InitMsg() {

@@ -6,11 +6,12 @@
 #include "shell/ObjectPool.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 
 void FxCoinProxy::SetData(std::string_view icon) {
-    imgCoin = Util::GetChildControl<platform::Image>(gameObject(), "imgIcon");
+    imgCoin = Need(gameObject(), nodes::fx_coin::Icon);
     if (imgCoin && imgCoin->spriteName() != icon) Util::SetSprite(imgCoin, icon, "UI");
     canCollect = false;
     gameObject()->SetActive(true);

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "progression/MissionInfo.h"
 #include "progression/MissionMgr.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 
@@ -15,13 +16,14 @@ namespace game {
 
 MissionView::MissionView(MissionWindow* window, platform::SceneObject* row)
     : go(row), m_window(window) {
-    bg = Child<platform::RectTransform>(go, "BG");
-    txtDesc = Child<platform::Text>(go, "BG/Text");
-    imgFill = Child<platform::Image>(go, "BG/fillBg/fill");
-    txtProgress = Child<platform::Text>(go, "BG/txtProgress");
-    txtReward = Child<platform::Text>(go, "BG/btnCollect/txtCount");
-    imgBtnLock = Child<platform::SceneObject>(go, "BG/btnCollect/btnCollectUnactive");
-    btnComplete = Child<platform::Button>(go, "BG/btnCollect");
+    namespace n = nodes::mission_row;
+    bg = Need(go, n::Card);
+    txtDesc = Need(go, n::Desc);
+    imgFill = Need(go, n::Fill);
+    txtProgress = Need(go, n::Progress);
+    txtReward = Need(go, n::Reward);
+    imgBtnLock = Need(go, n::CollectLock);
+    btnComplete = Need(go, n::Collect);
 }
 
 MissionView::~MissionView() {
@@ -91,9 +93,10 @@ void MissionView::ClearData() {
 // ---- MissionWindow ----
 
 void MissionWindow::InitCtrl() {
-    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
-    rowTemplate = Child<platform::SceneObject>(gameObject(), "Root/BG/missions/mission");
-    txtMore = Child<platform::SceneObject>(gameObject(), "Root/BG/txtMore");
+    namespace n = nodes::mission_window;
+    btnClose = Need(gameObject(), n::Close);
+    rowTemplate = Need(gameObject(), n::Row);
+    txtMore = Need(gameObject(), n::More);
     SetShown(rowTemplate, false);
 }
 

@@ -8,20 +8,22 @@
 #include "platform/scene/Template.h"
 #include "platform/ui/Graphic.h"
 #include "progression/FormatText.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 
 // ---- OfflineWindow ----
 
 void OfflineWindow::InitCtrl() {
-    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
-    txtCount = Child<platform::Text>(gameObject(), "Root/BG/missionsBg/txtCount");
-    btnAD = Child<platform::Button>(gameObject(), "Root/BG/btnAD");
-    btnDiamond = Child<platform::Button>(gameObject(), "Root/BG/btnDiamond");
-    txtCost = Child<platform::Text>(gameObject(), "Root/BG/btnDiamond/txtCount");
-    txtClosePays = Child<platform::Text>(gameObject(), "Root/BG/txtClosePays");
-    txtAdPays = Child<platform::Text>(gameObject(), "Root/BG/txtAdPays");
-    txtDiamondPays = Child<platform::Text>(gameObject(), "Root/BG/txtDiamondPays");
+    namespace n = nodes::offline_window;
+    btnClose = Need(gameObject(), n::Close);
+    txtCount = Need(gameObject(), n::Count);
+    btnAD = Need(gameObject(), n::Ad);
+    btnDiamond = Need(gameObject(), n::Diamond);
+    txtCost = Need(gameObject(), n::Cost);
+    txtClosePays = Need(gameObject(), n::ClosePays);
+    txtAdPays = Need(gameObject(), n::AdPays);
+    txtDiamondPays = Need(gameObject(), n::DiamondPays);
     diamondCost = actions::kOfflineDiamondCost;
 }
 
@@ -84,12 +86,13 @@ void OfflineWindow::OnDiamondClick() {
 // ---- ResetFloorWindow ----
 
 void ResetFloorWindow::InitCtrl() {
-    txtCurStage = Child<platform::Text>(gameObject(), "Root/BG/txtCurStage");
-    txtNextStage = Child<platform::Text>(gameObject(), "Root/BG/BG/txtNextStage");
-    txtProfit = Child<platform::Text>(gameObject(), "Root/BG/BG/txtProfit");
-    imgIcon = Child<platform::Image>(gameObject(), "Root/BG/BG/imgIcon");
-    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
-    btnReset = Child<platform::Button>(gameObject(), "Root/BG/Buttons/btnAD");
+    namespace n = nodes::reset_floor_window;
+    txtCurStage = Need(gameObject(), n::CurStage);
+    txtNextStage = Need(gameObject(), n::NextStage);
+    txtProfit = Need(gameObject(), n::Profit);
+    imgIcon = Need(gameObject(), n::Icon);
+    btnClose = Need(gameObject(), n::Close);
+    btnReset = Need(gameObject(), n::Reset);
 }
 
 void ResetFloorWindow::InitMsg() {
@@ -138,7 +141,7 @@ void ResetFloorWindow::OnResetClick() {
 // ---- NewWorldWindow ----
 
 NewWorldPoint::NewWorldPoint(platform::SceneObject* go) : ItemGO(go) {
-    imgYes = Child<platform::SceneObject>(go, "yes");
+    imgYes = Need(go, nodes::new_world_point::Yes);
 }
 
 void NewWorldPoint::Show(bool achieve) {
@@ -151,11 +154,12 @@ void NewWorldPoint::Clear() {
 }
 
 void NewWorldWindow::InitCtrl() {
-    txtDesc = Child<platform::Text>(gameObject(), "Root/TopBG/Text");
-    btnEnter = Child<platform::Button>(gameObject(), "Root/TopBG/btnEnter");
-    imgUnActive = Child<platform::SceneObject>(gameObject(), "Root/TopBG/btnEnter/unactive");
-    btnClose = Child<platform::Button>(gameObject(), "Root/TopBG/btnClose");
-    pointTemplate = Child<platform::SceneObject>(gameObject(), "Root/TopBG/point/pointBg");
+    namespace n = nodes::new_world_window;
+    txtDesc = Need(gameObject(), n::Desc);
+    btnEnter = Need(gameObject(), n::Enter);
+    imgUnActive = Need(gameObject(), n::EnterLock);
+    btnClose = Need(gameObject(), n::Close);
+    pointTemplate = Need(gameObject(), n::Point);
     SetShown(pointTemplate, false);
 }
 
@@ -207,8 +211,8 @@ void NewWorldWindow::OnEnterClick() {
 // ---- NewFloorWindow ----
 
 void NewFloorWindow::InitCtrl() {
-    animalModelParent = Child<platform::Transform>(gameObject(), "Root/Model");
-    btnOK = Child<platform::Button>(gameObject(), "Root/btnOK");
+    animalModelParent = Need(gameObject(), nodes::new_floor_window::Model);
+    btnOK = Need(gameObject(), nodes::new_floor_window::OK);
 }
 
 }  // namespace game

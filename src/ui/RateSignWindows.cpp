@@ -6,14 +6,15 @@
 #include "platform/ui/Graphic.h"
 #include "progression/SignInfo.h"
 #include "progression/SignMgr.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 
 // ---- RateWindow ----
 
 void RateWindow::InitCtrl() {
-    btnYes = Child<platform::Button>(gameObject(), "Root/BG/btnYes");
-    btnNo = Child<platform::Button>(gameObject(), "Root/BG/btnNo");
+    btnYes = Need(gameObject(), nodes::rate_window::Yes);
+    btnNo = Need(gameObject(), nodes::rate_window::No);
 }
 
 void RateWindow::InitMsg() {
@@ -37,11 +38,12 @@ void RateWindow::OnNoClick() {
 // ---- SignItemView ----
 
 SignItemView::SignItemView(platform::SceneObject* go) : signGo(go) {
-    imgGet = Child<platform::SceneObject>(go, "imgGet");
-    btnCanGet = Child<platform::Button>(go, "btnCanGet");
-    btnLock = Child<platform::SceneObject>(go, "btnLock");
-    txtDay = Child<platform::Text>(go, "txtDay");
-    txtReward = Child<platform::Text>(go, "txtReward");
+    namespace n = nodes::sign_day;
+    imgGet = Need(go, n::Got);
+    btnCanGet = Need(go, n::Get);
+    btnLock = Need(go, n::Lock);
+    txtDay = Need(go, n::Day);
+    txtReward = Need(go, n::Reward);
     if (btnCanGet) btnCanGet->onClick.Add([this] { OnGetClick(); });
 }
 
@@ -75,9 +77,10 @@ void SignItemView::ClearData() {
 // ---- SignWindow ----
 
 void SignWindow::InitCtrl() {
-    dayTemplate = Child<platform::SceneObject>(gameObject(), "panelDay/dayPrefab");
-    transListParent = Child<platform::Transform>(gameObject(), "panelDay");
-    btnClose = Child<platform::Button>(gameObject(), "btnClose");
+    namespace n = nodes::sign_window;
+    dayTemplate = Need(gameObject(), n::Day);
+    transListParent = Need(gameObject(), n::Days);
+    btnClose = Need(gameObject(), n::Close);
     SetShown(dayTemplate, false);
 }
 

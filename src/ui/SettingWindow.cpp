@@ -5,13 +5,10 @@
 #include "actions/PlayerActions.h"
 #include "platform/ui/Graphic.h"
 #include "shell/SettingsMgr.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 namespace {
-
-constexpr const char* kChoicePaths[] = {"Root/BG/Notation/btnSuffix",
-                                        "Root/BG/Notation/btnScientific",
-                                        "Root/BG/Notation/btnEngineering"};
 
 // Dark text on the cream card; white with the dark outline on the green of the chosen one.
 void SetChosenText(platform::Text* text, bool chosen) {
@@ -21,10 +18,10 @@ void SetChosenText(platform::Text* text, bool chosen) {
     text->outlineWidth = chosen ? 3.f : 0.f;
 }
 
-SettingWindow::Switch FindSwitch(platform::SceneObject* root, const std::string& row) {
-    const std::string path = "Root/BG/" + row + "/btnSwitch";
-    return {Child<platform::Button>(root, path), Child<platform::SceneObject>(root, path + "/off"),
-            Child<platform::Text>(root, path + "/Text")};
+SettingWindow::Switch FindSwitch(platform::SceneObject* root, Node<platform::Button> node) {
+    platform::Button* button = Need(root, node);
+    platform::SceneObject* go = button ? button->gameObject() : nullptr;
+    return {button, Need(go, nodes::setting_switch::Off), Need(go, nodes::setting_switch::State)};
 }
 
 void ShowSwitch(const SettingWindow::Switch& s, bool on) {
@@ -36,19 +33,20 @@ void ShowSwitch(const SettingWindow::Switch& s, bool on) {
 
 void SettingWindow::InitCtrl() {
     platform::SceneObject* root = gameObject();
+    namespace n = nodes::setting_window;
     for (size_t i = 0; i < choices.size(); ++i) {
-        const std::string path = kChoicePaths[i];
         Choice& c = choices[i];
-        c.button = Child<platform::Button>(root, path);
-        c.on = Child<platform::SceneObject>(root, path + "/on");
-        c.tick = Child<platform::SceneObject>(root, path + "/tick");
-        c.txtSample = Child<platform::Text>(root, path + "/txtSample");
-        c.txtName = Child<platform::Text>(root, path + "/txtName");
+        c.button = Need(root, n::Choices[i]);
+        platform::SceneObject* go = c.button ? c.button->gameObject() : nullptr;
+        c.on = Need(go, nodes::setting_choice::On);
+        c.tick = Need(go, nodes::setting_choice::Tick);
+        c.txtSample = Need(go, nodes::setting_choice::Sample);
+        c.txtName = Need(go, nodes::setting_choice::Name);
     }
-    music = FindSwitch(root, "Music");
-    vibration = FindSwitch(root, "Vibration");
-    btnClose = Child<platform::Button>(root, "Root/BG/btnClose");
-    btnOK = Child<platform::Button>(root, "Root/BG/btnOK");
+    music = FindSwitch(root, n::Music);
+    vibration = FindSwitch(root, n::Vibration);
+    btnClose = Need(root, n::Close);
+    btnOK = Need(root, n::OK);
 }
 
 void SettingWindow::OnPreOpen() {

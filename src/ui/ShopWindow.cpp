@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "progression/ShopItemInfo.h"
 #include "progression/ShopMgr.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 
@@ -22,11 +23,12 @@ namespace game {
 
 GroupItemView::GroupItemView(platform::SceneObject* go) : ItemGO(go) {
     Trans = go->transform();
-    txtTitle = Child<platform::Text>(go, "BG/txtCount");
-    imgIcon = Child<platform::Image>(go, "BG/bg/icon (1)");
-    txtMul = Child<platform::Text>(go, "BG/bg/txtMul");
-    button = Child<platform::Button>(go, "BG/btnBuy");
-    txtCost = Child<platform::Text>(go, "BG/btnBuy/txtCount");
+    namespace n = nodes::shop_card;
+    txtTitle = Need(go, n::Title);
+    imgIcon = Need(go, n::Icon);
+    txtMul = Need(go, n::Mul);
+    button = Need(go, n::Buy);
+    txtCost = Need(go, n::Cost);
     if (button) button->onClick.Add([this] { OnClick(); });
 }
 
@@ -90,8 +92,8 @@ void BoostView::Refresh() {
 // ---- groups ----
 
 ShopGroupView::ShopGroupView(platform::SceneObject* go) : ItemGO(go) {
-    txtTitle = Child<platform::Text>(go, "title/Text");
-    itemTemplate = Child<platform::SceneObject>(go, "plane/item");
+    txtTitle = Need(go, nodes::shop_group::Title);
+    itemTemplate = Need(go, nodes::shop_group::Card);
     SetShown(itemTemplate, false);
 }
 
@@ -112,7 +114,7 @@ void ShopGroupView::Fill(const std::vector<ShopItemInfo*>& list, const char* row
 }
 
 float ShopGroupView::Fit() {
-    auto* plane = Child<platform::SceneObject>(ItemGO, "plane");
+    auto* plane = Need(ItemGO, nodes::shop_group::Plane);
     auto* grid = plane ? plane->GetComponent<platform::GridLayoutGroup>() : nullptr;
     auto* group = platform::RectTransform::Of(ItemGO);
     auto* planeRt = platform::RectTransform::Of(plane);
@@ -140,9 +142,10 @@ void BoostGroup::RefreshList() {
 // ---- window ----
 
 void ShopWindow::InitCtrl() {
-    groupParent = Child<platform::RectTransform>(gameObject(), "Root/Scroll/groups");
-    timeWarpGO = Child<platform::SceneObject>(gameObject(), "Root/Scroll/groups/TimeWarp");
-    boostGO = Child<platform::SceneObject>(gameObject(), "Root/Scroll/groups/Boost");
+    namespace n = nodes::shop_window;
+    groupParent = Need(gameObject(), n::Groups);
+    timeWarpGO = Need(gameObject(), n::TimeWarp);
+    boostGO = Need(gameObject(), n::Boost);
     if (timeWarpGO) timeWarpGroup = std::make_unique<TimeWarpGroup>(timeWarpGO);
     if (boostGO) boostGroup = std::make_unique<BoostGroup>(boostGO);
 }

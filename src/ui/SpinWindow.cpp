@@ -9,6 +9,7 @@
 #include "progression/SpinMgr.h"
 #include "shell/GameSound.h"
 #include "shell/Send.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 namespace {
@@ -17,8 +18,8 @@ constexpr float kSpinTime = 3.f;
 }  // namespace
 
 SpinView::SpinView(platform::SceneObject* go) : ItemGO(go) {
-    imgIcon = Child<platform::Image>(go, "Image");
-    txtCount = Child<platform::Text>(go, "Text");
+    imgIcon = Need(go, nodes::spin_sector::Icon);
+    txtCount = Need(go, nodes::spin_sector::Count);
 }
 
 void SpinView::SetData(SpinInfo* info, float sectorAngle) {
@@ -46,12 +47,13 @@ void SpinView::Clear() {
 }
 
 void SpinWindow::InitCtrl() {
-    btnSpin = Child<platform::Button>(gameObject(), "Root/BG/btnHire");
-    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
-    m_txtSpin = Child<platform::Text>(gameObject(), "Root/BG/btnHire/Text");
-    m_imgSpin = Child<platform::Image>(gameObject(), "Root/BG/btnHire");
-    m_iconSpin = Child<platform::Image>(gameObject(), "Root/BG/btnHire/icon");
-    spinParent = Child<platform::Transform>(gameObject(), "Root/BG/spinBg");
+    namespace n = nodes::spin_window;
+    btnSpin = Need(gameObject(), n::Spin);
+    btnClose = Need(gameObject(), n::Close);
+    m_txtSpin = Need(gameObject(), n::SpinText);
+    m_imgSpin = Need(gameObject(), n::SpinImage);
+    m_iconSpin = Need(gameObject(), n::SpinIcon);
+    spinParent = Need(gameObject(), n::Wheel);
     if (spinParent)
         for (platform::Transform* c : spinParent->children())
             viewList.push_back(std::make_unique<SpinView>(c->gameObject()));

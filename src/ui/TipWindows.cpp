@@ -73,7 +73,7 @@ void TipGuideWindow::OpenWindow(TipInfo* tip) {
 
 void TipGuideWindow::InitCtrl() {
     TipInfoWindow::InitCtrl();
-    txtDesc = Child<platform::Text>(gameObject(), "Root/BG/txtDesc");
+    txtDesc = Need(gameObject(), nodes::tip_guide_window::Desc);
 }
 
 void TipGuideWindow::Refresh() {
@@ -96,8 +96,8 @@ void TipNewsWindow::OpenWindow(TipInfo* tip) {
 
 void TipNewsWindow::InitCtrl() {
     TipInfoWindow::InitCtrl();
-    txtNewsTitle = Child<platform::Text>(gameObject(), "Root/BG/txtTitle");
-    txtDesc = Child<platform::Text>(gameObject(), "Root/BG/txtDesc");
+    txtNewsTitle = Need(gameObject(), nodes::tip_news_window::Title);
+    txtDesc = Need(gameObject(), nodes::tip_news_window::Desc);
 }
 
 void TipNewsWindow::Refresh() {
@@ -124,14 +124,15 @@ void TipGiftWindow::OpenWindow(TipInfo* tip) {
 
 void TipGiftWindow::InitCtrl() {
     TipInfoWindow::InitCtrl();
-    imgRewardIcon = Child<platform::Image>(gameObject(), "Root/BG/imgRewardIcon");
-    imgCountIcon = Child<platform::Image>(gameObject(), "Root/BG/txtCount/Iamge");
-    txtDesc = Child<platform::Text>(gameObject(), "Root/BG/txtDesc");
-    txtRewardCount = Child<platform::Text>(gameObject(), "Root/BG/txtCount");
-    btnAD = Child<platform::Button>(gameObject(), "Root/BG/btnAD");
-    imgAD = Child<platform::Image>(gameObject(), "Root/BG/btnAD/layout/icon");
-    txtAdMul = Child<platform::Text>(gameObject(), "Root/BG/btnAD/layout/txtMul");
-    txtADReward = Child<platform::Text>(gameObject(), "Root/BG/btnAD/txtCount");
+    namespace n = nodes::tip_gift_window;
+    imgRewardIcon = Need(gameObject(), n::RewardIcon);
+    imgCountIcon = Need(gameObject(), n::CountIcon);
+    txtDesc = Need(gameObject(), n::Desc);
+    txtRewardCount = Need(gameObject(), n::Count);
+    btnAD = Need(gameObject(), n::Ad);
+    imgAD = Need(gameObject(), n::AdIcon);
+    txtAdMul = Need(gameObject(), n::AdMul);
+    txtADReward = Need(gameObject(), n::AdReward);
     Util::SetText(txtAdMul, "x" + FloatText(adMul));
     SetShown(btnOK, false);
 }
@@ -195,11 +196,12 @@ void GoldItemWindow::OpenWindow(TipInfo* tip, int id) {
 }
 
 void GoldItemWindow::InitCtrl() {
-    btnSell = Child<platform::Button>(gameObject(), "Root/btnOK");
-    txtTitle = Child<platform::Text>(gameObject(), "Root/title/txtTitle");
-    txtDesc = Child<platform::Text>(gameObject(), "Root/txtTip");
-    txtCount = Child<platform::Text>(gameObject(), "Root/txtCount");
-    imgIcon = Child<platform::Image>(gameObject(), "Root/iconGold");
+    namespace n = nodes::gold_item_window;
+    btnSell = Need(gameObject(), n::Sell);
+    txtTitle = Need(gameObject(), n::Title);
+    txtDesc = Need(gameObject(), n::Desc);
+    txtCount = Need(gameObject(), n::Count);
+    imgIcon = Need(gameObject(), n::Icon);
 }
 
 void GoldItemWindow::OnPreOpen() {

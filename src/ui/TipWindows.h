@@ -6,6 +6,7 @@
 #include "shell/CoDelegator.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/WindowKit.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 
@@ -29,11 +30,12 @@ public:
     TipInfo* tipInfo = nullptr;
 
     void InitCtrl() override {
-        btnClose = Child<platform::Button>(this->gameObject(), "Root/BG/btnClose");
-        btnOK = Child<platform::Button>(this->gameObject(), "Root/BG/btnOK");
-        txtTitle = Child<platform::Text>(this->gameObject(), "Root/BG/title");
-        txtBtn = Child<platform::Text>(this->gameObject(), "Root/BG/btnOK/Text");
-        imgIcon = Child<platform::Image>(this->gameObject(), "Root/BG/icon");
+        namespace n = nodes::tip_window;
+        btnClose = Need(this->gameObject(), n::Close);
+        btnOK = Need(this->gameObject(), n::OK);
+        txtTitle = Need(this->gameObject(), n::Title);
+        txtBtn = Need(this->gameObject(), n::OKText);
+        imgIcon = Need(this->gameObject(), n::Icon);
     }
     void OnPreOpen() override { Refresh(); }
     void InitMsg() override {

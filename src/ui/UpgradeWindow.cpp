@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "progression/FormatText.h"
 #include "shell/CoDelegator.h"
+#include "ui/WindowNodes.h"
 
 namespace game {
 namespace {
@@ -20,19 +21,20 @@ void UpgradeView::Init(platform::SceneObject* itemGO) {
     if (ItemGO) return;
     ItemGO = itemGO;
     Trans = itemGO->transform();
-    imgOver = Child<platform::Image>(itemGO, "BG/over");
-    imgIcon = Child<platform::Image>(itemGO, "BG/icon");
-    txtLv = Child<platform::Text>(itemGO, "BG/txtLv");
-    txtName = Child<platform::Text>(itemGO, "BG/txtName");
-    txtDesc = Child<platform::Text>(itemGO, "BG/txtDesc");
-    imgFill = Child<platform::Image>(itemGO, "BG/fillBg/fill");
-    txtFill = Child<platform::Text>(itemGO, "BG/fillBg/Text");
-    btnUpgrade = Child<platform::Button>(itemGO, "BG/Btns/btnUpgrade");
-    trBtnUnactive = Child<platform::SceneObject>(itemGO, "BG/Btns/btnUpgrade/unactive");
-    txtCost = Child<platform::Text>(itemGO, "BG/Btns/btnUpgrade/txtCount");
-    imgLock = Child<platform::Image>(itemGO, "unactive");
-    btnFree = Child<platform::Button>(itemGO, "BG/Btns/btnAds");
-    txtFreeCount = Child<platform::Text>(itemGO, "BG/Btns/btnAds/Text");
+    namespace n = nodes::upgrade_row;
+    imgOver = Need(itemGO, n::Over);
+    imgIcon = Need(itemGO, n::Icon);
+    txtLv = Need(itemGO, n::Level);
+    txtName = Need(itemGO, n::Name);
+    txtDesc = Need(itemGO, n::Desc);
+    imgFill = Need(itemGO, n::Fill);
+    txtFill = Need(itemGO, n::FillText);
+    btnUpgrade = Need(itemGO, n::Upgrade);
+    trBtnUnactive = Need(itemGO, n::UpgradeLock);
+    txtCost = Need(itemGO, n::Cost);
+    imgLock = Need(itemGO, n::Lock);
+    btnFree = Need(itemGO, n::Free);
+    txtFreeCount = Need(itemGO, n::FreeCount);
     SetShown(btnFree, false);
     if (btnUpgrade) btnUpgrade->onClick.Add([this] { OnUpgradeClick(); });
     if (btnFree) btnFree->onClick.Add([this] { OnFreeClick(); });
@@ -95,12 +97,12 @@ UpgradePanelProxy::UpgradePanelProxy(platform::SceneObject* itemGO, UpgradeType 
                                      platform::Button* title)
     : ItemGO(itemGO), upgradeType(type), btnTitle(title) {
     Trans = itemGO ? itemGO->transform() : nullptr;
-    SR = Child<platform::ScrollRect>(itemGO, "panel");
-    circularScroll = Child<platform::RecyclingList>(itemGO, "panel");
-    rowTemplate = Child<platform::SceneObject>(itemGO, "panel/upgrades/upgrade");
+    SR = Need(itemGO, nodes::upgrade_panel::Scroll);
+    circularScroll = Need(itemGO, nodes::upgrade_panel::List);
+    rowTemplate = Need(itemGO, nodes::upgrade_panel::Row);
     if (title) {
-        tabSelected = Child<platform::SceneObject>(title->gameObject(), "selected");
-        tabFaded = Child<platform::SceneObject>(title->gameObject(), "faded");
+        tabSelected = Need(title->gameObject(), nodes::upgrade_tab::Selected);
+        tabFaded = Need(title->gameObject(), nodes::upgrade_tab::Faded);
     }
     if (circularScroll)
         circularScroll->SetFill(
@@ -156,19 +158,20 @@ void UpgradePanelProxy::RefreshList() {
 
 // ---- UpgradeWindow ----
 
-std::unique_ptr<UpgradePanelProxy> UpgradeWindow::InitProxy(std::string_view itemPath,
-                                                            std::string_view btnPath,
+std::unique_ptr<UpgradePanelProxy> UpgradeWindow::InitProxy(Node<platform::SceneObject> itemNode,
+                                                            Node<platform::Button> btnNode,
                                                             UpgradeType type) {
-    auto* item = Child<platform::SceneObject>(gameObject(), itemPath);
-    auto* btn = Child<platform::Button>(gameObject(), btnPath);
-    if (!item) platform::Log::Error("UpgradeWindow: no tab " + std::string(itemPath));
+    auto* item = Need(gameObject(), itemNode);
+    auto* btn = Need(gameObject(), btnNode);
+    if (!item) platform::Log::Error("UpgradeWindow: no tab " + std::string(itemNode.path));
     return std::make_unique<UpgradePanelProxy>(item, type, btn);
 }
 
 void UpgradeWindow::InitCtrl() {
-    btnClose = Child<platform::Button>(gameObject(), "Root/BG/btnClose");
-    common = InitProxy("Root/BG/Common", "Root/BG/btnCommon", UpgradeType::Common);
-    epic = InitProxy("Root/BG/Epic", "Root/BG/btnEpic", UpgradeType::Epic);
+    namespace n = nodes::upgrade_window;
+    btnClose = Need(gameObject(), n::Close);
+    common = InitProxy(n::Common, n::CommonTab, UpgradeType::Common);
+    epic = InitProxy(n::Epic, n::EpicTab, UpgradeType::Epic);
 }
 
 void UpgradeWindow::OnPreOpen() {

@@ -105,8 +105,8 @@ public:
     void ChangeUpgradeType(UpgradeType type);
 
 private:
-    std::unique_ptr<UpgradePanelProxy> InitProxy(std::string_view itemPath,
-                                                 std::string_view btnPath, UpgradeType type);
+    std::unique_ptr<UpgradePanelProxy> InitProxy(Node<platform::SceneObject> itemNode,
+                                                 Node<platform::Button> btnNode, UpgradeType type);
     ButtonBinds m_binds;
 };
 

@@ -44,11 +44,6 @@ inline std::string FloatText(float value) {
     return fmt::format("{}", value);
 }
 
-template <class T>
-T* Child(platform::SceneObject* root, std::string_view path) {
-    return Util::GetChildControl<T>(root, path);
-}
-
 inline void SetShown(platform::SceneObject* go, bool shown) {
     Util::SetExpandActive(go, shown);
 }

@@ -74,6 +74,27 @@ TEST_F(TemplateCheckTest, AMovedBuildButtonFailsTheCheck) {
     EXPECT_EQ(game::ContentCheck::RunAndPrint(content.path(), out), 1);
 }
 
+// The research window's close button moved from its panel to the window's root: the check
+// names the window's template and the path the window looks up.
+TEST_F(TemplateCheckTest, AMovedWindowCloseButtonFailsTheCheck) {
+    const std::string file = "ui/Win_UpgradeWindow.json";
+    json doc = Read(file);
+    json* root = ChildNamed(doc, "Root");
+    json* bg = ChildNamed(*root, "BG");
+    json close = *ChildNamed(*bg, "btnClose");
+    auto& bgChildren = (*bg)["children"];
+    bgChildren.erase(std::remove_if(bgChildren.begin(), bgChildren.end(),
+                                    [](const json& c) { return c["name"] == "btnClose"; }),
+                     bgChildren.end());
+    (*root)["children"].push_back(close);
+    Save(file, doc);
+    EXPECT_EQ(Check(), (std::vector<std::string>{
+                           file + ": error: no node \"Root/BG/btnClose\" (UpgradeWindow looks it "
+                                  "up)"}));
+    std::ostringstream out;
+    EXPECT_EQ(game::ContentCheck::RunAndPrint(content.path(), out), 1);
+}
+
 TEST_F(TemplateCheckTest, ALostComponentAMissingTemplateAndBrokenJsonAreErrors) {
     json doc = Read("ui/Win_TopDataWindow.json");
     json* bg = ChildNamed(*ChildNamed(*ChildNamed(doc, "Root"), "up"), "BG");

@@ -35,7 +35,8 @@ TEST_F(BonusTest, ResearchPricesProfitsAndWorlds) {
     upgrades.GetInfo(4)->SetLv(2);
     EXPECT_FLOAT_EQ(upgrades.GetProfit(game::ProfitType::ProductPrice), 0.15f);  // epic only
 
-    // Buying through cash is reported as a negative earn; the floors re-read their multipliers.
+    // Buying through cash is a spend (a negative earn would take an earn mission below zero);
+    // the floors re-read their multipliers.
     CurrencyMgr::Instance().SetGold(1e6);
     MessageLog mission(SendType::MissionValueAdd), refresh(SendType::ResearchRefresh);
     const double price = belts->GetCost();
@@ -44,8 +45,9 @@ TEST_F(BonusTest, ResearchPricesProfitsAndWorlds) {
     EXPECT_EQ(game::LocalSave::GetInt("1_UpgradeLv", 0), 5);
     EXPECT_EQ(refresh.count, 1);
     ASSERT_EQ(mission.count, 1);
-    EXPECT_EQ(mission.payloads[0][0], 200);
-    EXPECT_NEAR(mission.payloads[0][1], -price, 1e-6);
+    EXPECT_EQ(mission.payloads[0][0], 300);
+    EXPECT_NEAR(mission.payloads[0][1], price, 1e-6);
+    EXPECT_NEAR(CurrencyMgr::Instance().Gold(), 1e6 - price, 1e-6);
     EXPECT_FLOAT_EQ(Floor(1)->ConveyorSpeedMul, 1.25f);
 }
 

@@ -701,8 +701,9 @@ void Tweens::KillAll() {
         if (s.live) Free(s);
     // Every slot is free: new tweens take them from the first on, as in a new process, so a
     // game started afresh steps its tweens (and draws their random numbers) in the same order.
+    // (In ascending order the list is already a min-heap.)
     st.freeList.clear();
-    for (size_t i = st.slots.size(); i-- > 0;) st.freeList.push_back(static_cast<uint16_t>(i));
+    for (size_t i = 0; i < st.slots.size(); ++i) st.freeList.push_back(static_cast<uint16_t>(i));
 }
 
 void Tweens::Update() {
