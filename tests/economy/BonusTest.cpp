@@ -47,7 +47,7 @@ TEST_F(BonusTest, ResearchPricesProfitsAndWorlds) {
     ASSERT_EQ(mission.count, 1);
     EXPECT_EQ(mission.payloads[0][0], 300);
     EXPECT_NEAR(mission.payloads[0][1], price, 1e-6);
-    EXPECT_NEAR(CurrencyMgr::Instance().Gold(), 1e6 - price, 1e-6);
+    EXPECT_NEAR(CurrencyMgr::Instance().Gold(), 1e6 - price, 1.0);  // cash is whole
     EXPECT_FLOAT_EQ(Floor(1)->ConveyorSpeedMul, 1.25f);
 }
 
