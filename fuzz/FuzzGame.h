@@ -32,6 +32,7 @@ inline game::HostOptions Options() {
     options.memoryStore = true;
     options.clock = kClock;
     options.seed = 1;
+    options.views = false;  // nothing is drawn: no world view, no layout each frame
     return options;
 }
 

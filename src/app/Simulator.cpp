@@ -31,7 +31,6 @@
 #include "platform/core/Time.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/ui/Canvas.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -144,11 +143,7 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     h.clock = 1'767'225'600.0;  // a fixed start: runs repeat exactly
     h.seed = o.seed;
     h.contentDir = o.contentDir;
-    // Nobody looks at the interface here: no layout pass each frame.
-    platform::UiLayout::SetPerFrame(false);
-    struct LayoutBack {
-        ~LayoutBack() { platform::UiLayout::SetPerFrame(true); }
-    } layoutBack;
+    h.views = o.views;
     GameHost host(h);
     if (!host.RunUntilStarted()) {
         error = "the game did not start";
