@@ -38,7 +38,7 @@ const char* FactoryCar::CarName(int index) {
 FactoryCar::FactoryCar(platform::SceneObject* go)
     : ItemGO(go),
       Trans(go ? go->transform() : nullptr),
-      random(static_cast<unsigned>(platform::Random::Range(0, 0x7fffffff))) {
+      random(static_cast<unsigned>(platform::Random::LookRange(0, 0x7fffffff))) {
     startPoint = Child(Trans, "startPoint");
     waitPoint = Child(Trans, "waitPoint");
     targetPoint[0] = Child(Trans, "targetPoint1");
