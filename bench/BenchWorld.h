@@ -18,7 +18,8 @@ namespace {
 // A booted game on a memory store, the shipped content, a fake clock.
 struct World {
     std::unique_ptr<game::GameHost> host;
-    explicit World(std::optional<uint64_t> seed = std::nullopt) {
+    // views: HostOptions::views (the world view and the per-frame layout).
+    explicit World(std::optional<uint64_t> seed = std::nullopt, bool views = true) {
         game::ResetAllSingletons();
         platform::Log::SetStderr(false);
         platform::KeyValueStore::Install(nullptr);
@@ -27,6 +28,7 @@ struct World {
         o.memoryStore = true;
         o.clock = 1'767'225'600.0;
         o.seed = seed;
+        o.views = views;
         host = std::make_unique<game::GameHost>(o);
         host->RunUntilStarted();
     }

@@ -12,7 +12,6 @@
 #include "economy/FloorInfo.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/ui/Canvas.h"
 #include "shell/Launch.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
@@ -56,10 +55,18 @@ BENCHMARK(BM_FrameFullWorld);
 
 // The same frame with the world view of the factory on screen: its ten floor views (animals,
 // products on the belts, packed boxes, earn labels), the truck and conveyor loop, the cars and
-// the camera. No drawing.
-void BM_FrameFullWorldViews(benchmark::State& state) {
+// the camera. No drawing. `worlds` full worlds are played through, each entered by its portal,
+// so the views of the earlier worlds stay built (pooled) beside the one on screen.
+void FrameFullWorldViews(benchmark::State& state, int worlds) {
     World w;
     w.BuildFull();
+    for (int i = 1; i < worlds; ++i) {
+        game::Send::SendMsg(game::SendType::UnlockAllView);
+        w.host->RunSeconds(10);
+        game::FactoryMgr::Instance().EnterNextWorld();
+        w.BuildFull();
+    }
+    state.counters["world"] = game::FactoryMgr::Instance().CurWorldID();
     game::Send::SendMsg(game::SendType::UnlockAllView);
     // Warm up: pools fill, the truck makes its rounds, cars come and go.
     w.host->RunSeconds(180);
@@ -84,8 +91,17 @@ void BM_FrameFullWorldViews(benchmark::State& state) {
     state.counters["floor_views"] = static_cast<double>(floorViews);
     state.counters["products_drawn"] = static_cast<double>(inFlight);
     state.counters["scene_objects"] = static_cast<double>(objects);
+    state.counters["update_list"] = static_cast<double>(w.host->scene().updateListSize());
+}
+void BM_FrameFullWorldViews(benchmark::State& state) {
+    FrameFullWorldViews(state, 1);
 }
 BENCHMARK(BM_FrameFullWorldViews);
+// World 102 after two portals: its frame should cost what world 100's does.
+void BM_FrameFullWorld102Views(benchmark::State& state) {
+    FrameFullWorldViews(state, 3);
+}
+BENCHMARK(BM_FrameFullWorld102Views);
 
 // Start-up: tables loaded, managers initialised, first frame in the main state.
 void BM_StartUp(benchmark::State& state) {
@@ -97,16 +113,15 @@ void BM_StartUp(benchmark::State& state) {
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 // Simulator speed: simulated seconds per wall second (full world 100, 60 frames per second),
-// without the interface's layout pass, as the simulator runs.
+// without the world view and the interface's per-frame layout, as the simulator runs.
 void BM_SimulatorSpeed(benchmark::State& state) {
-    World w;
+    World w(std::nullopt, false);
     w.BuildFull();
-    platform::UiLayout::SetPerFrame(false);
     const int frames = 60 * 60;  // one simulated minute a round
     for (auto _ : state) w.host->RunFrames(frames);
-    platform::UiLayout::SetPerFrame(true);
     state.counters["sim_s_per_s"] =
         benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["scene_objects"] = static_cast<double>(w.host->scene().objectCount());
 }
 BENCHMARK(BM_SimulatorSpeed)->Unit(benchmark::kMillisecond);
 

@@ -11,11 +11,14 @@
 #include "economy/FactoryMgr.h"
 #include "platform/core/Log.h"
 #include "shell/Launch.h"
+#include "shell/LocalAssetMgr.h"
+#include "shell/Singleton.h"
 
 namespace fuzzgame {
 
 constexpr double kClock = 1'767'225'600.0;  // 2026-01-01
 constexpr int kStartFrames = 600;
+constexpr float kFrameTime = 0.1f;
 
 // Log lines stay off standard error (the fuzzer's own output).
 inline void Quiet() {
@@ -32,7 +35,17 @@ inline game::HostOptions Options() {
     options.memoryStore = true;
     options.clock = kClock;
     options.seed = 1;
+    options.views = false;  // nothing is drawn: no world view, no layout each frame
+    // A tenth of a second a frame: a minute of play in 600 frames. A floor earns the same at
+    // any frame time, so the balances seen are those of a 60 fps game.
+    options.dt = kFrameTime;
     return options;
+}
+
+// Between inputs every singleton goes but the content cache (the templates, sprites and clips
+// of the shipped content, the same for every input), so a boot does not parse them again.
+inline void Reset() {
+    game::ResetAllSingletonsBut({game::LocalAssetMgr::ResetEntry()});
 }
 
 // Boots the host and runs frames until start-up ends; traps when it does not.

@@ -25,7 +25,7 @@
 
 namespace {
 constexpr double kMaxWait = 60.0;
-constexpr long long kMaxFrames = 3600;
+constexpr long long kMaxFrames = 600;  // a minute at the harness's frame time
 constexpr double kMaxClockJump = 1e9;
 constexpr double kMaxGameSeconds = 300.0;
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzgame::Quiet();
     static const game::Console console;
 
-    game::ResetAllSingletons();
+    fuzzgame::Reset();
     platform::KeyValueStore::Install(nullptr);  // a fresh memory store
     {
         game::GameHost host(fuzzgame::Options());
@@ -80,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         host.Quit();
     }
     platform::KeyValueStore::Install(nullptr);
-    game::ResetAllSingletons();
+    fuzzgame::Reset();
     return 0;
 }

@@ -57,7 +57,7 @@ void Fill(platform::KeyValueStore& store, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzgame::Quiet();
 
-    game::ResetAllSingletons();
+    fuzzgame::Reset();
     auto store = std::make_shared<platform::MemoryStore>();
     Fill(*store, std::string_view(reinterpret_cast<const char*>(data), size));
     store->Commit();  // loaded values, as a save file read at start-up
@@ -84,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckBalance(kRule);
     }
     platform::KeyValueStore::Install(nullptr);
-    game::ResetAllSingletons();
+    fuzzgame::Reset();
     return 0;
 }

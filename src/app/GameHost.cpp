@@ -16,6 +16,7 @@
 #include "platform/scene/SceneComponents.h"
 #include "platform/store/DataDir.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "services/QvSDKBundleBehaviour.h"
 #include "shell/Launch.h"
@@ -73,6 +74,7 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     platform::RegisterSceneComponents(platform::ComponentRegistry::Global());
     m_scene = std::make_unique<platform::Scene>("Launch");
     platform::Scene::SetActive(m_scene.get());
+    platform::UiLayout::SetPerFrame(m_options.views);
 }
 
 GameHost::~GameHost() {
@@ -86,6 +88,7 @@ GameHost::~GameHost() {
     }
     m_store.reset();
     if (m_fakeClock) platform::WallClock::Install(nullptr);
+    platform::UiLayout::SetPerFrame(true);
 }
 
 void GameHost::Boot() {
@@ -94,7 +97,7 @@ void GameHost::Boot() {
     // this run never writes it.
     if (m_store && m_store->state() == platform::SaveState::NotLoaded) m_store->RetryLoad();
     platform::SceneObject* entry = m_scene->CreateObject("Launch");
-    entry->AddComponent<Launch>();
+    entry->AddComponent<Launch>()->SetWorldView(m_options.views);
     // The publisher layer starts beside the start-up sequence, before Launch's first frame.
     m_scene->CreateObject(std::string(QvSDKBundleBehaviour::ObjectName))
         ->AddComponent<QvSDKBundleBehaviour>();

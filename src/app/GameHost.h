@@ -31,6 +31,10 @@ struct HostOptions {
     std::optional<int> width;
     std::optional<int> height;
     std::string recordFile;  // write the actions as a console script (Recorder)
+    // The world view (factories, floors, animals, cars, camera) and the interface's layout each
+    // frame. A host that shows nothing (the simulator, the fuzz targets) turns them off; the
+    // model plays the same either way. A simulation that taps the drawn interface needs them.
+    bool views = true;
 };
 
 // What the host shows the game on: a window or an off-screen picture.

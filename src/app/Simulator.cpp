@@ -34,7 +34,6 @@
 #include "platform/core/Time.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/ui/Canvas.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -148,11 +147,8 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     h.clock = 1'767'225'600.0;  // a fixed start: runs repeat exactly
     h.seed = o.seed;
     h.contentDir = o.contentDir;
-    // Nobody looks at the interface here (but the screen player): no layout pass each frame.
-    platform::UiLayout::SetPerFrame(o.viaScreen);
-    struct LayoutBack {
-        ~LayoutBack() { platform::UiLayout::SetPerFrame(true); }
-    } layoutBack;
+    // Nobody looks at the world or the interface here, but the screen player.
+    h.views = o.views || o.viaScreen;
     GameHost host(h);
     if (!host.RunUntilStarted()) {
         error = "the game did not start";

@@ -23,6 +23,9 @@ struct SimOptions {
     std::string outDir;          // timeline.csv and chart.svg
     std::string contentDir;
     std::string balanceFile;  // targets; default <content>/BALANCE.md
+    // The world view and the interface's layout (HostOptions::views): off, since nothing is
+    // drawn; a player that taps the drawn interface turns them on.
+    bool views = false;
 };
 
 // Plays the real game on a memory store and a fake clock as fast as it can, with an auto-player

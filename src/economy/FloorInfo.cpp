@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "progression/AchievementMgr.h"
+#include "services/AdManager.h"
 #include "services/AnalyticsEvents.h"
 #include "shell/LocalSave.h"
 #include "shell/SaveBounds.h"
@@ -177,21 +178,29 @@ double FloorInfo::GetPerSecondIncome() const {
 // ---- production -------------------------------------------------------------------------------
 
 template <class F>
-void FloorInfo::CutDown(float mul, float target, F&& action) {
+void FloorInfo::CutDown(float mul, float target, int maxRuns, F&& action) {
     curTime += platform::Time::deltaTime() * mul;
-    if (curTime >= target) {
-        curTime = 0.f;  // excess time is dropped: at most one action per frame
+    if (curTime < target) return;
+    if (!(target > 0.f)) {
+        curTime = 0.f;
         action();
+        return;
     }
+    // Whole targets reached; a frame longer than maxRuns targets drops the rest.
+    const float reached = std::floor(curTime / target);
+    curTime -= reached * target;
+    if (curTime < 0.f || curTime >= target) curTime = 0.f;  // rounding at the edge
+    const int runs = reached >= static_cast<float>(maxRuns) ? maxRuns : static_cast<int>(reached);
+    for (int i = 0; i < runs; ++i) action();
 }
 
 void FloorInfo::Update(float speedMul) {
     switch (State) {
         case FloorState::WaitCutDown:
-            CutDown(1.f, REFRESH_TIME, [this] { CheckUnlockTimeProgress(); });
+            CutDown(1.f, REFRESH_TIME, 1, [this] { CheckUnlockTimeProgress(); });
             break;
         case FloorState::Unlock: {
-            CutDown(speedMul, productTime, [this] { Produce(); });
+            CutDown(speedMul, productTime, kMaxProductsPerFrame, [this] { Produce(); });
             const float mul = ConveyorSpeedMul * speedMul;
             // By index, re-reading the length: an arriving product removes itself.
             for (size_t i = 0; i < productInfoList.size(); ++i) productInfoList[i]->Update(mul);
@@ -400,6 +409,9 @@ void FloorInfo::UpgradeSuccess() {
                 {MissionType::UnlockFactory, static_cast<double>(factoryId), int32_t{factoryId}});
             AnalyticsEvents::FactoryUnlock(m_refFloor->Factory);
         }
+        // A new floor above a factory's first, not opened by an ad, is a break for an
+        // interstitial; the model asks for it, so a game without a world view shows it too.
+        if (Position() > 1 && !IsAdUnlock) AdManager::Instance().ShowInterstitialAD();
         Send::SendMsg(SendType::ShowNewFloor, {Arg::Object(this)});
         Send::SendMsg(SendType::MissionValueAdd,
                       {MissionType::ReachFloorAny, static_cast<double>(floorId), int32_t{0}});

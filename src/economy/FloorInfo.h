@@ -27,6 +27,8 @@ public:
     static constexpr double INCOME_NORMAL_MUL = 1.0;
     static constexpr int MAX_FLOOR_COUNT = 10;
     static constexpr float REFRESH_TIME = 1.0f;
+    // A frame longer than this many product intervals drops the rest (a stalled host).
+    static constexpr int kMaxProductsPerFrame = 64;
     static constexpr float NEW_BALANCE_MUL = 3.0f;
     static constexpr int LAST_STEP_Level = 15;
     static constexpr std::string_view FLOOR_LEVEL = "FLOOR_LEVEL";
@@ -122,7 +124,10 @@ public:
 private:
     int Position() const;  // 1..10 within the factory
     template <class F>
-    void CutDown(float mul, float target, F&& action);
+    // Advances curTime; each whole target reached runs the action once (at most maxRuns times a
+    // frame). The time past the last target counts towards the next one, so what a floor makes
+    // does not depend on the frame rate.
+    void CutDown(float mul, float target, int maxRuns, F&& action);
 
     int m_level = 0;
     int64_t m_unlockTime = 0;

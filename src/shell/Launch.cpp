@@ -99,6 +99,7 @@ void Launch::InitLogic() {
 }
 
 void Launch::InitView() {
+    if (!m_worldView) return;
     // The scene's camera and sun come with the start scene's content.
     if (!platform::Camera::main())
         ObjectPool::Instance().GetGO("Scene", "MainCamera", nullptr, false);
@@ -116,6 +117,7 @@ void Launch::Update() {
 }
 
 void Launch::UpdateView() {
+    if (!m_worldView) return;
     FactoryViewMgr::Instance().Update();
     CameraViewMgr::Instance().Update();
 }

@@ -28,9 +28,14 @@ public:
     void SaveData();
 
     bool started() const { return m_logicReady; }
+    // Without the world view (set before start-up ends) no factory, camera or car is built or
+    // updated; the model and the interface run as they do with it.
+    void SetWorldView(bool on) { m_worldView = on; }
+    bool worldView() const { return m_worldView; }
 
 private:
     bool m_logicReady = false;
+    bool m_worldView = true;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "shell/Singleton.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace game {
@@ -17,12 +18,21 @@ void RecordSingleton(void (*reset)()) {
 }  // namespace detail
 
 void ResetAllSingletons() {
+    ResetAllSingletonsBut({});
+}
+
+void ResetAllSingletonsBut(std::initializer_list<void (*)()> keep) {
     auto& r = detail::Registry();
+    std::vector<void (*)()> kept;
     while (!r.empty()) {
         auto reset = r.back();
         r.pop_back();
-        reset();
+        if (std::find(keep.begin(), keep.end(), reset) != keep.end())
+            kept.insert(kept.begin(), reset);
+        else
+            reset();
     }
+    r.insert(r.begin(), kept.begin(), kept.end());
 }
 
 }  // namespace game

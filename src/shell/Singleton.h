@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -14,6 +15,9 @@ void RecordSingleton(void (*reset)());
 
 // Destroys every created singleton, newest first. Tests only.
 void ResetAllSingletons();
+// The same, but the singletons whose reset entries (Singleton<T>::ResetEntry()) are listed stay,
+// still recorded: a fuzz target keeps the content it loaded for its next input.
+void ResetAllSingletonsBut(std::initializer_list<void (*)()> keep);
 
 class ISingleton {
 public:
@@ -32,6 +36,7 @@ public:
         return *_instance;
     }
     static bool HasInstance() { return _instance != nullptr; }
+    static void (*ResetEntry())() { return &Reset; }
 
 private:
     static void Reset() {

@@ -39,7 +39,7 @@ const char* FactoryCar::CarName(int index) {
 FactoryCar::FactoryCar(platform::SceneObject* go)
     : ItemGO(go),
       Trans(go ? go->transform() : nullptr),
-      random(static_cast<unsigned>(platform::Random::Range(0, 0x7fffffff))) {
+      random(static_cast<unsigned>(platform::Random::LookRange(0, 0x7fffffff))) {
     startPoint = Need(Trans, nodes::factory_car::Start);
     waitPoint = Need(Trans, nodes::factory_car::Wait);
     targetPoint[0] = Need(Trans, nodes::factory_car::Target1);

@@ -10,7 +10,6 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "services/AdManager.h"
 #include "shell/ObjectPool.h"
 #include "ui/WindowMgr.h"
 #include "view/CameraViewMgr.h"
@@ -171,10 +170,8 @@ void FactoryViewMgr::OnFloorUnlock(Payload) {
     if (currentFactoryView) currentFactoryView->CreateFloorView();
 }
 
-void FactoryViewMgr::OnShowNewFloor(Payload objs) {
-    FloorInfo* floor = objs[0].Get<FloorInfo*>();
-    if (floor && floor->GetFloorID() > 1 && !floor->IsAdUnlock)
-        AdManager::Instance().ShowInterstitialAD();
+void FactoryViewMgr::OnShowNewFloor(Payload) {
+    // The floor's interstitial is the model's (FloorInfo::UpgradeSuccess).
     WindowMgr::Instance().CloseWindow("NewFloorWindow");
 }
 

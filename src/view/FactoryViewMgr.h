@@ -60,7 +60,7 @@ private:
     void OnWorldChange(Payload);
     void OnFloorUnlock(Payload);
     void OnNextFactory(Payload) { NextFactor(true); }
-    void OnShowNewFloor(Payload objs);
+    void OnShowNewFloor(Payload);
     void OnFloorUpgrade(Payload);
     void OnUnlockAllView(Payload);
     void OnDiamondChange(Payload) { RefreshUI(); }

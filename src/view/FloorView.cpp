@@ -211,7 +211,7 @@ void FloorView::ShowEarn(double gain) {
         "Particle", "coinCount", productsTR ? productsTR : Trans, false);
     if (!go) return;
     glm::vec3 p = animEarn->transform()->position();
-    p.x += platform::Random::Range(-0.25f, 0.25f);
+    p.x += platform::Random::LookRange(-0.25f, 0.25f);
     go->transform()->SetPosition(p);
     auto* label = go->GetComponent<FxEarnProxy>();
     if (!label) label = go->AddComponent<FxEarnProxy>();

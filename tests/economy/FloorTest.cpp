@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "EconomyFixture.h"
 #include "economy/ProductInfo.h"
 #include "economy/UpgradeInfo.h"
@@ -91,7 +93,7 @@ TEST_F(FloorTest, StepLevels) {
     }
 }
 
-TEST_F(FloorTest, ProductionOnePerIntervalExcessDroppedAndPaidOnArrival) {
+TEST_F(FloorTest, ProductionOnePerIntervalRemainderKeptAndPaidOnArrival) {
     Boot();
     FloorInfo* f = Floor(1);
     ASSERT_TRUE(f->TryUnlock(false, false));  // free, no build time: opens at once
@@ -118,16 +120,52 @@ TEST_F(FloorTest, ProductionOnePerIntervalExcessDroppedAndPaidOnArrival) {
     EXPECT_EQ(p->State, game::ItemState::None);
     EXPECT_EQ(p->floorInfo, nullptr);
 
-    // Speed boost (x3): interval 1 s; a 0.2 s frame with 0.5 s left produces one product only.
+    // Speed boost (x3): interval 1 s. The time past a product counts towards the next one.
     FactoryMgr::Instance().OpenBoost();
     f->curTime = 0.f;
     const int before = made.count;
     PlayFrame(0.2f);
     PlayFrame(0.2f);
     EXPECT_EQ(made.count, before);
-    PlayFrame(0.9f);  // 0.4+0.9 = 1.3 s of 1 s: one product, the rest dropped
+    PlayFrame(0.9f);  // 0.4+0.9 = 1.3 s of 1 s: one product, 0.3 s kept
     EXPECT_EQ(made.count, before + 1);
-    EXPECT_FLOAT_EQ(f->curTime, 0.f);
+    EXPECT_NEAR(f->curTime, 0.9f, 1e-5f);  // in boosted time: 0.3 s x 3
+    PlayFrame(0.75f);  // 0.3+0.75 = 1.05 s: the next one
+    EXPECT_EQ(made.count, before + 2);
+    // A frame covering several intervals makes each of them.
+    f->curTime = 0.f;
+    PlayFrame(2.5f);
+    EXPECT_EQ(made.count, before + 4);
+    EXPECT_NEAR(f->curTime, 1.5f, 1e-5f);
+}
+
+// What a floor earns does not depend on the frame rate: the same ten minutes of play at frame
+// times from 144 fps to 4 fps pay the same into the factory pool (the time past each product
+// counts towards the next, instead of being lost once a product).
+TEST_F(FloorTest, IncomeDoesNotDependOnTheFrameTime) {
+    // Level 25 runs at speed 10: a product every 0.3 s, so frames of 0.1 s or more end past
+    // most products.
+    tables["product"] += "25\t10\n";
+    Boot();
+    FloorInfo* f = Floor(1);
+    ASSERT_TRUE(f->TryUnlock(false, false));
+    f->SetLevel(25);
+    f->RefreshData();
+    ASSERT_NEAR(f->productTime, 0.3f, 1e-6f);
+    for (int i = 0; i < 600; ++i) PlayFrame();  // the belt full: products arrive as they start
+    const float frameTimes[] = {1.f / 60.f, 1.f / 144.f, 1.f / 30.f, 0.1f, 0.25f, 0.4f};
+    constexpr double kSeconds = 600.0;
+    double reference = 0.0;
+    for (const float dt : frameTimes) {
+        const double before = Factory(1)->Coin();
+        const auto frames = static_cast<int>(std::lround(kSeconds / dt));
+        for (int i = 0; i < frames; ++i) PlayFrame(dt);
+        const double earned = Factory(1)->Coin() - before;
+        if (reference == 0.0) reference = earned;
+        EXPECT_NEAR(earned / reference, 1.0, 0.005) << "frame time " << dt;
+    }
+    // 600 s / 0.3 s products of gain 2 * (7 * 24 + 10) = 356.
+    EXPECT_NEAR(reference, 2000 * 356.0, 356.0 * 3);
 }
 
 TEST_F(FloorTest, ResearchMultipliersOnlyOnTheFirstThreeFloors) {
@@ -277,4 +315,32 @@ TEST_F(FloorTest, ProductTripAtResearchedAndBoostedSpeed) {
     EXPECT_EQ(p->State, game::ItemState::None);
     EXPECT_TRUE(f->ProductInfoList().empty());
     EXPECT_DOUBLE_EQ(Factory(1)->Coin(), 20);
+}
+
+// A new floor above a factory's first asks for an interstitial, without any world view or
+// window listening (the simulator and the fuzz targets run so). With no ad loaded the ad layer
+// says it skipped one.
+TEST_F(FloorTest, NewFloorAsksForTheInterstitialWithoutAView) {
+    Boot();
+    const auto asked = [] {
+        int n = 0;
+        for (const auto& l : platform::Log::Captured())
+            if (l.text.starts_with("【Skip Inter!")) ++n;
+        return n;
+    };
+    struct Case {
+        int floor;
+        bool adUnlock;
+        int asks;
+    };
+    // Floor 1 opens a factory; an ad-opened floor had its ad.
+    for (const Case& c : {Case{1, false, 0}, Case{2, true, 0}, Case{3, false, 1}}) {
+        SCOPED_TRACE(c.floor);
+        const int before = asked();
+        FloorInfo* f = Floor(c.floor);
+        f->IsAdUnlock = c.adUnlock;
+        f->UpgradeSuccess();
+        ASSERT_EQ(f->Level(), 1);
+        EXPECT_EQ(asked() - before, c.asks);
+    }
 }

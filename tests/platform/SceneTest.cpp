@@ -149,6 +149,73 @@ TEST_F(SceneTest, ChangesMadeDuringAFrameTakeEffectInOrder) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"new.start", "a.update", "new.update"}));
 }
 
+// A frame walks only live components: pooled (inactive) objects and disabled components are in
+// neither the start list nor the update list, whatever their number; coming back, a component
+// starts and updates in creation order among the others, and one turned on by an earlier
+// component's Update waits for the next frame (no component updates twice in a frame).
+TEST_F(SceneTest, AFrameWalksOnlyLiveComponents) {
+    SceneObject* pool = scene->CreateObject("Pool");
+    pool->SetActive(false);
+    std::vector<SceneObject*> pooled;
+    for (int i = 0; i < 300; ++i) {
+        pooled.push_back(scene->CreateObject("p" + std::to_string(i), pool->transform()));
+        pooled.back()->AddComponent<Probe>("p" + std::to_string(i));
+    }
+    struct Waker : Probe {
+        SceneObject* wake = nullptr;
+        using Probe::Probe;
+        void Update() override {
+            Probe::Update();
+            if (wake) std::exchange(wake, nullptr)->SetActive(true);
+        }
+    };
+    auto* waker = scene->CreateObject("W")->AddComponent<Waker>("w");
+    SceneObject* late = scene->CreateObject("L");
+    late->SetActive(false);
+    late->AddComponent<Probe>("late");
+    EXPECT_EQ(scene->startListSize(), 1u);
+    Frame();
+    EXPECT_EQ(scene->startListSize(), 0u);
+    EXPECT_EQ(scene->updateListSize(), 1u);
+
+    // Two pooled objects taken out of the pool, the later one first.
+    for (SceneObject* o : {pooled[7], pooled[3]}) {
+        o->transform()->SetParent(nullptr, false);
+        o->SetActive(true);
+    }
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p3.start", "p7.start", "p3.update",
+                                                  "p7.update", "w.update"}));
+    EXPECT_EQ(scene->updateListSize(), 3u);
+
+    // Turned on during the update pass: starts and updates from the next frame.
+    waker->wake = late;
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p3.update", "p7.update", "w.update",
+                                                  "late.awake", "late.enable"}));
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"late.start", "p3.update", "p7.update",
+                                                  "w.update", "late.update"}));
+
+    // Back into the pool and out again, over and over: the list does not grow with the churn.
+    for (int round = 0; round < 50; ++round) {
+        pooled[3]->SetActive(false);
+        pooled[7]->GetComponent<Probe>()->SetEnabled(false);
+        Frame();
+        pooled[3]->SetActive(true);
+        pooled[7]->GetComponent<Probe>()->SetEnabled(true);
+        Frame();
+    }
+    EXPECT_LE(scene->updateListSize(), 4u);
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p3.update", "p7.update", "w.update",
+                                                  "late.update"}));
+}
+
 TEST_F(SceneTest, HierarchyOrderAndPathLookup) {
     SceneObject* root = scene->CreateObject("Root");
     SceneObject* top = scene->CreateObject("Top", root->transform());

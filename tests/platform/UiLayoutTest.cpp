@@ -88,6 +88,27 @@ TEST_F(UiLayoutTest, AnchorsAndPivotsResolveAtReferenceAndHalfSize) {
     }
 }
 
+// Whether a canvas is a root is kept between frames and follows every change that can alter
+// it: re-parenting anywhere above it, a canvas added to or destroyed on an ancestor.
+TEST_F(UiLayoutTest, RootCanvasFollowsParentsAndCanvasesAbove) {
+    SceneObject* outer = scene->CreateObject("Outer");
+    outer->AddComponent<Canvas>();
+    SceneObject* holder = scene->CreateObject("Holder");
+    SceneObject* inner = scene->CreateObject("Inner", holder->transform());
+    auto* canvas = inner->AddComponent<Canvas>();
+    EXPECT_TRUE(canvas->isRoot());
+    holder->transform()->SetParent(outer->transform(), false);  // a grandparent's change
+    EXPECT_FALSE(canvas->isRoot());
+    holder->transform()->SetParent(nullptr, false);
+    EXPECT_TRUE(canvas->isRoot());
+    auto* above = holder->AddComponent<Canvas>();
+    EXPECT_FALSE(canvas->isRoot());
+    holder->transform()->SetParent(nullptr, false);  // no change: the kept answer stands
+    EXPECT_FALSE(canvas->isRoot());
+    scene->DestroyComponent(above);
+    EXPECT_TRUE(canvas->isRoot());
+}
+
 TEST_F(UiLayoutTest, WidthOrHeightMatchOnAnotherAspect) {
     SceneObject* root = Build(kScreen);
     Canvas* canvas = root->GetComponent<Canvas>();

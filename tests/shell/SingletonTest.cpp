@@ -32,6 +32,22 @@ TEST_F(SingletonTest, LazyAndResetNewestFirst) {
     EXPECT_EQ(First::Instance().value, 1);  // a fresh one
 }
 
+// A kept singleton survives the reset with its state and is still reset by the next full one;
+// the others go newest first as always.
+TEST_F(SingletonTest, ResetButKeepsTheNamedOnesRecorded) {
+    g_destroyed.clear();
+    Second::Instance();
+    First::Instance().value = 7;
+    game::ResetAllSingletonsBut({First::ResetEntry()});
+    EXPECT_EQ(g_destroyed, (std::vector<int>{2}));
+    EXPECT_EQ(First::Instance().value, 7);
+    EXPECT_FALSE(Second::HasInstance());
+    Second::Instance();
+    game::ResetAllSingletons();
+    EXPECT_EQ(g_destroyed, (std::vector<int>{2, 2, 1}));
+    EXPECT_FALSE(First::HasInstance());
+}
+
 TEST_F(SingletonTest, ComponentSingletonCreatesNamedObjectOrFindsExisting) {
     Solo& s = Solo::Instance();
     EXPECT_EQ(s.gameObject()->name(), "Solo");

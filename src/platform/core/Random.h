@@ -16,8 +16,15 @@ public:
     // Uniform float in [0, 1].
     static float Value();
 
+    // A second source for what only shows (the world view's cars, where an earn label lands):
+    // the views draw from it, so whether a view exists does not move the game's own draws.
+    // Seed seeds it too.
+    static int LookRange(int minInclusive, int maxExclusive);
+    static float LookRange(float min, float max);
+
 private:
     static std::mt19937_64& Engine();
+    static std::mt19937_64& LookEngine();
 };
 
 }  // namespace platform

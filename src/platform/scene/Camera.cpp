@@ -111,9 +111,10 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const float w = Screen::width() > 0 ? static_cast<float>(Screen::width()) : 1.f;
     const float h = Screen::height() > 0 ? static_cast<float>(Screen::height()) : 1.f;
     const Kept& k = Refresh(w / h);
-    const glm::vec4 eye = k.view * glm::vec4(world, 1.f);
     glm::vec4 clip = k.viewProjection * glm::vec4(world, 1.f);
-    const float distance = -eye.z;
+    // A perspective projection's w row is (0, 0, -1, 0): clip.w is the distance along the view,
+    // -eye.z, to the bit.
+    const float distance = clip.w;
     if (std::abs(clip.w) < 1e-12f) return {w * 0.5f, h * 0.5f, distance};
     clip /= clip.w;
     return {(clip.x + 1.f) * 0.5f * w, (1.f - clip.y) * 0.5f * h, distance};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 class SceneObject;
@@ -48,6 +50,12 @@ private:
     bool m_live = false;  // OnEnable has run without a matching OnDisable
     bool m_destroyed = false;
     bool m_wantsUpdate = true;
+    // The scene's lists: creation order, and whether the component sits in the list of those
+    // waiting to start or of those with per-frame work (an entry stays until the list is
+    // compacted, after the component stopped being live).
+    uint64_t m_order = 0;
+    bool m_inUnstarted = false;
+    bool m_inUpdating = false;
 };
 
 }  // namespace platform

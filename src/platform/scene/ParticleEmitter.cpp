@@ -51,8 +51,8 @@ void ParticleEmitter::Emit(int count) {
     const float maxAngle = glm::radians(std::clamp(spread, 0.f, 180.f));
     for (int i = 0; i < count; ++i) {
         const float cosMax = std::cos(maxAngle);
-        const float z = 1.f - Random::Value() * (1.f - cosMax);
-        const float a = Random::Value() * glm::two_pi<float>();
+        const float z = 1.f - Random::LookRange(0.f, 1.f) * (1.f - cosMax);
+        const float a = Random::LookRange(0.f, 1.f) * glm::two_pi<float>();
         const float r = std::sqrt(std::max(0.f, 1.f - z * z));
         const glm::vec3 dir = rot * glm::vec3(r * std::cos(a), z, r * std::sin(a));
         m_particles.push_back({origin, dir * speed, 0.f, std::max(lifetime, 1e-3f)});

@@ -13,6 +13,7 @@ Scene::~Scene() {
     m_components.clear();
     m_unstarted.clear();
     m_updating.clear();
+    m_addedWhileUpdating.clear();
     m_objects.clear();
 }
 
@@ -91,29 +92,73 @@ void Scene::ForEachLive(F&& f) {
 }
 
 void Scene::RegisterComponent(Component* c) {
+    c->m_order = m_nextOrder++;
     m_components.push_back(c);
-    m_unstarted.push_back(c);
-    if (c->m_wantsUpdate) m_updating.push_back(c);
+}
+
+void Scene::InsertInOrder(std::vector<Component*>& list, Component* c) {
+    const uint64_t order = c->m_order;
+    // Nearly always the newest: a push at the end.
+    if (list.empty() || list.back()->m_order < order) {
+        list.push_back(c);
+        return;
+    }
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](uint64_t o, const Component* x) { return o < x->m_order; });
+    list.insert(at, c);
+}
+
+void Scene::LiveChanged(Component* c) {
+    if (!c->m_live) {
+        if (c->m_inUpdating) ++m_leftUpdating;
+        return;
+    }
+    if (!c->m_started && !c->m_inUnstarted) {
+        c->m_inUnstarted = true;
+        InsertInOrder(m_unstarted, c);
+    }
+    if (c->m_wantsUpdate && !c->m_inUpdating) {
+        c->m_inUpdating = true;
+        // The update pass walks its list by index: joiners wait for the pass's end.
+        if (m_inUpdatePass)
+            m_addedWhileUpdating.push_back(c);
+        else
+            InsertInOrder(m_updating, c);
+    }
 }
 
 void Scene::Update() {
-    // Components added during this frame's calls wait for the next frame. Disabled ones, and
-    // those on inactive objects (pooled objects), are passed over.
-    const size_t starting = m_unstarted.size();
-    const size_t updating = m_updating.size();
-    bool started = false;
-    for (size_t i = 0; i < starting; ++i) {
-        Component* c = m_unstarted[i];
-        if (!c->m_started && c->isActiveAndEnabled()) {
+    // Components that become live during this frame's calls wait for the next frame. Only live
+    // components are in the start list; one that stopped being live before its turn leaves it
+    // and comes back when it is live again.
+    if (!m_unstarted.empty()) {
+        m_starting.swap(m_unstarted);
+        for (Component* c : m_starting) {
+            c->m_inUnstarted = false;
+            if (c->m_started || !c->m_live) continue;
             c->m_started = true;
-            started = true;
             c->Start();
         }
+        m_starting.clear();
     }
-    if (started) std::erase_if(m_unstarted, [](const Component* c) { return c->m_started; });
+    if (m_leftUpdating * 4 > m_updating.size()) {
+        std::erase_if(m_updating, [](Component* c) {
+            if (c->m_live) return false;
+            c->m_inUpdating = false;
+            return true;
+        });
+        m_leftUpdating = 0;
+    }
+    m_inUpdatePass = true;
+    const size_t updating = m_updating.size();
     for (size_t i = 0; i < updating; ++i) {
         Component* c = m_updating[i];
-        if (c->m_started && c->isActiveAndEnabled()) c->Update();
+        if (c->m_live && c->m_started) c->Update();
+    }
+    m_inUpdatePass = false;
+    if (!m_addedWhileUpdating.empty()) {
+        for (Component* c : m_addedWhileUpdating) InsertInOrder(m_updating, c);
+        m_addedWhileUpdating.clear();
     }
 }
 
@@ -124,6 +169,9 @@ void Scene::FlushDestroyed() {
     const auto destroyed = [](const Component* c) { return c->m_destroyed; };
     std::erase_if(m_unstarted, destroyed);
     std::erase_if(m_updating, destroyed);
+    std::erase_if(m_addedWhileUpdating, destroyed);
+    m_leftUpdating = 0;
+    for (const Component* c : m_updating) m_leftUpdating += c->m_live ? 0 : 1;
     // Destroyed objects' children were destroyed with them; erase them all.
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return o->m_destroyed; });
 }

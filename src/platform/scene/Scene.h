@@ -56,9 +56,18 @@ public:
 
     // SceneObject only.
     void RegisterComponent(Component* c);
+    // SceneObject only: the component's live flag (OnEnable ran, no OnDisable since) changed.
+    void LiveChanged(Component* c);
+
+    // What a frame walks: live components waiting to start, and the entries of the update list
+    // (live components with per-frame work, plus those that stopped being live since the list
+    // was last compacted).
+    size_t startListSize() const { return m_unstarted.size(); }
+    size_t updateListSize() const { return m_updating.size() + m_addedWhileUpdating.size(); }
 
 private:
     void DestroyRecursive(SceneObject* object);
+    static void InsertInOrder(std::vector<Component*>& list, Component* c);
     template <class F>
     void ForEachLive(F&& f);
 
@@ -67,10 +76,18 @@ private:
     std::string m_name;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;  // creation order; nullptr once destroyed
-    // Creation order too: components not started yet, and those with per-frame work. Entries of
-    // destroyed components stay until FlushDestroyed (their memory lives as long as the object).
+    // Creation order too: live components not started yet, and live components with per-frame
+    // work. A component joins a list when it becomes live; one that stops being live stays in
+    // the update list until it is compacted (at most a quarter of it stale), so a frame walks
+    // only what works. Entries of destroyed components stay until FlushDestroyed (their memory
+    // lives as long as the object).
     std::vector<Component*> m_unstarted;
+    std::vector<Component*> m_starting;  // the start pass's list (kept for its capacity)
     std::vector<Component*> m_updating;
+    std::vector<Component*> m_addedWhileUpdating;  // joined during the update pass
+    size_t m_leftUpdating = 0;  // update-list entries that stopped being live since compaction
+    uint64_t m_nextOrder = 0;
+    bool m_inUpdatePass = false;
     bool m_pendingFlush = false;
     bool m_tearingDown = false;
 };

@@ -22,9 +22,11 @@ void Component::SetEnabled(bool enabled) {
             Awake();
         }
         m_live = true;
+        m_object->scene()->LiveChanged(this);
         OnEnable();
     } else if (!enabled && m_live) {
         m_live = false;
+        m_object->scene()->LiveChanged(this);
         OnDisable();
     }
 }
@@ -63,6 +65,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     raw->Awake();
     if (raw->m_enabled && !raw->m_destroyed && !raw->m_live && activeInHierarchy()) {
         raw->m_live = true;
+        m_scene->LiveChanged(raw);
         raw->OnEnable();
     }
 }
@@ -79,10 +82,12 @@ void SceneObject::PropagateActive(bool nowActive) {
             }
             if (c->m_enabled && !c->m_live && !c->m_destroyed) {
                 c->m_live = true;
+                m_scene->LiveChanged(c);
                 c->OnEnable();
             }
         } else if (c->m_live) {
             c->m_live = false;
+            m_scene->LiveChanged(c);
             c->OnDisable();
         }
     }

@@ -59,6 +59,7 @@ void Transform::DetachFromParent() {
     auto& c = m_parent->m_children;
     c.erase(std::find(c.begin(), c.end(), this));
     m_parent = nullptr;
+    ++s_parentChanges;
     MarkWorldStale();
 }
 
@@ -75,6 +76,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     DetachFromParent();
     m_parent = parent;
+    ++s_parentChanges;
     if (parent) parent->m_children.push_back(this);
     MarkWorldStale();
     if (worldPositionStays) {

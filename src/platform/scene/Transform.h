@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -72,6 +73,8 @@ public:
 
     // Scene only: detach from the parent without touching local values.
     void DetachFromParent();
+    // Counts every change of any transform's parent (caches of what lies above an object).
+    static uint64_t parentChanges() { return s_parentChanges; }
 
 private:
     SceneObject* m_owner;
@@ -92,6 +95,7 @@ private:
     mutable glm::vec3 m_lossyScale{1.f};
     mutable bool m_worldStale = false;    // the three world values above
     mutable bool m_inverseStale = false;  // m_worldToLocal
+    static inline uint64_t s_parentChanges = 0;
 };
 
 glm::quat QuatFromEulerDegrees(const glm::vec3& degrees);

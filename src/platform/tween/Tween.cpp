@@ -220,10 +220,10 @@ void BuildShake(Slot& s) {
     const int n =
         std::max(2, static_cast<int>(std::round(static_cast<float>(s.vibrato) * s.duration)));
     s.pathPts.clear();
-    float angle = Random::Range(0.f, 360.f);
+    float angle = Random::LookRange(0.f, 360.f);
     for (int i = 0; i < n; ++i) {
         const float fade = 1.f - static_cast<float>(i) / static_cast<float>(n);
-        angle += 180.f + Random::Range(-s.randomness, s.randomness);
+        angle += 180.f + Random::LookRange(-s.randomness, s.randomness);
         const float r = glm::radians(angle);
         const float r2 = glm::radians(angle * 0.5f + 45.f);
         s.pathPts.push_back(glm::vec3(std::cos(r), std::sin(r), std::sin(r2)) * s.strength * fade);

@@ -14,11 +14,13 @@ namespace platform {
 void Canvas::Awake() {
     if (std::find(s_all.begin(), s_all.end(), this) == s_all.end()) s_all.push_back(this);
     m_order = s_nextOrder++;
+    ++s_canvasChanges;
     RectTransform::Ensure(*gameObject());
 }
 
 void Canvas::OnDestroy() {
     std::erase(s_all, this);
+    ++s_canvasChanges;
 }
 
 void Canvas::ReadFields(const nlohmann::json& j) {
@@ -32,9 +34,17 @@ void Canvas::ReadFields(const nlohmann::json& j) {
 }
 
 bool Canvas::isRoot() const {
-    for (Transform* t = gameObject()->transform()->parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
-    return true;
+    // Kept until a parent changes or a canvas comes or goes anywhere.
+    if (m_rootKnown && m_rootParents == Transform::parentChanges() &&
+        m_rootCanvases == s_canvasChanges)
+        return m_root;
+    m_root = true;
+    for (Transform* t = gameObject()->transform()->parent(); t && m_root; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) m_root = false;
+    m_rootKnown = true;
+    m_rootParents = Transform::parentChanges();
+    m_rootCanvases = s_canvasChanges;
+    return m_root;
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {

@@ -73,6 +73,11 @@ private:
     int m_order = 0;
     static inline std::vector<Canvas*> s_all;
     static inline int s_nextOrder = 0;
+    // isRoot's answer and what it was worked out under.
+    mutable bool m_root = true;
+    mutable bool m_rootKnown = false;
+    mutable uint64_t m_rootParents = 0, m_rootCanvases = 0;
+    static inline uint64_t s_canvasChanges = 0;
     static inline Projector s_project;
 };
 
