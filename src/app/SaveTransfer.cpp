@@ -319,6 +319,7 @@ SaveSchema SaveSchema::FromTables() {
     s.Add(std::string(TimeMgr::COUNT_DAY_KEY), Count());
     s.Add(std::string(SettingsMgr::MUSIC_KEY), Bool());
     s.Add(std::string(SettingsMgr::VIRATE_KEY), Bool());
+    s.Add(std::string(SettingsMgr::BATTERY_KEY), Bool());
     s.Add(std::string(SettingsMgr::NOTATION_KEY), Range(0, 2));
 
     // Missions: the slots, the table missions' states, the shared counters.

@@ -47,6 +47,7 @@ void SettingWindow::InitCtrl() {
     }
     music = FindSwitch(root, "Music");
     vibration = FindSwitch(root, "Vibration");
+    battery = FindSwitch(root, "Battery");
     btnClose = Child<platform::Button>(root, "Root/BG/btnClose");
     btnOK = Child<platform::Button>(root, "Root/BG/btnOK");
 }
@@ -68,6 +69,10 @@ void SettingWindow::InitMsg() {
     });
     m_binds.On(vibration.button, [this] {
         actions::SetVibration(!SettingsMgr::Instance().OpenVirate());
+        Refresh();
+    });
+    m_binds.On(battery.button, [this] {
+        actions::SetBatterySaver(!SettingsMgr::Instance().BatterySaver());
         Refresh();
     });
     m_binds.On(btnClose, [this] { CloseWindow(); });
@@ -92,6 +97,7 @@ void SettingWindow::Refresh() {
     }
     ShowSwitch(music, settings.OpenMusic());
     ShowSwitch(vibration, settings.OpenVirate());
+    ShowSwitch(battery, settings.BatterySaver());
 }
 
 }  // namespace game
