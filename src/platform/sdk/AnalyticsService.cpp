@@ -151,6 +151,12 @@ bool AnalyticsService::Flush() {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    // A long file becomes the older one and a new file starts.
+    const uintmax_t size = std::filesystem::file_size(m_path, ec);
+    if (!ec && size > 0 && size + text.size() > kMaxFileBytes) {
+        std::filesystem::rename(m_path, m_path + std::string(kOlderSuffix), ec);
+        if (ec) Log::Warning("analytics: cannot move " + m_path + " aside: " + ec.message());
+    }
     std::ofstream out(m_path, std::ios::binary | std::ios::app);
     if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (out) out.flush();
