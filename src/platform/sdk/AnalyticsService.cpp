@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
@@ -113,6 +114,10 @@ double Stamp() {
     return std::round(WallClock::Now() * 1000.0) / 1000.0;
 }
 }  // namespace
+
+bool AnalyticsService::NewDesignEvent(std::string_view eventId) {
+    return NewDesignEvent(eventId, nullptr);
+}
 
 bool AnalyticsService::NewDesignEvent(std::string_view eventId, const nlohmann::json& fields) {
     nlohmann::json e = {{"time", Stamp()}, {"kind", "design"}, {"eventId", eventId}};

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +61,8 @@ public:
 
     // Each returns false (and records nothing) before Initialize.
     // `fields`: an object of named values or an array of values; null for none.
-    bool NewDesignEvent(std::string_view eventId, const nlohmann::json& fields = nullptr);
+    bool NewDesignEvent(std::string_view eventId);
+    bool NewDesignEvent(std::string_view eventId, const nlohmann::json& fields);
     bool NewProgressionEvent(ProgressionStatus status, std::string_view progress,
                              std::optional<int> score = {});
     bool NewAdEvent(AnalyticsAdAction action, AnalyticsAdType type, std::string_view network,
