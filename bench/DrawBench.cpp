@@ -2,6 +2,7 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,37 +19,44 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Graphic.h"
+#include "shell/Send.h"
+#include "ui/UpgradeWindow.h"
+#include "ui/WindowMgr.h"
 
 namespace {
 
 constexpr int kW = 1080;
 constexpr int kH = 1920;
 
-// The headless host's drawing: a surfaceless context and a 1080x1920 off-screen picture.
+// The headless host's drawing: a surfaceless context and an off-screen picture (1080x1920
+// unless said otherwise).
 struct Drawing {
+    int width = kW;
+    int height = kH;
     std::unique_ptr<platform::gl::OffscreenContext> context;
     std::unique_ptr<platform::gl::Renderer> renderer;
     std::unique_ptr<platform::gl::RenderTarget> target;
     platform::gl::CanvasLayer canvases;
     std::string error;
-    Drawing() {
-        platform::Screen::SetSize(kW, kH);
+    explicit Drawing(int w = kW, int h = kH) : width(w), height(h) {
+        platform::Screen::SetSize(width, height);
         context = platform::gl::OffscreenContext::Create(error);
         if (context) renderer = platform::gl::Renderer::Create(error);
-        if (renderer) target = platform::gl::RenderTarget::Create(kW, kH, error);
+        if (renderer) target = platform::gl::RenderTarget::Create(width, height, error);
         if (renderer) renderer->SetInterface(&canvases);
     }
     bool ok() const { return target != nullptr; }
     // One frame: draw and wait until the picture is finished.
     void Frame(const platform::Scene& scene) {
         target->Bind();
-        renderer->Draw(scene, {0, 0, kW, kH});
+        renderer->Draw(scene, {0, 0, width, height});
         glFinish();
     }
 };
 
 void Report(benchmark::State& state, const Drawing& d, uint64_t allocs, int uploads) {
     state.counters["draw_calls"] = d.renderer->stats().drawCalls;
+    state.counters["mesh_indices"] = static_cast<double>(d.renderer->stats().meshIndices);
     state.counters["texture_uploads/frame"] =
         benchmark::Counter(uploads, benchmark::Counter::kAvgIterations);
     state.counters["allocs/frame"] =
@@ -74,6 +82,45 @@ void BM_DrawMainScreen(benchmark::State& state) {
     Report(state, d, scope.count(), uploads);
 }
 BENCHMARK(BM_DrawMainScreen)->Unit(benchmark::kMillisecond);
+
+// What a player of a full world sees: world 100 with every floor at the top level, its world
+// view (floor views, animals, products, earn labels, truck, cars), the main screen and the
+// research window open over it; the game's frame and the drawn frame, at the picture's width
+// (540: the window's default, 1080: the headless default).
+void BM_DrawFullWorldWindow(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    Drawing d(width, width * 16 / 9);
+    if (!d.ok()) {
+        state.SkipWithError(d.error.c_str());
+        return;
+    }
+    World w;
+    w.BuildFull();
+    game::Send::SendMsg(game::SendType::UnlockAllView);
+    game::WindowMgr::Instance().OpenWindow(game::UpgradeWindow::WindowName);
+    w.host->RunSeconds(60);  // pools fill, the window's animation ends, labels rise
+    for (int i = 0; i < 30; ++i) {
+        w.host->Frame();
+        d.Frame(w.host->scene());
+    }
+    int uploads = 0;
+    int drawCalls = 0;
+    uint64_t drawAllocs = 0;
+    bench::AllocScope scope;
+    for (auto _ : state) {
+        w.host->Frame();
+        const uint64_t before = bench::AllocationCount();
+        d.Frame(w.host->scene());
+        drawAllocs += bench::AllocationCount() - before;
+        uploads += d.renderer->stats().textureUploads;
+        drawCalls = std::max(drawCalls, d.renderer->stats().drawCalls);
+    }
+    Report(state, d, scope.count(), uploads);
+    state.counters["draw_calls_max"] = drawCalls;
+    state.counters["draw_allocs/frame"] =
+        benchmark::Counter(static_cast<double>(drawAllocs), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DrawFullWorldWindow)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 // A stand-in for a full factory until the views exist: 30 floors of 10 primitives each (room,
 // machine, belt, animal parts, products), a sun and a particle burst, under the game's camera.

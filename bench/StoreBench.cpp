@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,38 @@ struct TempSave {
     }
     std::string dir;
 };
+
+// Frames' commits through several rounds of the WAL (each commit writes a page or two, the WAL
+// reaches SqliteStore::CheckpointPages about every 600 commits): the slowest commit shows
+// whether a frame ever waits for a checkpoint's disk syncs.
+void BM_StoreCommitSlowestOf3000(benchmark::State& state) {
+    platform::Log::SetStderr(false);
+    TempSave temp;
+    platform::SqliteStore store(temp.dir);
+    if (!store.isOpen()) {
+        state.SkipWithError("cannot open the save");
+        return;
+    }
+    const std::string filler(2500, 'f');
+    double slowest = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        slowest = 0.0;
+        for (int i = 0; i < 3000; ++i, ++n) {
+            store.SetString("k" + std::to_string(n % 40), filler + std::to_string(n));
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!store.Commit()) state.SkipWithError("commit failed");
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            slowest = std::max(slowest, ms);
+        }
+    }
+    state.counters["slowest_commit_ms"] = slowest;
+    state.counters["checkpoints_off_frame"] = store.checkpointsDone();
+    platform::Log::SetStderr(true);
+}
+BENCHMARK(BM_StoreCommitSlowestOf3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One frame's commit with ten changed keys (four ints, three floats, three big-number texts).
 void BM_StoreCommitTenKeys(benchmark::State& state) {

@@ -448,7 +448,7 @@ def plain_window(name, title, body, buttons=()):
 
 def setting_window():
     """How amounts are written (three choices, the chosen one green with a tick), the music and
-    sound switch and the vibration switch."""
+    sound switch, the vibration switch and the battery saver."""
     def choice(name, x, caption):
         return btn(name, "card", 270, 170, x, 0, (0.5, 0.5), [
             cover("on", "btn_green", active=False),
@@ -471,8 +471,9 @@ def setting_window():
             choice("btnEngineering", 285, "Engineering")]),
         switch_row("Music", "Music and sound", -460),
         switch_row("Vibration", "Vibration", -620),
+        switch_row("Battery", "Battery saver", -780),
         label_button("btnOK", "btn_green", "OK", 360, 140, 0, 50, (0.5, 0))]
-    return modal("SettingWindow", "SettingWindow", [panel(1000, kids)], empty=True)
+    return modal("SettingWindow", "SettingWindow", [panel(1160, kids)], empty=True)
 
 
 def new_floor_window():

@@ -458,6 +458,11 @@ ActionResult SetVibration(bool on) {
     return ActionResult::Done();
 }
 
+ActionResult SetBatterySaver(bool on) {
+    SettingsMgr::Instance().SetBatterySaver(on);
+    return ActionResult::Done();
+}
+
 // New world ------------------------------------------------------------------------------------
 
 bool CanEnterNextWorld() {

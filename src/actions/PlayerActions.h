@@ -154,6 +154,7 @@ ActionResult Sign(int day);
 ActionResult SetNotation(NumberNotation notation);
 ActionResult SetMusic(bool on);
 ActionResult SetVibration(bool on);
+ActionResult SetBatterySaver(bool on);
 
 // The new-world window's enter button: offered once every factory of the world is complete.
 bool CanEnterNextWorld();

@@ -49,6 +49,11 @@ std::string Vibrate(ConsoleContext& c, const Args& a) {
     return Switch(c, a, "vibrate", SettingsMgr::Instance().OpenVirate(), actions::SetVibration);
 }
 
+std::string Battery(ConsoleContext& c, const Args& a) {
+    return Switch(c, a, "battery", SettingsMgr::Instance().BatterySaver(),
+                  actions::SetBatterySaver);
+}
+
 // Reads the unit table, which start-up loads.
 constexpr ConsoleCommand kConfigCommands[] = {
     {"fmt", "fmt NUMBER", "print NUMBER in the big-number notation of the amounts on screen", Fmt,
@@ -57,6 +62,9 @@ constexpr ConsoleCommand kConfigCommands[] = {
      "show or set how amounts are written (saved; default suffix: 12.34K)", Notation},
     {"music", "music [on|off]", "show or set the music and sound switch (saved)", Music},
     {"vibrate", "vibrate [on|off]", "show or set the vibration switch (saved)", Vibrate},
+    {"battery", "battery [on|off]",
+     "show or set the battery saver (saved; the window draws at most 30 frames a second)",
+     Battery},
 };
 
 }  // namespace

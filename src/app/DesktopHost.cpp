@@ -26,6 +26,7 @@
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Window.h"
 #include "platform/store/DataDir.h"
+#include "shell/SettingsMgr.h"
 #include "ui/WindowMgr.h"
 #include "ui/Windows.h"
 #if IF_HAVE_SDL
@@ -41,6 +42,8 @@ namespace {
 constexpr float kAspect = 9.f / 16.f;
 // Frame rate while another window has the keyboard.
 constexpr uint32_t kUnfocusedFrameMs = 1000 / 20;
+// The most frames a second with the battery saver on.
+constexpr uint32_t kBatterySaverFrameMs = 1000 / 30;
 // How long a background frame sleeps waiting for the window to come back.
 constexpr int kBackgroundWaitMs = 50;
 
@@ -113,8 +116,11 @@ public:
         m_window->Swap();
         // Vsync paces the frames; where it does nothing (a virtual display, a driver that
         // ignores it) the display's refresh rate is kept by sleeping the rest of the frame.
-        // Beside other work: fewer frames while another window has the keyboard.
-        const uint32_t frameMs = m_keyboardFocus ? m_refreshMs : kUnfocusedFrameMs;
+        // Beside other work: fewer frames while another window has the keyboard, or with the
+        // battery saver on.
+        uint32_t frameMs = m_keyboardFocus ? m_refreshMs : kUnfocusedFrameMs;
+        if (SettingsMgr::HasInstance() && SettingsMgr::Instance().BatterySaver())
+            frameMs = std::max(frameMs, kBatterySaverFrameMs);
         const uint32_t spent = SDL_GetTicks() - m_frameStart;
         if (spent < frameMs) SDL_Delay(frameMs - spent);
     }

@@ -78,6 +78,7 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
 }
 
 GameHost::~GameHost() {
+    m_backups.reset();  // a copy under way finishes first
     m_scene.reset();
     platform::Tweens::KillAll();
     if (m_store && !m_saveRefused) {
@@ -190,6 +191,10 @@ void GameHost::Focus(bool focus) {
     m_focused = focus;
     m_scene->SendApplicationFocus(focus);
     if (!focus) CommitSave();
+}
+
+void GameHost::WaitForBackup() {
+    if (m_backups) m_backups->Wait();
 }
 
 void GameHost::Quit() {

@@ -75,6 +75,8 @@ public:
     // The app's quit path; safe to call more than once (runs once).
     void Quit();
     bool quitted() const { return m_quitted; }
+    // Until the backup copy under way beside the frames (if any) is done.
+    void WaitForBackup();
 
     // The display console commands draw on; nullptr when the host has none.
     HostDisplay* display() const { return m_display; }

@@ -319,6 +319,7 @@ SaveSchema SaveSchema::FromTables() {
     s.Add(std::string(TimeMgr::COUNT_DAY_KEY), Count());
     s.Add(std::string(SettingsMgr::MUSIC_KEY), Bool());
     s.Add(std::string(SettingsMgr::VIRATE_KEY), Bool());
+    s.Add(std::string(SettingsMgr::BATTERY_KEY), Bool());
     s.Add(std::string(SettingsMgr::NOTATION_KEY), Range(0, 2));
 
     // Missions: the slots, the table missions' states, the shared counters.
@@ -782,11 +783,33 @@ void HostBackups::Advance(SqliteStore& store, double seconds) {
         Start(store);
         return;
     }
+    if (m_copy.joinable() && m_copyDone) Wait();
     m_playSinceBackup += seconds;
-    if (m_playSinceBackup < SaveBackup::PlaySecondsBetween) return;
+    if (m_playSinceBackup < SaveBackup::PlaySecondsBetween || m_copy.joinable()) return;
     m_playSinceBackup = 0.0;
     store.Commit();
-    Make(store);
+    // The copy reads the committed file on a connection of its own, beside the frames.
+    if (store.size() == 0) return;
+    m_copyDone = false;
+    m_copy = std::thread([this, dir = store.dir(), now = platform::WallClock::Now()] {
+        m_copyPath = SaveBackup::Make(dir, now, m_copyWhy);
+        m_copyDone = true;
+    });
+}
+
+void HostBackups::Wait() {
+    if (!m_copy.joinable()) return;
+    m_copy.join();
+    Report(m_copyPath, m_copyWhy);
+    m_copyPath.clear();
+    m_copyWhy.clear();
+}
+
+void HostBackups::Report(const std::string& path, const std::string& why) {
+    if (path.empty())
+        platform::Log::Warning("save: no backup was made: " + why);
+    else
+        platform::Log::Info("save: backup " + path);
 }
 
 void HostBackups::Make(SqliteStore& store) {
@@ -794,10 +817,7 @@ void HostBackups::Make(SqliteStore& store) {
     if (store.size() == 0) return;
     std::string why;
     const std::string path = SaveBackup::Make(store.dir(), platform::WallClock::Now(), why);
-    if (path.empty())
-        platform::Log::Warning("save: no backup was made: " + why);
-    else
-        platform::Log::Info("save: backup " + path);
+    Report(path, why);
 }
 
 }  // namespace game

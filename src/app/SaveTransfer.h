@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/GameHost.h"
@@ -68,13 +70,20 @@ int RunImportSave(const HostOptions& options, const std::string& file, std::ostr
 int RunRestoreBackup(const HostOptions& options, int n, std::ostream& out, std::ostream& err);
 
 // A host's backups: one when the save opens, one after each hour of play; over a damaged save
-// (kept aside by the store) the newest good backup is restored instead of a new game.
+// (kept aside by the store) the newest good backup is restored instead of a new game. The hourly
+// copy (its syncs take milliseconds) runs on a thread beside the frames and is logged when done.
 class HostBackups {
 public:
+    HostBackups() = default;
+    ~HostBackups() { Wait(); }
+    HostBackups(const HostBackups&) = delete;
+    HostBackups& operator=(const HostBackups&) = delete;
     // Right after the store opened (and before the game reads it).
     void Start(platform::SqliteStore& store);
     // After each frame of `seconds` of play.
     void Advance(platform::SqliteStore& store, double seconds);
+    // Until the copy under way (if any) is done; logs it.
+    void Wait();
     // What to tell the player about the start (a restored backup); "" when nothing.
     const std::string& note() const { return m_note; }
     // The backup restored at start; "" when none was.
@@ -82,7 +91,12 @@ public:
 
 private:
     void Make(platform::SqliteStore& store);
+    // Logs a copy's outcome: its path, or why there is none.
+    static void Report(const std::string& path, const std::string& why);
 
+    std::thread m_copy;
+    std::atomic<bool> m_copyDone{false};
+    std::string m_copyPath, m_copyWhy;  // written by the copy's thread before m_copyDone
     double m_playSinceBackup = 0.0;
     bool m_started = false;  // the start's backup (or restore) was done
     std::string m_note;

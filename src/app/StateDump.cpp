@@ -90,6 +90,7 @@ nlohmann::json BuildStateDump(GameHost& /*host*/) {
     }
     const auto& settings = SettingsMgr::Instance();
     j["settings"] = {{"music", settings.OpenMusic()}, {"vibrate", settings.OpenVirate()},
+                     {"batterySaver", settings.BatterySaver()},
                      {"notation", SettingsMgr::NotationName(settings.Notation())}};
     j["ads"] = BuildAdsDump();
     j["analytics"] = BuildAnalyticsDump();

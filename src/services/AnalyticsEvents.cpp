@@ -1,6 +1,7 @@
 #include "services/AnalyticsEvents.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "services/AnalyticsServiceWrapper.h"
 

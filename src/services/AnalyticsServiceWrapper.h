@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <nlohmann/json.hpp>  // events keep their values
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "services/SDKBundle.h"
 
 #include <fmt/format.h>
-
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "services/AnalyticsManager.h"

@@ -4,8 +4,12 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Template.h"
 
 namespace game {
+
+LocalAssetMgr::LocalAssetMgr() = default;
+LocalAssetMgr::~LocalAssetMgr() = default;
 
 void LocalAssetMgr::Load_RefData(std::string_view name,
                                  const std::function<void(const TextAsset*)>& callback) {

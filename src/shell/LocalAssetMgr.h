@@ -8,8 +8,11 @@
 
 #include "platform/assets/Sprite.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/scene/Template.h"
 #include "shell/Singleton.h"
+
+namespace platform {
+class Template;
+}  // namespace platform
 
 namespace game {
 
@@ -28,6 +31,8 @@ public:
     static constexpr std::string_view basic_refdata = "refdata/";
     static constexpr std::string_view basic_music = "Sound/";
 
+    LocalAssetMgr();
+    ~LocalAssetMgr();
     void Init() {}
     void Clear() {}
 

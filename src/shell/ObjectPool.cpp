@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 #include "shell/LocalAssetMgr.h"
 
 namespace game {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/Template.h"
 #include "shell/EnumNames.h"
 #include "shell/Singleton.h"
 

@@ -13,6 +13,7 @@ namespace game {
 void SettingsMgr::Init() {
     m_OpenVirate = LocalSave::GetBool(VIRATE_KEY, true);
     m_openMusic = LocalSave::GetBool(MUSIC_KEY, true);
+    m_batterySaver = LocalSave::GetBool(BATTERY_KEY, false);
     const int notation = LocalSave::GetInt(NOTATION_KEY, 0);
     if (notation < 0 || notation > 2) {
         platform::Log::Warning("NumberNotation " + std::to_string(notation) +
@@ -64,6 +65,11 @@ void SettingsMgr::ApplyVolume() const {
 void SettingsMgr::SetOpenVirate(bool value) {
     m_OpenVirate = value;
     LocalSave::SetInt(VIRATE_KEY, value ? 1 : 0);
+}
+
+void SettingsMgr::SetBatterySaver(bool value) {
+    m_batterySaver = value;
+    LocalSave::SetInt(BATTERY_KEY, value ? 1 : 0);
 }
 
 void SettingsMgr::PlayVibrate(platform::HapticPattern pattern) {

@@ -10,15 +10,16 @@ namespace game {
 // How amounts are shown: the game's own unit suffixes ("12.34K"), or exponents.
 enum class NumberNotation { Suffix = 0, Scientific = 1, Engineering = 2 };
 
-// The player's settings: the music and vibration switches, stored as int 1/0, and the number
-// notation; and haptic feedback, played only while vibration is on.
+// The player's settings: the music, vibration and battery saver switches, stored as int 1/0,
+// and the number notation; and haptic feedback, played only while vibration is on.
 class SettingsMgr : public Singleton<SettingsMgr> {
 public:
     static constexpr std::string_view MUSIC_KEY = "OpenMusic";
     static constexpr std::string_view VIRATE_KEY = "OpenVirate";
     static constexpr std::string_view NOTATION_KEY = "NumberNotation";
+    static constexpr std::string_view BATTERY_KEY = "BatterySaver";
 
-    // Reads both switches; absent keys read as on.
+    // Reads the switches; absent keys read as on, but the battery saver as off.
     void Init();
     void InitMsg() {}
     void ClearMsg() {}
@@ -32,6 +33,9 @@ public:
     void ApplyVolume() const;
     bool OpenVirate() const { return m_OpenVirate; }
     void SetOpenVirate(bool value);
+    // Fewer frames a second in the window (30 at most).
+    bool BatterySaver() const { return m_batterySaver; }
+    void SetBatterySaver(bool value);
 
     NumberNotation Notation() const { return m_notation; }
     // Stores the notation; a change sends NotationChange so that texts on screen are rewritten.
@@ -46,6 +50,7 @@ public:
 private:
     bool m_openMusic = true;
     bool m_OpenVirate = true;
+    bool m_batterySaver = false;
     NumberNotation m_notation = NumberNotation::Suffix;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/LocalAssetMgr.h"

@@ -45,6 +45,7 @@ void SettingWindow::InitCtrl() {
     }
     music = FindSwitch(root, n::Music);
     vibration = FindSwitch(root, n::Vibration);
+    battery = FindSwitch(root, n::Battery);
     btnClose = Need(root, n::Close);
     btnOK = Need(root, n::OK);
 }
@@ -66,6 +67,10 @@ void SettingWindow::InitMsg() {
     });
     m_binds.On(vibration.button, [this] {
         actions::SetVibration(!SettingsMgr::Instance().OpenVirate());
+        Refresh();
+    });
+    m_binds.On(battery.button, [this] {
+        actions::SetBatterySaver(!SettingsMgr::Instance().BatterySaver());
         Refresh();
     });
     m_binds.On(btnClose, [this] { CloseWindow(); });
@@ -90,6 +95,7 @@ void SettingWindow::Refresh() {
     }
     ShowSwitch(music, settings.OpenMusic());
     ShowSwitch(vibration, settings.OpenVirate());
+    ShowSwitch(battery, settings.BatterySaver());
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ enum class NumberNotation;
 
 // The settings window, opened by the main screen's gear: how amounts are written (a sample of
 // each notation, the chosen one green with a tick), the music and sound switch and the
-// vibration switch. Each press is saved at once.
+// vibration switch and the battery saver. Each press is saved at once.
 class SettingWindow : public BaseWindowWrapper<SettingWindow> {
 public:
     static constexpr std::string_view WindowName = "SettingWindow";
@@ -40,6 +40,7 @@ public:
     std::array<Choice, 3> choices{};
     Switch music;
     Switch vibration;
+    Switch battery;
     platform::Button* btnClose = nullptr;
     platform::Button* btnOK = nullptr;
 

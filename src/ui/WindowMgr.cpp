@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Template.h"
 #include "shell/GameSound.h"
 #include "shell/LocalAssetMgr.h"
 #include "ui/BaseWindow.h"

@@ -357,9 +357,11 @@ inline constexpr Node<platform::Button> Engineering{"Root/BG/Notation/btnEnginee
 inline constexpr Node<platform::Button> Choices[] = {Suffix, Scientific, Engineering};
 inline constexpr Node<platform::Button> Music{"Root/BG/Music/btnSwitch"};
 inline constexpr Node<platform::Button> Vibration{"Root/BG/Vibration/btnSwitch"};
+inline constexpr Node<platform::Button> Battery{"Root/BG/Battery/btnSwitch"};
 inline constexpr Node<platform::Button> Close{"Root/BG/btnClose"};
 inline constexpr Node<platform::Button> OK{"Root/BG/btnOK"};
-inline constexpr NodeRef All[] = {Suffix, Scientific, Engineering, Music, Vibration, Close, OK};
+inline constexpr NodeRef All[] = {Suffix,    Scientific, Engineering, Music,
+                                  Vibration, Battery,    Close,       OK};
 inline constexpr NodeTable Table{"SettingWindow", "ui/Win_SettingWindow.json", "", All};
 }  // namespace setting_window
 
@@ -383,7 +385,8 @@ inline constexpr Node<platform::Text> State{"Text"};
 inline constexpr NodeRef All[] = {Off, State};
 inline constexpr NodeTable Tables[] = {
     {"SettingWindow", "ui/Win_SettingWindow.json", setting_window::Music.path, All},
-    {"SettingWindow", "ui/Win_SettingWindow.json", setting_window::Vibration.path, All}};
+    {"SettingWindow", "ui/Win_SettingWindow.json", setting_window::Vibration.path, All},
+    {"SettingWindow", "ui/Win_SettingWindow.json", setting_window::Battery.path, All}};
 }  // namespace setting_switch
 
 // ---- ads ----

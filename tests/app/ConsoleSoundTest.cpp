@@ -23,7 +23,10 @@ TEST_F(ConsoleSoundTest, DumpShowsTheSwitchesAndSoundListsWhatPlayed) {
 
     nlohmann::json dump = game::BuildStateDump(host);
     EXPECT_EQ(dump["settings"],
-              (nlohmann::json{{"music", true}, {"vibrate", false}, {"notation", "suffix"}}));
+              (nlohmann::json{{"music", true},
+                              {"vibrate", false},
+                              {"batterySaver", false},
+                              {"notation", "suffix"}}));
 
     game::Console console;
     std::ostringstream out;
@@ -59,4 +62,13 @@ TEST_F(ConsoleSoundTest, DumpShowsTheSwitchesAndSoundListsWhatPlayed) {
     EXPECT_EQ(console.Execute(ctx, "vibrate on"), "");
     EXPECT_EQ(out.str(), "vibrate on\n");
     EXPECT_NE(console.Execute(ctx, "music maybe"), "");
+
+    // The battery saver: off unless set, saved, and read back at the next start.
+    out.str("");
+    EXPECT_EQ(console.Execute(ctx, "battery"), "");
+    EXPECT_EQ(console.Execute(ctx, "battery on"), "");
+    EXPECT_EQ(out.str(), "battery off\nbattery on\n");
+    game::SettingsMgr::Instance().Init();
+    EXPECT_TRUE(game::SettingsMgr::Instance().BatterySaver());
+    EXPECT_NE(console.Execute(ctx, "battery 30"), "");
 }

@@ -451,6 +451,13 @@ TEST_F(MainScreenHeadlessTest, SettingsWindowRewritesAmountsOnScreenAndSavesItsC
     EXPECT_FALSE(Listed("SettingWindow/Root/BG/Notation/btnSuffix/tick"));
     Run("tap SettingWindow/Root/BG/Music/btnSwitch");
     Run("tap SettingWindow/Root/BG/Vibration/btnSwitch");
+    // The battery saver starts off; its switch turns it on.
+    EXPECT_EQ(Text("SettingWindow/Root/BG/Battery/btnSwitch/Text"), "OFF");
+    EXPECT_EQ(Run("store get BatterySaver"), "BatterySaver absent\n");
+    Run("tap SettingWindow/Root/BG/Battery/btnSwitch");
+    EXPECT_EQ(Text("SettingWindow/Root/BG/Battery/btnSwitch/Text"), "ON");
+    EXPECT_EQ(Run("store get BatterySaver"), "BatterySaver = int 1\n");
+    EXPECT_EQ(Run("battery"), "battery on\n");
     EXPECT_EQ(Text("SettingWindow/Root/BG/Music/btnSwitch/Text"), "OFF");
     EXPECT_EQ(Run("store get NumberNotation"), "NumberNotation = int 2\n");
     EXPECT_EQ(Run("store get OpenMusic"), "OpenMusic = int 0\n");

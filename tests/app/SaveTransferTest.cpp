@@ -432,6 +432,7 @@ TEST_F(SaveTransferTest, HostBacksUpAtStartAndAfterEachHourOfPlay) {
     EXPECT_EQ(SaveBackup::List(dir.path()).size(), 1u);
     game::LocalSave::SetInt("Grade", 3);
     host.RunSeconds(30);
+    host.WaitForBackup();  // the hourly copy runs beside the frames
     const auto files = SaveBackup::List(dir.path());
     ASSERT_EQ(files.size(), 2u);
     SaveBackup::Rows rows;

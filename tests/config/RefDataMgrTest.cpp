@@ -23,7 +23,7 @@ protected:
     TempContent content;
 };
 
-TEST_F(RefDataMgrTest, InitLoadsTheSixteenTablesInOrderOnePerFrame) {
+TEST_F(RefDataMgrTest, InitLetsTheLoadingScreenDrawThenLoadsTheSixteenTablesInOneFrame) {
     content.Table("floor",
                   "h\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType"
                   "\tTipModel\n"
@@ -33,10 +33,13 @@ TEST_F(RefDataMgrTest, InitLoadsTheSixteenTablesInOrderOnePerFrame) {
     platform::Resources::SetRoot(content.path());
 
     game::SequenceHandle h = game::CoDelegator::StartSequence(game::RefDataMgr::Instance().Init());
-    // The first step loads the first table only.
+    // The first step loads nothing: the frame that opened the loading screen draws it.
+    EXPECT_TRUE(game::RefFloor::cacheMap.empty());
+    EXPECT_TRUE(game::CoDelegator::Instance().IsRunning(h));
+    // The next frame loads every table, in order, and the load is over.
+    Frame();
     EXPECT_EQ(game::RefFloor::cacheMap.size(), 2u);
-    EXPECT_TRUE(game::RefUnits::cacheMap.empty());
-    for (int i = 0; i < 40 && game::CoDelegator::Instance().IsRunning(h); ++i) Frame();
+    EXPECT_EQ(game::RefUnits::cacheMap.size(), 3u);
     EXPECT_FALSE(game::CoDelegator::Instance().IsRunning(h));
 
     const std::vector<std::string> expected = {

@@ -100,6 +100,36 @@ TEST_F(AnalyticsServiceTest, NothingIsLostOnQuitOrWhenTheObjectGoes) {
     EXPECT_EQ(service.writtenCount(), 3u);
 }
 
+// Many hours of play: the file never grows much past its bound; the lines before it went to
+// the older file, whose own older lines are dropped.
+TEST_F(AnalyticsServiceTest, ALongFileIsMovedAsideSoTheLogStaysBounded) {
+    auto& service = Start();
+    const std::string padding(1000, 'x');
+    const auto file = dir / "data" / "analytics.jsonl";
+    const auto older = dir / "data" / "analytics.jsonl.1";
+    int written = 0;
+    for (int batch = 0; batch < 30; ++batch) {
+        for (int i = 0; i < 100; ++i)
+            service.NewDesignEvent("e:" + std::to_string(written++),
+                                   nlohmann::json{{"pad", padding}});
+        ASSERT_TRUE(service.Flush());
+        EXPECT_LE(std::filesystem::file_size(file), AnalyticsService::kMaxFileBytes) << batch;
+    }
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_LE(std::filesystem::file_size(older), AnalyticsService::kMaxFileBytes);
+    // The newest lines are in the file, the ones just before them in the older one.
+    const auto lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["eventId"], "e:" + std::to_string(written - 1));
+    std::ifstream in(older);
+    std::string last, line;
+    while (std::getline(in, line)) last = line;
+    const int lastOlder =
+        std::stoi(nlohmann::json::parse(last)["eventId"].get<std::string>().substr(2));
+    EXPECT_EQ(lastOlder + 1,
+              std::stoi(lines.front()["eventId"].get<std::string>().substr(2)));
+}
+
 TEST_F(AnalyticsServiceTest, RefusesEventsBeforeItStarts) {
     EXPECT_FALSE(AnalyticsService::Get().NewDesignEvent("early"));
     EXPECT_EQ(AnalyticsService::Get().bufferedCount(), 0u);

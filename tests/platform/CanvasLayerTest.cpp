@@ -295,6 +295,56 @@ TEST_F(CanvasLayerTest, AWorldSpaceLabelSeenAtASlantStaysInsideItsButton) {
     EXPECT_NEAR((top + bottom) / 2.f, r.y + r.height / 2.f, 2.f);
 }
 
+// World-space texts are rendered at coarse steps of size and drawn at the size wanted, so a
+// label moving in depth keeps its rendered picture.
+TEST_F(CanvasLayerTest, WorldSpaceTextSizesComeInStepsNeverSmallerThanWanted) {
+    struct Case {
+        float wanted;
+        int rendered;
+    };
+    for (const Case c : {Case{0.2f, 1}, Case{12.f, 12}, Case{12.3f, 13}, Case{16.f, 16},
+                         Case{16.5f, 18}, Case{31.f, 32}, Case{33.f, 36}, Case{35.2f, 36},
+                         Case{64.f, 64}, Case{65.f, 72}, Case{90.f, 96}, Case{200.f, 200}}) {
+        SCOPED_TRACE(c.wanted);
+        const int r = platform::gl::CanvasLayer::RenderedTextSize(c.wanted);
+        EXPECT_EQ(r, c.rendered);
+        EXPECT_GE(static_cast<float>(r), c.wanted);
+        EXPECT_LE(static_cast<float>(r), std::max(c.wanted * 1.11f, 1.f));
+    }
+}
+
+TEST_F(CanvasLayerTest, AWorldSpaceLabelMovingALittleInDepthUploadsNothing) {
+    auto* cam = scene->CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetLocalPosition({0.f, 0.f, -10.f});
+    cam->AddComponent<platform::Camera>();
+    auto t = platform::Template::Parse(R"({ "name": "Label",
+      "transform": { "scale": [0.01, 0.01, 0.01] },
+      "components": [
+        { "type": "Canvas", "renderMode": "WorldSpace" },
+        { "type": "RectTransform", "size": [400, 120] },
+        { "type": "Text", "text": "+1.5K", "fontSize": 90, "bold": true,
+          "alignment": "MiddleCenter", "color": "#000000" } ] })",
+                                       "inline", "Label");
+    ASSERT_NE(t, nullptr);
+    platform::SceneObject* label = t->Instantiate(nullptr);
+    ASSERT_NE(label, nullptr);
+    root->SetActive(false);
+    Frame();
+    Draw();
+    int black = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) black += At(x, y).r < 80;
+    EXPECT_GT(black, 20);
+    // Rising and nearing as an earn label does: its projected size changes a little each frame.
+    for (int i = 1; i <= 5; ++i) {
+        label->transform()->SetLocalPosition({0.f, 0.02f * i, -0.1f * i});
+        Frame();
+        Draw();
+        EXPECT_EQ(renderer->stats().textureUploads, 0) << i;
+    }
+}
+
 // A turned element draws turned about its pivot, and its children's offsets turn with it (the
 // lucky spin's wheel): an arm turned a quarter counter-clockwise puts its tip above the centre,
 // and its long bar stands upright.

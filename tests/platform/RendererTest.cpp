@@ -211,6 +211,60 @@ TEST_F(RendererTest, ASteadySceneUploadsNothingAndDrawsOneShapeInOneCall) {
     EXPECT_EQ(renderer->stats().textureUploads, 0);
 }
 
+// Boxes, cylinders, cones, spheres and planes of any size are one unit mesh each, stretched per
+// instance: a row of boxes of different sizes is one upload and one draw, each box at its size.
+TEST_F(RendererTest, ShapesOfManySizesShareOneMeshAndEachKeepsItsSize) {
+    const Color red = Color::FromBytes(255, 0, 0);
+    Add(PrimitiveType::Box, {-1.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, red);
+    Add(PrimitiveType::Box, {0.f, 0, 0}, {0.6f, 3.f, 0.6f}, red);
+    Add(PrimitiveType::Box, {1.2f, 0, 0}, {0.6f, 0.6f, 1.2f}, red);
+    Frame();
+    Draw();
+    EXPECT_EQ(renderer->stats().meshUploads, 1);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);  // the sky and one instanced draw
+    // The tall box reaches 1.4 up; the small one does not reach 0.4 up.
+    const glm::vec3 tall = camera->WorldToScreenPoint({0.f, 1.4f, -0.3f});
+    EXPECT_TRUE(Reddish(static_cast<int>(tall.x), static_cast<int>(tall.y)));
+    const glm::vec3 small = camera->WorldToScreenPoint({-1.2f, 0.4f, -0.25f});
+    EXPECT_TRUE(IsSky(static_cast<int>(small.x), static_cast<int>(small.y)));
+    const glm::vec3 smallCentre = camera->WorldToScreenPoint({-1.2f, 0.f, -0.25f});
+    EXPECT_TRUE(Reddish(static_cast<int>(smallCentre.x), static_cast<int>(smallCentre.y)));
+}
+
+// A rounded box asks for 16 steps per rounded edge; it is drawn with a few, still round-cornered.
+TEST_F(RendererTest, ARoundedBoxIsDrawnWithAFewStepsPerEdge) {
+    auto* r = Add(PrimitiveType::RoundedBox, {0, 0, 0}, glm::vec3(3.f), Color::FromBytes(255, 0, 0));
+    r->SetPrimitive({PrimitiveType::RoundedBox, glm::vec3(3.f), 16, 1.f});
+    Frame();
+    Draw();
+    EXPECT_GT(renderer->stats().meshIndices, 0);
+    EXPECT_LE(renderer->stats().meshIndices, 2000);  // 16 steps: about 39,000
+    EXPECT_TRUE(Reddish(kW / 2, kH / 2));
+    // The corner of the box's square outline is cut away by the rounding.
+    const glm::vec3 corner = camera->WorldToScreenPoint({1.45f, 1.45f, -1.5f});
+    EXPECT_TRUE(IsSky(static_cast<int>(corner.x), static_cast<int>(corner.y)));
+}
+
+TEST_F(RendererTest, MeshesOutOfThePictureAreNotDrawnButOnesPartlyInItAre) {
+    const Color red = Color::FromBytes(255, 0, 0);
+    auto* away = Add(PrimitiveType::Sphere, {40.f, 0, 0}, glm::vec3(1.f), red);
+    auto* behind = Add(PrimitiveType::Sphere, {0, 0, -30.f}, glm::vec3(1.f), red);
+    Frame();
+    Draw();
+    EXPECT_EQ(renderer->stats().meshIndices, 0);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);  // the sky
+    scene->Destroy(away->gameObject());
+    scene->Destroy(behind->gameObject());
+    // A long bar whose middle lies outside the picture, one end inside it.
+    const platform::Ray ray = camera->ScreenPointToRay({0.f, kH / 2.f});
+    const float edgeX = ray.origin.x - ray.direction.x * ray.origin.z / ray.direction.z;
+    const float inward = edgeX < 0.f ? 1.f : -1.f;
+    Add(PrimitiveType::Box, {edgeX - inward * 2.f, 0, 0}, {5.f, 0.5f, 0.5f}, red);
+    Frame();
+    Draw();
+    EXPECT_TRUE(Reddish(1, kH / 2));
+}
+
 TEST_F(RendererTest, AMissingTextureIsLoggedOnceAndTheMeshDrawsInItsColour) {
     auto* r = Add(PrimitiveType::Box, {0, 0, 0}, glm::vec3(1), Color::FromBytes(255, 0, 0));
     r->material().texture = "Atlas/UI/no_such_sprite";

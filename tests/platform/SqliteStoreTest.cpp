@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameTest.h"
@@ -190,6 +192,29 @@ TEST_F(SqliteStoreTest, OnlyCommittedValuesAreInTheFile) {
     ASSERT_TRUE(store.Commit());
     EXPECT_EQ(raw.Rows("SELECT key, value FROM kv ORDER BY key"),
               (std::vector<std::string>{"a|5", "b|2"}));
+}
+
+// Commits only append to the WAL; once it is long the store's own thread copies it into the
+// file.
+TEST_F(SqliteStoreTest, TheStoresThreadCopiesALongWalIntoTheFile) {
+    SqliteStore store(dir.path());
+    const std::string marker = "marker-" + std::string(40, 'm');
+    store.SetString("first", marker);
+    ASSERT_TRUE(store.Commit());
+    EXPECT_EQ(ReadFile(SavePath()).find(marker), std::string::npos);  // in the WAL only
+    const std::string filler(3000, 'f');
+    for (int i = 0; i < SqliteStore::CheckpointPages; ++i) {
+        store.SetString("k" + std::to_string(i % 50), filler + std::to_string(i));
+        ASSERT_TRUE(store.Commit());
+    }
+    // The thread's checkpoint runs beside the game; wait for it as the game never does.
+    for (int i = 0; i < 2000 && store.checkpointsDone() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(store.checkpointsDone(), 1);
+    EXPECT_NE(ReadFile(SavePath()).find(marker), std::string::npos);
+    Raw raw(SavePath());
+    EXPECT_EQ(raw.Rows("SELECT value FROM kv WHERE key = 'first'"),
+              (std::vector<std::string>{marker}));
 }
 
 TEST_F(SqliteStoreTest, PendingChangesEndInTheRightState) {

@@ -6,6 +6,7 @@
 
 #include "GameTest.h"
 #include "TempContent.h"
+#include "platform/scene/Template.h"
 #include "shell/LocalAssetMgr.h"
 
 using game::LocalAssetMgr;

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -30,6 +31,9 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    // Lines may come from the save's background work too.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     auto& s = State();
     if (s.toStderr && level >= s.minStderr) {
         fmt::print(stderr, "[{}] {}\n", LogLevelName(level), text);

@@ -44,6 +44,12 @@ TextAlign Horizontal(TextAnchor a) {
 
 }  // namespace
 
+int CanvasLayer::RenderedTextSize(float wanted) {
+    const int size = std::max(1, static_cast<int>(std::ceil(wanted - 0.01f)));
+    const int step = size <= 16 ? 1 : size <= 32 ? 2 : size <= 64 ? 4 : 8;
+    return (size + step - 1) / step * step;
+}
+
 CanvasLayer::CanvasLayer() {
     Canvas::SetWorldToScreen([](const glm::vec3& world, glm::vec2& screen) {
         const Camera* camera = Camera::main();
@@ -74,6 +80,7 @@ void CanvasLayer::Draw(const Scene& scene, InterfacePainter& painter) {
 
 void CanvasLayer::DrawCanvas(const Canvas& canvas, InterfacePainter& painter) {
     m_clipOwners.clear();
+    m_worldSpace = canvas.renderMode == CanvasRenderMode::WorldSpace;
     for (const RectTransform* rt : canvas.drawList()) {
         // Leaving a scroll view's subtree ends its clip.
         while (!m_clipOwners.empty() &&
@@ -153,8 +160,10 @@ void CanvasLayer::DrawUpright(const RectTransform& rt, InterfacePainter& painter
     const auto& text = static_cast<const Text&>(*g);
     const glm::vec2 scale = PixelScale(rt);
     const float squash = scale.y / scale.x;
-    const int pixelSize = std::max(
-        1, static_cast<int>(std::lround(static_cast<float>(text.resolvedFontSize()) * scale.x)));
+    const float wanted = static_cast<float>(text.resolvedFontSize()) * scale.x;
+    const int pixelSize = m_worldSpace ? RenderedTextSize(wanted)
+                                       : std::max(1, static_cast<int>(std::lround(wanted)));
+    const float zoom = m_worldSpace ? wanted / static_cast<float>(pixelSize) : 1.f;
     const std::string& visible = text.visibleText();
     const auto& runs = text.runs();
     const float lineHeight = text.lineHeight() * scale.y;
@@ -162,7 +171,7 @@ void CanvasLayer::DrawUpright(const RectTransform& rt, InterfacePainter& painter
         if (line.end <= line.start) continue;
         const float x = r.x + line.x * scale.x;
         const float y = r.y + line.y * scale.y;
-        const PixelRect lineRect{x, y, line.width * scale.x + static_cast<float>(pixelSize),
+        const PixelRect lineRect{x, y, line.width * scale.x + static_cast<float>(pixelSize) * zoom,
                                  lineHeight};
         bool drawn = false;
         for (const TextRun& run : runs) {
@@ -182,17 +191,17 @@ void CanvasLayer::DrawUpright(const RectTransform& rt, InterfacePainter& painter
                     text.bold(), Color{1.f, 1.f, 1.f, 1.f}, 0);
                 w = prefix.width;
                 (void)h;
-                offset = static_cast<float>(w);
+                offset = static_cast<float>(w) * zoom;
             }
             painter.Text(std::string_view(visible).substr(a, b - a),
                          {lineRect.x + offset, lineRect.y, lineRect.w, lineRect.h}, pixelSize,
-                         text.bold(), c, TextAlign::Left, TextVAlign::Top, false, squash);
+                         text.bold(), c, TextAlign::Left, TextVAlign::Top, false, squash, zoom);
             drawn = true;
         }
         if (!drawn)
             painter.Text(std::string_view(visible).substr(line.start, line.end - line.start),
                          lineRect, pixelSize, text.bold(), color, TextAlign::Left, TextVAlign::Top,
-                         false, squash);
+                         false, squash, zoom);
     }
     (void)Horizontal;
 }

@@ -18,6 +18,11 @@ namespace platform::gl {
 // drawn upright.
 class CanvasLayer final : public InterfaceLayer {
 public:
+    // The pixel size a world-space canvas's text is rendered at for a wanted (projected) size:
+    // rounded up to a coarser step as sizes grow, so texts that move in depth (rising labels,
+    // panels while the camera scrolls) re-use their rendered picture, drawn a little smaller.
+    static int RenderedTextSize(float wanted);
+
     // Installs the main camera's projection for world-space canvases.
     CanvasLayer();
     ~CanvasLayer() override;
@@ -31,6 +36,7 @@ private:
 
     std::vector<const Canvas*> m_roots;
     std::vector<const RectTransform*> m_clipOwners;
+    bool m_worldSpace = false;  // of the canvas being drawn
 };
 
 }  // namespace platform::gl

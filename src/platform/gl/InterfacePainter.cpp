@@ -324,14 +324,16 @@ void InterfacePainter::FilledSprite(std::string_view sprite, const PixelRect& r,
 
 void InterfacePainter::Text(std::string_view text, const PixelRect& r, int pixelSize, bool bold,
                             const Color& color, TextAlign align, TextVAlign valign, bool wrap,
-                            float squash) {
-    if (color.a <= 0.f || text.empty() || pixelSize <= 0 || !(squash > 0.f)) return;
+                            float squash, float zoom) {
+    if (color.a <= 0.f || text.empty() || pixelSize <= 0 || !(squash > 0.f) || !(zoom > 0.f))
+        return;
     // The texture is white-on-clear coloured by the vertex colour, so a colour change re-uses it.
     const CachedTexture& t = m_texts.Get(text, pixelSize, bold, Color{1.f, 1.f, 1.f, 1.f},
                                          wrap ? std::max(1, static_cast<int>(r.w)) : 0);
     if (!t.id) return;
     Use(t);
-    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height) * squash;
+    const float w = static_cast<float>(t.width) * zoom;
+    const float h = static_cast<float>(t.height) * squash * zoom;
     float x = r.x, y = r.y;
     if (align == TextAlign::Center) x = r.x + (r.w - w) * 0.5f;
     if (align == TextAlign::Right) x = r.x + r.w - w;

@@ -54,10 +54,11 @@ public:
     // left (origin 0..3), clockwise or not.
     void FilledSprite(std::string_view sprite, const PixelRect& r, const Color& color,
                       FillKind kind, float amount, int origin, bool clockwise = true);
-    // `squash` scales the rendered text's height (a panel seen at a slant is flatter than wide).
+    // `squash` scales the rendered text's height (a panel seen at a slant is flatter than wide);
+    // `zoom` both sides (a text rendered at a size near the one drawn).
     void Text(std::string_view text, const PixelRect& r, int pixelSize, bool bold,
               const Color& color, TextAlign align, TextVAlign valign, bool wrap,
-              float squash = 1.f);
+              float squash = 1.f, float zoom = 1.f);
 
     // What follows is drawn turned by `degrees` (counter-clockwise on the picture) about
     // `pivot` (pixels), until Turn with 0 degrees.

@@ -82,6 +82,72 @@ void SetColor(GLint location, const Color& c) {
     glUniform4f(location, c.r, c.g, c.b, c.a);
 }
 
+// Steps per rounded edge of a drawn rounded box: enough for the flat-shaded look, a fraction of
+// the vertices of finer steps.
+constexpr int kRoundedBoxSteps = 3;
+
+// The mesh a primitive is drawn with, and the stretch its instance gets. Shapes that scale as a
+// whole (box, cylinder, cone, sphere, plane) share one mesh of unit size whatever their size, so
+// they draw in one instanced call; a rounded box (its radius does not stretch) and a capsule
+// (nor do its ends) keep their own, as does a shape that is flat along an axis.
+struct DrawnShape {
+    PrimitiveDesc mesh;
+    glm::vec3 stretch{1.f};
+};
+
+DrawnShape ShapeFor(const PrimitiveDesc& d) {
+    DrawnShape s{d};
+    switch (d.type) {
+        case PrimitiveType::RoundedBox:
+            s.mesh.segments = std::min(d.segments, kRoundedBoxSteps);
+            return s;
+        case PrimitiveType::Capsule:
+            return s;
+        case PrimitiveType::Plane:
+            if (!(d.size.x > 0.f && d.size.z > 0.f)) return s;
+            s.mesh = {d.type, {1.f, 0.f, 1.f}, 16, 0.1f};
+            s.stretch = {d.size.x, 1.f, d.size.z};
+            return s;
+        case PrimitiveType::Box:
+        case PrimitiveType::Cylinder:
+        case PrimitiveType::Cone:
+        case PrimitiveType::Sphere:
+            if (!(d.size.x > 0.f && d.size.y > 0.f && d.size.z > 0.f)) return s;
+            s.mesh = {d.type, glm::vec3(1.f), d.type == PrimitiveType::Box ? 16 : d.segments,
+                      0.1f};
+            s.stretch = d.size;
+            return s;
+    }
+    return s;
+}
+
+// The six planes of the view's frustum (inward normals), from the view-projection's rows.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) planes[i] = p[i] / glm::length(glm::vec3(p[i]));
+    }
+    // False only when the sphere lies wholly outside a plane.
+    bool Touches(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// A sphere around the primitive as placed: its box's half diagonal, stretched by the transform.
+float BoundingRadius(const glm::mat4& model, const glm::vec3& size) {
+    const glm::vec3 half(glm::length(glm::vec3(model[0])) * size.x,
+                         glm::length(glm::vec3(model[1])) * size.y,
+                         glm::length(glm::vec3(model[2])) * size.z);
+    return 0.5f * glm::length(half);
+}
+
 bool IsDrawn(const Scene& scene, const Component* c) {
     const SceneObject* o = c->gameObject();
     return o->scene() == &scene && !o->isDestroyed() && o->activeInHierarchy() && c->enabled();
@@ -90,15 +156,19 @@ bool IsDrawn(const Scene& scene, const Component* c) {
 }  // namespace
 
 struct Renderer::Programs {
-    GLuint mesh = 0, sky = 0, particle = 0, quad = 0;
-    // mesh uniforms
-    GLint viewProjection = -1, toLight = -1, sun = -1, ambient = -1, texture = -1, textured = -1;
+    // Uniforms of a mesh program.
+    struct Mesh {
+        GLuint id = 0;
+        GLint viewProjection = -1, toLight = -1, sun = -1, ambient = -1, texture = -1;
+    };
+    Mesh mesh, meshTextured;
+    GLuint sky = 0, particle = 0, quad = 0;
     GLint skyTop = -1, skyBottom = -1;
     GLint particleViewProjection = -1;
     GLint quadPictureSize = -1, quadTexture = -1;
 
     ~Programs() {
-        for (GLuint p : {mesh, sky, particle, quad})
+        for (GLuint p : {mesh.id, meshTextured.id, sky, particle, quad})
             if (p) glDeleteProgram(p);
     }
 };
@@ -116,6 +186,7 @@ struct Renderer::Texture {
 
 struct Renderer::Item {
     const MeshRenderer* renderer;
+    glm::vec3 stretch;  // of the shared unit mesh to the primitive's size
     int mesh;
     GLuint texture;
     float depth;  // distance from the eye, for sorting
@@ -126,16 +197,18 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
     const LeakScope driverAllocations;
     std::unique_ptr<Renderer> r(new Renderer());
     auto p = std::make_unique<Programs>();
-    if (!(p->mesh = Link("mesh.vert", "mesh.frag", error))) return nullptr;
+    if (!(p->mesh.id = Link("mesh.vert", "mesh.frag", error))) return nullptr;
+    if (!(p->meshTextured.id = Link("mesh.vert", "mesh_textured.frag", error))) return nullptr;
     if (!(p->sky = Link("sky.vert", "sky.frag", error))) return nullptr;
     if (!(p->particle = Link("particle.vert", "particle.frag", error))) return nullptr;
     if (!(p->quad = Link("quad.vert", "quad.frag", error))) return nullptr;
-    p->viewProjection = glGetUniformLocation(p->mesh, "uViewProjection");
-    p->toLight = glGetUniformLocation(p->mesh, "uToLight");
-    p->sun = glGetUniformLocation(p->mesh, "uSun");
-    p->ambient = glGetUniformLocation(p->mesh, "uAmbient");
-    p->texture = glGetUniformLocation(p->mesh, "uTexture");
-    p->textured = glGetUniformLocation(p->mesh, "uTextured");
+    for (Programs::Mesh* m : {&p->mesh, &p->meshTextured}) {
+        m->viewProjection = glGetUniformLocation(m->id, "uViewProjection");
+        m->toLight = glGetUniformLocation(m->id, "uToLight");
+        m->sun = glGetUniformLocation(m->id, "uSun");
+        m->ambient = glGetUniformLocation(m->id, "uAmbient");
+        m->texture = glGetUniformLocation(m->id, "uTexture");
+    }
     p->skyTop = glGetUniformLocation(p->sky, "uTop");
     p->skyBottom = glGetUniformLocation(p->sky, "uBottom");
     p->particleViewProjection = glGetUniformLocation(p->particle, "uViewProjection");
@@ -256,22 +329,25 @@ void Renderer::Draw(const Scene& scene, const Viewport& vp) {
     m_stats.drawCalls = 0;
     m_stats.textureUploads = 0;
     m_stats.meshUploads = 0;
+    m_stats.meshIndices = 0;
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.width, vp.height);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.f);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky();
-
+    m_skyDrawn = false;
     const Camera* camera = Camera::main();
     if (camera && vp.width > 0 && vp.height > 0) {
         const float aspect = static_cast<float>(vp.width) / static_cast<float>(vp.height);
         const glm::mat4 view = camera->viewMatrix();
         const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * view;
         const glm::vec3 eye = camera->transform()->position();
-        DrawMeshes(scene, viewProjection, eye);
+        DrawMeshes(scene, viewProjection, eye);  // the sky goes in behind the opaque meshes
+        if (!m_skyDrawn) DrawSky(false);
         DrawParticles(scene, view, viewProjection);
+    } else {
+        DrawSky(false);
     }
     m_painter->ResetUploads();
     if (m_interface) {
@@ -284,8 +360,17 @@ void Renderer::Draw(const Scene& scene, const Viewport& vp) {
     glBindVertexArray(0);
 }
 
-void Renderer::DrawSky() {
-    glDisable(GL_DEPTH_TEST);
+void Renderer::DrawSky(bool behindMeshes) {
+    // Behind what is drawn: only where the depth is still the far plane's, so the pixels the
+    // opaque meshes cover are not filled twice.
+    if (behindMeshes) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    m_skyDrawn = true;
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(m_programs->sky);
@@ -300,11 +385,16 @@ void Renderer::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection,
                           const glm::vec3& eye) {
     m_opaque.clear();
     m_transparent.clear();
+    const Frustum frustum(viewProjection);
     for (const MeshRenderer* r : MeshRenderer::All()) {
         if (!IsDrawn(scene, r)) continue;
         const Material& m = r->material();
         if (m.baseColor.a <= 0.f) continue;  // fully transparent draws nothing
-        Item item{r, MeshFor(r->primitive()), TextureFor(m.texture),
+        const glm::mat4& model = r->transform()->localToWorldMatrix();
+        if (!frustum.Touches(glm::vec3(model[3]), BoundingRadius(model, r->primitive().size)))
+            continue;  // out of the picture
+        const DrawnShape shape = ShapeFor(r->primitive());
+        Item item{r, shape.stretch, MeshFor(shape.mesh), TextureFor(m.texture),
                   glm::length(r->transform()->position() - eye),
                   static_cast<uint32_t>(m_opaque.size() + m_transparent.size())};
         (m.isTransparent() ? m_transparent : m_opaque).push_back(item);
@@ -332,9 +422,6 @@ void Renderer::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection,
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
 
-    const Programs& p = *m_programs;
-    glUseProgram(p.mesh);
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glm::vec3 toLight = glm::normalize(glm::vec3(-0.5f, 0.8f, -0.35f));  // upper left, in front
     glm::vec3 sun(1.f);
     if (const DirectionalLight* light = DirectionalLight::Current();
@@ -343,11 +430,15 @@ void Renderer::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection,
         sun = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
     }
     const Color& ac = AmbientLight::color;
-    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(p.sun, 1, glm::value_ptr(sun));
-    glUniform3f(p.ambient, ac.r * AmbientLight::intensity, ac.g * AmbientLight::intensity,
-                ac.b * AmbientLight::intensity);
-    glUniform1i(p.texture, 0);
+    for (const Programs::Mesh* p : {&m_programs->mesh, &m_programs->meshTextured}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(p->toLight, 1, glm::value_ptr(toLight));
+        glUniform3fv(p->sun, 1, glm::value_ptr(sun));
+        glUniform3f(p->ambient, ac.r * AmbientLight::intensity, ac.g * AmbientLight::intensity,
+                    ac.b * AmbientLight::intensity);
+        if (p->texture >= 0) glUniform1i(p->texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -358,6 +449,9 @@ void Renderer::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection,
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawRuns(m_opaque, 0);
+    DrawSky(true);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -367,7 +461,10 @@ void Renderer::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection,
 
 void Renderer::AppendInstance(const Item& item) {
     const Material& m = item.renderer->material();
-    const glm::mat4 model = item.renderer->transform()->localToWorldMatrix();
+    glm::mat4 model = item.renderer->transform()->localToWorldMatrix();
+    model[0] *= item.stretch.x;
+    model[1] *= item.stretch.y;
+    model[2] *= item.stretch.z;
     const float* f = glm::value_ptr(model);
     m_instances.insert(m_instances.end(), f, f + 16);
     m_instances.insert(m_instances.end(),
@@ -381,6 +478,7 @@ void Renderer::AppendInstance(const Item& item) {
 // Consecutive items with the same mesh and texture go in one instanced draw.
 void Renderer::DrawRuns(const std::vector<Item>& items, size_t firstInstance) {
     constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    GLuint program = 0;
     for (size_t i = 0; i < items.size();) {
         size_t j = i + 1;
         while (j < items.size() && items[j].mesh == items[i].mesh &&
@@ -397,10 +495,12 @@ void Renderer::DrawRuns(const std::vector<Item>& items, size_t firstInstance) {
             glVertexAttribPointer(
                 9 + a, 3, GL_FLOAT, GL_FALSE, stride,
                 reinterpret_cast<const void*>(base + (24 + a * 3) * sizeof(float)));
-        glUniform1f(m_programs->textured, items[i].texture ? 1.f : 0.f);
+        const GLuint wanted = items[i].texture ? m_programs->meshTextured.id : m_programs->mesh.id;
+        if (wanted != program) glUseProgram(program = wanted);
         if (items[i].texture) glBindTexture(GL_TEXTURE_2D, items[i].texture);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
+        m_stats.meshIndices += static_cast<int64_t>(mesh.count) * static_cast<int64_t>(j - i);
         ++m_stats.drawCalls;
         i = j;
     }

@@ -31,6 +31,7 @@ struct FrameStats {
     int drawCalls = 0;
     int textureUploads = 0;
     int meshUploads = 0;
+    int64_t meshIndices = 0;  // indices of the meshes drawn, instances counted
 };
 
 // The picture's rectangle in the bound framebuffer, in pixels from its bottom-left.
@@ -73,7 +74,7 @@ private:
     Renderer() = default;
     int MeshFor(const PrimitiveDesc& desc);
     unsigned TextureFor(std::string_view resourcePath);
-    void DrawSky();
+    void DrawSky(bool behindMeshes);
     void DrawMeshes(const Scene& scene, const glm::mat4& viewProjection, const glm::vec3& eye);
     void DrawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection);
     void AppendInstance(const Item& item);
@@ -98,6 +99,7 @@ private:
     unsigned m_particleVbo = 0;
     size_t m_particleCapacity = 0;
     int m_lastMesh = -1;
+    bool m_skyDrawn = false;
     FrameStats m_stats;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
@@ -114,6 +115,10 @@ double Stamp() {
 }
 }  // namespace
 
+bool AnalyticsService::NewDesignEvent(std::string_view eventId) {
+    return NewDesignEvent(eventId, nullptr);
+}
+
 bool AnalyticsService::NewDesignEvent(std::string_view eventId, const nlohmann::json& fields) {
     nlohmann::json e = {{"time", Stamp()}, {"kind", "design"}, {"eventId", eventId}};
     if (!fields.is_null() && !fields.empty()) e["fields"] = fields;
@@ -151,6 +156,12 @@ bool AnalyticsService::Flush() {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    // A long file becomes the older one and a new file starts.
+    const uintmax_t size = std::filesystem::file_size(m_path, ec);
+    if (!ec && size > 0 && size + text.size() > kMaxFileBytes) {
+        std::filesystem::rename(m_path, m_path + std::string(kOlderSuffix), ec);
+        if (ec) Log::Warning("analytics: cannot move " + m_path + " aside: " + ec.message());
+    }
     std::ofstream out(m_path, std::ios::binary | std::ios::app);
     if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (out) out.flush();

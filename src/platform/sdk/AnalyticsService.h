@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ const char* ProgressionStatusName(ProgressionStatus status);
 // analytics.jsonl in the data folder. Lines are buffered in memory and written in one append at
 // most once a second (see AnalyticsServiceComponent), on focus loss, on quit and when the
 // service's object goes away, so the frame never waits for the disk and nothing queued is lost.
+// A file that would grow past kMaxFileBytes is first renamed to analytics.jsonl.1 (replacing
+// the one before), so the two files together stay near twice that.
 class AnalyticsService {
 public:
     static constexpr std::string_view kFileName = "analytics.jsonl";
@@ -45,6 +48,8 @@ public:
     static constexpr double kFlushInterval = 1.0;    // seconds of real time between writes
     static constexpr size_t kFlushLines = 256;       // a buffer this long is written at once
     static constexpr size_t kMaxBuffered = 100'000;  // kept while the file cannot be written
+    static constexpr uintmax_t kMaxFileBytes = 1 << 20;
+    static constexpr std::string_view kOlderSuffix = ".1";
 
     static AnalyticsService& Get();
     ~AnalyticsService();
@@ -56,7 +61,8 @@ public:
 
     // Each returns false (and records nothing) before Initialize.
     // `fields`: an object of named values or an array of values; null for none.
-    bool NewDesignEvent(std::string_view eventId, const nlohmann::json& fields = nullptr);
+    bool NewDesignEvent(std::string_view eventId);
+    bool NewDesignEvent(std::string_view eventId, const nlohmann::json& fields);
     bool NewProgressionEvent(ProgressionStatus status, std::string_view progress,
                              std::optional<int> score = {});
     bool NewAdEvent(AnalyticsAdAction action, AnalyticsAdType type, std::string_view network,

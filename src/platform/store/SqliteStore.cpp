@@ -7,13 +7,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -159,6 +164,99 @@ std::string SqliteFileUri(const std::string& path) {
     return out;
 }
 
+// The checkpoint thread: woken by the game's commits once the WAL is long, it copies the WAL
+// into the save file with a passive checkpoint on a connection of its own (the disk syncs happen
+// here, not in a frame). The game's next commit after a complete copy starts the WAL afresh.
+// Problems are kept for the game's thread to log (the log is not shared between threads).
+class SqliteStore::Checkpointer {
+public:
+    explicit Checkpointer(std::string path) : m_path(std::move(path)) {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    void Wake() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_wanted = true;
+        }
+        m_wake.notify_one();
+    }
+    int done() const { return m_done.load(); }
+    // The last problem since asked, "" when none.
+    std::string TakeProblem() {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_problem, std::string());
+    }
+
+private:
+    void Run() {
+        sqlite3* db = nullptr;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_wanted || m_stop; });
+                if (m_stop) break;
+                m_wanted = false;
+            }
+            if (!db && sqlite3_open_v2(m_path.c_str(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                                       nullptr) != SQLITE_OK) {
+                Problem(db ? sqlite3_errmsg(db) : "cannot open the save");
+                sqlite3_close_v2(db);
+                db = nullptr;
+                continue;
+            }
+            sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+            int log = 0, copied = 0;
+            const int rc =
+                sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+            if (rc == SQLITE_OK)
+                ++m_done;
+            else if (rc != SQLITE_BUSY)
+                Problem(sqlite3_errmsg(db));
+            // A WAL still long after a copy (the game wrote meanwhile) waits a little: the next
+            // copy takes up what came since, with fewer syncs.
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(kSpacingMs), [this] { return m_stop; });
+        }
+        if (db) sqlite3_close_v2(db);
+    }
+    void Problem(const std::string& why) {
+        std::lock_guard lock(m_mutex);
+        m_problem = why;
+    }
+
+    static constexpr int kSpacingMs = 250;
+    std::string m_path;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_wanted = false;
+    bool m_stop = false;
+    std::atomic<int> m_done{0};
+    std::string m_problem;
+};
+
+int SqliteStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SqliteStore*>(self);
+    if (pages >= CheckpointPages && store->m_checkpointer) store->m_checkpointer->Wake();
+    return SQLITE_OK;
+}
+
+int SqliteStore::checkpointsDone() const {
+    return m_checkpointer ? m_checkpointer->done() : 0;
+}
+
 const SaveFormat& SaveFormat::Game() {
     // Version 1 is the first format; upgrades from older files will be listed here.
     static const SaveFormat format{SqliteStore::SchemaVersion, {}};
@@ -175,6 +273,7 @@ SqliteStore::SqliteStore(std::string dir, Mode mode, const SaveFormat& format)
 
 SqliteStore::~SqliteStore() {
     if (m_db && HasPending()) Commit();
+    m_checkpointer.reset();  // the last connection's close copies the rest of the WAL
     CloseDb();
     if (m_lockFd >= 0) {
         ::flock(m_lockFd, LOCK_UN);
@@ -297,6 +396,9 @@ void SqliteStore::Open() {
     }
     LoadRows(rows);
     m_state = SaveState::Saving;
+    // Commits never checkpoint; the store's thread does (replacing SQLite's own checkpoints).
+    m_checkpointer = std::make_unique<Checkpointer>(m_path);
+    sqlite3_wal_hook(m_db, &SqliteStore::OnWalCommit, this);
     m_problem.clear();
     if (!damagedWhy.empty())
         m_problem = "The save file was damaged (" + damagedWhy + "). It was kept as " +
@@ -724,6 +826,7 @@ bool SqliteStore::MoveAside(const std::string& why) {
 }
 
 void SqliteStore::CloseDb() {
+    m_checkpointer.reset();
     for (sqlite3_stmt** st : {&m_begin, &m_commit, &m_rollback, &m_put, &m_delete, &m_clear}) {
         sqlite3_finalize(*st);
         *st = nullptr;
@@ -791,6 +894,9 @@ bool SqliteStore::Commit() {
         return false;
     }
     ClearPending();
+    if (m_checkpointer)
+        if (const std::string why = m_checkpointer->TakeProblem(); !why.empty())
+            Log::Warning("save: the WAL of " + m_path + " cannot be copied back yet: " + why);
     if (!m_lastFailure.empty()) {
         Log::Info("save: " + m_path + " written again");
         m_lastFailure.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,10 @@ enum class SaveState {
 //       kind 0 = int (INTEGER), 1 = float (REAL), 2 = string (TEXT)
 //   meta(name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID, schema_version = the format's
 //
-// WAL journal, synchronous=NORMAL: a committed transaction survives a killed process.
+// WAL journal, synchronous=NORMAL: a committed transaction survives a killed process. A commit
+// only appends to the WAL; copying the WAL back into the file (the checkpoint, which syncs the
+// disk) runs on a thread of the store's own, on its own connection, once the WAL holds
+// CheckpointPages pages, so no commit waits for it.
 // One process at a time: <dir>/save.db.lock is held (flock) while the store lives; a second store
 // on the same folder is refused and never writes. save.db and its side files must be plain files
 // of the folder (no symbolic or hard links), so that no other folder's game shares them.
@@ -103,9 +107,16 @@ public:
 
     static constexpr const char* FileName = "save.db";
     static constexpr int SchemaVersion = 1;
+    // WAL pages that wake the checkpoint thread (SQLite's own default for its checkpoints).
+    static constexpr int CheckpointPages = 1000;
+
+    // Checkpoints the thread has finished (each one passive: it never blocks a commit).
+    int checkpointsDone() const;
 
 private:
     enum class Outcome { Ok, Damaged, Unavailable, TooNew, Old };
+    class Checkpointer;
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
     using Rows = std::vector<std::pair<std::string, Value>>;
 
     void Open();
@@ -144,6 +155,7 @@ private:
     std::string m_damagedPath;
     std::string m_upgradeCopy;
     std::string m_lastFailure;  // of the current run of failed commits
+    std::unique_ptr<Checkpointer> m_checkpointer;
 };
 
 }  // namespace platform
