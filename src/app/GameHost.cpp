@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "app/SaveTransfer.h"
 #include "platform/assets/Resources.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/EventSystem.h"
 #include "services/QvSDKBundleBehaviour.h"
 #include "shell/Launch.h"
+#include "shell/UiBridge.h"
 
 namespace game {
 
@@ -63,9 +65,10 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
             m_saveRefused = true;
         } else {
             platform::KeyValueStore::Install(m_store);
-            m_commitId = m_driver.AddEndOfFrame([this] { m_store->Commit(); });
+            m_commitId = m_driver.AddEndOfFrame([this] { CommitSave(); });
             m_backups = std::make_unique<HostBackups>();
             m_backups->Start(*m_store);
+            if (!m_backups->note().empty()) m_notice = m_toast = m_backups->note();
         }
     }
     if (m_options.seed) platform::Random::Seed(*m_options.seed);
@@ -80,7 +83,7 @@ GameHost::~GameHost() {
     platform::Tweens::KillAll();
     if (m_store && !m_saveRefused) {
         m_driver.RemoveEndOfFrame(m_commitId);
-        m_store->Commit();
+        CommitSave();
         if (&platform::KeyValueStore::Current() == m_store.get())
             platform::KeyValueStore::Install(nullptr);
     }
@@ -93,6 +96,8 @@ void GameHost::Boot() {
     // A save that could not be loaded is tried once more before the game reads it; after that
     // this run never writes it.
     if (m_store && m_store->state() == platform::SaveState::NotLoaded) m_store->RetryLoad();
+    if (m_store && !m_saveRefused && !m_store->savesProgress() && m_toast.empty())
+        m_toast = m_store->problem();
     platform::SceneObject* entry = m_scene->CreateObject("Launch");
     entry->AddComponent<Launch>();
     // The publisher layer starts beside the start-up sequence, before Launch's first frame.
@@ -127,6 +132,10 @@ void GameHost::Frame() {
     // The fake wall clock follows the frames; `clock +S` jumps it.
     if (m_fakeClock) m_fakeClock->Advance(dt);
     m_driver.Tick(*m_scene, dt, m_hostTime);
+    if (!m_toast.empty() && started()) {
+        UiBridge::ShowTip(m_toast);
+        m_toast.clear();
+    }
     if (afterFrame) afterFrame();
     if (m_backups) m_backups->Advance(*m_store, dt);
 }
@@ -165,11 +174,13 @@ platform::SaveState GameHost::saveState() const {
 
 bool GameHost::progressNotSaved() const {
     const platform::SaveState state = saveState();
-    return state == platform::SaveState::ReadOnly || state == platform::SaveState::NotLoaded;
+    return state == platform::SaveState::ReadOnly || state == platform::SaveState::NotLoaded ||
+           commitFailing();
 }
 
 const std::string& GameHost::saveProblem() const {
     static const std::string none;
+    if (!m_commitFailure.empty()) return m_commitFailure;
     if (m_backups && !m_backups->note().empty()) return m_backups->note();
     return m_store ? m_store->problem() : none;
 }
@@ -180,7 +191,22 @@ const std::string& GameHost::restoredBackup() const {
 }
 
 bool GameHost::CommitSave() {
-    return m_store && !m_saveRefused ? m_store->Commit() : true;
+    if (!m_store || m_saveRefused) return true;
+    const bool ok = m_store->Commit();
+    // A save that is not being written is said at the start; a failing one when it starts.
+    if (!ok && m_store->savesProgress() && m_commitFailure.empty()) {
+        m_commitFailure = "Progress is not being saved: " + m_store->commitFailure() +
+                          ". The game keeps it in memory and tries again.";
+        m_notice = m_toast = m_commitFailure;
+    } else if (ok && !m_commitFailure.empty()) {
+        m_commitFailure.clear();
+        m_notice = m_toast = "Progress is being saved again.";
+    }
+    return ok;
+}
+
+std::string GameHost::TakeNotice() {
+    return std::exchange(m_notice, std::string());
 }
 
 void GameHost::Focus(bool focus) {

@@ -37,6 +37,12 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
     host.Boot();
     // Said once, first on the output: whatever the script does is not kept.
     if (host.progressNotSaved()) out << "idle-factory: " << host.saveProblem() << "\n";
+    host.TakeNotice();  // the start's notice went to the log (and the first line)
+    // Commits that start failing (a full disk), or work again, are said as they happen.
+    auto notices = [&] {
+        if (std::string notice = host.TakeNotice(); !notice.empty())
+            out << "idle-factory: " << notice << "\n";
+    };
     Console console;
     ConsoleContext ctx{host, out};
     if (recorder) {
@@ -55,6 +61,7 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
         while (!ctx.quitRequested && std::getline(*script, line)) {
             ++number;
             std::string error = console.Execute(ctx, line);
+            notices();
             out.flush();  // a driver on a pipe sees each answer at once
             if (!error.empty()) {
                 err << (options.script == "-" ? "stdin" : options.script) << ":" << number << ": "
@@ -69,6 +76,12 @@ int RunHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
         if (recorder) recorder->Command("wait " + SecondsText(options.seconds));
     }
     host.Quit();
+    notices();
+    // The quit's commit failed: what was played since the last good commit is lost.
+    if (code == 0 && host.commitFailing()) {
+        err << "idle-factory: " << host.saveProblem() << "\n";
+        code = kExitSaveNotWritten;
+    }
     return code;
 }
 

@@ -263,7 +263,7 @@ bool BackUpCurrent(SqliteStore& store, std::string& backup, std::ostream& err) {
     backup.clear();
     if (store.size() == 0) return true;
     std::string why;
-    backup = SaveBackup::Make(store.dir(), platform::WallClock::Now(), why);
+    backup = SaveBackup::Make(store.dir(), platform::WallClock::Now(), why, SaveProgress);
     if (backup.empty()) {
         err << "idle-factory: nothing was changed: cannot back up the current save (" << why
             << ")\n";
@@ -744,34 +744,71 @@ int RunRestoreBackup(const HostOptions& options, int n, std::ostream& out, std::
     return 0;
 }
 
+double SaveProgress(const SaveBackup::Rows& rows) {
+    const std::string_view level = FloorInfo::FLOOR_LEVEL, prestige = FloorInfo::FLOOR_PRESTIGE_LEVEL;
+    double progress = 0.0, minutes = 0.0;
+    for (const auto& [key, value] : rows) {
+        const auto* v = std::get_if<int32_t>(&value);
+        if (!v || *v <= 0) continue;
+        const std::string_view k = key;
+        if (k.size() > level.size() && k.starts_with(level) && k[level.size()] == '_')
+            progress += *v;
+        else if (k.size() > prestige.size() && k.starts_with(prestige) &&
+                 k[prestige.size()] == '_')
+            progress += static_cast<double>(*v) * FactoryInfo::MAX_FLOOR_LEVEL;
+        else if (k == TimeMgr::COUNT_MINUTE_KEY)
+            minutes = *v;
+    }
+    // Minutes played only break ties between games of the same levels.
+    return progress + minutes / (static_cast<double>(SaveBounds::MAX_COUNT) + 1.0);
+}
+
 void HostBackups::Start(SqliteStore& store) {
     m_playSinceBackup = 0.0;
     // A save loaded only on the host's second try is copied after the first frame.
     m_started = store.savesProgress();
     if (!m_started) return;
-    if (!store.damagedPath().empty() && store.size() == 0) {
+    // Nothing was read: the save was missing, empty or damaged (kept aside by the store).
+    const bool damaged = !store.damagedPath().empty();
+    if (store.size() == 0 && store.fileVersion() == 0) {
         std::vector<std::string> skipped;
-        if (auto good = SaveBackup::NewestGood(store.dir(), &skipped)) {
+        std::optional<SaveBackup::File> good;
+        SaveBackup::Rows rows;
+        for (const SaveBackup::File& file : SaveBackup::List(store.dir())) {
+            std::string why;
+            if (!SaveBackup::Read(file.path, rows, why)) {
+                skipped.push_back(file.name + ": " + why);
+            } else if (!rows.empty()) {
+                good = file;
+                break;
+            }
+        }
+        if (good) {
             for (const std::string& s : skipped)
                 platform::Log::Warning("save: skipped the backup " + s);
-            SaveBackup::Rows rows;
             std::string why;
-            if (SaveBackup::Read(good->path, rows, why) &&
-                SaveBackup::ReplaceAll(store, rows, why)) {
+            if (SaveBackup::ReplaceAll(store, rows, why)) {
                 m_restored = good->path;
-                m_note = "The save file was damaged. It was kept as " + store.damagedPath() +
-                         " and the newest good backup, " + good->name + ", was restored.";
-                platform::Log::Warning("save: restored the backup " + good->path +
-                                       " over the damaged save (kept as " + store.damagedPath() +
-                                       ")");
+                if (damaged) {
+                    m_note = "The save file was damaged. It was kept as " + store.damagedPath() +
+                             " and the newest good backup, " + good->name + ", was restored.";
+                    platform::Log::Warning("save: restored the backup " + good->path +
+                                           " over the damaged save (kept as " +
+                                           store.damagedPath() + ")");
+                } else {
+                    m_note = "The save file was missing or empty. The newest good backup, " +
+                             good->name + ", was restored.";
+                    platform::Log::Warning("save: restored the backup " + good->path + " as " +
+                                           store.path() + " was missing or empty");
+                }
                 return;  // the backup itself is the start's copy
             }
             platform::Log::Error("save: cannot restore the backup " + good->path + ": " + why);
             return;
-        } else {
+        }
+        if (damaged)
             platform::Log::Warning("save: no good backup in " + SaveBackup::Folder(store.dir()) +
                                    " to restore over the damaged save; a new save was started");
-        }
     }
     Make(store);
 }
@@ -793,7 +830,8 @@ void HostBackups::Make(SqliteStore& store) {
     // A save that holds nothing yet (a first start) would only push older backups out.
     if (store.size() == 0) return;
     std::string why;
-    const std::string path = SaveBackup::Make(store.dir(), platform::WallClock::Now(), why);
+    const std::string path =
+        SaveBackup::Make(store.dir(), platform::WallClock::Now(), why, SaveProgress);
     if (path.empty())
         platform::Log::Warning("save: no backup was made: " + why);
     else

@@ -67,8 +67,13 @@ int RunImportSave(const HostOptions& options, const std::string& file, std::ostr
 // Brings back the n-th newest backup (1 = the newest).
 int RunRestoreBackup(const HostOptions& options, int n, std::ostream& out, std::ostream& err);
 
+// How far the game of a save has come (floor levels, prestige counted as whole levels, minutes
+// played breaking ties): backup pruning keeps the best game.
+double SaveProgress(const platform::SaveBackup::Rows& rows);
+
 // A host's backups: one when the save opens, one after each hour of play; over a damaged save
-// (kept aside by the store) the newest good backup is restored instead of a new game.
+// (kept aside by the store), a missing or an empty one, the newest good backup that holds a game
+// is restored instead of a new game.
 class HostBackups {
 public:
     // Right after the store opened (and before the game reads it).

@@ -649,3 +649,61 @@ TEST_F(SaveTransferTest, SaveInUseIsNotReplaced) {
     EXPECT_EQ(Run({"--export-save", "-"}), 0) << err;
     EXPECT_NE(out.find(R"({"key":"Gold","kind":"string","value":"55"})"), std::string::npos);
 }
+
+// A save that is missing or empty while the backups hold a game brings back the newest good one,
+// as a damaged save does, and says so once; five more starts never rotate the real game out.
+TEST_F(SaveTransferTest, MissingOrEmptySaveBringsBackTheNewestGoodBackup) {
+    struct Case {
+        const char* name;
+        void (*blank)(const TempDir& dir);
+    } cases[] = {
+        {"missing",
+         [](const TempDir& dir) {
+             for (const char* f : {"save.db", "save.db-wal", "save.db-shm"}) fs::remove(dir / f);
+         }},
+        {"empty",
+         [](const TempDir& dir) {
+             for (const char* f : {"save.db-wal", "save.db-shm"}) fs::remove(dir / f);
+             fs::resize_file(dir / "save.db", 0);
+         }},
+        {"empty with its side files", [](const TempDir& dir) { WriteFile(dir / "save.db", ""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+        ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;  // its start backed up Gold 4242
+        const auto files = SaveBackup::List(dir.path());
+        ASSERT_EQ(files.size(), 1u);
+        // An older backup of an empty save is no game to bring back.
+        c.blank(dir);
+        ASSERT_EQ(Run({}, "store get Gold\n"), 0) << err;
+        EXPECT_EQ(out, "Gold = string 4242\n") << err;
+        const std::string said = "save: restored the backup " + files.front().path;
+        EXPECT_NE(err.find(said), std::string::npos) << err;
+        EXPECT_EQ(err.find(said), err.rfind(said)) << err;
+        // The next starts read the restored save; the game is in every backup.
+        for (int i = 0; i < 6; ++i) {
+            c.blank(dir);
+            ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;
+        }
+        EXPECT_EQ(Get("Gold"), "Gold = string 4242\n");
+    }
+}
+
+// Progress orders games: floor levels, a prestige as a whole floor's levels, minutes played only
+// between games of the same levels.
+TEST(SaveProgressTest, OrdersGamesByHowFarTheyCame) {
+    using Rows = SaveBackup::Rows;
+    const Rows blank = {{"Gold", std::string("0")}, {"Grade", 1}};
+    const Rows started = {{"FLOOR_LEVEL_1_1", 3}, {"CountMinute", 500}};
+    const Rows further = {{"FLOOR_LEVEL_1_1", 4}, {"FLOOR_LEVEL_2_1", 1}};
+    const Rows prestiged = {{"FLOOR_PRESTIGE_LEVEL_1_1", 1}, {"FLOOR_LEVEL_1_1", 1}};
+    const Rows longer = {{"FLOOR_LEVEL_1_1", 3}, {"CountMinute", 900}};
+    EXPECT_EQ(game::SaveProgress(blank), 0.0);
+    EXPECT_LT(game::SaveProgress(blank), game::SaveProgress(started));
+    EXPECT_LT(game::SaveProgress(started), game::SaveProgress(longer));
+    EXPECT_LT(game::SaveProgress(longer), game::SaveProgress(further));
+    EXPECT_LT(game::SaveProgress(further), game::SaveProgress(prestiged));
+}
