@@ -503,6 +503,10 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
     }
     while (code == 0 && !view.quitRequested() && !host.quitted()) host.Frame();
     host.Quit();
+    if (code == 0 && host.commitFailing()) {
+        err << "idle-factory: " << host.saveProblem() << "\n";
+        code = 5;  // the last commit failed
+    }
     if (recorder) recorder->Flush();
     view.SetRecorder(nullptr);
     host.beforeFrame = nullptr;

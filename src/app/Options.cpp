@@ -283,11 +283,12 @@ std::string UsageText() {
     }
     text +=
         "\nBackups: backups/ in the data folder holds the newest 5 copies of the save, made at\n"
-        "every start and after each hour of play; a damaged save brings back the newest good one.\n"
+        "every start and after each hour of play; a damaged, missing or empty save brings back the\n"
+        "newest good one.\n"
         "\nExit codes: 0 done, 1 content check failed, soak test failed or a save file refused\n"
         "(nothing changed), 2 bad option or script line, 3 the save is in use by another game "
         "process, 4 the save\n"
-        "was written by a newer version.\n";
+        "was written by a newer version, 5 the last commit of the save failed (a full disk).\n";
     text += "\nConsole commands (headless scripts):\n";
     text += Console().HelpText();
     return text;

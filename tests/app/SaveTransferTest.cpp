@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +46,9 @@ void WriteFile(const std::string& path, const std::string& text) {
 // The game executable with `args`; standard input is `input` (or a pipe kept open).
 class Game {
 public:
+    // fileLimit: a full disk for the game (RLIMIT_FSIZE bytes; 0 for none).
     Game(std::vector<std::string> args, const std::string& outFile, const std::string& errFile,
-         bool holdInput = false) {
+         bool holdInput = false, rlim_t fileLimit = 0) {
         args.insert(args.begin(), IF_GAME_EXE);
         int in[2];
         if (::pipe2(in, O_CLOEXEC) != 0) return;
@@ -54,6 +56,11 @@ public:
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         m_pid = ::fork();
         if (m_pid == 0) {
+            if (fileLimit > 0) {
+                ::signal(SIGXFSZ, SIG_IGN);  // kept across exec: writes fail with EFBIG
+                rlimit limit{fileLimit, fileLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             ::dup2(in[0], 0);
             ::dup2(out, 1);
             ::dup2(err, 2);
@@ -119,14 +126,14 @@ protected:
         ::signal(SIGPIPE, SIG_IGN);
     }
     // Runs the game to its end; its output and errors are in out/err.
-    int Run(std::vector<std::string> args, const std::string& script = "") {
+    int Run(std::vector<std::string> args, const std::string& script = "", rlim_t fileLimit = 0) {
         std::vector<std::string> all = {"--data-dir", dir.path()};
         if (!script.empty()) {
             WriteFile(dir / "script.txt", script);
             all.insert(all.end(), {"--headless", "--script", dir / "script.txt"});
         }
         all.insert(all.end(), args.begin(), args.end());
-        Game game(all, dir / "out.txt", dir / "err.txt");
+        Game game(all, dir / "out.txt", dir / "err.txt", false, fileLimit);
         const int code = ExitCode(game.Wait());
         out = ReadFile(dir / "out.txt");
         err = ReadFile(dir / "err.txt");
@@ -706,4 +713,22 @@ TEST(SaveProgressTest, OrdersGamesByHowFarTheyCame) {
     EXPECT_LT(game::SaveProgress(started), game::SaveProgress(longer));
     EXPECT_LT(game::SaveProgress(longer), game::SaveProgress(further));
     EXPECT_LT(game::SaveProgress(further), game::SaveProgress(prestiged));
+}
+
+// The disk fills during play: the player is told once that progress is not being saved, every
+// frame tries again, and the exit code says the last commit failed. The full disk is
+// RLIMIT_FSIZE on the game process.
+TEST_F(SaveTransferTest, DiskFillingDuringPlayIsShownAndTheExitCodeSaysSo) {
+    ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+    std::string script;
+    for (int i = 0; i < 60; ++i)
+        script += "store set Key" + std::to_string(i) + " string " + std::string(2000, 'x') +
+                  "\nframes 1\n";
+    EXPECT_EQ(Run({}, script, 96 * 1024), 5) << err;
+    const std::string notice = "idle-factory: Progress is not being saved: cannot write ";
+    EXPECT_NE(out.find(notice), std::string::npos) << out;
+    EXPECT_EQ(out.find(notice), out.rfind(notice)) << out;
+    EXPECT_NE(err.find("retrying at the next frame"), std::string::npos) << err;
+    // What was committed before the disk filled is there.
+    EXPECT_EQ(Get("Gold"), "Gold = string 4242\n");
 }
