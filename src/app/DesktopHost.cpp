@@ -25,6 +25,8 @@
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Window.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/OutputFile.h"
+#include "shell/UiBridge.h"
 #include "ui/WindowMgr.h"
 #include "ui/Windows.h"
 #if IF_HAVE_SDL
@@ -102,11 +104,15 @@ public:
         }
         Draw();
         if (!m_pendingShot.empty()) {
-            std::string error = WritePicture(m_pendingShot);
-            if (error.empty())
+            platform::OutputFile file(m_pendingShot, platform::DataDir::Get());
+            std::string error = file.ok() ? WritePicture(file.tempPath()) : file.error();
+            if (error.empty() && !file.Finish(platform::CheckPng)) error = file.error();
+            if (error.empty()) {
                 platform::Log::Info("screenshot " + m_pendingShot);
-            else
+            } else {
                 platform::Log::Error(error);
+                UiBridge::ShowTip(error);
+            }
             m_pendingShot.clear();
         }
         m_window->Swap();
@@ -455,9 +461,9 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
     host.afterFrame = [&view] { view.AfterFrame(); };
     std::unique_ptr<Recorder> recorder;
     if (!options.recordFile.empty()) {
-        recorder = std::make_unique<Recorder>(options.recordFile);
+        recorder = std::make_unique<Recorder>(options.recordFile, SaveFolderOf(options));
         if (!recorder->ok()) {
-            err << "idle-factory: cannot write " << options.recordFile << "\n";
+            err << "idle-factory: " << recorder->error() << "\n";
             return 2;
         }
         recorder->Comment(fmt::format(

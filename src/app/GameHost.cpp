@@ -1,7 +1,9 @@
 #include "app/GameHost.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneComponents.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/OutputFile.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
 #include "services/QvSDKBundleBehaviour.h"
@@ -36,6 +39,27 @@ std::string FindContentRoot(const std::string& given) {
     return IF_SOURCE_CONTENT;
 }
 
+namespace {
+// The screen's short form of a save problem; the log has the details.
+constexpr const char* kNotSavingToast = "Your progress is not being saved";
+}  // namespace
+
+std::string WriteScreenshot(HostDisplay& display, const std::string& path) {
+    platform::OutputFile file(path, platform::DataDir::Get(), true);
+    if (!file.ok()) return file.error();
+    if (std::string error = display.Screenshot(file.tempPath()); !error.empty()) {
+        file.Abandon();
+        return error;
+    }
+    if (!file.Finish(platform::CheckPng)) return file.error();
+    return "";
+}
+
+std::string SaveFolderOf(const HostOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    return options.memoryStore ? std::string() : platform::DataDir::Default();
+}
+
 GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     platform::Resources::SetRoot(FindContentRoot(m_options.contentDir));
     // The headless screen is --size (default the reference portrait size; console: screen W H);
@@ -45,14 +69,18 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     platform::Input::Reset();
     platform::EventSystem::Reset();
     // A memory-only host (tests, simulator) keeps nothing on disk unless a folder is given.
-    if (!m_options.dataDir.empty())
-        platform::DataDir::Set(m_options.dataDir);
-    else
-        platform::DataDir::Set(m_options.memoryStore ? std::string()
-                                                     : platform::DataDir::Default());
+    platform::DataDir::Set(SaveFolderOf(m_options));
     if (m_options.dt <= 0.f) m_options.dt = 1.f / 60.f;
-    if (!m_options.logFile.empty() && !platform::Log::OpenFile(m_options.logFile))
-        platform::Log::Error("cannot open log file " + m_options.logFile);
+    if (!m_options.logFile.empty()) {
+        // Appended to (it keeps what earlier runs wrote); never one of the save's files.
+        const std::string refusal =
+            platform::OutputRefusal(m_options.logFile, platform::DataDir::Get());
+        if (!refusal.empty())
+            platform::Log::Error("cannot write the log file: " + refusal);
+        else if (!platform::Log::OpenFile(m_options.logFile))
+            platform::Log::Error("cannot open the log file " + m_options.logFile + ": " +
+                                 std::strerror(errno));
+    }
     if (m_options.headless) {
         m_fakeClock = std::make_shared<platform::FakeClock>(
             m_options.clock.value_or(std::floor(platform::RealClock().UnixSeconds())));
@@ -68,7 +96,12 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
             m_commitId = m_driver.AddEndOfFrame([this] { CommitSave(); });
             m_backups = std::make_unique<HostBackups>();
             m_backups->Start(*m_store);
-            if (!m_backups->note().empty()) m_notice = m_toast = m_backups->note();
+            if (!m_backups->restored().empty()) {
+                m_notice = m_backups->note();
+                m_toast = m_store->damagedPath().empty()
+                              ? "The save was missing: its newest backup was restored"
+                              : "The save was damaged: its newest backup was restored";
+            }
         }
     }
     if (m_options.seed) platform::Random::Seed(*m_options.seed);
@@ -97,7 +130,7 @@ void GameHost::Boot() {
     // this run never writes it.
     if (m_store && m_store->state() == platform::SaveState::NotLoaded) m_store->RetryLoad();
     if (m_store && !m_saveRefused && !m_store->savesProgress() && m_toast.empty())
-        m_toast = m_store->problem();
+        m_toast = kNotSavingToast;
     platform::SceneObject* entry = m_scene->CreateObject("Launch");
     entry->AddComponent<Launch>();
     // The publisher layer starts beside the start-up sequence, before Launch's first frame.
@@ -197,10 +230,12 @@ bool GameHost::CommitSave() {
     if (!ok && m_store->savesProgress() && m_commitFailure.empty()) {
         m_commitFailure = "Progress is not being saved: " + m_store->commitFailure() +
                           ". The game keeps it in memory and tries again.";
-        m_notice = m_toast = m_commitFailure;
+        m_notice = m_commitFailure;
+        m_toast = kNotSavingToast;
     } else if (ok && !m_commitFailure.empty()) {
         m_commitFailure.clear();
-        m_notice = m_toast = "Progress is being saved again.";
+        m_notice = "Progress is being saved again.";
+        m_toast = "Your progress is being saved again";
     }
     return ok;
 }

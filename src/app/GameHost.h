@@ -41,6 +41,14 @@ public:
     virtual std::string Screenshot(const std::string& path) = 0;
 };
 
+// Writes the display's picture to `path` through a temporary file that is checked to be a whole
+// PNG before it is renamed into place; "" or the error with the path and the reason.
+std::string WriteScreenshot(HostDisplay& display, const std::string& path);
+
+// The folder of the save a host with these options uses: --data-dir, else none for a memory-only
+// host, else the default data folder. Nothing but the store writes the save's files there.
+std::string SaveFolderOf(const HostOptions& options);
+
 // --content, else beside the executable (../share/idle-factory/content), else the source tree.
 std::string FindContentRoot(const std::string& given);
 

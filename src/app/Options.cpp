@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <filesystem>
 #include <span>
 #include <string_view>
 
@@ -20,6 +21,10 @@ struct Option {
     Scope scope;
     std::string (*apply)(CommandLine&, const std::string& value);
 };
+
+constexpr double kMinDt = 0.001;
+// Frames one run of --seconds may ask for (as `frames` takes at most).
+constexpr double kMaxSecondsFrames = 10'000'000;
 
 bool Positive(const std::string& text, double& v) {
     return ParseDouble(text, v) && v > 0;
@@ -49,7 +54,10 @@ std::string Seconds(CommandLine& c, const std::string& v) {
 }
 std::string Dt(CommandLine& c, const std::string& v) {
     double dt = 0;
-    if (!Positive(v, dt) || dt > 10) return "--dt takes seconds between 0 and 10";
+    // A frame of at least a millisecond: below that a second of play is thousands of frames
+    // (and a denormal is no frame time at all).
+    if (!ParseDouble(v, dt) || !(dt >= kMinDt) || dt > 10)
+        return "--dt takes seconds between 0.001 and 10";
     c.host.dt = c.sim.dt = static_cast<float>(dt);
     return "";
 }
@@ -77,6 +85,7 @@ std::string Size(CommandLine& c, const std::string& v) {
     return "";
 }
 std::string DataDir(CommandLine& c, const std::string& v) {
+    if (v.empty()) return "--data-dir needs a folder";
     c.host.dataDir = v;
     return "";
 }
@@ -146,10 +155,12 @@ std::string Targets(CommandLine& c, const std::string& v) {
 }
 
 std::string ExportSave(CommandLine& c, const std::string& v) {
+    if (v.empty()) return "--export-save needs a file name ('-' for standard output)";
     c.exportSave = v;
     return "";
 }
 std::string ImportSave(CommandLine& c, const std::string& v) {
+    if (v.empty()) return "--import-save needs a file name";
     c.importSave = v;
     return "";
 }
@@ -224,6 +235,18 @@ constexpr Option kOptions[] = {
     {"--targets", "FILE", "balance targets (default <content>/BALANCE.md)", Scope::Sim, Targets},
 };
 
+// Both paths name one file (the same name, or links to one file).
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    if (fs::weakly_canonical(fs::absolute(a, ea), ea) ==
+            fs::weakly_canonical(fs::absolute(b, eb), eb) &&
+        !ea && !eb)
+        return true;
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
 const Option* Find(std::string_view name) {
     for (const Option& o : kOptions)
         if (o.name == name) return &o;
@@ -265,6 +288,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (cl.soak.hours <= 0 && o->name == "--soak-allow")
             cl.error = "--soak-allow needs --soak";
     }
+    if (cl.error.empty() && cl.host.seconds / static_cast<double>(cl.host.dt) > kMaxSecondsFrames)
+        cl.error = "--seconds at that --dt is more than 10000000 frames";
+    if (cl.error.empty() && !cl.host.recordFile.empty() && !cl.host.script.empty() &&
+        cl.host.script != "-" && SameFile(cl.host.script, cl.host.recordFile))
+        cl.error = "--record " + Echo(cl.host.recordFile) +
+                   " is the --script file: recording would write over the script it replays";
     return cl;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/OutputFile.h"
 #include "progression/AchievementData.h"
 #include "progression/GradeMgr.h"
 #include "progression/MissionData.h"
@@ -110,6 +112,32 @@ std::string Shown(std::string_view text) {
     return out;
 }
 
+// How deep the text's arrays and objects nest (brackets inside strings do not count); stops
+// counting past twice the limit.
+constexpr size_t kMaxNesting = 16;
+size_t NestingDepth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > kMaxNesting * 2) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 bool AllDigits(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
@@ -149,7 +177,8 @@ SaveSchema::Rule Money() {
 SaveSchema::Rule Stamp() {
     SaveSchema::Rule r;
     r.form = SaveSchema::Form::Stamp;
-    r.hi = SaveBounds::MAX_STAMP;
+    r.lo = static_cast<int64_t>(platform::WallClock::MIN_SANE_SECONDS);
+    r.hi = static_cast<int64_t>(platform::WallClock::MAX_SANE_SECONDS);
     return r;
 }
 SaveSchema::Rule Text(size_t maxLength = kMaxTextLength) {
@@ -218,29 +247,6 @@ bool ReadFile(const std::string& path, std::string& text, std::string& why) {
         return false;
     }
     text = s.str();
-    return true;
-}
-
-// Writes the whole text under a temporary name and renames it into place.
-bool WriteFile(const std::string& path, const std::string& text, std::string& why) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            why = "cannot write " + partial;
-            std::error_code ec;
-            fs::remove(partial, ec);
-            return false;
-        }
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        why = "cannot rename " + partial + " to " + path;
-        std::error_code ec;
-        fs::remove(partial, ec);
-        return false;
-    }
     return true;
 }
 
@@ -423,9 +429,11 @@ std::string SaveSchema::Check(std::string_view key, const KeyValueStore::Value& 
             int64_t v = -1;
             const bool digits = t.size() <= kMaxStampDigits && AllDigits(t) &&
                                 std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc();
-            if (!digits || v > rule.hi)
-                return fmt::format("is \"{}\"; a moment is whole seconds, 0 to {}", Shown(t),
-                                   rule.hi);
+            // 0 is "none"; any other moment lies in the clock's range.
+            if (!digits || (v != 0 && (v < rule.lo || v > rule.hi)))
+                return fmt::format(
+                    "is \"{}\"; a moment is 0 (none) or whole seconds from {} to {} ({})",
+                    Shown(t), rule.lo, rule.hi, platform::WallClock::SANE_RANGE_TEXT);
             return {};
         }
         case Form::Text: {
@@ -485,15 +493,47 @@ bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::
                           kMaxSaveFileBytes);
         return false;
     }
+    if (const size_t depth = NestingDepth(text); depth > kMaxNesting) {
+        why = fmt::format("the file nests {} levels deep; a save file nests at most {}",
+                          depth > kMaxNesting * 2 ? fmt::format("more than {}", kMaxNesting * 2)
+                                                  : std::to_string(depth),
+                          kMaxNesting);
+        return false;
+    }
+    // Members named twice in one object would read as the last one: refused.
+    std::vector<std::set<std::string>> members;
+    std::string duplicate;
+    const Json::parser_callback_t noteMembers = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                members.emplace_back();
+                break;
+            case Json::parse_event_t::object_end:
+                if (!members.empty()) members.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!members.empty() && parsed.is_string() &&
+                    !members.back().insert(parsed.get<std::string>()).second && duplicate.empty())
+                    duplicate = parsed.get<std::string>();
+                break;
+            default:
+                break;
+        }
+        return true;
+    };
     Json doc;
     try {
-        doc = Json::parse(text.begin(), text.end());
+        doc = Json::parse(text.begin(), text.end(), noteMembers);
     } catch (const Json::out_of_range& e) {
         // A number beyond what a double holds (1e400): no value of the game is that large.
         why = std::string("a number in the file is too large: ") + e.what();
         return false;
     } catch (const Json::exception& e) {
         why = std::string("not a JSON file: ") + e.what();
+        return false;
+    }
+    if (!duplicate.empty()) {
+        why = "the member \"" + Shown(duplicate) + "\" is named twice in one object";
         return false;
     }
     std::vector<std::string> problems;
@@ -525,7 +565,9 @@ bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::
         if (name != "format" && name != "schema_version" && name != "keys")
             problem("unknown entry \"" + Shown(name) + "\" at the top of the file");
     }
-    if (auto f = doc.find("format"); f != doc.end() && (!f->is_string() || *f != kFormatName))
+    if (auto f = doc.find("format"); f == doc.end())
+        problem(std::string("\"format\" is missing; it must be \"") + kFormatName + "\"");
+    else if (!f->is_string() || *f != kFormatName)
         problem(std::string("\"format\" must be \"") + kFormatName + "\"");
     const int expected = platform::SaveFormat::Game().version;
     auto version = doc.find("schema_version");
@@ -664,8 +706,8 @@ int RunExportSave(const HostOptions& options, const std::string& file, std::ostr
         return 0;
     }
     std::string why;
-    if (!WriteFile(file, text, why)) {
-        err << "idle-factory: " << why << "\n";
+    if (!platform::OutputFile::Write(file, text, dir, why)) {
+        err << "idle-factory: nothing was exported: " << why << "\n";
         return 1;
     }
     out << "idle-factory: exported " << store->size() << " keys of " << store->path() << " to "

@@ -32,7 +32,7 @@ public:
     enum class Form { Range, Members, Money, Stamp, Text, Float };
     struct Rule {
         Form form = Form::Range;
-        int64_t lo = 0, hi = 0;        // Range: lo..hi; Stamp: 0..hi
+        int64_t lo = 0, hi = 0;        // Range: lo..hi; Stamp: 0 (none) or lo..hi
         std::vector<int32_t> members;  // Members
         size_t maxLength = 0;          // Text
     };

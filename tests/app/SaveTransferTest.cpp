@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -252,7 +253,26 @@ TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
          "must hold a finite number"},
         {"null float", File(R"({"key":"QvBundle_HighScore","kind":"float","value":null})"),
          "must hold a finite number, not null"},
-        {"deep nesting", deep, "not a JSON file"},
+        {"deep nesting", deep, "more than 32 levels deep"},
+        {"deep nesting that closes", File(R"({"key":"Grade","kind":"int","value":)" + deep +
+                                              std::string(100'000, ']') + "}"),
+         "more than 32 levels deep"},
+        {"nesting past the bound",
+         File(R"({"key":"Grade","kind":"int","value":)" + std::string(17, '[') +
+              std::string(17, ']') + "}"),
+         "nests 20 levels deep; a save file nests at most 16"},
+        {"no format", R"({"schema_version":1,"keys":[]})", "\"format\" is missing"},
+        {"member twice at the top",
+         R"({"format":"idle-factory save","schema_version":1,"schema_version":1,"keys":[]})",
+         "the member \"schema_version\" is named twice in one object"},
+        {"member twice in an entry", File(R"({"key":"Grade","kind":"int","value":1,"value":9})"),
+         "the member \"value\" is named twice"},
+        {"stamp before 2000",
+         File(R"({"key":"OfflineDate","kind":"string","value":"946684799"})"),
+         "a moment is 0 (none) or whole seconds from 946684800 to 253402300799"},
+        {"boost stamp in year 18029",
+         File(R"({"key":"BoostTotalTime_Boost_x1000","kind":"string","value":"506804601598"})"),
+         "a moment is 0 (none) or whole seconds from 946684800"},
         {"a list at the top", "[]", "one JSON object"},
         {"unknown top entry", R"({"schema_version":1,"keys":[],"extra":1})",
          "unknown entry \"extra\""},
@@ -293,7 +313,7 @@ TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
          "400 characters long"},
         {"stamp beyond the clock",
          File(R"({"key":"OfflineDate","kind":"string","value":"9999999999999"})"),
-         "a moment is whole seconds"},
+         "a moment is 0 (none) or whole seconds"},
         {"huge string",
          File(R"({"key":"QvBundle_Level","kind":"string","value":")" + huge + R"("})"),
          "is 300000 bytes long; the game keeps at most 256"},
@@ -314,6 +334,18 @@ TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
         EXPECT_FALSE(game::ParseSaveText(c.text, schema, rows, why));
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_TRUE(rows.empty());
+    }
+    // The bounds themselves, brackets inside strings and the same name in two objects are fine.
+    for (const std::string& entries :
+         {std::string(R"({"key":"OfflineDate","kind":"string","value":"0"})"),
+          std::string(R"({"key":"OfflineDate","kind":"string","value":"946684800"})"),
+          std::string(R"({"key":"OfflineDate","kind":"string","value":"253402300799"})"),
+          std::string(R"({"key":"QvBundle_Level","kind":"string","value":"[[[[[[[[[[[[[[[[[[[[{{"})"),
+          std::string(R"({"key":"Grade","kind":"int","value":1},{"key":"Gold","kind":"string","value":"5"})")}) {
+        SCOPED_TRACE(entries);
+        SaveBackup::Rows rows;
+        std::string why;
+        EXPECT_TRUE(game::ParseSaveText(File(entries), schema, rows, why)) << why;
     }
     // Every problem is told, not only the first; good entries beside them do not slip through.
     SaveBackup::Rows rows;
@@ -372,7 +404,7 @@ TEST_F(SaveTransferTest, RefusedImportChangesNothing) {
     const std::string saveBefore = ReadFile(dir / "save.db");
     const auto backupsBefore = SaveBackup::List(dir.path()).size();
     WriteFile(dir / "bad.json",
-              R"({"schema_version":1,"keys":[{"key":"Gold","kind":"string","value":"7"},)"
+              R"({"format":"idle-factory save","schema_version":1,"keys":[{"key":"Gold","kind":"string","value":"7"},)"
               R"({"key":"Gold2","kind":"string","value":"7"}]})");
     EXPECT_EQ(Run({"--import-save", dir / "bad.json"}), 1);
     EXPECT_NE(err.find("was not imported, nothing was changed: key \"Gold2\" is not a key the "
@@ -559,7 +591,7 @@ TEST_F(SaveTransferTest, KillDuringImportLeavesTheOldOrTheNewSave) {
                             std::string(8000, static_cast<char>('a' + i % 26)));
         ASSERT_TRUE(store.Commit());
     }
-    WriteFile(dir / "new.json", R"({"schema_version":1,"keys":[)"
+    WriteFile(dir / "new.json", R"({"format":"idle-factory save","schema_version":1,"keys":[)"
                                 R"({"key":"Gold","kind":"string","value":"777"},)"
                                 R"({"key":"Grade","kind":"int","value":4}]})");
     const std::vector<std::string> args = {"--data-dir", dir.path(), "--import-save",
@@ -731,4 +763,95 @@ TEST_F(SaveTransferTest, DiskFillingDuringPlayIsShownAndTheExitCodeSaysSo) {
     EXPECT_NE(err.find("retrying at the next frame"), std::string::npos) << err;
     // What was committed before the disk filled is there.
     EXPECT_EQ(Get("Gold"), "Gold = string 4242\n");
+}
+
+// Only the store writes the save's files: every option and command that writes a file refuses
+// them, however the path names them, and the save keeps its game.
+TEST_F(SaveTransferTest, NoOptionWritesTheSavesFiles) {
+    ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+    ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;  // a backup
+    const std::string newBackup = SaveBackup::Folder(dir.path()) + "/save-999999-x.db";
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        int code;
+    } cases[] = {
+        {{"--export-save", dir / "save.db"}, "", 1},
+        {{"--export-save", dir / "./save.db-wal"}, "", 1},
+        {{"--export-save", newBackup}, "", 1},
+        {{"--record", dir / "save.db"}, "frames 1\n", 2},
+        {{"--log", dir / "save.db"}, "frames 1\n", 2},
+        {{}, "dump " + (dir / "save.db") + "\n", 2},
+        {{}, "scene " + (dir / "save.db-shm") + "\n", 2},
+        {{}, "ui " + (dir / "backups/../save.db") + "\n", 2},
+        {{}, "screenshot " + (dir / "save.db") + "\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? c.script : c.args[0] + " " + c.args[1]);
+        EXPECT_EQ(Run(c.args, c.script), c.code) << err;
+        EXPECT_NE(err.find("one of the save's files"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(newBackup));
+        EXPECT_EQ(Get("Gold"), "Gold = string 4242\n") << err;
+    }
+}
+
+// --export-save writes a regular file or a new name, never over a link, a FIFO or a device.
+TEST_F(SaveTransferTest, ExportRefusesTargetsThatAreNotRegularFiles) {
+    ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+    WriteFile(dir / "kept.txt", "kept");
+    fs::create_symlink(dir / "kept.txt", dir / "link.json");
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder.json");
+    for (const std::string& target : {dir / "link.json", dir / "fifo.json", dir / "folder.json"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Run({"--export-save", target}), 1) << err;
+        EXPECT_NE(err.find("nothing was exported: cannot write " + target), std::string::npos)
+            << err;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+    EXPECT_EQ(ReadFile(dir / "kept.txt"), "kept");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.json"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.json"));
+    // A regular file is replaced whole.
+    EXPECT_EQ(Run({"--export-save", dir / "kept.txt"}), 0) << err;
+    EXPECT_NE(ReadFile(dir / "kept.txt").find("\"Gold\""), std::string::npos);
+}
+
+// Outputs on a full disk (RLIMIT_FSIZE on the game) or with a NUL byte in the name fail with
+// the path and the reason and a non-zero exit; nothing half written is left.
+TEST_F(SaveTransferTest, OutputsThatCannotBeWrittenAreErrors) {
+    ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;
+    // Each limit is below the output's size and above what the game logs.
+    struct Case {
+        std::string script;
+        rlim_t limit;
+        std::string said;
+    } cases[] = {
+        {"screenshot " + (dir / "shot.png") + "\n", 32768,
+         "cannot write " + (dir / "shot.png") + ": "},
+        {"dump " + (dir / "dump.json") + "\n", 32768, "cannot write " + (dir / "dump.json") + ": "},
+        {"ui " + (dir / "ui.json") + "\n", 2000, "cannot write " + (dir / "ui.json") + ": "},
+        {std::string("dump ") + dir.path() + "/a" + std::string(1, '\0') + "b.json\n", 0,
+         "NUL byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        EXPECT_EQ(Run({}, c.script, c.limit), 2) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename();
+            EXPECT_EQ(name.find("partial"), std::string::npos) << name;
+            EXPECT_TRUE(name.rfind("save.db", 0) == 0 || name == "backups" ||
+                        name.ends_with(".txt"))
+                << name;
+        }
+    }
+}
+
+// --script F --record F would cut the script before it is read.
+TEST_F(SaveTransferTest, RecordingOverTheScriptIsRefused) {
+    WriteFile(dir / "play.txt", "frames 1\n");
+    EXPECT_EQ(Run({"--headless", "--script", dir / "play.txt", "--record", dir / "play.txt"}), 2);
+    EXPECT_NE(err.find("is the --script file"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(dir / "play.txt"), "frames 1\n");
 }
