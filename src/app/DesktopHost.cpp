@@ -436,6 +436,16 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
                "--seconds 5   (see --help)\n";
         return 2;
     }
+    // SDL falls back to drivers that show nothing where there is no display: the game would run
+    // unseen (and hold the save) until killed.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy" ||
+                   std::string_view(driver) == "evdev")) {
+        err << "idle-factory: no display to show the window on (SDL's video driver '" << driver
+            << "' shows nothing).\nWithout a display, run the game headless: idle-factory "
+               "--headless --seconds 5   (see --help)\n";
+        return 2;
+    }
     auto renderer = platform::gl::Renderer::Create(error);
     if (!renderer) {
         err << "idle-factory: " << error << "\n";

@@ -855,3 +855,28 @@ TEST_F(SaveTransferTest, RecordingOverTheScriptIsRefused) {
     EXPECT_NE(err.find("is the --script file"), std::string::npos) << err;
     EXPECT_EQ(ReadFile(dir / "play.txt"), "frames 1\n");
 }
+
+// With no usable home (HOME and XDG_DATA_HOME unset or relative) and no --data-dir, the game says
+// so and exits 2 instead of putting the save under the current folder.
+TEST(NoHomeTest, WithoutAUsableHomeTheGameSaysSoAndExits2) {
+    TempDir dir;
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string xdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    ::unsetenv("HOME");
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    const std::string cwd = fs::current_path();
+    fs::current_path(dir.path());
+    int code = -1;
+    {
+        Game game({"--headless", "--seconds", "0.1"}, dir / "out.txt", dir / "err.txt");
+        code = ExitCode(game.Wait());
+    }
+    fs::current_path(cwd);
+    if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
+    if (xdg.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(ReadFile(dir / "err.txt").find("there is no usable home folder for the save"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "relative"));
+    EXPECT_FALSE(fs::exists(dir / "idle-factory-data"));
+}

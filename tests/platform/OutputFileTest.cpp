@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -165,5 +167,58 @@ TEST_F(OutputFileTest, PngCheckWantsTheSignatureAndTheEndChunk) {
         SCOPED_TRACE(c.name);
         std::ofstream(dir / "p.png", std::ios::binary | std::ios::trunc) << c.bytes;
         EXPECT_EQ(platform::CheckPng(dir / "p.png").empty(), c.whole);
+    }
+}
+
+#include "platform/store/DataDir.h"
+
+namespace {
+// Sets (or with nullptr unsets) an environment variable for the test's length.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+}  // namespace
+
+// The XDG rule: XDG_DATA_HOME when absolute, else HOME's .local/share when absolute, else none
+// (the host then says so and exits 2) - never a folder relative to where the game started.
+TEST(DataDirTest, DefaultFollowsTheXdgRule) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/x/data", "/home/p", "/x/data/idle-factory"},
+        {"relative/data", "/home/p", "/home/p/.local/share/idle-factory"},
+        {"", "/home/p", "/home/p/.local/share/idle-factory"},
+        {nullptr, "/home/p", "/home/p/.local/share/idle-factory"},
+        {nullptr, nullptr, ""},
+        {"", "", ""},
+        {"data", "home", ""},
+        {nullptr, "~", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        EnvVar xdg("XDG_DATA_HOME", c.xdg);
+        EnvVar home("HOME", c.home);
+        EXPECT_EQ(platform::DataDir::Default(), c.expected);
     }
 }
