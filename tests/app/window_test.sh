@@ -110,7 +110,7 @@ for driver in "" offscreen dummy; do
   env -u DISPLAY -u WAYLAND_DISPLAY ${driver:+SDL_VIDEODRIVER=$driver} timeout 30 "$exe" \
     --data-dir "$tmp/data3" >"$tmp/out3" 2>"$tmp/err3"
   rc=$?
-  [ $rc -eq 2 ] || fail "with video driver '${driver:-(SDL's choice)}' the exit code is $rc, not 2"
+  [ $rc -eq 2 ] || fail "with video driver '${driver:-default}' the exit code is $rc, not 2"
   grep -q -- "--headless" "$tmp/err3" || fail "with video driver '$driver' the message does not suggest --headless"
 done
 echo "window_test: ok (frames $f1 $f2 $f3)"

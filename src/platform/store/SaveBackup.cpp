@@ -220,6 +220,9 @@ std::string SaveBackup::Make(const std::string& dataDir, double unixSeconds, std
         why = "cannot create the folder " + folder + (ec ? ": " + ec.message() : std::string());
         return {};
     }
+    // Pruned first too: a copy interrupted before its own pruning leaves one file more, not one
+    // more for every interrupted start.
+    Prune(dataDir, progress);
     const std::vector<File> existing = List(dataDir);
     std::string number = existing.empty() ? "1" : NextNumber(existing.front().number);
     if (number.size() < 6) number.insert(0, 6 - number.size(), '0');
