@@ -222,3 +222,26 @@ TEST(DataDirTest, DefaultFollowsTheXdgRule) {
         EXPECT_EQ(platform::DataDir::Default(), c.expected);
     }
 }
+
+#include "platform/core/Log.h"
+
+// The log file on a full disk (RLIMIT_FSIZE): the first failed line is said once with the path and
+// the reason, and the host's exit code reads it from FileError().
+TEST(LogFileTest, AFailedWriteIsSaidWithThePathAndTheReason) {
+    TempDir dir;
+    ASSERT_TRUE(platform::Log::OpenFile(dir / "game.log"));
+    platform::Log::SetStderr(false);
+    platform::Log::Info("before the disk filled");
+    EXPECT_EQ(platform::Log::FileError(), "");
+    {
+        FileSizeLimit full(64);
+        for (int i = 0; i < 50; ++i) platform::Log::Info(std::string(100, 'x'));
+    }
+    platform::Log::SetStderr(true);
+    EXPECT_EQ(platform::Log::FileError().rfind("cannot write the log file " + (dir / "game.log") + ": ", 0), 0u)
+        << platform::Log::FileError();
+    EXPECT_NE(platform::Log::FileError().find("File too large"), std::string::npos)
+        << platform::Log::FileError();
+    platform::Log::CloseFile();
+    EXPECT_EQ(Read(dir / "game.log").rfind("[info] before the disk filled\n", 0), 0u);
+}
