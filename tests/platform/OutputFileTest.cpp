@@ -14,6 +14,8 @@
 
 #include "FileSizeLimit.h"
 #include "TempDir.h"
+#include "platform/core/Log.h"
+#include "platform/store/DataDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -170,7 +172,6 @@ TEST_F(OutputFileTest, PngCheckWantsTheSignatureAndTheEndChunk) {
     }
 }
 
-#include "platform/store/DataDir.h"
 
 namespace {
 // Sets (or with nullptr unsets) an environment variable for the test's length.
@@ -223,7 +224,6 @@ TEST(DataDirTest, DefaultFollowsTheXdgRule) {
     }
 }
 
-#include "platform/core/Log.h"
 
 // The log file on a full disk (RLIMIT_FSIZE): the first failed line is said once with the path and
 // the reason, and the host's exit code reads it from FileError().
