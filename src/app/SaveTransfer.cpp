@@ -810,9 +810,10 @@ void HostBackups::Start(SqliteStore& store) {
     // A save loaded only on the host's second try is copied after the first frame.
     m_started = store.savesProgress();
     if (!m_started) return;
-    // Nothing was read: the save was missing, empty or damaged (kept aside by the store).
+    // The save holds no game: it was missing, empty (no key at all: a started game always has
+    // some) or damaged (kept aside by the store).
     const bool damaged = !store.damagedPath().empty();
-    if (store.size() == 0 && store.fileVersion() == 0) {
+    if (store.size() == 0) {
         std::vector<std::string> skipped;
         std::optional<SaveBackup::File> good;
         SaveBackup::Rows rows;

@@ -706,6 +706,12 @@ TEST_F(SaveTransferTest, MissingOrEmptySaveBringsBackTheNewestGoodBackup) {
              fs::resize_file(dir / "save.db", 0);
          }},
         {"empty with its side files", [](const TempDir& dir) { WriteFile(dir / "save.db", ""); }},
+        {"holding no key",
+         [](const TempDir& dir) {
+             SqliteStore store(dir.path());
+             store.DeleteAll();
+             store.Commit();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -715,7 +721,6 @@ TEST_F(SaveTransferTest, MissingOrEmptySaveBringsBackTheNewestGoodBackup) {
         ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;  // its start backed up Gold 4242
         const auto files = SaveBackup::List(dir.path());
         ASSERT_EQ(files.size(), 1u);
-        // An older backup of an empty save is no game to bring back.
         c.blank(dir);
         ASSERT_EQ(Run({}, "store get Gold\n"), 0) << err;
         EXPECT_EQ(out, "Gold = string 4242\n") << err;
@@ -879,4 +884,18 @@ TEST(NoHomeTest, WithoutAUsableHomeTheGameSaysSoAndExits2) {
               std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "relative"));
     EXPECT_FALSE(fs::exists(dir / "idle-factory-data"));
+}
+
+// --export-save of a damaged save with a journal moves it aside and leaves a new, empty save:
+// the next start brings back the newest good backup instead of starting over.
+TEST_F(SaveTransferTest, ExportOfADamagedSaveLosesNoProgress) {
+    ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+    ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;  // its start backed up Gold 4242
+    WriteFile(dir / "save.db", "this is no database, only text long enough to be looked at");
+    WriteFile(dir / "save.db-wal", std::string(4096, 'w'));
+    EXPECT_EQ(Run({"--export-save", dir / "out.json"}), 1) << err;
+    EXPECT_FALSE(fs::exists(dir / "out.json"));
+    ASSERT_EQ(Run({}, "store get Gold\n"), 0) << err;
+    EXPECT_EQ(out, "Gold = string 4242\n") << err;
+    EXPECT_NE(err.find("save: restored the backup "), std::string::npos) << err;
 }
