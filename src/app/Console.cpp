@@ -12,6 +12,8 @@
 #include "app/StateDump.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/OutputFile.h"
 #include "shell/TextTrim.h"
 
 namespace game {
@@ -76,9 +78,8 @@ std::string WriteToFileOrOut(ConsoleContext& c, const Args& a, const std::string
         c.out << text << "\n";
         return "";
     }
-    std::ofstream f(a[0]);
-    if (!f) return "cannot write " + Echo(a[0]);
-    f << text << "\n";
+    std::string why;
+    if (!platform::OutputFile::Write(a[0], text + "\n", platform::DataDir::Get(), why, true)) return why;
     return "";
 }
 

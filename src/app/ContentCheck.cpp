@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -122,6 +123,56 @@ struct ContentCheck::Impl {
     }
     void Warning(const std::string& file, int line, std::string message) {
         self.m_problems.push_back({false, file, line, std::move(message)});
+    }
+
+    // Every list's row template in the interface templates names a child path: not empty, no
+    // empty, "." or ".." part (a list without rows would show nothing, silently).
+    void CheckListTemplates() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path ui = fs::path(self.m_root) / "ui";
+        std::vector<fs::path> files;
+        for (fs::recursive_directory_iterator it(ui, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".json") files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& path : files) {
+            std::ifstream in(path, std::ios::binary);
+            const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+            if (doc.is_discarded()) continue;  // the template loader reports it
+            const std::string file = path.lexically_relative(self.m_root).string();
+            std::vector<const nlohmann::json*> todo = {&doc};
+            while (!todo.empty()) {
+                const nlohmann::json* j = todo.back();
+                todo.pop_back();
+                if (j->is_object()) {
+                    auto type = j->find("type");
+                    if (type != j->end() && *type == "RecyclingList") {
+                        auto t = j->find("template");
+                        const std::string name =
+                            t != j->end() && t->is_string() ? t->get<std::string>() : "Content/Item";
+                        if (std::string why = UnsafeChildPath(name); !why.empty())
+                            Error(file, 0,
+                                  fmt::format("list row template \"{}\" {}", CutForLog(name, 40),
+                                              why));
+                    }
+                }
+                if (j->is_structured())
+                    for (const auto& item : *j) todo.push_back(&item);
+            }
+        }
+    }
+    static std::string UnsafeChildPath(std::string_view path) {
+        if (path.empty()) return "is empty; it must name the row's child path";
+        if (path.front() == '/') return "is absolute; it must name a child path";
+        size_t start = 0;
+        while (start <= path.size()) {
+            const size_t slash = std::min(path.find('/', start), path.size());
+            const std::string_view part = path.substr(start, slash - start);
+            if (part.empty() || part == "." || part == "..")
+                return "has an empty, \".\" or \"..\" part; it must name a child path";
+            start = slash + 1;
+        }
+        return {};
     }
 
     template <class E, class T>
@@ -654,6 +705,7 @@ void ContentCheck::Run() {
     impl.CheckSpin();
     impl.CheckResearchAndAchievements();
     impl.CheckTipsAndRest();
+    impl.CheckListTemplates();
     const std::vector<NodeTable> tables = AllNodeTables();
     for (ContentProblem& p : CheckTemplateNodes(m_root, tables)) m_problems.push_back(std::move(p));
     // Problems of one file together, in line order.

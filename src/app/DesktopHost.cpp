@@ -27,6 +27,8 @@
 #include "platform/gl/Window.h"
 #include "platform/store/DataDir.h"
 #include "shell/SettingsMgr.h"
+#include "platform/store/OutputFile.h"
+#include "shell/UiBridge.h"
 #include "ui/WindowMgr.h"
 #include "ui/Windows.h"
 #if IF_HAVE_SDL
@@ -106,11 +108,15 @@ public:
         }
         Draw();
         if (!m_pendingShot.empty()) {
-            std::string error = WritePicture(m_pendingShot);
-            if (error.empty())
+            platform::OutputFile file(m_pendingShot, platform::DataDir::Get());
+            std::string error = file.ok() ? WritePicture(file.tempPath()) : file.error();
+            if (error.empty() && !file.Finish(platform::CheckPng)) error = file.error();
+            if (error.empty()) {
                 platform::Log::Info("screenshot " + m_pendingShot);
-            else
+            } else {
                 platform::Log::Error(error);
+                UiBridge::ShowTip(error);
+            }
             m_pendingShot.clear();
         }
         m_window->Swap();
@@ -477,6 +483,16 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
                "--seconds 5   (see --help)\n";
         return 2;
     }
+    // SDL falls back to drivers that show nothing where there is no display: the game would run
+    // unseen (and hold the save) until killed.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy" ||
+                   std::string_view(driver) == "evdev")) {
+        err << "idle-factory: no display to show the window on (SDL's video driver '" << driver
+            << "' shows nothing).\nWithout a display, run the game headless: idle-factory "
+               "--headless --seconds 5   (see --help)\n";
+        return 2;
+    }
     SDL_Window* const sdlWindow = window->sdl();
     if (place) RestorePosition(sdlWindow, *place);
     auto renderer = platform::gl::Renderer::Create(error);
@@ -504,9 +520,9 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
     host.afterFrame = [&view] { view.AfterFrame(); };
     std::unique_ptr<Recorder> recorder;
     if (!options.recordFile.empty()) {
-        recorder = std::make_unique<Recorder>(options.recordFile);
+        recorder = std::make_unique<Recorder>(options.recordFile, SaveFolderOf(options));
         if (!recorder->ok()) {
-            err << "idle-factory: cannot write " << options.recordFile << "\n";
+            err << "idle-factory: " << recorder->error() << "\n";
             return 2;
         }
         recorder->Comment(fmt::format(
@@ -553,6 +569,10 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
     while (code == 0 && !view.quitRequested() && !host.quitted()) host.Frame();
     KeepPlace(sdlWindow, placeDir);
     host.Quit();
+    if (code == 0 && host.commitFailing()) {
+        err << "idle-factory: " << host.saveProblem() << "\n";
+        code = 5;  // the last commit failed
+    }
     if (recorder) recorder->Flush();
     view.SetRecorder(nullptr);
     host.beforeFrame = nullptr;

@@ -7,7 +7,7 @@ namespace {
 std::string Screenshot(ConsoleContext& c, const Args& a) {
     if (a.size() != 1) return "expected: screenshot FILE";
     if (!c.host.display()) return "cannot take a screenshot: this host has no display";
-    return c.host.display()->Screenshot(a[0]);
+    return WriteScreenshot(*c.host.display(), a[0]);
 }
 
 constexpr ConsoleCommand kDrawCommands[] = {

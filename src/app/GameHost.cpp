@@ -1,9 +1,12 @@
 #include "app/GameHost.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "app/SaveTransfer.h"
 #include "platform/assets/Resources.h"
@@ -15,11 +18,13 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneComponents.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/OutputFile.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "services/QvSDKBundleBehaviour.h"
 #include "shell/Launch.h"
+#include "shell/UiBridge.h"
 
 namespace game {
 
@@ -35,6 +40,27 @@ std::string FindContentRoot(const std::string& given) {
     return IF_SOURCE_CONTENT;
 }
 
+namespace {
+// The screen's short form of a save problem; the log has the details.
+constexpr const char* kNotSavingToast = "Your progress is not being saved";
+}  // namespace
+
+std::string WriteScreenshot(HostDisplay& display, const std::string& path) {
+    platform::OutputFile file(path, platform::DataDir::Get(), true);
+    if (!file.ok()) return file.error();
+    if (std::string error = display.Screenshot(file.tempPath()); !error.empty()) {
+        file.Abandon();
+        return error;
+    }
+    if (!file.Finish(platform::CheckPng)) return file.error();
+    return "";
+}
+
+std::string SaveFolderOf(const HostOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    return options.memoryStore ? std::string() : platform::DataDir::Default();
+}
+
 GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     platform::Resources::SetRoot(FindContentRoot(m_options.contentDir));
     // The headless screen is --size (default the reference portrait size; console: screen W H);
@@ -44,14 +70,18 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
     platform::Input::Reset();
     platform::EventSystem::Reset();
     // A memory-only host (tests, simulator) keeps nothing on disk unless a folder is given.
-    if (!m_options.dataDir.empty())
-        platform::DataDir::Set(m_options.dataDir);
-    else
-        platform::DataDir::Set(m_options.memoryStore ? std::string()
-                                                     : platform::DataDir::Default());
+    platform::DataDir::Set(SaveFolderOf(m_options));
     if (m_options.dt <= 0.f) m_options.dt = 1.f / 60.f;
-    if (!m_options.logFile.empty() && !platform::Log::OpenFile(m_options.logFile))
-        platform::Log::Error("cannot open log file " + m_options.logFile);
+    if (!m_options.logFile.empty()) {
+        // Appended to (it keeps what earlier runs wrote); never one of the save's files.
+        const std::string refusal =
+            platform::OutputRefusal(m_options.logFile, platform::DataDir::Get());
+        if (!refusal.empty())
+            platform::Log::Error("cannot write the log file: " + refusal);
+        else if (!platform::Log::OpenFile(m_options.logFile))
+            platform::Log::Error("cannot open the log file " + m_options.logFile + ": " +
+                                 std::strerror(errno));
+    }
     if (m_options.headless) {
         m_fakeClock = std::make_shared<platform::FakeClock>(
             m_options.clock.value_or(std::floor(platform::RealClock().UnixSeconds())));
@@ -64,9 +94,15 @@ GameHost::GameHost(HostOptions options) : m_options(std::move(options)) {
             m_saveRefused = true;
         } else {
             platform::KeyValueStore::Install(m_store);
-            m_commitId = m_driver.AddEndOfFrame([this] { m_store->Commit(); });
+            m_commitId = m_driver.AddEndOfFrame([this] { CommitSave(); });
             m_backups = std::make_unique<HostBackups>();
             m_backups->Start(*m_store);
+            if (!m_backups->restored().empty()) {
+                m_notice = m_backups->note();
+                m_toast = m_store->damagedPath().empty()
+                              ? "The save was missing: its newest backup was restored"
+                              : "The save was damaged: its newest backup was restored";
+            }
         }
     }
     if (m_options.seed) platform::Random::Seed(*m_options.seed);
@@ -83,7 +119,7 @@ GameHost::~GameHost() {
     platform::Tweens::KillAll();
     if (m_store && !m_saveRefused) {
         m_driver.RemoveEndOfFrame(m_commitId);
-        m_store->Commit();
+        CommitSave();
         if (&platform::KeyValueStore::Current() == m_store.get())
             platform::KeyValueStore::Install(nullptr);
     }
@@ -97,6 +133,8 @@ void GameHost::Boot() {
     // A save that could not be loaded is tried once more before the game reads it; after that
     // this run never writes it.
     if (m_store && m_store->state() == platform::SaveState::NotLoaded) m_store->RetryLoad();
+    if (m_store && !m_saveRefused && !m_store->savesProgress() && m_toast.empty())
+        m_toast = kNotSavingToast;
     platform::SceneObject* entry = m_scene->CreateObject("Launch");
     entry->AddComponent<Launch>()->SetWorldView(m_options.views);
     // The publisher layer starts beside the start-up sequence, before Launch's first frame.
@@ -131,6 +169,10 @@ void GameHost::Frame() {
     // The fake wall clock follows the frames; `clock +S` jumps it.
     if (m_fakeClock) m_fakeClock->Advance(dt);
     m_driver.Tick(*m_scene, dt, m_hostTime);
+    if (!m_toast.empty() && started()) {
+        UiBridge::ShowTip(m_toast);
+        m_toast.clear();
+    }
     if (afterFrame) afterFrame();
     if (m_backups) m_backups->Advance(*m_store, dt);
 }
@@ -169,11 +211,13 @@ platform::SaveState GameHost::saveState() const {
 
 bool GameHost::progressNotSaved() const {
     const platform::SaveState state = saveState();
-    return state == platform::SaveState::ReadOnly || state == platform::SaveState::NotLoaded;
+    return state == platform::SaveState::ReadOnly || state == platform::SaveState::NotLoaded ||
+           commitFailing();
 }
 
 const std::string& GameHost::saveProblem() const {
     static const std::string none;
+    if (!m_commitFailure.empty()) return m_commitFailure;
     if (m_backups && !m_backups->note().empty()) return m_backups->note();
     return m_store ? m_store->problem() : none;
 }
@@ -184,7 +228,24 @@ const std::string& GameHost::restoredBackup() const {
 }
 
 bool GameHost::CommitSave() {
-    return m_store && !m_saveRefused ? m_store->Commit() : true;
+    if (!m_store || m_saveRefused) return true;
+    const bool ok = m_store->Commit();
+    // A save that is not being written is said at the start; a failing one when it starts.
+    if (!ok && m_store->savesProgress() && m_commitFailure.empty()) {
+        m_commitFailure = "Progress is not being saved: " + m_store->commitFailure() +
+                          ". The game keeps it in memory and tries again.";
+        m_notice = m_commitFailure;
+        m_toast = kNotSavingToast;
+    } else if (ok && !m_commitFailure.empty()) {
+        m_commitFailure.clear();
+        m_notice = "Progress is being saved again.";
+        m_toast = "Your progress is being saved again";
+    }
+    return ok;
+}
+
+std::string GameHost::TakeNotice() {
+    return std::exchange(m_notice, std::string());
 }
 
 void GameHost::Focus(bool focus) {

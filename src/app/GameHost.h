@@ -45,6 +45,14 @@ public:
     virtual std::string Screenshot(const std::string& path) = 0;
 };
 
+// Writes the display's picture to `path` through a temporary file that is checked to be a whole
+// PNG before it is renamed into place; "" or the error with the path and the reason.
+std::string WriteScreenshot(HostDisplay& display, const std::string& path);
+
+// The folder of the save a host with these options uses: --data-dir, else none for a memory-only
+// host, else the default data folder. Nothing but the store writes the save's files there.
+std::string SaveFolderOf(const HostOptions& options);
+
 // --content, else beside the executable (../share/idle-factory/content), else the source tree.
 std::string FindContentRoot(const std::string& given);
 
@@ -94,12 +102,19 @@ public:
     bool saveRefused() const { return m_saveRefused; }
     // What the save file store made of the save; Saving with a memory store.
     platform::SaveState saveState() const;
-    // The save could not be loaded or cannot be written: this run's progress is lost at quit.
-    // saveProblem() says why; the screen shows it.
+    // The save could not be loaded or cannot be written, or its last commit failed (a full
+    // disk; every frame tries again): progress is not reaching the file. saveProblem() says why;
+    // the screen shows it.
     bool progressNotSaved() const;
-    // A save problem worth showing (refusal, newer save, damaged file kept aside, progress not
-    // being saved); or "".
+    // A save problem worth showing (refusal, newer save, damaged file kept aside, a backup
+    // restored, progress not being saved); or "".
     const std::string& saveProblem() const;
+    // The last commit of the save failed (its changes are still in memory).
+    bool commitFailing() const { return !m_commitFailure.empty(); }
+    // A notice for the player that came up since the last call (the start's save problem, commits
+    // starting to fail, commits working again); "" when none. It is also shown as a toast once
+    // start-up has finished.
+    std::string TakeNotice();
     // The backup restored over a damaged save at start; "" when none was.
     const std::string& restoredBackup() const;
     // The save file store in use; nullptr with memoryStore or when refused.
@@ -130,6 +145,9 @@ private:
     std::shared_ptr<platform::SqliteStore> m_store;
     int m_commitId = 0;
     bool m_saveRefused = false;
+    std::string m_commitFailure;  // the notice while commits fail
+    std::string m_notice;         // for TakeNotice
+    std::string m_toast;          // waiting for start-up to finish
     std::unique_ptr<HostBackups> m_backups;
 };
 

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <filesystem>
 #include <span>
 #include <string_view>
 
@@ -20,6 +21,10 @@ struct Option {
     Scope scope;
     std::string (*apply)(CommandLine&, const std::string& value);
 };
+
+constexpr double kMinDt = 0.001;
+// Frames one run of --seconds may ask for (as `frames` takes at most).
+constexpr double kMaxSecondsFrames = 10'000'000;
 
 bool Positive(const std::string& text, double& v) {
     return ParseDouble(text, v) && v > 0;
@@ -49,7 +54,10 @@ std::string Seconds(CommandLine& c, const std::string& v) {
 }
 std::string Dt(CommandLine& c, const std::string& v) {
     double dt = 0;
-    if (!Positive(v, dt) || dt > 10) return "--dt takes seconds between 0 and 10";
+    // A frame of at least a millisecond: below that a second of play is thousands of frames
+    // (and a denormal is no frame time at all).
+    if (!ParseDouble(v, dt) || !(dt >= kMinDt) || dt > 10)
+        return "--dt takes seconds between 0.001 and 10";
     c.host.dt = c.sim.dt = static_cast<float>(dt);
     return "";
 }
@@ -77,6 +85,7 @@ std::string Size(CommandLine& c, const std::string& v) {
     return "";
 }
 std::string DataDir(CommandLine& c, const std::string& v) {
+    if (v.empty()) return "--data-dir needs a folder";
     c.host.dataDir = v;
     return "";
 }
@@ -156,10 +165,12 @@ std::string Targets(CommandLine& c, const std::string& v) {
 }
 
 std::string ExportSave(CommandLine& c, const std::string& v) {
+    if (v.empty()) return "--export-save needs a file name ('-' for standard output)";
     c.exportSave = v;
     return "";
 }
 std::string ImportSave(CommandLine& c, const std::string& v) {
+    if (v.empty()) return "--import-save needs a file name";
     c.importSave = v;
     return "";
 }
@@ -243,6 +254,18 @@ constexpr Option kOptions[] = {
     {"--targets", "FILE", "balance targets (default <content>/BALANCE.md)", Scope::Sim, Targets},
 };
 
+// Both paths name one file (the same name, or links to one file).
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    if (fs::weakly_canonical(fs::absolute(a, ea), ea) ==
+            fs::weakly_canonical(fs::absolute(b, eb), eb) &&
+        !ea && !eb)
+        return true;
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
 const Option* Find(std::string_view name) {
     for (const Option& o : kOptions)
         if (o.name == name) return &o;
@@ -284,6 +307,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (cl.soak.hours <= 0 && o->name == "--soak-allow")
             cl.error = "--soak-allow needs --soak";
     }
+    if (cl.error.empty() && cl.host.seconds / static_cast<double>(cl.host.dt) > kMaxSecondsFrames)
+        cl.error = "--seconds at that --dt is more than 10000000 frames";
+    if (cl.error.empty() && !cl.host.recordFile.empty() && !cl.host.script.empty() &&
+        cl.host.script != "-" && SameFile(cl.host.script, cl.host.recordFile))
+        cl.error = "--record " + Echo(cl.host.recordFile) +
+                   " is the --script file: recording would write over the script it replays";
     return cl;
 }
 
@@ -302,11 +331,12 @@ std::string UsageText() {
     }
     text +=
         "\nBackups: backups/ in the data folder holds the newest 5 copies of the save, made at\n"
-        "every start and after each hour of play; a damaged save brings back the newest good one.\n"
+        "every start and after each hour of play; a damaged, missing or empty save brings back the\n"
+        "newest good one.\n"
         "\nExit codes: 0 done, 1 content check failed, soak test failed or a save file refused\n"
         "(nothing changed), 2 bad option or script line, 3 the save is in use by another game "
         "process, 4 the save\n"
-        "was written by a newer version.\n";
+        "was written by a newer version, 5 the last commit of the save failed (a full disk).\n";
     text += "\nConsole commands (headless scripts):\n";
     text += Console().HelpText();
     return text;

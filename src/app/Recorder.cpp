@@ -20,12 +20,16 @@ std::string SecondsText(double seconds) {
     return text;
 }
 
-Recorder::Recorder(const std::string& path) : m_path(path), m_file(path, std::ios::trunc) {
-    m_ok = static_cast<bool>(m_file);
-}
+Recorder::Recorder(const std::string& path, const std::string& dataDir)
+    : m_path(path), m_file(std::make_unique<platform::OutputFile>(path, dataDir, true)) {}
 
 Recorder::~Recorder() {
+    Close();
+}
+
+bool Recorder::Close() {
     Flush();
+    return m_file->Finish();
 }
 
 void Recorder::Elapsed(double seconds) {
@@ -104,10 +108,7 @@ void Recorder::Comment(std::string_view text) {
 }
 
 void Recorder::Write(const std::string& line) {
-    if (!m_ok) return;
-    m_file << line << '\n';
-    m_file.flush();
-    ++m_lines;
+    if (m_file->Append(line + '\n')) ++m_lines;
 }
 
 }  // namespace game

@@ -1,25 +1,33 @@
 #pragma once
 
-#include <fstream>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/store/OutputFile.h"
 
 namespace game {
 
 // Writes what the player did as a console script that the headless host replays
 // (`--headless --script FILE`): the time between actions as `wait SECONDS`, time spent away as
 // `clock +SECONDS`, and each action as its command line (`tap PATH`, `drag ...`, `upgrade 3`).
-// Every line is flushed as it is written, so a crash leaves a script up to the last action.
+// Lines go to a temporary file beside FILE as they are written (a crash leaves a script up to
+// the last action there); Close() syncs, checks and renames it to FILE. The save's own files in
+// `dataDir` and targets that are not regular files are refused.
 class Recorder {
 public:
-    explicit Recorder(const std::string& path);
+    explicit Recorder(const std::string& path, const std::string& dataDir = "");
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    bool ok() const { return m_ok; }
+    // False once creating or writing the file failed; error() says why.
+    bool ok() const { return m_file->ok(); }
+    const std::string& error() const { return m_file->error(); }
     const std::string& path() const { return m_path; }
+    // Writes the pending wait and puts the file in place; false with error().
+    bool Close();
 
     // Game time that ran (frames of a window host): written as one `wait` before the next line.
     void Elapsed(double seconds);
@@ -44,8 +52,7 @@ private:
     void Write(const std::string& line);
 
     std::string m_path;
-    std::ofstream m_file;
-    bool m_ok = false;
+    std::unique_ptr<platform::OutputFile> m_file;
     double m_pending = 0.0;
     int m_lines = 0;
 };

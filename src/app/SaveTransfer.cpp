@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/OutputFile.h"
 #include "progression/AchievementData.h"
 #include "progression/GradeMgr.h"
 #include "progression/MissionData.h"
@@ -110,6 +112,32 @@ std::string Shown(std::string_view text) {
     return out;
 }
 
+// How deep the text's arrays and objects nest (brackets inside strings do not count); stops
+// counting past twice the limit.
+constexpr size_t kMaxNesting = 16;
+size_t NestingDepth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > kMaxNesting * 2) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 bool AllDigits(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
@@ -149,7 +177,8 @@ SaveSchema::Rule Money() {
 SaveSchema::Rule Stamp() {
     SaveSchema::Rule r;
     r.form = SaveSchema::Form::Stamp;
-    r.hi = SaveBounds::MAX_STAMP;
+    r.lo = static_cast<int64_t>(platform::WallClock::MIN_SANE_SECONDS);
+    r.hi = static_cast<int64_t>(platform::WallClock::MAX_SANE_SECONDS);
     return r;
 }
 SaveSchema::Rule Text(size_t maxLength = kMaxTextLength) {
@@ -221,29 +250,6 @@ bool ReadFile(const std::string& path, std::string& text, std::string& why) {
     return true;
 }
 
-// Writes the whole text under a temporary name and renames it into place.
-bool WriteFile(const std::string& path, const std::string& text, std::string& why) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            why = "cannot write " + partial;
-            std::error_code ec;
-            fs::remove(partial, ec);
-            return false;
-        }
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        why = "cannot rename " + partial + " to " + path;
-        std::error_code ec;
-        fs::remove(partial, ec);
-        return false;
-    }
-    return true;
-}
-
 // Opens the save to change it: refused, unreadable or unwritable saves are said on `err`.
 // Returns 0 when the store can be written, else the exit code.
 int OpenForChange(SqliteStore& store, std::ostream& err) {
@@ -263,7 +269,7 @@ bool BackUpCurrent(SqliteStore& store, std::string& backup, std::ostream& err) {
     backup.clear();
     if (store.size() == 0) return true;
     std::string why;
-    backup = SaveBackup::Make(store.dir(), platform::WallClock::Now(), why);
+    backup = SaveBackup::Make(store.dir(), platform::WallClock::Now(), why, SaveProgress);
     if (backup.empty()) {
         err << "idle-factory: nothing was changed: cannot back up the current save (" << why
             << ")\n";
@@ -424,9 +430,11 @@ std::string SaveSchema::Check(std::string_view key, const KeyValueStore::Value& 
             int64_t v = -1;
             const bool digits = t.size() <= kMaxStampDigits && AllDigits(t) &&
                                 std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc();
-            if (!digits || v > rule.hi)
-                return fmt::format("is \"{}\"; a moment is whole seconds, 0 to {}", Shown(t),
-                                   rule.hi);
+            // 0 is "none"; any other moment lies in the clock's range.
+            if (!digits || (v != 0 && (v < rule.lo || v > rule.hi)))
+                return fmt::format(
+                    "is \"{}\"; a moment is 0 (none) or whole seconds from {} to {} ({})",
+                    Shown(t), rule.lo, rule.hi, platform::WallClock::SANE_RANGE_TEXT);
             return {};
         }
         case Form::Text: {
@@ -486,15 +494,47 @@ bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::
                           kMaxSaveFileBytes);
         return false;
     }
+    if (const size_t depth = NestingDepth(text); depth > kMaxNesting) {
+        why = fmt::format("the file nests {} levels deep; a save file nests at most {}",
+                          depth > kMaxNesting * 2 ? fmt::format("more than {}", kMaxNesting * 2)
+                                                  : std::to_string(depth),
+                          kMaxNesting);
+        return false;
+    }
+    // Members named twice in one object would read as the last one: refused.
+    std::vector<std::set<std::string>> members;
+    std::string duplicate;
+    const Json::parser_callback_t noteMembers = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                members.emplace_back();
+                break;
+            case Json::parse_event_t::object_end:
+                if (!members.empty()) members.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!members.empty() && parsed.is_string() &&
+                    !members.back().insert(parsed.get<std::string>()).second && duplicate.empty())
+                    duplicate = parsed.get<std::string>();
+                break;
+            default:
+                break;
+        }
+        return true;
+    };
     Json doc;
     try {
-        doc = Json::parse(text.begin(), text.end());
+        doc = Json::parse(text.begin(), text.end(), noteMembers);
     } catch (const Json::out_of_range& e) {
         // A number beyond what a double holds (1e400): no value of the game is that large.
         why = std::string("a number in the file is too large: ") + e.what();
         return false;
     } catch (const Json::exception& e) {
         why = std::string("not a JSON file: ") + e.what();
+        return false;
+    }
+    if (!duplicate.empty()) {
+        why = "the member \"" + Shown(duplicate) + "\" is named twice in one object";
         return false;
     }
     std::vector<std::string> problems;
@@ -526,7 +566,9 @@ bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::
         if (name != "format" && name != "schema_version" && name != "keys")
             problem("unknown entry \"" + Shown(name) + "\" at the top of the file");
     }
-    if (auto f = doc.find("format"); f != doc.end() && (!f->is_string() || *f != kFormatName))
+    if (auto f = doc.find("format"); f == doc.end())
+        problem(std::string("\"format\" is missing; it must be \"") + kFormatName + "\"");
+    else if (!f->is_string() || *f != kFormatName)
         problem(std::string("\"format\" must be \"") + kFormatName + "\"");
     const int expected = platform::SaveFormat::Game().version;
     auto version = doc.find("schema_version");
@@ -665,8 +707,8 @@ int RunExportSave(const HostOptions& options, const std::string& file, std::ostr
         return 0;
     }
     std::string why;
-    if (!WriteFile(file, text, why)) {
-        err << "idle-factory: " << why << "\n";
+    if (!platform::OutputFile::Write(file, text, dir, why)) {
+        err << "idle-factory: nothing was exported: " << why << "\n";
         return 1;
     }
     out << "idle-factory: exported " << store->size() << " keys of " << store->path() << " to "
@@ -745,34 +787,72 @@ int RunRestoreBackup(const HostOptions& options, int n, std::ostream& out, std::
     return 0;
 }
 
+double SaveProgress(const SaveBackup::Rows& rows) {
+    const std::string_view level = FloorInfo::FLOOR_LEVEL, prestige = FloorInfo::FLOOR_PRESTIGE_LEVEL;
+    double progress = 0.0, minutes = 0.0;
+    for (const auto& [key, value] : rows) {
+        const auto* v = std::get_if<int32_t>(&value);
+        if (!v || *v <= 0) continue;
+        const std::string_view k = key;
+        if (k.size() > level.size() && k.starts_with(level) && k[level.size()] == '_')
+            progress += *v;
+        else if (k.size() > prestige.size() && k.starts_with(prestige) &&
+                 k[prestige.size()] == '_')
+            progress += static_cast<double>(*v) * FactoryInfo::MAX_FLOOR_LEVEL;
+        else if (k == TimeMgr::COUNT_MINUTE_KEY)
+            minutes = *v;
+    }
+    // Minutes played only break ties between games of the same levels.
+    return progress + minutes / (static_cast<double>(SaveBounds::MAX_COUNT) + 1.0);
+}
+
 void HostBackups::Start(SqliteStore& store) {
     m_playSinceBackup = 0.0;
     // A save loaded only on the host's second try is copied after the first frame.
     m_started = store.savesProgress();
     if (!m_started) return;
-    if (!store.damagedPath().empty() && store.size() == 0) {
+    // The save holds no game: it was missing, empty (no key at all: a started game always has
+    // some) or damaged (kept aside by the store).
+    const bool damaged = !store.damagedPath().empty();
+    if (store.size() == 0) {
         std::vector<std::string> skipped;
-        if (auto good = SaveBackup::NewestGood(store.dir(), &skipped)) {
+        std::optional<SaveBackup::File> good;
+        SaveBackup::Rows rows;
+        for (const SaveBackup::File& file : SaveBackup::List(store.dir())) {
+            std::string why;
+            if (!SaveBackup::Read(file.path, rows, why)) {
+                skipped.push_back(file.name + ": " + why);
+            } else if (!rows.empty()) {
+                good = file;
+                break;
+            }
+        }
+        if (good) {
             for (const std::string& s : skipped)
                 platform::Log::Warning("save: skipped the backup " + s);
-            SaveBackup::Rows rows;
             std::string why;
-            if (SaveBackup::Read(good->path, rows, why) &&
-                SaveBackup::ReplaceAll(store, rows, why)) {
+            if (SaveBackup::ReplaceAll(store, rows, why)) {
                 m_restored = good->path;
-                m_note = "The save file was damaged. It was kept as " + store.damagedPath() +
-                         " and the newest good backup, " + good->name + ", was restored.";
-                platform::Log::Warning("save: restored the backup " + good->path +
-                                       " over the damaged save (kept as " + store.damagedPath() +
-                                       ")");
+                if (damaged) {
+                    m_note = "The save file was damaged. It was kept as " + store.damagedPath() +
+                             " and the newest good backup, " + good->name + ", was restored.";
+                    platform::Log::Warning("save: restored the backup " + good->path +
+                                           " over the damaged save (kept as " +
+                                           store.damagedPath() + ")");
+                } else {
+                    m_note = "The save file was missing or empty. The newest good backup, " +
+                             good->name + ", was restored.";
+                    platform::Log::Warning("save: restored the backup " + good->path + " as " +
+                                           store.path() + " was missing or empty");
+                }
                 return;  // the backup itself is the start's copy
             }
             platform::Log::Error("save: cannot restore the backup " + good->path + ": " + why);
             return;
-        } else {
+        }
+        if (damaged)
             platform::Log::Warning("save: no good backup in " + SaveBackup::Folder(store.dir()) +
                                    " to restore over the damaged save; a new save was started");
-        }
     }
     Make(store);
 }
@@ -792,7 +872,7 @@ void HostBackups::Advance(SqliteStore& store, double seconds) {
     if (store.size() == 0) return;
     m_copyDone = false;
     m_copy = std::thread([this, dir = store.dir(), now = platform::WallClock::Now()] {
-        m_copyPath = SaveBackup::Make(dir, now, m_copyWhy);
+        m_copyPath = SaveBackup::Make(dir, now, m_copyWhy, SaveProgress);
         m_copyDone = true;
     });
 }
@@ -816,7 +896,8 @@ void HostBackups::Make(SqliteStore& store) {
     // A save that holds nothing yet (a first start) would only push older backups out.
     if (store.size() == 0) return;
     std::string why;
-    const std::string path = SaveBackup::Make(store.dir(), platform::WallClock::Now(), why);
+    const std::string path =
+        SaveBackup::Make(store.dir(), platform::WallClock::Now(), why, SaveProgress);
     Report(path, why);
 }
 

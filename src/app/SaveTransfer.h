@@ -34,7 +34,7 @@ public:
     enum class Form { Range, Members, Money, Stamp, Text, Float };
     struct Rule {
         Form form = Form::Range;
-        int64_t lo = 0, hi = 0;        // Range: lo..hi; Stamp: 0..hi
+        int64_t lo = 0, hi = 0;        // Range: lo..hi; Stamp: 0 (none) or lo..hi
         std::vector<int32_t> members;  // Members
         size_t maxLength = 0;          // Text
     };
@@ -69,9 +69,14 @@ int RunImportSave(const HostOptions& options, const std::string& file, std::ostr
 // Brings back the n-th newest backup (1 = the newest).
 int RunRestoreBackup(const HostOptions& options, int n, std::ostream& out, std::ostream& err);
 
+// How far the game of a save has come (floor levels, prestige counted as whole levels, minutes
+// played breaking ties): backup pruning keeps the best game.
+double SaveProgress(const platform::SaveBackup::Rows& rows);
+
 // A host's backups: one when the save opens, one after each hour of play; over a damaged save
-// (kept aside by the store) the newest good backup is restored instead of a new game. The hourly
-// copy (its syncs take milliseconds) runs on a thread beside the frames and is logged when done.
+// (kept aside by the store), a missing or an empty one, the newest good backup that holds a game
+// is restored instead of a new game. The hourly copy (its syncs take milliseconds) runs on a
+// thread beside the frames and is logged when done.
 class HostBackups {
 public:
     HostBackups() = default;

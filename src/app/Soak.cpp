@@ -371,9 +371,9 @@ int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out
     }
     std::unique_ptr<Recorder> recorder;
     if (!o.recordFile.empty()) {
-        recorder = std::make_unique<Recorder>(o.recordFile);
+        recorder = std::make_unique<Recorder>(o.recordFile, SaveFolderOf(o));
         if (!recorder->ok()) {
-            err << "idle-factory: cannot write " << o.recordFile << "\n";
+            err << "idle-factory: " << recorder->error() << "\n";
             return 2;
         }
         recorder->Comment(

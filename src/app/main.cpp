@@ -8,6 +8,7 @@
 #include "app/Simulator.h"
 #include "app/Soak.h"
 #include "platform/core/Log.h"
+#include "platform/store/DataDir.h"
 
 int main(int argc, char** argv) {
     const game::CommandLine cl = game::ParseCommandLine({argv + 1, argv + argc});
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
     if (cl.checkContent) {
         platform::Log::SetStderr(false);  // the check prints its own lines
         return game::ContentCheck::RunAndPrint(cl.host.contentDir, std::cout);
+    }
+    // The save needs a folder: --data-dir, or one in the home folder (the soak makes its own).
+    if (cl.host.dataDir.empty() && cl.soak.hours <= 0 && platform::DataDir::Default().empty()) {
+        std::cerr << "idle-factory: there is no usable home folder for the save (HOME and "
+                     "XDG_DATA_HOME are unset or not absolute paths); give one with --data-dir\n";
+        return 2;
     }
     const int saveActions =
         !cl.exportSave.empty() + !cl.importSave.empty() + (cl.restoreBackup > 0 ? 1 : 0);

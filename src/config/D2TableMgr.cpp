@@ -61,6 +61,15 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
                       "the field line has no columns");
                 return table;
             }
+            if (pieces.size() > kMaxTableColumns) {
+                Issue(table, n,
+                      fmt::format("ParseTable name:{0} has {1} columns; a table has at most {2}",
+                                  tableName, pieces.size(), kMaxTableColumns),
+                      fmt::format("the field line has {} columns; a table has at most {}; the "
+                                  "table is not read",
+                                  pieces.size(), kMaxTableColumns));
+                return table;
+            }
             table.columns.clear();
             for (std::string_view piece : pieces) table.columns.emplace_back(TrimWhite(piece));
             table.fieldFileLine = n;
@@ -81,6 +90,15 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
                 Issue(table, n, fmt::format("这是一个空行,表:{0} , 行:{1}", tableName, n),
                       "row with a single cell (no tab); it is skipped");
                 continue;
+            }
+            if (table.size() >= kMaxTableRows) {
+                Issue(table, n,
+                      fmt::format("ParseTable name:{0} has more than {1} rows; the rest is not read",
+                                  tableName, kMaxTableRows),
+                      fmt::format("more than {} rows; a table has at most {}; the rows from here "
+                                  "on are not read",
+                                  kMaxTableRows, kMaxTableRows));
+                return table;
             }
             TableRow row;
             for (size_t c = 0; c < table.columns.size(); ++c)

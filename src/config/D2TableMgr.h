@@ -16,6 +16,11 @@
 
 namespace game {
 
+// Bounds of a balance table: far beyond the game's own (about 100 rows), low enough that a
+// runaway file is an error rather than gigabytes at start-up.
+constexpr size_t kMaxTableRows = 10'000;
+constexpr size_t kMaxTableColumns = 256;
+
 // Parses the tab-separated balance tables and fills record maps from them.
 class D2TableMgr {
 public:

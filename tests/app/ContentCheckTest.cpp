@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "GameTest.h"
@@ -426,5 +427,59 @@ TEST_F(ContentCheckTest, ShippedTablesReadTheSameWithAByteOrderMarkOrCrlfLineEnd
         EXPECT_TRUE(check.problems().empty()) << "variant " << variant << "\n"
                                               << testing::PrintToString(Lines(check));
         EXPECT_EQ(check.tablesRead(), 18);
+    }
+}
+
+// A table beyond the row or column bound is an error with a clear reason, and only the rows up to
+// the bound are read (start-up never builds a runaway table).
+TEST_F(ContentCheckTest, TablesBeyondTheirBoundFailTheCheck) {
+    auto tables = GoodTables();
+    std::string tips = "news\nIndex\tTitle\tDesc\n";
+    for (size_t i = 1; i <= game::kMaxTableRows + 5; ++i) tips += fmt::format("{}\tT\tD\n", i);
+    tables["tipnews"] = tips;
+    std::string wide = "spin\nIndex";
+    for (size_t i = 0; i < game::kMaxTableColumns; ++i) wide += fmt::format("\tC{}", i);
+    tables["spin"] = wide + "\n1\n";
+    Write(tables);
+    ContentCheck check = Check();
+    const auto lines = Lines(check);
+    bool rows = false, columns = false;
+    for (const std::string& l : lines) {
+        rows = rows || (l.find("refdata/tipnews.tsv:10003: error: more than 10000 rows") == 0);
+        columns = columns || (l.find("refdata/spin.tsv:2: error: the field line has 257 columns; "
+                                     "a table has at most 256") == 0);
+    }
+    EXPECT_TRUE(rows) << testing::PrintToString(lines);
+    EXPECT_TRUE(columns) << testing::PrintToString(lines);
+    const game::ParsedTable parsed =
+        game::D2TableMgr::LoadTableByText("tipnews", tips, 2, 3);
+    EXPECT_EQ(parsed.size(), game::kMaxTableRows);
+}
+
+// A list whose row template is empty or leaves its list ("", "..", "a/../b") shows nothing: the
+// check fails, naming the file and the name with control bytes escaped.
+TEST_F(ContentCheckTest, EmptyOrUnsafeListTemplatesFailTheCheck) {
+    Write(GoodTables());
+    struct Case {
+        std::string name;
+        bool bad;
+    } cases[] = {
+        {"", true},          {"..", true},          {"Content/../Item", true},
+        {"/Content", true},  {"Content//Item", true}, {"./Item", true},
+        {"Item\x1b[31m/..", true}, {"Content/Item", false}, {"achievements/achievement", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json list = {{"type", "RecyclingList"}, {"template", c.name}};
+        nlohmann::json doc = {{"name", "Win_Test"},
+                              {"children", {{{"name", "List"}, {"components", {list}}}}}};
+        content.Write("ui/Win_Test.json", doc.dump());
+        const auto lines = Lines(Check());
+        bool said = false;
+        for (const std::string& l : lines) {
+            said = said || l.rfind("ui/Win_Test.json: error: list row template", 0) == 0;
+            EXPECT_EQ(l.find('\x1b'), std::string::npos) << l;
+        }
+        EXPECT_EQ(said, c.bad) << testing::PrintToString(lines);
     }
 }

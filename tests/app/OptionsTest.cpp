@@ -43,7 +43,21 @@ TEST(OptionsTest, WrongArgumentsAreNamed) {
         {{"--simulate", "1", "--script", "x"}, "--script is not a simulator option"},
         {{"--simulate", "0"}, "--simulate takes a positive number of hours"},
         {{"--seed", "-1"}, "--seed takes a non-negative integer"},
-        {{"--dt", "11"}, "--dt takes seconds between 0 and 10"},
+        {{"--dt", "11"}, "--dt takes seconds between 0.001 and 10"},
+        {{"--dt", "1e-9"}, "--dt takes seconds between 0.001 and 10"},
+        {{"--dt", "1e-45"}, "--dt takes seconds between 0.001 and 10"},
+        {{"--dt", "nan"}, "--dt takes seconds between 0.001 and 10"},
+        {{"--headless", "--dt", "0.001", "--seconds", "86400"},
+         "--seconds at that --dt is more than 10000000 frames"},
+        {{"--export-save", ""}, "--export-save needs a file name ('-' for standard output)"},
+        {{"--import-save", ""}, "--import-save needs a file name"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--headless", "--script", "rec.txt", "--record", "rec.txt"},
+         "--record rec.txt is the --script file: recording would write over the script it "
+         "replays"},
+        {{"--headless", "--script", "rec.txt", "--record", "./sub/../rec.txt"},
+         "--record ./sub/../rec.txt is the --script file: recording would write over the script "
+         "it replays"},
         {{"--dt"}, "--dt needs a value"},
         {{"--seconds", "1e300"}, "--seconds takes 0 to 86400 seconds"},
         {{"--bogus"}, "unknown option --bogus"},
@@ -53,4 +67,9 @@ TEST(OptionsTest, WrongArgumentsAreNamed) {
          "--ads-per-hour takes a positive number of ads"},
     };
     for (const Case& c : cases) EXPECT_EQ(game::ParseCommandLine(c.args).error, c.error);
+    // Bounds that still run.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--dt", "0.001", "--seconds", "10000"},
+          std::vector<std::string>{"--headless", "--script", "a.txt", "--record", "b.txt"}})
+        EXPECT_EQ(game::ParseCommandLine(args).error, "");
 }

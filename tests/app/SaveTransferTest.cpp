@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +47,9 @@ void WriteFile(const std::string& path, const std::string& text) {
 // The game executable with `args`; standard input is `input` (or a pipe kept open).
 class Game {
 public:
+    // fileLimit: a full disk for the game (RLIMIT_FSIZE bytes; 0 for none).
     Game(std::vector<std::string> args, const std::string& outFile, const std::string& errFile,
-         bool holdInput = false) {
+         bool holdInput = false, rlim_t fileLimit = 0) {
         args.insert(args.begin(), IF_GAME_EXE);
         int in[2];
         if (::pipe2(in, O_CLOEXEC) != 0) return;
@@ -54,6 +57,11 @@ public:
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         m_pid = ::fork();
         if (m_pid == 0) {
+            if (fileLimit > 0) {
+                ::signal(SIGXFSZ, SIG_IGN);  // kept across exec: writes fail with EFBIG
+                rlimit limit{fileLimit, fileLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             ::dup2(in[0], 0);
             ::dup2(out, 1);
             ::dup2(err, 2);
@@ -119,14 +127,14 @@ protected:
         ::signal(SIGPIPE, SIG_IGN);
     }
     // Runs the game to its end; its output and errors are in out/err.
-    int Run(std::vector<std::string> args, const std::string& script = "") {
+    int Run(std::vector<std::string> args, const std::string& script = "", rlim_t fileLimit = 0) {
         std::vector<std::string> all = {"--data-dir", dir.path()};
         if (!script.empty()) {
             WriteFile(dir / "script.txt", script);
             all.insert(all.end(), {"--headless", "--script", dir / "script.txt"});
         }
         all.insert(all.end(), args.begin(), args.end());
-        Game game(all, dir / "out.txt", dir / "err.txt");
+        Game game(all, dir / "out.txt", dir / "err.txt", false, fileLimit);
         const int code = ExitCode(game.Wait());
         out = ReadFile(dir / "out.txt");
         err = ReadFile(dir / "err.txt");
@@ -245,7 +253,26 @@ TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
          "must hold a finite number"},
         {"null float", File(R"({"key":"QvBundle_HighScore","kind":"float","value":null})"),
          "must hold a finite number, not null"},
-        {"deep nesting", deep, "not a JSON file"},
+        {"deep nesting", deep, "more than 32 levels deep"},
+        {"deep nesting that closes", File(R"({"key":"Grade","kind":"int","value":)" + deep +
+                                              std::string(100'000, ']') + "}"),
+         "more than 32 levels deep"},
+        {"nesting past the bound",
+         File(R"({"key":"Grade","kind":"int","value":)" + std::string(17, '[') +
+              std::string(17, ']') + "}"),
+         "nests 20 levels deep; a save file nests at most 16"},
+        {"no format", R"({"schema_version":1,"keys":[]})", "\"format\" is missing"},
+        {"member twice at the top",
+         R"({"format":"idle-factory save","schema_version":1,"schema_version":1,"keys":[]})",
+         "the member \"schema_version\" is named twice in one object"},
+        {"member twice in an entry", File(R"({"key":"Grade","kind":"int","value":1,"value":9})"),
+         "the member \"value\" is named twice"},
+        {"stamp before 2000",
+         File(R"({"key":"OfflineDate","kind":"string","value":"946684799"})"),
+         "a moment is 0 (none) or whole seconds from 946684800 to 253402300799"},
+        {"boost stamp in year 18029",
+         File(R"({"key":"BoostTotalTime_Boost_x1000","kind":"string","value":"506804601598"})"),
+         "a moment is 0 (none) or whole seconds from 946684800"},
         {"a list at the top", "[]", "one JSON object"},
         {"unknown top entry", R"({"schema_version":1,"keys":[],"extra":1})",
          "unknown entry \"extra\""},
@@ -286,7 +313,7 @@ TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
          "400 characters long"},
         {"stamp beyond the clock",
          File(R"({"key":"OfflineDate","kind":"string","value":"9999999999999"})"),
-         "a moment is whole seconds"},
+         "a moment is 0 (none) or whole seconds"},
         {"huge string",
          File(R"({"key":"QvBundle_Level","kind":"string","value":")" + huge + R"("})"),
          "is 300000 bytes long; the game keeps at most 256"},
@@ -307,6 +334,18 @@ TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
         EXPECT_FALSE(game::ParseSaveText(c.text, schema, rows, why));
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_TRUE(rows.empty());
+    }
+    // The bounds themselves, brackets inside strings and the same name in two objects are fine.
+    for (const std::string& entries :
+         {std::string(R"({"key":"OfflineDate","kind":"string","value":"0"})"),
+          std::string(R"({"key":"OfflineDate","kind":"string","value":"946684800"})"),
+          std::string(R"({"key":"OfflineDate","kind":"string","value":"253402300799"})"),
+          std::string(R"({"key":"QvBundle_Level","kind":"string","value":"[[[[[[[[[[[[[[[[[[[[{{"})"),
+          std::string(R"({"key":"Grade","kind":"int","value":1},{"key":"Gold","kind":"string","value":"5"})")}) {
+        SCOPED_TRACE(entries);
+        SaveBackup::Rows rows;
+        std::string why;
+        EXPECT_TRUE(game::ParseSaveText(File(entries), schema, rows, why)) << why;
     }
     // Every problem is told, not only the first; good entries beside them do not slip through.
     SaveBackup::Rows rows;
@@ -365,7 +404,7 @@ TEST_F(SaveTransferTest, RefusedImportChangesNothing) {
     const std::string saveBefore = ReadFile(dir / "save.db");
     const auto backupsBefore = SaveBackup::List(dir.path()).size();
     WriteFile(dir / "bad.json",
-              R"({"schema_version":1,"keys":[{"key":"Gold","kind":"string","value":"7"},)"
+              R"({"format":"idle-factory save","schema_version":1,"keys":[{"key":"Gold","kind":"string","value":"7"},)"
               R"({"key":"Gold2","kind":"string","value":"7"}]})");
     EXPECT_EQ(Run({"--import-save", dir / "bad.json"}), 1);
     EXPECT_NE(err.find("was not imported, nothing was changed: key \"Gold2\" is not a key the "
@@ -553,7 +592,7 @@ TEST_F(SaveTransferTest, KillDuringImportLeavesTheOldOrTheNewSave) {
                             std::string(8000, static_cast<char>('a' + i % 26)));
         ASSERT_TRUE(store.Commit());
     }
-    WriteFile(dir / "new.json", R"({"schema_version":1,"keys":[)"
+    WriteFile(dir / "new.json", R"({"format":"idle-factory save","schema_version":1,"keys":[)"
                                 R"({"key":"Gold","kind":"string","value":"777"},)"
                                 R"({"key":"Grade","kind":"int","value":4}]})");
     const std::vector<std::string> args = {"--data-dir", dir.path(), "--import-save",
@@ -649,4 +688,215 @@ TEST_F(SaveTransferTest, SaveInUseIsNotReplaced) {
     EXPECT_EQ(SaveBackup::List(dir.path()).size(), backups);
     EXPECT_EQ(Run({"--export-save", "-"}), 0) << err;
     EXPECT_NE(out.find(R"({"key":"Gold","kind":"string","value":"55"})"), std::string::npos);
+}
+
+// A save that is missing or empty while the backups hold a game brings back the newest good one,
+// as a damaged save does, and says so once; five more starts never rotate the real game out.
+TEST_F(SaveTransferTest, MissingOrEmptySaveBringsBackTheNewestGoodBackup) {
+    struct Case {
+        const char* name;
+        void (*blank)(const TempDir& dir);
+    } cases[] = {
+        {"missing",
+         [](const TempDir& dir) {
+             for (const char* f : {"save.db", "save.db-wal", "save.db-shm"}) fs::remove(dir / f);
+         }},
+        {"empty",
+         [](const TempDir& dir) {
+             for (const char* f : {"save.db-wal", "save.db-shm"}) fs::remove(dir / f);
+             fs::resize_file(dir / "save.db", 0);
+         }},
+        {"empty with its side files", [](const TempDir& dir) { WriteFile(dir / "save.db", ""); }},
+        {"holding no key",
+         [](const TempDir& dir) {
+             SqliteStore store(dir.path());
+             store.DeleteAll();
+             store.Commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+        ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;  // its start backed up Gold 4242
+        const auto files = SaveBackup::List(dir.path());
+        ASSERT_EQ(files.size(), 1u);
+        c.blank(dir);
+        ASSERT_EQ(Run({}, "store get Gold\n"), 0) << err;
+        EXPECT_EQ(out, "Gold = string 4242\n") << err;
+        const std::string said = "save: restored the backup " + files.front().path;
+        EXPECT_NE(err.find(said), std::string::npos) << err;
+        EXPECT_EQ(err.find(said), err.rfind(said)) << err;
+        // The next starts read the restored save; the game is in every backup.
+        for (int i = 0; i < 6; ++i) {
+            c.blank(dir);
+            ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;
+        }
+        EXPECT_EQ(Get("Gold"), "Gold = string 4242\n");
+    }
+}
+
+// Progress orders games: floor levels, a prestige as a whole floor's levels, minutes played only
+// between games of the same levels.
+TEST(SaveProgressTest, OrdersGamesByHowFarTheyCame) {
+    using Rows = SaveBackup::Rows;
+    const Rows blank = {{"Gold", std::string("0")}, {"Grade", 1}};
+    const Rows started = {{"FLOOR_LEVEL_1_1", 3}, {"CountMinute", 500}};
+    const Rows further = {{"FLOOR_LEVEL_1_1", 4}, {"FLOOR_LEVEL_2_1", 1}};
+    const Rows prestiged = {{"FLOOR_PRESTIGE_LEVEL_1_1", 1}, {"FLOOR_LEVEL_1_1", 1}};
+    const Rows longer = {{"FLOOR_LEVEL_1_1", 3}, {"CountMinute", 900}};
+    EXPECT_EQ(game::SaveProgress(blank), 0.0);
+    EXPECT_LT(game::SaveProgress(blank), game::SaveProgress(started));
+    EXPECT_LT(game::SaveProgress(started), game::SaveProgress(longer));
+    EXPECT_LT(game::SaveProgress(longer), game::SaveProgress(further));
+    EXPECT_LT(game::SaveProgress(further), game::SaveProgress(prestiged));
+}
+
+// The disk fills during play: the player is told once that progress is not being saved, every
+// frame tries again, and the exit code says the last commit failed. The full disk is
+// RLIMIT_FSIZE on the game process.
+TEST_F(SaveTransferTest, DiskFillingDuringPlayIsShownAndTheExitCodeSaysSo) {
+    ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+    std::string script;
+    for (int i = 0; i < 60; ++i)
+        script += "store set Key" + std::to_string(i) + " string " + std::string(2000, 'x') +
+                  "\nframes 1\n";
+    EXPECT_EQ(Run({}, script, 96 * 1024), 5) << err;
+    const std::string notice = "idle-factory: Progress is not being saved: cannot write ";
+    EXPECT_NE(out.find(notice), std::string::npos) << out;
+    EXPECT_EQ(out.find(notice), out.rfind(notice)) << out;
+    EXPECT_NE(err.find("retrying at the next frame"), std::string::npos) << err;
+    // What was committed before the disk filled is there.
+    EXPECT_EQ(Get("Gold"), "Gold = string 4242\n");
+}
+
+// Only the store writes the save's files: every option and command that writes a file refuses
+// them, however the path names them, and the save keeps its game.
+TEST_F(SaveTransferTest, NoOptionWritesTheSavesFiles) {
+    ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+    ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;  // a backup
+    const std::string newBackup = SaveBackup::Folder(dir.path()) + "/save-999999-x.db";
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        int code;
+    } cases[] = {
+        {{"--export-save", dir / "save.db"}, "", 1},
+        {{"--export-save", dir / "./save.db-wal"}, "", 1},
+        {{"--export-save", newBackup}, "", 1},
+        {{"--record", dir / "save.db"}, "frames 1\n", 2},
+        {{"--log", dir / "save.db"}, "frames 1\n", 2},
+        {{}, "dump " + (dir / "save.db") + "\n", 2},
+        {{}, "scene " + (dir / "save.db-shm") + "\n", 2},
+        {{}, "ui " + (dir / "backups/../save.db") + "\n", 2},
+        {{}, "screenshot " + (dir / "save.db") + "\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? c.script : c.args[0] + " " + c.args[1]);
+        EXPECT_EQ(Run(c.args, c.script), c.code) << err;
+        EXPECT_NE(err.find("one of the save's files"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(newBackup));
+        EXPECT_EQ(Get("Gold"), "Gold = string 4242\n") << err;
+    }
+}
+
+// --export-save writes a regular file or a new name, never over a link, a FIFO or a device.
+TEST_F(SaveTransferTest, ExportRefusesTargetsThatAreNotRegularFiles) {
+    ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+    WriteFile(dir / "kept.txt", "kept");
+    fs::create_symlink(dir / "kept.txt", dir / "link.json");
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder.json");
+    for (const std::string& target : {dir / "link.json", dir / "fifo.json", dir / "folder.json"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Run({"--export-save", target}), 1) << err;
+        EXPECT_NE(err.find("nothing was exported: cannot write " + target), std::string::npos)
+            << err;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+    EXPECT_EQ(ReadFile(dir / "kept.txt"), "kept");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.json"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.json"));
+    // A regular file is replaced whole.
+    EXPECT_EQ(Run({"--export-save", dir / "kept.txt"}), 0) << err;
+    EXPECT_NE(ReadFile(dir / "kept.txt").find("\"Gold\""), std::string::npos);
+}
+
+// Outputs on a full disk (RLIMIT_FSIZE on the game) or with a NUL byte in the name fail with
+// the path and the reason and a non-zero exit; nothing half written is left.
+TEST_F(SaveTransferTest, OutputsThatCannotBeWrittenAreErrors) {
+    ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;
+    // Each limit is below the output's size and above what the game logs.
+    struct Case {
+        std::string script;
+        rlim_t limit;
+        std::string said;
+    } cases[] = {
+        {"screenshot " + (dir / "shot.png") + "\n", 32768,
+         "cannot write " + (dir / "shot.png") + ": "},
+        {"dump " + (dir / "dump.json") + "\n", 32768, "cannot write " + (dir / "dump.json") + ": "},
+        {"ui " + (dir / "ui.json") + "\n", 2000, "cannot write " + (dir / "ui.json") + ": "},
+        {std::string("dump ") + dir.path() + "/a" + std::string(1, '\0') + "b.json\n", 0,
+         "NUL byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        EXPECT_EQ(Run({}, c.script, c.limit), 2) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename();
+            EXPECT_EQ(name.find("partial"), std::string::npos) << name;
+            EXPECT_TRUE(name.rfind("save.db", 0) == 0 || name == "backups" ||
+                        name.ends_with(".txt"))
+                << name;
+        }
+    }
+}
+
+// --script F --record F would cut the script before it is read.
+TEST_F(SaveTransferTest, RecordingOverTheScriptIsRefused) {
+    WriteFile(dir / "play.txt", "frames 1\n");
+    EXPECT_EQ(Run({"--headless", "--script", dir / "play.txt", "--record", dir / "play.txt"}), 2);
+    EXPECT_NE(err.find("is the --script file"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(dir / "play.txt"), "frames 1\n");
+}
+
+// With no usable home (HOME and XDG_DATA_HOME unset or relative) and no --data-dir, the game says
+// so and exits 2 instead of putting the save under the current folder.
+TEST(NoHomeTest, WithoutAUsableHomeTheGameSaysSoAndExits2) {
+    TempDir dir;
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string xdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    ::unsetenv("HOME");
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    const std::string cwd = fs::current_path();
+    fs::current_path(dir.path());
+    int code = -1;
+    {
+        Game game({"--headless", "--seconds", "0.1"}, dir / "out.txt", dir / "err.txt");
+        code = ExitCode(game.Wait());
+    }
+    fs::current_path(cwd);
+    if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
+    if (xdg.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(ReadFile(dir / "err.txt").find("there is no usable home folder for the save"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "relative"));
+    EXPECT_FALSE(fs::exists(dir / "idle-factory-data"));
+}
+
+// --export-save of a damaged save with a journal moves it aside and leaves a new, empty save:
+// the next start brings back the newest good backup instead of starting over.
+TEST_F(SaveTransferTest, ExportOfADamagedSaveLosesNoProgress) {
+    ASSERT_EQ(Run({}, "store set Gold string 4242\nframes 1\n"), 0) << err;
+    ASSERT_EQ(Run({}, "frames 1\n"), 0) << err;  // its start backed up Gold 4242
+    WriteFile(dir / "save.db", "this is no database, only text long enough to be looked at");
+    WriteFile(dir / "save.db-wal", std::string(4096, 'w'));
+    EXPECT_EQ(Run({"--export-save", dir / "out.json"}), 1) << err;
+    EXPECT_FALSE(fs::exists(dir / "out.json"));
+    ASSERT_EQ(Run({}, "store get Gold\n"), 0) << err;
+    EXPECT_EQ(out, "Gold = string 4242\n") << err;
+    EXPECT_NE(err.find("save: restored the backup "), std::string::npos) << err;
 }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "GameTest.h"
 #include "TempDir.h"
 #include "app/Console.h"
@@ -529,4 +530,40 @@ TEST_F(StoreProcessTest, HostTellsTheScreenWhatBecameOfTheSave) {
     EXPECT_EQ(host.saveState(), platform::SaveState::TooNew);
     EXPECT_FALSE(host.progressNotSaved());
     EXPECT_NE(host.saveProblem().find("newer version"), std::string::npos) << host.saveProblem();
+}
+
+// Commits that fail mid-play (a full disk: RLIMIT_FSIZE on this process) make the host say that
+// progress is not being saved, once, while every frame tries again; when the disk has room
+// again the changes kept in memory reach the file and the host says so.
+TEST_F(StoreProcessTest, HostSaysWhileCommitsFailAndRetries) {
+    game::HostOptions options;
+    options.headless = true;
+    options.dataDir = dir.path();
+    game::GameHost host(options);
+    ASSERT_TRUE(host.RunUntilStarted());
+    host.Frame();
+    host.TakeNotice();
+    ASSERT_FALSE(host.progressNotSaved());
+    {
+        FileSizeLimit full(1);
+        for (int i = 0; i < 5; ++i) {
+            game::LocalSave::SetString("Gold", std::to_string(1000 + i) + std::string(5000, '0'));
+            host.Frame();
+        }
+        EXPECT_TRUE(host.commitFailing());
+        EXPECT_TRUE(host.progressNotSaved());
+        EXPECT_EQ(host.saveProblem().rfind("Progress is not being saved: cannot write ", 0), 0u)
+            << host.saveProblem();
+        EXPECT_EQ(host.TakeNotice(), host.saveProblem());
+        host.Frame();
+        EXPECT_EQ(host.TakeNotice(), "");  // said once
+    }
+    host.Frame();
+    EXPECT_FALSE(host.commitFailing());
+    EXPECT_FALSE(host.progressNotSaved());
+    EXPECT_EQ(host.TakeNotice(), "Progress is being saved again.");
+    bool saved = false;
+    for (const std::string& row : FileRows(dir / "save.db"))
+        saved = saved || row == "Gold=1004" + std::string(5000, '0');
+    EXPECT_TRUE(saved);
 }

@@ -112,4 +112,13 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$exe" --data-dir "$tmp/da
 rc=$?
 [ $rc -eq 2 ] || fail "without a display the exit code is $rc, not 2"
 grep -q -- "--headless" "$tmp/err2" || fail "without a display the message does not suggest --headless"
+# No display and SDL left to choose (it falls back to a driver that shows nothing), or such a
+# driver asked for: the same, instead of running unseen holding the save.
+for driver in "" offscreen dummy; do
+  env -u DISPLAY -u WAYLAND_DISPLAY ${driver:+SDL_VIDEODRIVER=$driver} timeout 30 "$exe" \
+    --data-dir "$tmp/data3" >"$tmp/out3" 2>"$tmp/err3"
+  rc=$?
+  [ $rc -eq 2 ] || fail "with video driver '${driver:-default}' the exit code is $rc, not 2"
+  grep -q -- "--headless" "$tmp/err3" || fail "with video driver '$driver' the message does not suggest --headless"
+done
 echo "window_test: ok (frames $f1 $f2 $f3)"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameTest.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "platform/store/SaveBackup.h"
 #include "platform/store/SqliteStore.h"
@@ -122,7 +123,7 @@ TEST_F(SaveBackupTest, PruningNeverDeletesTheNewestGoodBackup) {
     std::vector<std::string> skipped;
     auto good = SaveBackup::NewestGood(dir.path(), &skipped);
     ASSERT_TRUE(good);
-    EXPECT_EQ(good->number, 3u);
+    EXPECT_EQ(good->number, "3");
     EXPECT_EQ(skipped.size(), 4u);
     // Two more files push number 3 beyond the five newest; it stays all the same.
     Overwrite(SaveBackup::Folder(dir.path()) + "/save-000008-20231115-000000.db", "junk");
@@ -196,4 +197,107 @@ TEST_F(SaveBackupTest, ReplaceAllSwapsEveryValueInOneCommit) {
     EXPECT_EQ(store.GetInt("Grade"), 3);
     EXPECT_FALSE(store.HasKey("Extra"));
     EXPECT_FALSE(store.HasPending());
+}
+
+// Numbers are compared as numbers of any length: one at 2^64 - 1 is followed by 2^64, not 0, and
+// a name whose number does not parse is no backup.
+TEST_F(SaveBackupTest, NumbersNeverWrap) {
+    SaveGrade(2);
+    const std::string folder = SaveBackup::Folder(dir.path());
+    fs::create_directories(folder);
+    struct Case {
+        const char* existing;
+        const char* next;  // the new backup's number
+    } cases[] = {
+        {"save-18446744073709551615-20231114-221320.db", "18446744073709551616"},
+        {"save-99999999999999999999999999-20231114-221320.db", "100000000000000000000000000"},
+        {"save-000999999-20231114-221320.db", "1000000"},
+        {"save--5-20231114-221320.db", "000001"},
+        {"save-12x-20231114-221320.db", "000001"},
+        {"save-.db", "000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.existing);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(MakeBackup(), folder + "/" + c.existing);
+        for (const auto& f : SaveBackup::List(dir.path()))
+            if (f.name != c.existing) fs::remove(f.path);
+        const std::string made = MakeBackup();
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(fs::path(made).filename().string().substr(0, 5 + std::string(c.next).size() + 1),
+                  std::string("save-") + c.next + "-");
+        const auto files = SaveBackup::List(dir.path());
+        ASSERT_FALSE(files.empty());
+        EXPECT_EQ(files.front().path, made);
+        // Five more never prune the newest.
+        for (int i = 0; i < 5; ++i) MakeBackup();
+        EXPECT_TRUE(fs::exists(SaveBackup::List(dir.path()).front().path));
+    }
+    EXPECT_LT(SaveBackup::CompareNumbers("18446744073709551615", "18446744073709551616"), 0);
+    EXPECT_EQ(SaveBackup::CompareNumbers("0007", "7"), 0);
+    EXPECT_GT(SaveBackup::CompareNumbers("10", "9"), 0);
+}
+
+// A new game backed up at every start pushes older backups out, but never the last one of the
+// game that had come further.
+TEST_F(SaveBackupTest, PruningKeepsTheLastBackupOfTheBestGame) {
+    const SaveBackup::Progress grade = [this](const SaveBackup::Rows& rows) {
+        for (const auto& [key, value] : rows)
+            if (key == "Grade") return static_cast<double>(std::get<int32_t>(value));
+        return 0.0;
+    };
+    auto backUp = [&](int g) {
+        SaveGrade(g);
+        std::string why;
+        const std::string path =
+            SaveBackup::Make(dir.path(), 1'700'000'000.0 + made++ * 3600, why, grade);
+        EXPECT_FALSE(path.empty()) << why;
+        return path;
+    };
+    backUp(8);
+    const std::string best = backUp(9);
+    for (int i = 0; i < 8; ++i) backUp(1);
+    auto files = SaveBackup::List(dir.path());
+    ASSERT_EQ(files.size(), SaveBackup::Keep + 1);
+    EXPECT_EQ(files.back().path, best);
+    EXPECT_EQ(GradeOf(best), 9);
+    // A game that comes further still takes its place.
+    const std::string better = backUp(10);
+    for (int i = 0; i < 6; ++i) backUp(1);
+    files = SaveBackup::List(dir.path());
+    ASSERT_EQ(files.size(), SaveBackup::Keep + 1);
+    EXPECT_EQ(files.back().path, better);
+    EXPECT_FALSE(fs::exists(best));
+    // Without a measure, more keys is more progress: the same keys are no more progress.
+    SaveBackup::Prune(dir.path());
+    EXPECT_EQ(SaveBackup::List(dir.path()).size(), SaveBackup::Keep);
+}
+
+// A disk that fills while a backup is copied: the backup fails with its reason and leaves no
+// temporary file behind, neither its own nor those an interrupted copy left (which would only
+// take more of the disk). The full disk is RLIMIT_FSIZE.
+TEST_F(SaveBackupTest, FailedCopyLeavesNoTemporaryFile) {
+    {
+        SqliteStore store(dir.path());
+        for (int i = 0; i < 400; ++i)
+            store.SetString("Key" + std::to_string(i), std::string(200, 'x'));
+        ASSERT_TRUE(store.Commit());
+    }
+    const std::string folder = SaveBackup::Folder(dir.path());
+    fs::create_directories(folder);
+    for (rlim_t limit : {rlim_t{4096}, rlim_t{65536}, rlim_t{110000}}) {
+        SCOPED_TRACE(limit);
+        Overwrite(folder + "/.save-000003.partial", "half a database");
+        Overwrite(folder + "/.save-000003.partial-wal", "");
+        Overwrite(folder + "/.save-000001.partial-journal", "");
+        std::string path, why;
+        {
+            FileSizeLimit full(limit);
+            path = SaveBackup::Make(dir.path(), 1'700'000'000.0, why);
+        }
+        EXPECT_EQ(path, "");
+        EXPECT_NE(why.find("the copy failed"), std::string::npos) << why;
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{});
+    }
 }

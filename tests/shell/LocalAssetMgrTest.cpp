@@ -300,6 +300,11 @@ TEST_F(LocalAssetMgrTest, SvgNaturalSize) {
             EXPECT_FALSE(error.empty()) << c.text;
         }
     }
+    // A root element name is echoed with its control bytes escaped (no terminal escapes in logs).
+    std::string error;
+    EXPECT_FALSE(platform::Sprite::ParseSvgSize("<\x1b[31mred\x1b[0m width=\"4\"/>", error));
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    EXPECT_NE(error.find("\\x1B[31mred\\x1B[0m"), std::string::npos) << error;
 }
 
 TEST_F(LocalAssetMgrTest, LoadSceneOnlyWarns) {

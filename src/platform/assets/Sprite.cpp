@@ -1,5 +1,7 @@
 #include "platform/assets/Sprite.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -84,6 +86,20 @@ std::optional<double> Number(std::string_view s) {
     return v;
 }
 
+// A name from a file as a message may show it: control bytes written \xHH, cut to 40 bytes.
+std::string Printable(std::string_view text) {
+    constexpr size_t kMax = 40;
+    std::string out;
+    for (unsigned char c : text.substr(0, kMax)) {
+        if (c < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02X}", c);
+        else
+            out += static_cast<char>(c);
+    }
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
 // "min-x min-y width height", separated by blanks and/or commas.
 std::optional<glm::vec2> ViewBoxSize(std::string_view s) {
     double v[4];
@@ -112,7 +128,7 @@ std::optional<glm::vec2> Sprite::ParseSvgSize(std::string_view text, std::string
     }
     auto attrs = Attributes(*tag, element);
     if (element != "svg" && !element.ends_with(":svg")) {
-        error = "the root element is <" + element + ">, not <svg>";
+        error = "the root element is <" + Printable(element) + ">, not <svg>";
         return std::nullopt;
     }
     auto attr = [&](std::string_view key) -> std::optional<double> {

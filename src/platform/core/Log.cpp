@@ -1,7 +1,10 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace platform {
 namespace {
@@ -9,6 +12,8 @@ struct LogState {
     bool toStderr = true;
     LogLevel minStderr = LogLevel::Info;
     std::FILE* file = nullptr;
+    std::string filePath;
+    std::string fileError;  // the first failed write of the log file
     bool capturing = false;
     std::vector<LogLine> captured;
 };
@@ -39,8 +44,14 @@ void Log::Write(LogLevel level, std::string_view text) {
         fmt::print(stderr, "[{}] {}\n", LogLevelName(level), text);
     }
     if (s.file) {
-        fmt::print(s.file, "[{}] {}\n", LogLevelName(level), text);
-        std::fflush(s.file);
+        const std::string line = fmt::format("[{}] {}\n", LogLevelName(level), text);
+        errno = 0;
+        const bool written = std::fwrite(line.data(), 1, line.size(), s.file) == line.size();
+        if ((std::fflush(s.file) != 0 || !written) && s.fileError.empty()) {
+            s.fileError = "cannot write the log file " + s.filePath + ": " +
+                          (errno ? std::strerror(errno) : "the write failed");
+            if (s.toStderr) fmt::print(stderr, "[error] {}\n", s.fileError);
+        }
     }
     if (s.capturing) s.captured.push_back({level, std::string(text)});
 }
@@ -54,13 +65,21 @@ void Log::SetMinStderrLevel(LogLevel level) {
 
 bool Log::OpenFile(const std::string& path) {
     CloseFile();
-    State().file = std::fopen(path.c_str(), "a");
+    State().file = std::fopen(path.c_str(), "ae");
+    State().filePath = path;
+    State().fileError.clear();
     return State().file != nullptr;
 }
 
 void Log::CloseFile() {
-    if (State().file) std::fclose(State().file);
-    State().file = nullptr;
+    auto& s = State();
+    if (s.file && std::fclose(s.file) != 0 && s.fileError.empty())
+        s.fileError = "cannot write the log file " + s.filePath + ": " + std::strerror(errno);
+    s.file = nullptr;
+}
+
+const std::string& Log::FileError() {
+    return State().fileError;
 }
 
 void Log::StartCapture() {

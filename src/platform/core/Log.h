@@ -29,6 +29,9 @@ public:
     // Appends to the file; returns false when it cannot be opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
+    // The first write of the log file that failed ("cannot write the log file PATH: reason");
+    // "" while every line went in. Said once on stderr when it happens.
+    static const std::string& FileError();
 
     static void StartCapture();
     static void StopCapture();

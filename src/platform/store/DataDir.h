@@ -9,7 +9,9 @@ class DataDir {
 public:
     static void Set(std::string dir) { Slot() = std::move(dir); }
     static const std::string& Get() { return Slot(); }
-    // --data-dir, else $XDG_DATA_HOME/idle-factory, else ~/.local/share/idle-factory.
+    // $XDG_DATA_HOME/idle-factory, else $HOME/.local/share/idle-factory, each only when it is an
+    // absolute path (a relative XDG_DATA_HOME is ignored); "" when there is no usable home. The
+    // host's --data-dir goes before it.
     static std::string Default();
 
 private:

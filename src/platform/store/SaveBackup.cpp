@@ -62,18 +62,50 @@ std::string ImmutableUri(const std::string& path) {
     return SqliteFileUri(path) + "?immutable=1";
 }
 
-// The number of a backup's file name ("save-000012-20261224-101500.db"), or none.
-std::optional<uint64_t> NumberOf(std::string_view name) {
+// The number of a backup's file name ("save-000012-20261224-101500.db") as digits without
+// leading zeros, or none.
+std::optional<std::string> NumberOf(std::string_view name) {
     const std::string_view prefix = kPrefix, suffix = kSuffix;
     if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
         name.substr(name.size() - suffix.size()) != suffix)
         return std::nullopt;
     const std::string_view rest = name.substr(prefix.size());
-    uint64_t number = 0;
-    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-    if (ec != std::errc() || end == rest.data() || (*end != '-' && *end != '.'))
+    size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    if (digits == 0 || digits == rest.size() || (rest[digits] != '-' && rest[digits] != '.'))
         return std::nullopt;
-    return number;
+    std::string_view number = rest.substr(0, digits);
+    while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
+    return std::string(number);
+}
+
+// The decimal number one above `number`.
+std::string NextNumber(std::string number) {
+    for (size_t i = number.size(); i-- > 0;) {
+        if (number[i] != '9') {
+            ++number[i];
+            return number;
+        }
+        number[i] = '0';
+    }
+    return "1" + number;
+}
+
+// The row count: with no measure of the game's own, more keys is more progress.
+double RowCount(const SaveBackup::Rows& rows) {
+    return static_cast<double>(rows.size());
+}
+
+// Every temporary file of a copy in the folder (with SQLite's side files), interrupted or failed.
+void RemovePartials(const std::string& folder) {
+    std::error_code ec;
+    std::vector<fs::path> partials;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kPartialPrefix, 0) == 0 && name.find(kPartialSuffix) != std::string::npos)
+            partials.push_back(entry.path());
+    }
+    for (const fs::path& p : partials) fs::remove(p, ec);
 }
 
 bool SyncPath(const std::string& path, bool directory) {
@@ -82,11 +114,6 @@ bool SyncPath(const std::string& path, bool directory) {
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-void RemoveQuietly(const std::string& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
 }
 
 std::string UtcText(double unixSeconds) {
@@ -165,12 +192,21 @@ std::vector<SaveBackup::File> SaveBackup::List(const std::string& dataDir) {
         if (auto number = NumberOf(name)) files.push_back({entry.path().string(), name, *number});
     }
     std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
-        return a.number != b.number ? a.number > b.number : a.name > b.name;
+        const int c = CompareNumbers(a.number, b.number);
+        return c != 0 ? c > 0 : a.name > b.name;
     });
     return files;
 }
 
-std::string SaveBackup::Make(const std::string& dataDir, double unixSeconds, std::string& why) {
+int SaveBackup::CompareNumbers(std::string_view a, std::string_view b) {
+    while (a.size() > 1 && a.front() == '0') a.remove_prefix(1);
+    while (b.size() > 1 && b.front() == '0') b.remove_prefix(1);
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+std::string SaveBackup::Make(const std::string& dataDir, double unixSeconds, std::string& why,
+                             const Progress& progress) {
     const std::string folder = Folder(dataDir);
     const std::string save =
         (dataDir.empty() ? std::string(".") : dataDir) + "/" + SqliteStore::FileName;
@@ -184,18 +220,20 @@ std::string SaveBackup::Make(const std::string& dataDir, double unixSeconds, std
         why = "cannot create the folder " + folder + (ec ? ": " + ec.message() : std::string());
         return {};
     }
+    // Pruned first too: a copy interrupted before its own pruning leaves one file more, not one
+    // more for every interrupted start.
+    Prune(dataDir, progress);
     const std::vector<File> existing = List(dataDir);
-    const uint64_t number = existing.empty() ? 1 : existing.front().number + 1;
-    const std::string partial =
-        folder + "/" + kPartialPrefix + fmt::format("{:06}", number) + kPartialSuffix;
+    std::string number = existing.empty() ? "1" : NextNumber(existing.front().number);
+    if (number.size() < 6) number.insert(0, 6 - number.size(), '0');
+    const std::string partial = folder + "/" + kPartialPrefix + number + kPartialSuffix;
     const std::string target =
-        folder + "/" + kPrefix + fmt::format("{:06}-{}", number, UtcText(unixSeconds)) + kSuffix;
-    RemoveQuietly(partial);
-    RemoveQuietly(partial + "-journal");
+        folder + "/" + kPrefix + number + "-" + UtcText(unixSeconds) + kSuffix;
+    // What earlier copies left takes room this one may need.
+    RemovePartials(folder);
 
     auto fail = [&](std::string text) {
-        RemoveQuietly(partial);
-        RemoveQuietly(partial + "-journal");
+        RemovePartials(folder);
         why = std::move(text);
         return std::string();
     };
@@ -208,7 +246,7 @@ std::string SaveBackup::Make(const std::string& dataDir, double unixSeconds, std
     if (std::rename(partial.c_str(), target.c_str()) != 0)
         return fail("cannot rename " + partial + " to " + target);
     SyncPath(folder, true);
-    Prune(dataDir);
+    Prune(dataDir, progress);
     return target;
 }
 
@@ -325,26 +363,41 @@ bool SaveBackup::ReplaceAll(KeyValueStore& store, const Rows& rows, std::string&
     return false;
 }
 
-void SaveBackup::Prune(const std::string& dataDir) {
+void SaveBackup::Prune(const std::string& dataDir, const Progress& progress) {
     const std::vector<File> files = List(dataDir);
-    std::optional<uint64_t> newestGood;
+    std::vector<bool> keep(files.size(), false);
     if (files.size() > Keep) {
-        if (auto good = NewestGood(dataDir)) newestGood = good->number;
+        const Progress& measure = progress ? progress : Progress(RowCount);
+        bool goodFound = false;
+        std::optional<double> keptBest;
+        std::optional<size_t> olderBest;
+        std::optional<double> olderBestProgress;
+        for (size_t i = 0; i < files.size(); ++i) {
+            Rows rows;
+            std::string why;
+            const bool good = Read(files[i].path, rows, why);
+            if (i < Keep || (good && !goodFound)) keep[i] = true;
+            if (!good) continue;
+            goodFound = true;
+            const double p = measure(rows);
+            if (keep[i]) {
+                if (!keptBest || p > *keptBest) keptBest = p;
+            } else if (!olderBestProgress || p > *olderBestProgress) {
+                olderBest = i;  // the newest of the best: ties keep the newer one
+                olderBestProgress = p;
+            }
+        }
+        if (olderBest && (!keptBest || *olderBestProgress > *keptBest)) keep[*olderBest] = true;
     }
     for (size_t i = Keep; i < files.size(); ++i) {
-        if (newestGood && files[i].number == *newestGood) continue;
+        if (keep[i]) continue;
         std::error_code ec;
         if (!fs::remove(files[i].path, ec) && ec)
             Log::Warning("save: cannot delete the old backup " + files[i].path + ": " +
                          ec.message());
     }
     // What an interrupted copy left behind.
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(Folder(dataDir), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kPartialPrefix, 0) == 0 && name.find(kPartialSuffix) != std::string::npos)
-            RemoveQuietly(entry.path().string());
-    }
+    RemovePartials(Folder(dataDir));
 }
 
 }  // namespace platform

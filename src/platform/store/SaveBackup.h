@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,7 +12,8 @@
 namespace platform {
 
 // Copies of the save in <data folder>/backups/, named save-<number>-<UTC time>.db; the highest
-// number is the newest. A copy is made with SQLite's online backup API into a temporary file
+// number is the newest. Numbers are whole decimal text of any length, compared as numbers without
+// overflow; a name whose number does not parse is not a backup. A copy is made with SQLite's online backup API into a temporary file
 // (.save-<number>.partial), checked, synced and only then renamed to its real name, so a process
 // killed mid-copy leaves at most a temporary file, which the next copy removes.
 class SaveBackup {
@@ -19,9 +21,11 @@ public:
     struct File {
         std::string path;
         std::string name;
-        uint64_t number = 0;
+        std::string number;  // decimal digits without leading zeros ("0" for zero)
     };
     using Rows = std::vector<std::pair<std::string, KeyValueStore::Value>>;
+    // How far the game of a backup has come; higher is more progress.
+    using Progress = std::function<double(const Rows&)>;
 
     static constexpr const char* FolderName = "backups";
     // Backups kept; older ones are deleted after each new one, never the newest good one.
@@ -34,8 +38,10 @@ public:
     static std::vector<File> List(const std::string& dataDir);
 
     // Copies <dataDir>/save.db (its committed state) into a new backup and prunes the folder.
-    // `unixSeconds` names the copy. Returns the backup's path, or "" with `why`.
-    static std::string Make(const std::string& dataDir, double unixSeconds, std::string& why);
+    // `unixSeconds` names the copy. Returns the backup's path, or "" with `why`; a failed copy
+    // leaves no temporary file behind.
+    static std::string Make(const std::string& dataDir, double unixSeconds, std::string& why,
+                            const Progress& progress = {});
 
     // Reads a backup after checking it: a sound SQLite file with exactly the save's two tables,
     // the game's schema version, and every value fitting its kind. False with `why` otherwise.
@@ -48,9 +54,14 @@ public:
     // Replaces every value of the store with `rows` and commits them in one transaction.
     static bool ReplaceAll(KeyValueStore& store, const Rows& rows, std::string& why);
 
-    // Deletes all but the newest Keep backups (the newest good one stays in any case) and the
-    // temporary files of interrupted copies.
-    static void Prune(const std::string& dataDir);
+    // Deletes all but the newest Keep backups and the temporary files of interrupted copies.
+    // The newest good one stays in any case, and so does the newest of the best game: when an
+    // older backup holds more progress than every one kept, the newest such is kept beside them
+    // (a new game backed up again and again never pushes the real game out).
+    static void Prune(const std::string& dataDir, const Progress& progress = {});
+
+    // Compares two backup numbers (decimal digits): <0, 0, >0.
+    static int CompareNumbers(std::string_view a, std::string_view b);
 };
 
 }  // namespace platform

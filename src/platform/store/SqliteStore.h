@@ -96,6 +96,8 @@ public:
     // The last problem worth showing the player (refusal, damaged file kept aside, progress not
     // being saved and why); empty when there was none.
     const std::string& problem() const { return m_problem; }
+    // Why the last commit failed ("cannot write <path>: <reason>"); empty after one succeeded.
+    const std::string& commitFailure() const { return m_lastFailure; }
     // Where a damaged file was moved; empty when none was.
     const std::string& damagedPath() const { return m_damagedPath; }
     // Where the file was copied before an upgrade; empty when none was.
