@@ -33,16 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (why.empty() || !rows.empty()) __builtin_trap();
         return 0;
     }
-    platform::MemoryStore store;
-    for (const auto& [key, value] : rows) {
+    for (const auto& [key, value] : rows)
         if (!schema.Check(key, value).empty()) __builtin_trap();
-        if (auto* i = std::get_if<int32_t>(&value))
-            store.SetInt(key, *i);
-        else if (auto* f = std::get_if<float>(&value))
-            store.SetFloat(key, *f);
-        else
-            store.SetString(key, std::get<std::string>(value));
-    }
+    platform::MemoryStore store;
+    if (!platform::SaveBackup::ReplaceAll(store, rows, why)) __builtin_trap();
     platform::SaveBackup::Rows again;
     if (!game::ParseSaveText(game::ExportSaveText(store, 1), schema, again, why)) __builtin_trap();
     if (again.size() != rows.size()) __builtin_trap();
