@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the world view's scene templates (content/Prefab/...): factories, floors, animals,
 products, the truck, conveyor, charging bays, cars and the camera. Low-poly models built from
-the renderer's primitives in the colours of LOOK.md. World axes: y up, floors in rows along +z,
+the renderer's primitives in the colours of docs/ART.md. World axes: y up, floors in rows along +z,
 the camera above the ground floor looking down the stack."""
 import json
 import math

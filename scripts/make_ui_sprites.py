@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the interface sprites of atlas "UI" (content/Atlas/UI/*.svg) in the look of
-LOOK.md: rounded shapes, 6 px outlines in a darker shade, flat bold icons on a 128 px grid.
+docs/ART.md: rounded shapes, 6 px outlines in a darker shade, flat bold icons on a 128 px grid.
 Shapes only (no <text>), so every SVG rasteriser draws them the same. Run it again after
 changing a sprite here; the files are committed."""
 import math

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the sprites of atlas "UI" that the windows add (research and CEO icons, guide icons,
-prestige ranks, the lucky wheel, covers), in the look of LOOK.md and built from the shapes of
+prestige ranks, the lucky wheel, covers), in the look of docs/ART.md and built from the shapes of
 make_ui_sprites.py. The files are committed; run this again after changing a sprite here."""
 import os
 

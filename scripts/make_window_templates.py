@@ -2,7 +2,7 @@
 """Writes the templates of the game's windows other than the main screen, the currency bar,
 the toast and the loading screen (those come from make_ui_templates.py, whose helpers this
 reuses): content/ui/Win_<Name>.json. Reference pixels of the 1080x1920 portrait screen
-(LOOK.md): a centred panel at most 960 wide with a title ribbon, a 120 px close button at its
+(docs/ART.md): a centred panel at most 960 wide with a title ribbon, a 120 px close button at its
 top right, body text 36, small labels 28, button text 44, nothing under 24. Every text may
 shrink to fit its box (best fit, 24 at least), so long numbers and names stay inside. The files
 are committed; run this again after changing a layout here."""
