@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "progression/AchievementMgr.h"
 #include "progression/MissionMgr.h"
+#include "progression/SpinMgr.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
 #include "ui/WindowMgr.h"
@@ -37,6 +38,8 @@ TopPanelProxy::TopPanelProxy(platform::SceneObject* go) : ItemGO(go) {
     txtMultiple = Need(go, n::MultipleText);
     btnMultiple = Need(go, n::Multiple);
     btnSetting = Need(go, n::Setting);
+    spinWait = Need(go, n::SpinWait);
+    txtSpinWait = Need(go, n::SpinWaitText);
     ceoPanelProxy = std::make_unique<CEOPanelProxy>(Need(go, n::CEO));
     tipPanelProxy = std::make_unique<TipPanelProxy>(Need(go, n::Tip));
     timePanelProxy = std::make_unique<TimePanelProxy>(Need(go, n::TimeProgress));
@@ -76,6 +79,16 @@ void TopPanelProxy::OnClose() {
 void TopPanelProxy::Update() {
     tipPanelProxy->Update();
     timePanelProxy->Update();
+    RefreshSpinWait();
+}
+
+void TopPanelProxy::RefreshSpinWait() {
+    const double left = SpinMgr::Instance().CooldownLeft();
+    if (spinWait && spinWait->activeSelf() != (left > 0.0)) spinWait->SetActive(left > 0.0);
+    if (left > 0.0 && txtSpinWait) {
+        std::string text = SpinMgr::CountdownText(left);
+        if (txtSpinWait->text() != text) txtSpinWait->SetText(std::move(text));
+    }
 }
 
 void TopPanelProxy::ShowBtn(bool show) {

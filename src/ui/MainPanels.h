@@ -27,6 +27,7 @@ public:
     void ShowBtn(bool show);
     void RefreshNewFloor();
     void RefreshMultiple();
+    void RefreshSpinWait();
 
     platform::SceneObject* ItemGO = nullptr;
     platform::Button* btnSpin = nullptr;
@@ -34,6 +35,8 @@ public:
     platform::Text* txtMultiple = nullptr;
     platform::Button* btnMultiple = nullptr;
     platform::Button* btnSetting = nullptr;  // the gear under the boost button
+    platform::SceneObject* spinWait = nullptr;  // the wheel's rest, counted down on its button
+    platform::Text* txtSpinWait = nullptr;
     std::unique_ptr<CEOPanelProxy> ceoPanelProxy;
     std::unique_ptr<TipPanelProxy> tipPanelProxy;
     std::unique_ptr<TimePanelProxy> timePanelProxy;

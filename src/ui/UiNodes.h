@@ -22,11 +22,13 @@ inline constexpr Node<platform::Button> NewFloor{"btnNewFloor"};
 inline constexpr Node<platform::Button> Multiple{"btnMultiple"};
 inline constexpr Node<platform::Text> MultipleText{"btnMultiple/txtMultiple"};
 inline constexpr Node<platform::Button> Setting{"btnSetting"};
+inline constexpr Node<platform::SceneObject> SpinWait{"btnSpin/wait"};
+inline constexpr Node<platform::Text> SpinWaitText{"btnSpin/wait/txtWait"};
 inline constexpr Node<platform::SceneObject> CEO{"LeftPanel/CEO"};
 inline constexpr Node<platform::SceneObject> Tip{"LeftPanel/Tip"};
 inline constexpr Node<platform::SceneObject> TimeProgress{"LeftPanel/TimeProgress"};
-inline constexpr NodeRef All[] = {Spin, NewFloor, Multiple, MultipleText, Setting,
-                                  CEO,  Tip,      TimeProgress};
+inline constexpr NodeRef All[] = {Spin, NewFloor, Multiple,     MultipleText, Setting,
+                                  SpinWait, SpinWaitText, CEO, Tip, TimeProgress};
 inline constexpr NodeTable Table{"TopPanelProxy", "ui/Win_MainWindow.json", "Root/Top", All};
 }  // namespace top_panel
 

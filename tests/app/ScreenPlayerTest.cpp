@@ -334,3 +334,27 @@ TEST_F(MainScreenTapTest, TheFirstScreenFramesTheFactoryBetweenTheBars) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a spin the main screen's wheel button counts the wheel's rest down, then hides it.
+TEST_F(MainScreenTapTest, TheSpinButtonCountsTheRestDown) {
+    Run("unlock 1");
+    Run("wait 3");
+    platform::SceneObject* wait = game::FindElement("MainWindow/Root/Top/btnSpin/wait");
+    ASSERT_NE(wait, nullptr);
+    EXPECT_FALSE(wait->activeInHierarchy());
+    Run("spin");
+    Run("wait 1");
+    Run("ad finish");
+    Run("wait 2");
+    ASSERT_TRUE(wait->activeInHierarchy());
+    const std::string left = Run("text MainWindow/Root/Top/btnSpin/wait/txtWait") == ""
+                                 ? out.str()
+                                 : std::string();
+    EXPECT_NE(left.find("3:5"), std::string::npos) << left;
+    Run("wait 240");
+    EXPECT_FALSE(wait->activeInHierarchy());
+}
+
+}  // namespace
