@@ -77,15 +77,15 @@ void GuideHand::Update() {
     if (m_go->activeSelf() != show) m_go->SetActive(show);
     if (!show) return;
 
-    // Under the button pointing up; over it pointing down where there is no room below (the
-    // bottom bar).
+    // Over the collect button pointing down (the bar leaves no room beside it); on the right of
+    // a sign or floor button pointing left, clear of its text and of the panels under it.
     const platform::Canvas* canvas = parent->canvas();
-    const float handPx = m_rt->sizeDelta().y * canvas->scaleFactor();
-    const bool below = r.y + r.height + kGap + handPx * 1.3f < screen.y + screen.height * 0.86f;
-    const glm::vec2 tip{r.x + r.width * 0.5f, below ? r.y + r.height + kGap : r.y - kGap};
+    const bool down = target == m_collect;
+    const glm::vec2 tip = down ? glm::vec2{r.x + r.width * 0.5f, r.y - kGap}
+                               : glm::vec2{r.x + r.width + kGap, r.y + r.height * 0.5f};
     const glm::vec2 centre{screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f};
     m_rt->SetAnchoredPosition(canvas->ScreenToCanvas(tip) - canvas->ScreenToCanvas(centre));
-    m_go->transform()->SetLocalEulerAngles({0.f, 0.f, below ? 0.f : 180.f});
+    m_go->transform()->SetLocalEulerAngles({0.f, 0.f, down ? 180.f : 90.f});
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "HeadlessGame.h"
@@ -82,14 +83,16 @@ protected:
         const auto* to = platform::RectTransform::Of(target);
         if (!to) return "no target";
         const platform::UiRect t = to->screenRect();
-        const platform::UiRect g = guide->screenRect();
         const platform::UiRect h =
             platform::RectTransform::Of(guide->gameObject()->transform()->GetChild(0)->gameObject())
                 ->screenRect();
-        EXPECT_NEAR(g.x + g.width / 2, t.x + t.width / 2, 2.f);
-        const bool below = g.y >= t.y + t.height - 1.f;
-        const bool above = g.y + g.height <= t.y + 1.f;
-        EXPECT_TRUE(below || above) << "the hand lies over its button";
+        // The fingertip (the pivot) sits just outside the middle of one of the button's edges.
+        const glm::vec2 tip = guide->screenPivot();
+        const float cx = t.x + t.width / 2, cy = t.y + t.height / 2;
+        const bool onTop = std::abs(tip.x - cx) < 2.f && tip.y <= t.y && tip.y > t.y - 12.f;
+        const bool onRight = std::abs(tip.y - cy) < 2.f && tip.x >= t.x + t.width &&
+                             tip.x < t.x + t.width + 12.f;
+        EXPECT_TRUE(onTop || onRight) << "the fingertip is not at its button";
         const bool overlaps = h.x < t.x + t.width && t.x < h.x + h.width &&
                               h.y < t.y + t.height && t.y < h.y + h.height;
         EXPECT_FALSE(overlaps) << "the hand covers its button";
