@@ -29,10 +29,9 @@ void GuideMgr::Init() {
     ClearMsg();
     if (LocalSave::HasKey(STEP_KEY)) {
         const int saved = LocalSave::GetInt(STEP_KEY, 0);
-        m_step = saved < 0 ? GuideStep::Build
-                 : saved > static_cast<int>(GuideStep::Done)
-                     ? GuideStep::Done
-                     : static_cast<GuideStep>(saved);
+        m_step = saved < 0                                   ? GuideStep::Build
+                 : saved > static_cast<int>(GuideStep::Done) ? GuideStep::Done
+                                                             : static_cast<GuideStep>(saved);
     } else {
         m_step = StepFromFloors();
         if (m_step != GuideStep::Build) LocalSave::SetInt(STEP_KEY, static_cast<int>(m_step));
@@ -41,7 +40,8 @@ void GuideMgr::Init() {
 }
 
 void GuideMgr::InitMsg() {
-    Send::RegisterMsg(SendType::FloorUnlock, BroadcastCallBack::Make<&GuideMgr::OnFloorUnlock>(this));
+    Send::RegisterMsg(SendType::FloorUnlock,
+                      BroadcastCallBack::Make<&GuideMgr::OnFloorUnlock>(this));
     Send::RegisterMsg(SendType::FactoryCoinCollect,
                       BroadcastCallBack::Make<&GuideMgr::OnCollect>(this));
     Send::RegisterMsg(SendType::FloorUpgrade,
@@ -76,7 +76,8 @@ void GuideMgr::OnFloorUpgrade(Payload objs) {
     if (objs.size() < 2) return;
     const FactoryInfo* factory =
         FactoryMgr::Instance().GetFacotryInfoFromID(objs[0].Get<int32_t>());
-    const FloorInfo* floor = factory ? factory->GetFloorInfoFromID(objs[1].Get<int32_t>()) : nullptr;
+    const FloorInfo* floor =
+        factory ? factory->GetFloorInfoFromID(objs[1].Get<int32_t>()) : nullptr;
     if (!floor || floor->Level() <= 1) return;
     SetStep(GuideStep::Done);
 }

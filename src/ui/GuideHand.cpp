@@ -54,7 +54,9 @@ bool GuideHand::WindowOver() const {
     return false;
 }
 
-bool GuideHand::Shown() const { return m_go && m_go->activeSelf(); }
+bool GuideHand::Shown() const {
+    return m_go && m_go->activeSelf();
+}
 
 void GuideHand::Update() {
     if (!m_go || !m_rt) return;

@@ -5,14 +5,18 @@
 
 #include "HeadlessGame.h"
 #include "app/ScreenPlayer.h"
+#include "config/RefTipGuide.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/GuideMgr.h"
+#include "progression/TipGuide.h"
+#include "progression/TipGuideInfo.h"
+#include "progression/TipMgr.h"
 #include "shell/LocalSave.h"
 #include "ui/GuideHand.h"
 #include "ui/MainWindow.h"
@@ -67,7 +71,22 @@ protected:
     }
     platform::Button* CollectButton() { return Main().bottomPanelProxy->btnCollect; }
     platform::Button* UpgradeButton() {
-        return game::FactoryViewMgr::Instance().current()->GetFloorViewWithID(1)->floorUI->btnUpgrade;
+        return game::FactoryViewMgr::Instance()
+            .current()
+            ->GetFloorViewWithID(1)
+            ->floorUI->btnUpgrade;
+    }
+    // Whether the guide tip telling to upgrade a floor could come out now.
+    bool UpgradeTipOffered() {
+        bool found = false, offered = false;
+        for (const auto& tip : game::TipMgr::Instance().tipGuide->infoList) {
+            const auto* guide = static_cast<const game::TipGuideInfo*>(tip.get());
+            if (guide->refTipGuide->TipGuideType != game::TipGuideType::Upgrade) continue;
+            found = true;
+            offered = offered || guide->CheckCondition();
+        }
+        EXPECT_TRUE(found) << "no upgrade tip in the content";
+        return offered;
     }
     // Which button the drawn hand points at: "build", "collect", "upgrade", "none"; checked on
     // the screen rectangles: centred on the button, its tip at the button's edge, never over it.
@@ -90,11 +109,11 @@ protected:
         const glm::vec2 tip = guide->screenPivot();
         const float cx = t.x + t.width / 2, cy = t.y + t.height / 2;
         const bool onTop = std::abs(tip.x - cx) < 2.f && tip.y <= t.y && tip.y > t.y - 12.f;
-        const bool onRight = std::abs(tip.y - cy) < 2.f && tip.x >= t.x + t.width &&
-                             tip.x < t.x + t.width + 12.f;
+        const bool onRight =
+            std::abs(tip.y - cy) < 2.f && tip.x >= t.x + t.width && tip.x < t.x + t.width + 12.f;
         EXPECT_TRUE(onTop || onRight) << "the fingertip is not at its button";
-        const bool overlaps = h.x < t.x + t.width && t.x < h.x + h.width &&
-                              h.y < t.y + t.height && t.y < h.y + h.height;
+        const bool overlaps = h.x < t.x + t.width && t.x < h.x + h.width && h.y < t.y + t.height &&
+                              t.y < h.y + h.height;
         EXPECT_FALSE(overlaps) << "the hand covers its button";
         if (target == BuildSign()) return "build";
         if (target == CollectButton()) return "collect";
@@ -104,7 +123,7 @@ protected:
 };
 
 // A new save is shown the build sign, then collect, then the upgrade button, each until it is
-// used, and nothing after, also on the next run.
+// used, and nothing after, also on the next run; the tip telling to upgrade stops with it.
 TEST_F(GuidanceTest, ANewSaveIsShownBuildThenCollectThenUpgradeAndThenNothing) {
     game::ScreenPlayer hands(*host);
     EXPECT_EQ(PointsAt(), "build");
@@ -117,10 +136,12 @@ TEST_F(GuidanceTest, ANewSaveIsShownBuildThenCollectThenUpgradeAndThenNothing) {
     ASSERT_EQ(hands.fault(), "");
     Run("cash 1000");
     EXPECT_EQ(PointsAt(), "upgrade");
+    EXPECT_TRUE(UpgradeTipOffered());
 
     ASSERT_TRUE(hands.UpgradeFloor(Floor(1))) << hands.fault();
     EXPECT_EQ(PointsAt(), "none");
     EXPECT_EQ(game::LocalSave::GetInt(game::GuideMgr::STEP_KEY, -1), 3);
+    EXPECT_FALSE(UpgradeTipOffered());
 
     Run("cash 100000");
     ASSERT_TRUE(hands.BuildFloor(Floor(2))) << hands.fault();
@@ -131,6 +152,8 @@ TEST_F(GuidanceTest, ANewSaveIsShownBuildThenCollectThenUpgradeAndThenNothing) {
     Restart();
     EXPECT_EQ(game::GuideMgr::Instance().Step(), game::GuideStep::Done);
     EXPECT_EQ(PointsAt(), "none");
+    Run("cash 100000");
+    EXPECT_FALSE(UpgradeTipOffered());
 }
 
 // A window over the main screen hides the hand; a restart keeps the step reached.
