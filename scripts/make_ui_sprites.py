@@ -115,6 +115,14 @@ ICONS = {
                  '  <rect x="54" y="50" width="20" height="26" rx="4" fill="#F5B83D" stroke="#6B3E12" stroke-width="5"/>\n'),
     "Upgrade_Treasure": ('  <rect x="16" y="52" width="96" height="60" rx="8" fill="#F5B83D" stroke="#A86B00" stroke-width="8"/>\n'
                          '  <path d="M16 56 V44 A48 28 0 0 1 112 44 V56 Z" fill="#FFD97A" stroke="#A86B00" stroke-width="8"/>\n'),
+    # The guidance's pointing hand: the fingertip at the top centre.
+    "guide_hand": ('  <path d="M52 62 V18 A12 12 0 0 1 76 18 V62" fill="#000" fill-opacity="0.2" transform="translate(4 6)"/>\n'
+                   '  <rect x="34" y="58" width="74" height="62" rx="22" fill="#000" fill-opacity="0.2" transform="translate(4 6)"/>\n'
+                   '  <rect x="34" y="58" width="74" height="62" rx="22" fill="#FFFFFF" stroke="#3B2A1A" stroke-width="6"/>\n'
+                   '  <path d="M52 74 V18 A12 12 0 0 1 76 18 V74 Z" fill="#FFFFFF" stroke="#3B2A1A" stroke-width="6" stroke-linejoin="round"/>\n'
+                   '  <path d="M52 70 H76" stroke="#FFFFFF" stroke-width="8"/>\n'
+                   '  <path d="M82 62 V80 M96 66 V82" stroke="#3B2A1A" stroke-width="5" stroke-linecap="round"/>\n'
+                   '  <ellipse cx="32" cy="84" rx="14" ry="20" fill="#FFFFFF" stroke="#3B2A1A" stroke-width="6"/>\n'),
     "glow": ('  <defs><radialGradient id="g"><stop offset="0" stop-color="#FFF6B0" stop-opacity="0.9"/>'
              '<stop offset="1" stop-color="#FFF6B0" stop-opacity="0"/></radialGradient></defs>\n'
              '  <circle cx="64" cy="64" r="64" fill="url(#g)"/>\n'),

@@ -310,8 +310,21 @@ def main_window():
                      [node("fly", [stretch()],
                            [node(n, [stretch(), image(n, raycast=False)], active=(n == "Bonus_3"))
                             for n in ("Bonus_1", "Bonus_2", "Bonus_3")])])], active=False)
+    # The first-time guidance: placed over its button each frame, the fingertip at its pivot;
+    # it never takes a tap.
+    guide = node("Guide", [rt(anchor=[0.5, 0.5], pivot=[0.5, 1], size=[120, 120]),
+                           {"type": "CanvasGroup", "interactable": False,
+                            "blocksRaycasts": False}],
+                 [node("hand", [rt(anchor=[0.5, 1], pivot=[0.5, 1], size=[120, 120]),
+                                image("guide_hand", raycast=False),
+                                {"type": "Animator", "defaultState": "Bob",
+                                 "clips": [{"name": "Bob", "length": 0.8, "loop": True,
+                                            "tracks": [{"path": "", "property": "position",
+                                                        "keys": [[0, 0, -8, 0], [0.4, 0, -30, 0],
+                                                                 [0.8, 0, -8, 0]]}]}]}])],
+                 active=False)
     return window("MainWindow", {"windowType": "Normal"}, "MainWindow",
-                  [main_top(), main_bottom(), fly])
+                  [main_top(), main_bottom(), fly, guide])
 
 
 def claim_button(name):

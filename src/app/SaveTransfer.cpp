@@ -43,6 +43,7 @@
 #include "platform/store/OutputFile.h"
 #include "progression/AchievementData.h"
 #include "progression/GradeMgr.h"
+#include "progression/GuideMgr.h"
 #include "progression/MissionData.h"
 #include "progression/MissionInfo.h"
 #include "progression/ShopItemInfo.h"
@@ -327,6 +328,7 @@ SaveSchema SaveSchema::FromTables() {
     s.Add(std::string(SettingsMgr::VIRATE_KEY), Bool());
     s.Add(std::string(SettingsMgr::BATTERY_KEY), Bool());
     s.Add(std::string(SettingsMgr::NOTATION_KEY), Range(0, 2));
+    s.Add(std::string(GuideMgr::STEP_KEY), Range(0, 3));
 
     // Missions: the slots, the table missions' states, the shared counters.
     std::vector<int32_t> missionIds = {0};

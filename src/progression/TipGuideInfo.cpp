@@ -5,6 +5,7 @@
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "platform/core/Time.h"
+#include "progression/GuideMgr.h"
 #include "progression/TipGuide.h"
 
 namespace game {
@@ -38,6 +39,8 @@ std::string TipGuideInfo::GetIconStr(bool isBtnIcon, int /*factoryID*/) const {
 bool TipGuideInfo::CheckCondition() const {
     switch (refTipGuide->TipGuideType) {
         case TipGuideType::Upgrade: {
+            // Not told to one who upgraded already.
+            if (GuideMgr::Instance().HasUpgraded()) return false;
             const FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
             return factory && factory->GetCanUpgradeCount() > 0;
         }

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "progression/AchievementMgr.h"
 #include "progression/GradeMgr.h"
+#include "progression/GuideMgr.h"
 #include "progression/MissionMgr.h"
 #include "progression/RateMgr.h"
 #include "progression/ShopMgr.h"
@@ -89,6 +90,7 @@ void Launch::InitLogic() {
     SpinMgr::Instance().Init();
     OfflineMgr::Instance().Init();
     FactoryMgr::Instance().Init();
+    GuideMgr::Instance().Init();
     RateMgr::Instance().Init();
     TimeMgr::Instance().Init();
     TipMgr::Instance().Init();

@@ -13,6 +13,8 @@ void MainWindow::InitCtrl() {
         Need(gameObject(), nodes::main_window::Bottom));
     flyRewardProxy = std::make_unique<FlyRewardProxy>(
         Need(gameObject(), nodes::main_window::FlyReward));
+    guideHand = std::make_unique<GuideHand>(Need(gameObject(), nodes::main_window::Guide),
+                                            bottomPanelProxy->btnCollect);
 }
 
 void MainWindow::OnPreOpen() {
@@ -50,6 +52,7 @@ void MainWindow::ClearMsg() {
 void MainWindow::Update() {
     flyRewardProxy->Update();
     topPanelProxy->Update();
+    guideHand->Update();
 }
 
 }  // namespace game

@@ -6,13 +6,14 @@
 #include "shell/Send.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/FlyRewardProxy.h"
+#include "ui/GuideHand.h"
 #include "ui/MainPanels.h"
 #include "ui/PanelProxy.h"
 
 namespace game {
 
 // The main screen over the factory: the top row with the left column, the bottom bar and the
-// flying bonus. Its buttons appear once the first floor earns.
+// flying bonus, and the first-time guidance. Its buttons appear once the first floor earns.
 class MainWindow : public BaseWindowWrapper<MainWindow> {
 public:
     static constexpr std::string_view WindowName = "MainWindow";
@@ -21,6 +22,7 @@ public:
     std::unique_ptr<TopPanelProxy> topPanelProxy;
     std::unique_ptr<FlyRewardProxy> flyRewardProxy;
     std::unique_ptr<BottomPanelProxy> bottomPanelProxy;
+    std::unique_ptr<GuideHand> guideHand;
 
     void InitCtrl() override;
     void OnPreOpen() override;

@@ -12,7 +12,8 @@ namespace main_window {
 inline constexpr Node<platform::SceneObject> Top{"Root/Top"};
 inline constexpr Node<platform::SceneObject> Bottom{"Root/Bottom"};
 inline constexpr Node<platform::SceneObject> FlyReward{"Root/FlyReward"};
-inline constexpr NodeRef All[] = {Top, Bottom, FlyReward};
+inline constexpr Node<platform::SceneObject> Guide{"Root/Guide"};
+inline constexpr NodeRef All[] = {Top, Bottom, FlyReward, Guide};
 inline constexpr NodeTable Table{"MainWindow", "ui/Win_MainWindow.json", "", All};
 }  // namespace main_window
 
