@@ -35,7 +35,7 @@ done
 shoot main-1080x1920 1080x1920 "unlock 1" "wait 20"
 shoot main-540x960 540x960 "unlock 1" "wait 20"
 shoot factory-1080x1920 1080x1920 "cash 1000000" "unlock 1" "unlock 2" "unlock 3" "upgrade 1 10" "wait 30" "collect" "wait 2"
-shoot upper-floors-1080x1920 1080x1920 "unlock 1" "wait 5" "unlockall" "ad close" "drag 540 600 540 1500 0.5" "wait 2"
+shoot upper-floors-1080x1920 1080x1920 "unlock 1" "wait 5" "unlockall" "wait 1" "drag 1070 760 1070 1900 0.5" "wait 2"
 shoot research-1080x1920 1080x1920 "unlock 1" "cash 5000" "wait 3" "tap MainWindow/Root/Bottom/btnUpgrade" "wait 1"
 shoot shop-540x960 540x960 "unlock 1" "wait 3" "tap MainWindow/Root/Bottom/btnShop" "wait 1"
 shoot missions-1080x1920 1080x1920 "unlock 1" "wait 3" "tap MainWindow/Root/Bottom/btnMisson" "wait 1"
