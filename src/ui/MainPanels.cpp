@@ -8,15 +8,22 @@
 #include "economy/FactoryMgr.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/AchievementMgr.h"
 #include "progression/MissionMgr.h"
 #include "progression/SpinMgr.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
+#include "ui/UIRootTwoD.h"
+#include "ui/UiNodes.h"
 #include "ui/WindowMgr.h"
 #include "view/CameraViewMgr.h"
-#include "ui/UiNodes.h"
+#include "view/FactoryUI.h"
+#include "view/FactoryView.h"
+#include "view/FactoryViewMgr.h"
+#include "view/ViewNodes.h"
 
 namespace game {
 
@@ -196,11 +203,32 @@ void BottomPanelProxy::RefreshAchTip() {
     }
 }
 
+namespace {
+// Where the factory's pool panel is drawn, as a point of the interface's screen canvas (world
+// units: a hundred reference pixels from the screen's centre); the screen's centre without one.
+glm::vec3 PoolOnScreen() {
+    const FactoryView* view = FactoryViewMgr::Instance().currentFactoryView;
+    const UIRootTwoD* root = UIRootTwoD::Instance();
+    if (!view || !view->FactoryCollectUI_ || !root) return glm::vec3(0.f);
+    auto* panel = Need(view->FactoryCollectUI_->ItemGO, nodes::factory_collect_ui::Panel);
+    auto* canvas = root->gameObject()->GetComponent<platform::Canvas>();
+    if (!panel || !canvas || !panel->visible()) return glm::vec3(0.f);
+    const platform::UiRect r = panel->screenRect();
+    const glm::vec2 p = canvas->ScreenToCanvas({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    return glm::vec3(p / 100.f, 0.f);
+}
+constexpr int kCollectCoins = 8;
+}  // namespace
+
 void BottomPanelProxy::OnCollect() {
     const FactoryInfo* f = FactoryMgr::Instance().GetCurrentFactory();
     const bool had = f && f->Coin() > 0;
+    const glm::vec3 from = had ? PoolOnScreen() : glm::vec3(0.f);
     actions::CollectFactory();
-    if (had && psCoin) {
+    if (!had) return;
+    // The coins fly from the pool to the cash counter.
+    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, from, int32_t{kCollectCoins}});
+    if (psCoin) {
         psCoin->gameObject()->SetActive(true);
         psCoin->Play("Play");
     }

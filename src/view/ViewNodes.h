@@ -41,7 +41,8 @@ inline constexpr NodeTable Table{"FactoryUI", "Prefab/Factory/Factory_*.json", "
 namespace factory_collect_ui {
 inline constexpr Node<platform::Text> Earn{"Canvas/txtEarn"};
 inline constexpr Node<platform::Text> Coin{"Canvas/txtCurCoin"};
-inline constexpr NodeRef All[] = {Earn, Coin};
+inline constexpr Node<platform::RectTransform> Panel{"Canvas/Bg"};
+inline constexpr NodeRef All[] = {Earn, Coin, Panel};
 inline constexpr NodeTable Table{"FactoryCollectUI", "Prefab/Factory/Factory_*.json", "collectUI",
                                  All};
 }  // namespace factory_collect_ui

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "HeadlessGame.h"
 #include "app/ScreenPlayer.h"
@@ -355,6 +356,50 @@ TEST_F(MainScreenTapTest, TheSpinButtonCountsTheRestDown) {
     EXPECT_NE(left.find("3:5"), std::string::npos) << left;
     Run("wait 240");
     EXPECT_FALSE(wait->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// A tap on collect flies coins from the factory's pool to the cash counter: during the flight
+// coin icons are drawn between the two; after it they are gone.
+TEST_F(MainScreenTapTest, CollectFliesCoinsFromThePoolToTheCounter) {
+    game::ScreenPlayer hands(*host);
+    ASSERT_TRUE(hands.BuildFloor(Floor(1))) << hands.fault();
+    Run("wait 5");
+    auto coinsInFlight = [] {
+        platform::UiLayout::Run();
+        std::vector<platform::UiRect> coins;
+        for (const auto& e : game::BuildUiDump())
+            if (e["path"].get<std::string>().find("FxFly") != std::string::npos) {
+                const auto& r = e["rect"];
+                coins.push_back({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(),
+                                 r[3].get<float>()});
+            }
+        return coins;
+    };
+    EXPECT_TRUE(coinsInFlight().empty());
+    auto centreY = [](const std::string& path) {
+        const platform::UiRect r =
+            platform::RectTransform::Of(game::FindElement(path))->screenRect();
+        return r.y + r.height * 0.5f;
+    };
+    platform::UiLayout::Run();
+    const float pool = centreY("Factory_1_1(Clone)/collectUI/Canvas/Bg");
+    const float counter = centreY("TopDataWindow/Root/up/BG/Coin/imgIcon");
+    hands.Collect();
+    ASSERT_EQ(hands.fault(), "");
+    Run("frames 12");
+    const auto flying = coinsInFlight();
+    ASSERT_FALSE(flying.empty());
+    for (const platform::UiRect& c : flying) {
+        const float y = c.y + c.height * 0.5f;
+        EXPECT_GT(y, counter - 80.f);
+        EXPECT_LT(y, pool + 80.f);
+    }
+    Run("wait 4");
+    EXPECT_TRUE(coinsInFlight().empty());
 }
 
 }  // namespace
