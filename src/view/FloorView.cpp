@@ -207,6 +207,10 @@ void FloorView::ProductComplete(ProductInfo* product) {
 
 void FloorView::ShowEarn(double gain) {
     if (!animEarn) return;
+    if (!earnProxyList.empty() && earnProxyList.back()->Age() < FxEarnProxy::MERGE_AGE) {
+        earnProxyList.back()->Add(gain);
+        return;
+    }
     platform::SceneObject* go = ObjectPool::Instance().GetGO(
         "Particle", "coinCount", productsTR ? productsTR : Trans, false);
     if (!go) return;

@@ -26,14 +26,19 @@ void FxEarnProxy::SetData(double gain, FloorView* owner) {
     floorView = owner;
     State = ItemState::InUse;
     if (animEarn) animEarn->Rebind();
-    if (txtEarn) {
-        std::string text = "+" + ToolMgr::Instance().ACNumToRound(gain, 3);
-        const float mul = BoostMgr::Instance().TotalMul;
-        if (mul > 1.f) text += "\nx" + fmt::format("{}", mul);
-        txtEarn->SetText(text);
-    }
+    total = 0.0;
+    Add(gain);
     gameObject()->SetActive(true);
     lifeLeft = LIFE_TIME;
+}
+
+void FxEarnProxy::Add(double gain) {
+    total += gain;
+    if (!txtEarn) return;
+    std::string text = "+" + ToolMgr::Instance().ACNumToRound(total, 3);
+    const float mul = BoostMgr::Instance().TotalMul;
+    if (mul > 1.f) text += "\nx" + fmt::format("{}", mul);
+    txtEarn->SetText(text);
 }
 
 void FxEarnProxy::Update() {

@@ -21,6 +21,8 @@
 #include "view/FactoryUI.h"
 #include "view/FactoryView.h"
 #include "view/FactoryViewMgr.h"
+#include "view/FloorView.h"
+#include "view/FxEarnProxy.h"
 #include "shell/ToolMgr.h"
 
 namespace {
@@ -400,6 +402,29 @@ TEST_F(MainScreenTapTest, CollectFliesCoinsFromThePoolToTheCounter) {
     }
     Run("wait 4");
     EXPECT_TRUE(coinsInFlight().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A fast floor's earn labels join while young: never more than two rise over a floor at once.
+TEST_F(MainScreenTapTest, EarnLabelsOfAFastFloorNeverStackMoreThanTwoDeep) {
+    Run("unlock 1");
+    Run("cash 1e12");
+    Run("upgrade 1 60");
+    Run("wait 5");
+    game::FloorView* floor =
+        game::FactoryViewMgr::Instance().currentFactoryView->GetFloorViewWithID(1);
+    ASSERT_NE(floor, nullptr);
+    ASSERT_LT(Floor(1).GetProductTimeAtLevel(Floor(1).Level()), game::FxEarnProxy::LIFE_TIME / 3);
+    size_t most = 0;
+    for (int i = 0; i < 60; ++i) {
+        Run("frames 6");
+        most = std::max(most, floor->earnProxyList.size());
+    }
+    EXPECT_GE(most, 1u);
+    EXPECT_LE(most, 2u);
 }
 
 }  // namespace
