@@ -3,9 +3,12 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include <vector>
+
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "shell/Util.h"
@@ -13,6 +16,29 @@
 
 namespace game {
 namespace {
+// A toast that answers a press (a refusal: "Not much cash") also wobbles the pressed button and
+// flashes its texts in the warning colour, so the finger sees which tap was refused.
+constexpr float kRefusalSeconds = 0.4f;
+const platform::Color kRefusalTint{0.91f, 0.38f, 0.24f, 1.f};  // #E8613C
+
+void AnswerThePress(platform::Button* button) {
+    platform::SceneObject* go = button->gameObject();
+    platform::Tweens::Kill(go, true);  // a second refusal starts from rest
+    platform::Tweens::ShakeRotation(go->transform(), kRefusalSeconds, {0.f, 0.f, 8.f}, 16, 0.f);
+    std::vector<platform::Transform*> open{go->transform()};
+    while (!open.empty()) {
+        platform::Transform* t = open.back();
+        open.pop_back();
+        if (auto* text = t->gameObject()->GetComponent<platform::Text>()) {
+            if (t != go->transform()) platform::Tweens::Kill(t->gameObject(), true);
+            const platform::Color rest = text->color;
+            text->color = kRefusalTint;
+            platform::Tweens::ColorTo(text, rest, kRefusalSeconds);
+        }
+        for (platform::Transform* c : t->children()) open.push_back(c);
+    }
+}
+
 std::string& Last() {
     static std::string last;
     return last;
@@ -38,6 +64,7 @@ void MsgTipWindow::ShowTip(std::string_view titleStr, const std::vector<std::str
     MsgTipWindow* w = Instance();
     if (w && w->txtTitle) w->txtTitle->SetText(text);
     WindowMgr::Instance().OpenWindow<MsgTipWindow>();
+    if (platform::Button* pressed = platform::Button::Pressing()) AnswerThePress(pressed);
 }
 
 const std::string& MsgTipWindow::LastTip() {

@@ -428,3 +428,30 @@ TEST_F(MainScreenTapTest, EarnLabelsOfAFastFloorNeverStackMoreThanTwoDeep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refused tap ("Not much cash") wobbles the tapped button and flashes its price, then both
+// come back to rest; two refusals in a row leave the price its own colour.
+TEST_F(MainScreenTapTest, ARefusedTapShakesTheButtonAndTintsItsPrice) {
+    Run("unlock 1");
+    Run("wait 1");
+    Run("cash 0");
+    platform::Button* sign = Panel().btnUnlock;
+    platform::Text* price = Panel().txtCost;
+    ASSERT_NE(price, nullptr);
+    const platform::Color rest = price->color;
+    TapDrawn(sign);
+    ASSERT_TRUE(platform::Log::ContainsText("MsgTip: Not much cash"));
+    Run("frames 3");
+    EXPECT_NE(sign->transform()->localEulerAngles().z, 0.f);
+    EXPECT_NE(price->color.r, rest.r);
+    TapDrawn(sign, false);  // again, while the first answer runs
+    Run("wait 1");
+    EXPECT_NEAR(sign->transform()->localEulerAngles().z, 0.f, 1e-3f);
+    EXPECT_FLOAT_EQ(price->color.r, rest.r);
+    EXPECT_FLOAT_EQ(price->color.g, rest.g);
+    EXPECT_FLOAT_EQ(price->color.b, rest.b);
+}
+
+}  // namespace

@@ -51,10 +51,21 @@ void Button::SetPressFeedback(std::function<void()> feedback) {
     PressFeedback() = std::move(feedback);
 }
 
+namespace {
+Button* s_pressing = nullptr;
+}  // namespace
+
+Button* Button::Pressing() {
+    return s_pressing;
+}
+
 void Button::Press() {
     if (!IsInteractable()) return;
     if (const auto& feedback = PressFeedback()) feedback();
+    Button* outer = s_pressing;
+    s_pressing = this;
     onClick.Invoke();
+    s_pressing = outer;
 }
 
 void Button::SetInteractable(bool on) {

@@ -44,6 +44,8 @@ public:
     void Press();
     // Runs before the listeners of every press (the game's click sound); empty for none.
     static void SetPressFeedback(std::function<void()> feedback);
+    // The button whose click listeners run now; nullptr outside a press.
+    static Button* Pressing();
 
     void OnEnable() override;
     void OnDisable() override;
