@@ -11,7 +11,6 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
@@ -85,6 +84,12 @@ double ScreenPlayer::TakeElapsed() {
     return e;
 }
 
+void ScreenPlayer::Tap(glm::vec2 at) {
+    TapAt(m_host, at);
+    ++m_taps;
+    m_elapsed += 2.0 * m_host.dt();
+}
+
 void ScreenPlayer::Run(double seconds) {
     const int frames = std::max(1, static_cast<int>(std::lround(seconds / m_host.dt())));
     for (int i = 0; i < frames; ++i) m_host.Frame();
@@ -116,9 +121,7 @@ void ScreenPlayer::CloseWindows() {
             Run(0.5);
             continue;
         }
-        TapAt(m_host, at);
-        ++m_taps;
-        m_elapsed += 2.0 * m_host.dt();
+        Tap(at);
         Run(0.5);
     }
     const auto& open = WindowMgr::Instance().openList();
@@ -152,17 +155,9 @@ bool ScreenPlayer::Reveal(platform::SceneObject* element) {
                     break;
                 }
         if (from.x < 0.f) return false;
-        const glm::vec2 to{from.x, std::clamp(from.y + move, 1.f, h - 1.f)};
-        platform::Input::SetPointerPosition(from);
-        platform::Input::PointerDown(from);
-        m_host.Frame();
-        for (int k = 1; k <= 10; ++k) {
-            platform::Input::SetPointerPosition(from + (to - from) * (static_cast<float>(k) / 10.f));
-            m_host.Frame();
-        }
-        platform::Input::PointerUp(to);
-        m_host.Frame();
-        m_elapsed += 12.0 * m_host.dt();
+        constexpr int kDragFrames = 10;
+        DragAt(m_host, from, {from.x, std::clamp(from.y + move, 1.f, h - 1.f)}, kDragFrames);
+        m_elapsed += (kDragFrames + 2) * static_cast<double>(m_host.dt());
         Run(1.0);  // the camera glides to where the drag left it
     }
     return false;
@@ -183,9 +178,7 @@ bool ScreenPlayer::Press(std::string_view action, platform::Button* button,
     if (!why.empty() && why != " is hidden" && why != " is not interactable" && Reveal(o))
         why = FingerPoint(o, at);
     if (!why.empty()) return Fail(what + ": " + path + why);
-    TapAt(m_host, at);
-    ++m_taps;
-    m_elapsed += 2.0 * m_host.dt();
+    Tap(at);
     if (!effect()) return Fail(what + ": a tap on " + path + " had no effect");
     if (afterPress) {
         // The kind is the press without its floor number.

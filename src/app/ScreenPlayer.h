@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@ private:
     bool Press(std::string_view action, platform::Button* button,
                const std::function<bool()>& effect);
     bool Reveal(platform::SceneObject* element);
+    void Tap(glm::vec2 at);
     void Run(double seconds);
     bool Fail(std::string text);
 

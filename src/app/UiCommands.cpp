@@ -29,6 +29,19 @@ void TapAt(GameHost& host, glm::vec2 p) {
     host.Frame();
 }
 
+void DragAt(GameHost& host, glm::vec2 from, glm::vec2 to, int frames) {
+    platform::Input::SetPointerPosition(from);
+    platform::Input::PointerDown(from);
+    host.Frame();
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        platform::Input::SetPointerPosition(from + (to - from) * t);
+        host.Frame();
+    }
+    platform::Input::PointerUp(to);
+    host.Frame();
+}
+
 std::string FingerPoint(platform::SceneObject* o, glm::vec2& at) {
     platform::RectTransform* rt = platform::RectTransform::Of(o);
     if (!o->activeInHierarchy() || !rt || !rt->visible()) return " is hidden";
@@ -99,17 +112,7 @@ std::string Drag(ConsoleContext& c, const Args& a) {
         !ParseDouble(a[4], seconds) || seconds < 0)
         return "expected: drag X1 Y1 X2 Y2 SECONDS";
     if (seconds > kMaxDragSeconds) return "drag takes at most 60 seconds";
-    const int frames = std::max(1, static_cast<int>(std::lround(seconds / c.host.dt())));
-    platform::Input::SetPointerPosition(from);
-    platform::Input::PointerDown(from);
-    c.host.Frame();
-    for (int i = 1; i <= frames; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(frames);
-        platform::Input::SetPointerPosition(from + (to - from) * t);
-        c.host.Frame();
-    }
-    platform::Input::PointerUp(to);
-    c.host.Frame();
+    DragAt(c.host, from, to, std::max(1, static_cast<int>(std::lround(seconds / c.host.dt()))));
     return "";
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "actions/PlayerActions.h"
 #include "economy/BoostMgr.h"
 #include "economy/FactoryInfo.h"
@@ -92,10 +94,12 @@ void TopPanelProxy::Update() {
 void TopPanelProxy::RefreshSpinWait() {
     const double left = SpinMgr::Instance().CooldownLeft();
     if (spinWait && spinWait->activeSelf() != (left > 0.0)) spinWait->SetActive(left > 0.0);
-    if (left > 0.0 && txtSpinWait) {
-        std::string text = SpinMgr::CountdownText(left);
-        if (txtSpinWait->text() != text) txtSpinWait->SetText(std::move(text));
-    }
+    // Written again only when the whole second shown changes (no text built every frame).
+    const long long shown = left > 0.0 ? static_cast<long long>(std::ceil(left)) : -1;
+    if (shown == m_spinWaitShown || !txtSpinWait) return;
+    m_spinWaitShown = shown;
+    if (shown < 0) return;
+    txtSpinWait->SetText(SpinMgr::CountdownText(left));
 }
 
 void TopPanelProxy::ShowBtn(bool show) {

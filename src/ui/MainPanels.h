@@ -37,6 +37,7 @@ public:
     platform::Button* btnSetting = nullptr;  // the gear under the boost button
     platform::SceneObject* spinWait = nullptr;  // the wheel's rest, counted down on its button
     platform::Text* txtSpinWait = nullptr;
+    long long m_spinWaitShown = -1;  // the whole seconds the countdown shows
     std::unique_ptr<CEOPanelProxy> ceoPanelProxy;
     std::unique_ptr<TipPanelProxy> tipPanelProxy;
     std::unique_ptr<TimePanelProxy> timePanelProxy;

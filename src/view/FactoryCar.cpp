@@ -17,8 +17,6 @@
 
 namespace game {
 
-using view::Child;
-
 namespace {
 constexpr const char* kCarNames[FactoryCar::CAR_COUNT] = {
     "Car1", "Car2",     "Car3",     "Car4",     "Car5",     "Car6",    "Car7",

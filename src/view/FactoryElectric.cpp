@@ -12,8 +12,6 @@
 
 namespace game {
 
-using view::Child;
-
 FactoryElectric::FactoryElectric(platform::SceneObject* go)
     : ItemGO(go), Trans(go ? go->transform() : nullptr) {
     startPos = view::ChildAt(Trans, {0});

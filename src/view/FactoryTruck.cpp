@@ -12,8 +12,6 @@
 
 namespace game {
 
-using view::Child;
-
 FactoryTruck::FactoryTruck(platform::SceneObject* go)
     : ItemGO(go), Trans(go ? go->transform() : nullptr) {
     Car = Need(Trans, nodes::factory_truck::Car);

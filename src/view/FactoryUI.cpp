@@ -23,9 +23,6 @@
 
 namespace game {
 
-using view::Child;
-using view::Get;
-
 FactoryUI::FactoryUI(platform::SceneObject* go)
     : ItemGO(go), Trans(go ? go->transform() : nullptr) {
     namespace n = nodes::factory_ui;

@@ -18,8 +18,6 @@
 
 namespace game {
 
-using view::Child;
-
 FactoryView::FactoryView(platform::SceneObject* go) : ItemGO(go), Trans(go->transform()) {
     offsetPosX = 20.f;
     FloorParent = Need(Trans, nodes::factory_view::Floors);

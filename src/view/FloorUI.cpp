@@ -21,9 +21,6 @@
 
 namespace game {
 
-using view::Child;
-using view::Get;
-
 FloorUI::FloorUI(platform::SceneObject* go) : ItemGO(go), Trans(go ? go->transform() : nullptr) {
     namespace n = nodes::floor_ui;
     imgBtn = Need(Trans, n::UpgradeImage);

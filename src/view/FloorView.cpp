@@ -22,7 +22,6 @@
 
 namespace game {
 
-using view::Child;
 using view::ChildAt;
 
 FloorView::FloorView(platform::SceneObject* go, FactoryType type, int factory)

@@ -1,17 +1,12 @@
 #pragma once
 
 #include <initializer_list>
-#include <string_view>
 
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
 namespace game::view {
 
-// Child by slash path, nullptr when the transform or the child is missing.
-inline platform::Transform* Child(platform::Transform* t, std::string_view path) {
-    return t ? t->Find(path) : nullptr;
-}
 // Child by a chain of child indices ({0, 0} = child 0 of child 0).
 inline platform::Transform* ChildAt(platform::Transform* t, std::initializer_list<int> indices) {
     for (int i : indices) {
