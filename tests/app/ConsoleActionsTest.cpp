@@ -13,7 +13,9 @@
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
+#include "actions/PlayerActions.h"
 #include "platform/core/Log.h"
+#include "progression/SpinMgr.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/store/KeyValueStore.h"
 #include "services/AdManager.h"
@@ -85,9 +87,11 @@ TEST_F(ConsoleActionsTest, FlyingBonusClaimsShowTheFlyAdAndGrantInItsDoneCallBac
 
 TEST_F(ConsoleActionsTest, AutoPlayerClaimsTheFlyingBonusThroughTheFlyAd) {
     StartPlaying();
-    // Nothing else to offer: every research row at its top level.
+    // Nothing else to offer: every research row at its top level, the lucky wheel resting.
     for (const auto& info : game::UpgradeMgr::Instance().AllInfos())
         while (!info->IsMax()) info->Upgrade(true);
+    game::SpinMgr::Instance().NoteSpin();
+    ASSERT_FALSE(game::actions::CanSpin());
     game::AutoPlayer player(game::AutoPlayer::Policy::Greedy, true);
     game::Send::SendMsg(game::SendType::ShowFlyReward);
     platform::Log::StartCapture();
