@@ -9,8 +9,8 @@
 #include "actions/PlayerActions.h"
 #include "config/RefBoost.h"
 #include "config/RefFloor.h"
-#include "config/RefSpin.h"
 #include "config/RefShop.h"
+#include "config/RefSpin.h"
 #include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
 #include "economy/BoostMgr.h"
@@ -356,7 +356,8 @@ void AutoPlayer::SkipLastMinutes() {
     FloorInfo* floor = goal.floor;
     if (!floor || !actions::SkipOffered(*floor) || ReachableCash() < goal.cost) return;
     if (floor->GetSkipUnlockTimeCost() > kCheapSkipDiamonds) return;
-    if (actions::CanSkipBuildWithDiamonds(*floor) && actions::SkipBuildWithDiamonds(*floor).done()) {
+    if (actions::CanSkipBuildWithDiamonds(*floor) &&
+        actions::SkipBuildWithDiamonds(*floor).done()) {
         ++m_actions;
         ++m_taken["diamond skip"];
     }

@@ -339,7 +339,8 @@ std::string UsageText() {
     }
     text +=
         "\nBackups: backups/ in the data folder holds the newest 5 copies of the save, made at\n"
-        "every start and after each hour of play; a damaged, missing or empty save brings back the\n"
+        "every start and after each hour of play; a damaged, missing or empty save brings back "
+        "the\n"
         "newest good one.\n"
         "\nExit codes: 0 done, 1 content check failed, soak test failed or a save file refused\n"
         "(nothing changed), 2 bad option or script line, 3 the save is in use by another game "

@@ -125,8 +125,8 @@ struct Absence {
 std::vector<Absence> DailyAbsences(const SimOptions& o) {
     constexpr double kDay = 86400.0;
     const double night = o.awayHours * 3600.0;
-    if (o.policy != "casual") return night > 0.0 ? std::vector<Absence>{{kDay - night, night}}
-                                                 : std::vector<Absence>{};
+    if (o.policy != "casual")
+        return night > 0.0 ? std::vector<Absence>{{kDay - night, night}} : std::vector<Absence>{};
     const double sit = o.sittingHours * 3600.0;
     const double second = night > 0.0 ? kDay - night - sit : kDay / 2.0;
     return {{sit, second - sit}, {second + sit, kDay - second - sit}};
@@ -479,8 +479,8 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     const bool casual = o.policy == "casual";
     if (o.collectEvery == 0.0) o.collectEvery = casual ? 300.0 : 10.0;
     if (o.checkEvery == 0.0) o.checkEvery = casual ? 300.0 : 1.0;
-    if (o.hours <= 0 || o.dt <= 0 || o.collectEvery <= 0 || o.checkEvery <= 0 ||
-        o.awayHours < 0 || o.awayHours >= 24 || o.adsPerHour <= 0) {
+    if (o.hours <= 0 || o.dt <= 0 || o.collectEvery <= 0 || o.checkEvery <= 0 || o.awayHours < 0 ||
+        o.awayHours >= 24 || o.adsPerHour <= 0) {
         err << "idle-factory: --simulate needs positive hours, --dt, --collect-every, "
                "--check-every and --ads-per-hour, and --away below 24 hours\n";
         return 2;

@@ -1,6 +1,7 @@
 #include "services/SDKBundle.h"
 
 #include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 #include <optional>
 

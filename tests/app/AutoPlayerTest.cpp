@@ -10,9 +10,9 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "progression/TipGiftInfo.h"
+#include "progression/TipMgr.h"
 #include "services/SDKBundle.h"
 #include "services/SDKBundleSettings.h"
-#include "progression/TipMgr.h"
 
 namespace {
 

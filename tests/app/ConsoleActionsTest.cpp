@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "HeadlessGame.h"
+#include "actions/PlayerActions.h"
 #include "app/AutoPlayer.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -13,11 +14,10 @@
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
-#include "actions/PlayerActions.h"
 #include "platform/core/Log.h"
-#include "progression/SpinMgr.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/store/KeyValueStore.h"
+#include "progression/SpinMgr.h"
 #include "services/AdManager.h"
 #include "shell/Launch.h"
 #include "shell/Send.h"
