@@ -1,7 +1,6 @@
 #include "services/SDKBundle.h"
 
 #include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
 #include <optional>
 
