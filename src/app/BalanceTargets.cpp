@@ -88,6 +88,15 @@ std::string Duration(double s) {
 }
 }  // namespace
 
+bool BalanceTarget::WrittenFor(const std::string& name) const {
+    if (player.empty()) return true;
+    std::istringstream names(player);
+    std::string one;
+    while (std::getline(names, one, ','))
+        if (Trim(one) == name) return true;
+    return false;
+}
+
 bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& targets,
                          std::string& error) {
     std::istringstream in(text);

@@ -114,6 +114,24 @@ double OfflinePaySeconds(double away) {
     return counted * off.GetOffTimeRewardMul();
 }
 
+// A time the player leaves every day: seconds into the day, and for how long.
+struct Absence {
+    double leave, length;
+};
+
+// The daily schedule: a night of awayHours at the end of the day; the casual player plays two
+// sittings, the first at the start of the day and the second ending where the night begins (or
+// at midday without nights), and is away the rest.
+std::vector<Absence> DailyAbsences(const SimOptions& o) {
+    constexpr double kDay = 86400.0;
+    const double night = o.awayHours * 3600.0;
+    if (o.policy != "casual")
+        return night > 0.0 ? std::vector<Absence>{{kDay - night, night}} : std::vector<Absence>{};
+    const double sit = o.sittingHours * 3600.0;
+    const double second = night > 0.0 ? kDay - night - sit : kDay / 2.0;
+    return {{sit, second - sit}, {second + sit, kDay - second - sit}};
+}
+
 struct WorldSpan {
     int world;
     double start, startFg;
@@ -132,6 +150,7 @@ struct RunResult {
     double finalCash = 0.0, finalIncome = 0.0;
     int floors = 0;
     std::map<std::string, int> adsShown;
+    std::map<std::string, int> taken;
 };
 
 // One run on a fresh game; false (with the reason) when the game did not start.
@@ -157,9 +176,10 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
 
     auto& mgr = FactoryMgr::Instance();
     auto& currency = CurrencyMgr::Instance();
-    AutoPlayer player(
-        o.policy == "greedy" ? AutoPlayer::Policy::Greedy : AutoPlayer::Policy::Reference, o.ads,
-        o.adsPerHour);
+    AutoPlayer player(o.policy == "greedy"   ? AutoPlayer::Policy::Greedy
+                      : o.policy == "casual" ? AutoPlayer::Policy::Casual
+                                             : AutoPlayer::Policy::Reference,
+                      o.ads, o.adsPerHour);
     std::unique_ptr<ScreenPlayer> hands;
     std::unique_ptr<OffscreenDisplay> display;
     std::set<std::string> shot;
@@ -209,10 +229,12 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     const double total = o.hours * 3600.0;
-    const double awaySeconds = o.awayHours * 3600.0;
-    const double dayPlay = 86400.0 - awaySeconds;
+    const std::vector<Absence> absences = DailyAbsences(o);
+    size_t nextAbsence = 0;
+    double day = 0.0;
     double t = 0.0, fg = 0.0, nextCheck = 0.0, nextCollect = o.collectEvery, nextRow = 0.0;
-    double nextLeave = o.awayHours > 0 ? dayPlay : std::numeric_limits<double>::infinity();
+    double nextLeave =
+        absences.empty() ? std::numeric_limits<double>::infinity() : absences.front().leave;
     double unaffordableSince = 0.0, earlyUnaffordable = 0.0, maxUnspent = 0.0;
     double awayPayMin = std::numeric_limits<double>::infinity();
     bool probed3h = false;
@@ -236,14 +258,19 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         if (t >= nextLeave) {
             // Away: the app loses focus, the wall clock moves on, the player returns.
             const double income = WorldIncome(), pools = WorldPools();
-            const double away = std::min(awaySeconds, total - t);
+            const double length = absences[nextAbsence].length;
+            const double away = std::min(length, total - t);
             host.Focus(false);
             host.fakeClock()->Advance(away);
             host.Focus(true);
             res.awayPeriods.push_back({t, t + away});
             t += away;
-            nextLeave += 86400.0;
-            if (income > 0.0 && away >= awaySeconds)
+            if (++nextAbsence == absences.size()) {
+                nextAbsence = 0;
+                day += 86400.0;
+            }
+            nextLeave = day + absences[nextAbsence].leave;
+            if (income > 0.0 && away >= length)
                 awayPayMin = std::min(awayPayMin, (WorldPools() - pools) / income);
             player.TakeOfflineOffer();
             if (hands) {
@@ -321,6 +348,7 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     if (hands) res.taps = hands->taps();
     res.actions = player.actions();
     res.adsShown = player.adsShown();
+    res.taken = player.taken();
     res.finalCash = currency.Gold();
     res.finalIncome = mgr.FactorysPerSecondIncome;
     res.floors = FloorsBuilt(mgr);
@@ -353,10 +381,10 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     else
         pending["longest_unaffordable_10min"] = "ten minutes not played";
     if (!probed3h) pending["away_pay_3h"] = "three hours not played";
-    if (o.awayHours > 0 && std::isfinite(awayPayMin))
+    if (!absences.empty() && std::isfinite(awayPayMin))
         v["away_pay"] = awayPayMin;
     else
-        pending["away_pay"] = o.awayHours > 0 ? "never away long enough" : "no time away";
+        pending["away_pay"] = !absences.empty() ? "never away long enough" : "no time away";
     v["max_unspent_diamonds"] = maxUnspent;
 
     // World 100's floors: time played per floor, and its step from the floor before.
@@ -440,25 +468,35 @@ bool Applies(const BalanceTarget& target, const SimOptions& o) {
     if (target.runs.empty() || target.runs == "all") return true;
     if (target.runs == "ads") return o.ads;
     if (target.runs == "no-ads") return !o.ads;
-    if (target.runs == "away") return o.awayHours > 0;
+    if (target.runs == "away") return o.awayHours > 0 || o.policy == "casual";
     return false;
 }
 
 }  // namespace
 
-int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
-    if (o.hours <= 0 || o.dt <= 0 || o.collectEvery <= 0 || o.awayHours < 0 || o.awayHours >= 24 ||
-        o.adsPerHour <= 0) {
-        err << "idle-factory: --simulate needs positive hours, --dt, --collect-every and "
-               "--ads-per-hour, and --away below 24 hours\n";
+int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    SimOptions o = options;
+    const bool casual = o.policy == "casual";
+    if (o.collectEvery == 0.0) o.collectEvery = casual ? 300.0 : 10.0;
+    if (o.checkEvery == 0.0) o.checkEvery = casual ? 300.0 : 1.0;
+    if (o.hours <= 0 || o.dt <= 0 || o.collectEvery <= 0 || o.checkEvery <= 0 || o.awayHours < 0 ||
+        o.awayHours >= 24 || o.adsPerHour <= 0) {
+        err << "idle-factory: --simulate needs positive hours, --dt, --collect-every, "
+               "--check-every and --ads-per-hour, and --away below 24 hours\n";
         return 2;
     }
-    if (o.policy != "greedy" && o.policy != "reference") {
-        err << "idle-factory: unknown policy '" << o.policy << "' (known: greedy, reference)\n";
+    if (o.policy != "greedy" && o.policy != "reference" && !casual) {
+        err << "idle-factory: unknown policy '" << o.policy
+            << "' (known: greedy, reference, casual)\n";
+        return 2;
+    }
+    if (casual && (o.sittingHours <= 0 || 2.0 * o.sittingHours + o.awayHours > 24.0 ||
+                   (o.awayHours == 0 && o.sittingHours >= 12.0))) {
+        err << "idle-factory: two sittings of --sitting hours and the night must fit in a day\n";
         return 2;
     }
     // The targets table names the greedy player "eager".
-    const std::string targetPlayer = o.policy == "greedy" ? "eager" : "reference";
+    const std::string targetPlayer = o.policy == "greedy" ? "eager" : o.policy;
     platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
 
     RunResult res;
@@ -508,8 +546,10 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
 
     const double total = o.hours * 3600.0;
     out << fmt::format(
-        "Simulated {:.1f} h ({} policy, collect every {} s{}{}) in {:.1f} s: {:.0f}x real time\n",
-        o.hours, o.policy, o.collectEvery,
+        "Simulated {:.1f} h ({} policy, collect every {} s, decide every {} s{}{}{}) in {:.1f} s: "
+        "{:.0f}x real time\n",
+        o.hours, o.policy, o.collectEvery, o.checkEvery,
+        casual ? fmt::format(", two {:g} h sittings a day", o.sittingHours) : "",
         o.ads ? fmt::format(", {:g} ads an hour", o.adsPerHour) : "",
         o.awayHours > 0 ? fmt::format(", {:g} h away a day", o.awayHours) : "", res.wallSeconds,
         res.wallSeconds > 0 ? total / res.wallSeconds : 0.0);
@@ -522,6 +562,10 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
             ads += fmt::format("{}{} {}", ads.empty() ? "" : ", ", n, placement);
         out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n\n";
     }
+    std::string taken;
+    for (const auto& [kind, n] : res.taken)
+        taken += fmt::format("{}{} {}", taken.empty() ? "" : ", ", n, kind);
+    out << "Also taken: " << (taken.empty() ? "nothing" : taken) << "\n\n";
     PrintMilestones(res, out);
     out << "\nMeasured\n";
     for (const auto& [name, value] : res.measures.values)
@@ -540,7 +584,7 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
     } else {
         out << "\nTargets (" << balanceFile << ")\n";
         for (const BalanceTarget& target : targets) {
-            if (!target.player.empty() && target.player != targetPlayer) {
+            if (!target.WrittenFor(targetPlayer)) {
                 out << fmt::format("  {:<8} {:<28} written for the {} player\n", "-", target.name,
                                    target.player);
                 continue;

@@ -22,6 +22,9 @@ class FactoryMgr : public Singleton<FactoryMgr> {
 public:
     static constexpr std::string_view CURRENT_FACTORY_ID_KEY = "CURRENT_FACTORY_ID_KEY";
     static constexpr std::string_view CUR_WORLD_ID_KEY = "CUR_WORLD_ID_KEY";
+    // The flyer's speed boost: the code's defaults (x3 for five minutes); the publisher settings
+    // may change both (speedBoostMul, speedBoostSeconds).
+    static constexpr float DEFAULT_BOOST_MUL = 3.f;
     static constexpr float MAX_BOOST_TIME = 300.f;
     static constexpr float MAX_COLLEC_TIME = 600.f;
     static constexpr std::array<int, 5> floorStepList{1, 5, 10, 15, 25};
@@ -83,7 +86,7 @@ public:
     // Seconds left; research lengthens both timers (see MaxBoostTime/MaxCollectTime).
     int GetCollectTime() const;
     int GetBoostTime() const;
-    float MaxBoostTime() const { return MAX_BOOST_TIME + extraBoostTime; }
+    float MaxBoostTime() const { return boostLength + extraBoostTime; }
     float MaxCollectTime() const { return MAX_COLLEC_TIME + extraAutoTime; }
     void RefreshProfit();
     void OpenBoost();
@@ -95,7 +98,8 @@ public:
     }
 
     bool InPortal = false;
-    float BoostMul = 3.f;
+    float BoostMul = DEFAULT_BOOST_MUL;
+    float boostLength = MAX_BOOST_TIME;  // seconds, before research
     bool BoostOpen = false;
     bool AutoCollect = false;
     double FactorysPerSecondIncome = 0.0;
