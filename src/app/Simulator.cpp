@@ -699,66 +699,47 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
     return true;
 }
 
-}  // namespace
-
-int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
-    SimOptions o = options;
+// The options with the policy's own pacing filled in; an error text when they are bad.
+std::string Resolve(SimOptions& o) {
     const bool casual = o.policy == "casual";
     if (o.collectEvery == 0.0) o.collectEvery = casual ? 300.0 : 10.0;
     if (o.checkEvery == 0.0) o.checkEvery = casual ? 300.0 : 1.0;
     if (o.hours <= 0 || o.dt <= 0 || o.collectEvery <= 0 || o.checkEvery <= 0 || o.awayHours < 0 ||
-        o.awayHours >= 24 || o.adsPerHour <= 0) {
-        err << "idle-factory: --simulate needs positive hours, --dt, --collect-every, "
-               "--check-every and --ads-per-hour, and --away below 24 hours\n";
-        return 2;
-    }
-    if (o.policy != "greedy" && o.policy != "reference" && !casual) {
-        err << "idle-factory: unknown policy '" << o.policy
-            << "' (known: greedy, reference, casual)\n";
-        return 2;
-    }
+        o.awayHours >= 24 || o.adsPerHour <= 0)
+        return "--simulate needs positive hours, --dt, --collect-every, --check-every and "
+               "--ads-per-hour, and --away below 24 hours";
+    if (o.policy != "greedy" && o.policy != "reference" && !casual)
+        return "unknown policy '" + o.policy + "' (known: greedy, reference, casual)";
     if (casual && (o.sittingHours <= 0 || 2.0 * o.sittingHours + o.awayHours > 24.0 ||
-                   (o.awayHours == 0 && o.sittingHours >= 12.0))) {
-        err << "idle-factory: two sittings of --sitting hours and the night must fit in a day\n";
-        return 2;
-    }
-    // The targets table names the greedy player "eager".
-    const std::string targetPlayer = o.policy == "greedy" ? "eager" : o.policy;
-    platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
+                   (o.awayHours == 0 && o.sittingHours >= 12.0)))
+        return "two sittings of --sitting hours and the night must fit in a day";
+    return "";
+}
 
-    RunResult res;
-    std::string error;
-    if (!RunOnce(o, res, error)) {
-        err << "idle-factory: " << error << "\n";
-        return 2;
-    }
-    if (o.ads && !MeasureAdsSpeedup(o, res, error)) {
-        err << "idle-factory: " << error << "\n";
-        return 2;
-    }
-    if (!o.ads) res.measures.pending["ads_speedup"] = "no ads";
-
+void PrintRun(const SimOptions& o, const RunResult& res, std::ostream& out) {
     const double total = o.hours * 3600.0;
     out << fmt::format(
         "Simulated {:.1f} h ({} policy, collect every {} s, decide every {} s{}{}{}) in {:.1f} s: "
         "{:.0f}x real time\n",
         o.hours, o.policy, o.collectEvery, o.checkEvery,
-        casual ? fmt::format(", two {:g} h sittings a day", o.sittingHours) : "",
+        o.policy == "casual" ? fmt::format(", two {:g} h sittings a day", o.sittingHours) : "",
         o.ads ? fmt::format(", {:g} ads an hour", o.adsPerHour) : "",
         o.awayHours > 0 ? fmt::format(", {:g} h away a day", o.awayHours) : "", res.wallSeconds,
         res.wallSeconds > 0 ? total / res.wallSeconds : 0.0);
     if (o.viaScreen) out << fmt::format("Played through the screen: {} taps\n", res.taps);
     out << fmt::format("{} actions taken; final cash {:.4g}, income {:.4g}/s, {} floors built\n\n",
                        res.actions, res.finalCash, res.finalIncome, res.floors);
+    auto list = [](const std::map<std::string, int>& counts) {
+        std::string text;
+        for (const auto& [kind, n] : counts)
+            text += fmt::format("{}{} {}", text.empty() ? "" : ", ", n, kind);
+        return text;
+    };
     if (o.ads) {
-        std::string ads;
-        for (const auto& [placement, n] : res.adsShown)
-            ads += fmt::format("{}{} {}", ads.empty() ? "" : ", ", n, placement);
+        const std::string ads = list(res.adsShown);
         out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n\n";
     }
-    std::string taken;
-    for (const auto& [kind, n] : res.taken)
-        taken += fmt::format("{}{} {}", taken.empty() ? "" : ", ", n, kind);
+    const std::string taken = list(res.taken);
     out << "Also taken: " << (taken.empty() ? "nothing" : taken) << "\n\n";
     PrintMilestones(res, out);
     out << "\nMeasured\n";
@@ -768,58 +749,115 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         out << fmt::format("  {:<28} at least {:.4g}\n", name, value);
     out << fmt::format("  {:<28} {:.4g}\n  {:<28} {:.4g}\n", "longest_wait",
                        res.measures.longestWait, "longest_stall", res.measures.longestStall);
+}
 
+// One target's line of the report: met, MISSED, pending, or "-" when not checked in this run.
+struct Verdict {
+    std::string target, verdict, detail;
+};
+
+// Checks every target of the balance file; 1 when one is missed, 2 when the file is bad.
+int CheckTargets(const SimOptions& o, const RunResult& res, std::vector<Verdict>& verdicts,
+                 std::ostream& out) {
+    // The targets table names the greedy player "eager".
+    const std::string player = o.policy == "greedy" ? "eager" : o.policy;
     const std::string balanceFile =
         o.balanceFile.empty() ? platform::Resources::Root() + "/BALANCE.md" : o.balanceFile;
     std::vector<BalanceTarget> targets;
-    std::string targetError;
+    std::string error;
+    if (!LoadBalanceTargets(balanceFile, targets, error)) {
+        out << "\nTargets: " << error << "\n";
+        return 2;
+    }
     int code = 0;
-    if (!LoadBalanceTargets(balanceFile, targets, targetError)) {
-        out << "\nTargets: " << targetError << "\n";
-        code = 2;
-    } else {
-        out << "\nTargets (" << balanceFile << ")\n";
-        for (const BalanceTarget& target : targets) {
-            if (!target.WrittenFor(targetPlayer)) {
-                out << fmt::format("  {:<8} {:<28} written for the {} player\n", "-", target.name,
-                                   target.player);
-                continue;
-            }
-            if (!Applies(target, o)) {
-                out << fmt::format("  {:<8} {:<28} checked in {} runs\n", "-", target.name,
-                                   target.runs);
-                continue;
-            }
+    out << "\nTargets (" << balanceFile << ")\n";
+    for (const BalanceTarget& target : targets) {
+        Verdict v{target.name, "-", ""};
+        if (!target.WrittenFor(player)) {
+            v.detail = "written for the " + target.player + " player";
+        } else if (!Applies(target, o)) {
+            v.detail = "checked in " + target.runs + " runs";
+        } else {
             const TargetResult r = CheckTarget(target, res.milestones, res.measures);
-            out << fmt::format("  {:<8} {:<28} {}\n", ResultName(r.verdict), target.name, r.detail);
+            v.verdict = ResultName(r.verdict);
+            v.detail = r.detail;
             if (r.verdict == TargetVerdict::Missed) code = 1;
         }
+        out << fmt::format("  {:<8} {:<28} {}\n", v.verdict, v.target, v.detail);
+        verdicts.push_back(v);
     }
+    return code;
+}
 
-    if (!o.outDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.outDir, ec);
-        std::ofstream csv(o.outDir + "/timeline.csv");
-        if (!csv) {
-            err << "idle-factory: cannot write " << o.outDir << "/timeline.csv\n";
-            return 2;
-        }
-        csv << "minute,time_s,played_s,world,cash,income_per_s,floors_built,research_levels,"
-               "diamonds,diamonds_per_hour\n";
-        for (const Row& r : res.rows)
-            csv << fmt::format("{},{:.0f},{:.0f},{},{:.6g},{:.6g},{},{},{:.0f},{:.0f}\n",
-                               static_cast<long long>(r.time / 60.0), r.time, r.foreground, r.world,
-                               r.cash, r.income, r.floors, r.research, r.diamonds,
-                               r.diamondsPerHour);
-        std::vector<ChartPoint> income, cash;
-        for (const Row& r : res.rows) {
-            income.push_back({r.time, r.income});
-            cash.push_back({r.time, r.cash});
-        }
-        std::ofstream svg(o.outDir + "/chart.svg");
-        svg << RenderChart(income, cash, res.milestones, total, res.awayPeriods);
-        out << "\nWrote " << o.outDir << "/timeline.csv and " << o.outDir << "/chart.svg\n";
+// DIR/timeline.csv and chart.svg, and the figures as tables for scripts: targets.tsv (target,
+// verdict, detail), measured.tsv (metric, value; "at least" bounds and pending reasons too) and
+// milestones.tsv.
+bool WriteOut(const SimOptions& o, const RunResult& res, const std::vector<Verdict>& verdicts,
+              std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.outDir, ec);
+    std::ofstream csv(o.outDir + "/timeline.csv");
+    if (!csv) {
+        err << "idle-factory: cannot write " << o.outDir << "/timeline.csv\n";
+        return false;
     }
+    csv << "minute,time_s,played_s,world,cash,income_per_s,floors_built,research_levels,"
+           "diamonds,diamonds_per_hour\n";
+    for (const Row& r : res.rows)
+        csv << fmt::format("{},{:.0f},{:.0f},{},{:.6g},{:.6g},{},{},{:.0f},{:.0f}\n",
+                           static_cast<long long>(r.time / 60.0), r.time, r.foreground, r.world,
+                           r.cash, r.income, r.floors, r.research, r.diamonds, r.diamondsPerHour);
+    std::vector<ChartPoint> income, cash;
+    for (const Row& r : res.rows) {
+        income.push_back({r.time, r.income});
+        cash.push_back({r.time, r.cash});
+    }
+    std::ofstream(o.outDir + "/chart.svg")
+        << RenderChart(income, cash, res.milestones, o.hours * 3600.0, res.awayPeriods);
+    std::ofstream targets(o.outDir + "/targets.tsv");
+    targets << "target\tverdict\tdetail\n";
+    for (const Verdict& v : verdicts)
+        targets << v.target << "\t" << v.verdict << "\t" << v.detail << "\n";
+    std::ofstream measured(o.outDir + "/measured.tsv");
+    measured << "metric\tvalue\tnote\n";
+    for (const auto& [name, value] : res.measures.values)
+        measured << fmt::format("{}\t{:.6g}\t\n", name, value);
+    for (const auto& [name, value] : res.measures.atLeast)
+        measured << fmt::format("{}\t{:.6g}\tat least\n", name, value);
+    for (const auto& [name, why] : res.measures.pending) measured << name << "\t\t" << why << "\n";
+    measured << fmt::format("longest_wait\t{:.6g}\t\nlongest_stall\t{:.6g}\t\n",
+                            res.measures.longestWait, res.measures.longestStall);
+    std::ofstream milestones(o.outDir + "/milestones.tsv");
+    milestones << "time_s\tplayed_s\tkind\tid\tlabel\n";
+    for (const Milestone& m : res.milestones)
+        milestones << fmt::format("{:.0f}\t{:.0f}\t{}\t{}\t{}\n", m.time, m.foreground, m.kind,
+                                  m.id, m.label);
+    out << "\nWrote " << o.outDir << "/timeline.csv, chart.svg, targets.tsv, measured.tsv and "
+        << "milestones.tsv\n";
+    return true;
+}
+
+}  // namespace
+
+int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    SimOptions o = options;
+    if (const std::string bad = Resolve(o); !bad.empty()) {
+        err << "idle-factory: " << bad << "\n";
+        return 2;
+    }
+    platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
+
+    RunResult res;
+    std::string error;
+    if (!RunOnce(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error))) {
+        err << "idle-factory: " << error << "\n";
+        return 2;
+    }
+    if (!o.ads) res.measures.pending["ads_speedup"] = "no ads";
+    PrintRun(o, res, out);
+    std::vector<Verdict> verdicts;
+    const int code = CheckTargets(o, res, verdicts, out);
+    if (!o.outDir.empty() && !WriteOut(o, res, verdicts, out, err)) return 2;
     return code;
 }
 
