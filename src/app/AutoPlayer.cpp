@@ -488,7 +488,7 @@ bool AutoPlayer::TakeAdOffer() {
                   [=] { return shown(actions::ResearchFree(*item)); });
         }
     if (m_flyOffered && m_flyType == FlyRewardType::Boost && !mgr.BoostOpen)
-        offer(2.0 * mgr.MaxBoostTime(), [=] {
+        offer((mgr.BoostMul - 1.0) * mgr.MaxBoostTime(), [=] {
             return shown(actions::ClaimFlyReward(FlyRewardType::Boost, actions::FlyCoinReward()));
         });
     if (m_flyOffered && m_flyType == FlyRewardType::Coin)
