@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(ResearchWindowsTest, ResearchRowBuysALevelForItsCostAndRefreshesTheRow) {
-    ASSERT_EQ(Run("cash 100000"), "");
+    ASSERT_EQ(Run("cash 10000000"), "");
     ASSERT_NE(Open("UpgradeWindow"), nullptr);
     EXPECT_TRUE(TextsFit("UpgradeWindow"));
     auto* w = game::UpgradeWindow::Instance();
