@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -131,7 +132,18 @@ void FactoryCar::Update() {
     ParkingLotOut();
     LoadingCar();
     ChargeElectric();
+    FaceGauges();
     carTime -= platform::Time::deltaTime();
+}
+
+// A gauge is a flat card on its car: it turns with the camera, not with the car, so a car
+// driving sideways or parked facing out still shows its bar and never its edge.
+void FactoryCar::FaceGauges() {
+    platform::Camera* cam = platform::Camera::main();
+    if (!cam) return;
+    const glm::quat facing = cam->transform()->rotation();
+    for (platform::Transform* ui : UI)
+        if (ui && ui->gameObject()->activeInHierarchy()) ui->SetRotation(facing);
 }
 
 void FactoryCar::LoadingCar() {

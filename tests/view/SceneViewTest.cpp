@@ -422,6 +422,28 @@ TEST_F(SceneViewTest, CarsChargeAndLeaveOnlyWhenFull) {
     EXPECT_FALSE(car.isParkLot);
 }
 
+// A car turns on its way into a bay and parks facing out; its gauge card keeps facing the camera.
+TEST_F(SceneViewTest, CarGaugesFaceTheCameraWhileTheCarsTurn) {
+    BuildFloors(1);
+    game::FactoryCar& car = *View().FactoryCar_;
+    const platform::Camera* cam = platform::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const glm::vec3 view = cam->transform()->rotation() * glm::vec3(0.f, 0.f, 1.f);
+    int turned = 0;
+    for (int step = 0; step < 60; ++step) {
+        Run("wait 0.25");
+        for (int i = 0; i < 4; ++i) {
+            platform::Transform* ui = car.UI[i];
+            if (!ui || !ui->gameObject()->activeInHierarchy() || !car.carIn[i]) continue;
+            const glm::vec3 carAhead = car.carIn[i]->transform()->rotation() * glm::vec3(0.f, 0.f, 1.f);
+            turned += glm::dot(carAhead, view) < 0.5f ? 1 : 0;
+            const glm::vec3 card = ui->rotation() * glm::vec3(0.f, 0.f, 1.f);
+            EXPECT_GT(glm::dot(card, view), 0.999f) << "car " << i << " at step " << step;
+        }
+    }
+    EXPECT_GT(turned, 0) << "no car turned away from the camera in 15 s";
+}
+
 TEST(FactoryUITest, BuildTimeText) {
     const struct {
         double seconds;
