@@ -579,18 +579,19 @@ def main():
         write("Portal", "Portal_%d" % index, portal(index, out.table_int(r, "StartFactory", "world"),
                                                     out.table_int(r, "EndFactory", "world")))
     products, variants = floor_kinds()
-    for kind in ANIMALS:
+    made = factories()
+    for kind in sorted({kind for _, _, kind in made}):
         write("Floor", "Floor_" + kind, floor_template(kind))
     for kind in sorted(variants):
         for v in sorted(variants[kind]):
             write("Modles", "%s_%d" % (kind, v), animal_template(kind, v))
-    for factory_id, name, kind in factories():
+    for factory_id, name, kind in made:
         write("Factory", name, factory_template(name, kind))
-        made = sorted(products.get(factory_id, ()))
-        if len(made) != 1:
-            raise out.GenerationError(f"floor.tsv: factory {factory_id} makes {made or 'nothing'}; "
+        its = sorted(products.get(factory_id, ()))
+        if len(its) != 1:
+            raise out.GenerationError(f"floor.tsv: factory {factory_id} makes {its or 'nothing'}; "
                                       "a factory makes one product")
-        product, product_id = made[0]
+        product, product_id = its[0]
         # The packed form in the floor box and the truck bed. A battery factory's product has
         # the same name: its one template is the packed form, which both views load.
         packed = "Battery_%d" % factory_id

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's sound clips into content/Sound/ (16-bit mono, 22050 Hz):
+"""Writes the game's sound clips into content/Sound/ (16-bit mono, 22050 Hz; docs/ART.md lists
+them with the rest of the generated content):
 click    a 100 ms decaying 1 kHz click (buttons)
 coin     two bright pings, B5 then E6 (collecting cash)
 upgrade  a quick rising three-note arpeggio (a level bought)
