@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the interface sprites of atlas "UI" (content/Atlas/UI/*.svg) in the look of
 docs/ART.md: rounded shapes, 6 px outlines in a darker shade, flat bold icons on a 128 px grid.
-Shapes only (no <text>), so every SVG rasteriser draws them the same. Run it again after
-changing a sprite here; the files are committed (scripts/check_generated.sh says whether they
-are what this writes)."""
+Shapes only (no <text>), so every SVG rasteriser draws them the same. The files are
+committed: after changing a sprite here, run python3 scripts/make_all.py and commit its output
+(scripts/check_generated.sh fails until then)."""
 import math
 
 import gen_output as out

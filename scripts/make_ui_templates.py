@@ -2,8 +2,9 @@
 """Writes the interface templates (content/ui/Win_*.json, content/ui/Prefab/*.json and
 content/Prefab/Particle/FxFly.json). Sizes are reference pixels of the 1080x1920 portrait
 screen (docs/ART.md): the currency bar 140 high below an 88 px safe band, the button bar 220 high
-above a 48 px band, touch targets of at least 120 px. The files are committed; run this again
-after changing a layout here."""
+above a 48 px band, touch targets of at least 120 px. The files are committed: after changing a
+layout here, run python3 scripts/make_all.py and commit its output (scripts/check_generated.sh
+fails until then)."""
 import json
 import re
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sprites of atlas "UI" that the windows add (research and CEO icons, guide icons,
 prestige ranks, the lucky wheel, covers), in the look of docs/ART.md and built from the shapes of
-make_ui_sprites.py. The files are committed; run this again after changing a sprite here
-(scripts/check_generated.sh says whether the committed files are what this writes)."""
+make_ui_sprites.py. The files are committed: after changing a sprite here or a table it reads
+(floor.tsv, spin.tsv), run python3 scripts/make_all.py and commit its output
+(scripts/check_generated.sh fails until then)."""
 import math
 from collections import Counter
 

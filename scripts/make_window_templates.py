@@ -5,8 +5,8 @@ reuses): content/ui/Win_<Name>.json. Reference pixels of the 1080x1920 portrait 
 (docs/ART.md): a centred panel at most 960 wide with a title ribbon, a 120 px close button at its
 top right, body text 36, small labels 28, button text 44, nothing under 24. Every text may
 shrink to fit its box (best fit, 24 at least), so long numbers and names stay inside. The files
-are committed; run this again after changing a layout here (scripts/check_generated.sh says
-whether the committed files are what this writes)."""
+are committed: after changing a layout here or spin.tsv, run python3 scripts/make_all.py and
+commit its output (scripts/check_generated.sh fails until then)."""
 import gen_output as out
 import make_ui_templates as t
 from make_ui_templates import node, rt, image, text, button, write, WHITE, TEXT_DARK
