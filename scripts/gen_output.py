@@ -51,6 +51,9 @@ def _claim(rel):
 
 def write_text(rel, text):
     """Writes text (UTF-8, "\\n" line ends) to content/<rel>."""
+    if rel.endswith(".svg") and "<text" in text:
+        raise GenerationError(f"content/{rel} has a <text> element, which the game's SVG "
+                              "rasteriser does not draw: draw letters and numbers as paths")
     with open(_claim(rel), "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
 

@@ -65,6 +65,10 @@ class CheckGeneratedTest(unittest.TestCase):
             # a second generator for one file
             ("scripts/make_ui_sprites.py", '    "coin_02": COIN,', '    "coin_02": COIN,\n    "tick": COIN,',
              ["content/Atlas/UI/tick.svg is written twice"]),
+            # lettering that the game's rasteriser leaves out
+            ("scripts/make_ui_sprites.py", '    "coin_02": COIN,',
+             '    "coin_02": COIN,\n    "label": \'<text x="0" y="9">1</text>\',',
+             ["content/Atlas/UI/label.svg has a <text> element"]),
         ]
         for rel, old, new, words in cases:
             with self.subTest(rel):
