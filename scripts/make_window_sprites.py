@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the sprites of atlas "UI" that the windows add (research and CEO icons, guide icons,
 prestige ranks, the lucky wheel, covers), in the look of docs/ART.md and built from the shapes of
-make_ui_sprites.py. The files are committed: after changing a sprite here or a table it reads
-(floor.tsv, spin.tsv), run python3 scripts/make_all.py and commit its output
-(scripts/check_generated.sh fails until then)."""
+make_ui_sprites.py. The research and CEO icons are the ones upgrade.tsv and ceo.tsv name, the
+prestige medals one for each floor of a factory in floor.tsv, the wheel's sectors the rows of
+spin.tsv. The files are committed: after changing a sprite here or one of those tables, run
+python3 scripts/make_all.py and commit its output (scripts/check_generated.sh fails until then)."""
 import math
 from collections import Counter
 
@@ -36,15 +37,14 @@ GLYPHS = {
     "boosttime": s.BOLT,
 }
 
-SPRITES = {}
-for key, glyph in GLYPHS.items():
-    SPRITES[f"research_{key}"] = s.svg(128, 128, disc("#FCE7C4", "#8A5A2B", glyph))
-    SPRITES[f"epic_{key}"] = s.svg(128, 128, disc("#D9C2FF", "#6A3BC2", glyph))
-
-# CEO portraits: an animal head in a suit collar, one colour each.
+PLATES = {"research": ("#FCE7C4", "#8A5A2B"), "epic": ("#D9C2FF", "#6A3BC2")}
+# CEO portraits: an animal head in a suit collar, ceo_<n> in the n-th colour (round again past
+# the last).
 CEO_COLOURS = ["#FFB45C", "#F7A8B8", "#FFF1C9", "#9BD77A", "#4DA3FF", "#E8613C", "#A66BFF"]
-for i, c in enumerate(CEO_COLOURS, start=1):
-    SPRITES[f"ceo_{i}"] = s.svg(128, 128, (
+
+
+def portrait(c):
+    return s.svg(128, 128, (
         '  <circle cx="64" cy="64" r="58" fill="#E6F7FF" stroke="#1F6FD1" stroke-width="6"/>\n'
         '  <path d="M24 118 Q64 76 104 118 Z" fill="#3B2A1A"/>\n'
         '  <path d="M56 92 L64 118 L72 92 Z" fill="#E8613C"/>\n'
@@ -53,6 +53,28 @@ for i, c in enumerate(CEO_COLOURS, start=1):
         f'  <circle cx="64" cy="60" r="32" fill="{c}" stroke="#3B2A1A" stroke-width="6"/>\n'
         '  <circle cx="52" cy="56" r="5" fill="#3B2A1A"/><circle cx="76" cy="56" r="5" fill="#3B2A1A"/>\n'
         '  <ellipse cx="64" cy="72" rx="8" ry="5" fill="#3B2A1A"/>\n'))
+
+
+def table_icons():
+    """The research plates and CEO portraits the tables name in their Icon column (upgrade.tsv,
+    ceo.tsv); an icon that is neither one of those nor a sprite of make_ui_sprites.py is an
+    error, as the window would show nothing."""
+    sprites = {}
+    for table in ("upgrade", "ceo"):
+        for r in out.read_table(table):
+            icon = r["Icon"]
+            kind, _, key = icon.partition("_")
+            if table == "upgrade" and kind in PLATES and key in GLYPHS:
+                sprites[icon] = s.svg(128, 128, disc(*PLATES[kind], GLYPHS[key]))
+            elif table == "ceo" and kind == "ceo" and key.isdigit() and int(key) > 0:
+                sprites[icon] = portrait(CEO_COLOURS[(int(key) - 1) % len(CEO_COLOURS)])
+            elif icon not in s.ICONS and icon not in s.PANELS:
+                raise out.GenerationError(f"{table}.tsv: row {r['Index']} names icon {icon!r}, "
+                                          "which no sprite generator draws")
+    return dict(sorted(sprites.items()))
+
+
+SPRITES = {}
 
 # Guide tips' window icons.
 SPRITES["guide_upgrade"] = s.svg(128, 128, disc("#FFF6E5", "#2E7D32", s.ICONS["icon_newfloor"]))
@@ -131,28 +153,36 @@ SPRITES["tick"] = s.svg(128, 128, (
 SPRITES["star"] = s.svg(128, 128, (
     '  <path d="M64 8 L80 46 L121 49 L89 75 L99 116 L64 94 L29 116 L39 75 L7 49 L48 46 Z" '
     'fill="#F5B83D" stroke="#A86B00" stroke-width="6" stroke-linejoin="round"/>\n'))
-# The lucky wheel: a sector for each row of spin.tsv, in two alternating colours, and its pointer.
-SECTORS = len(out.read_table("spin"))
-wedges = []
-for i in range(SECTORS):
-    step = 360 / SECTORS
-    a0 = math.radians(-90 - step / 2 + step * i)
-    a1 = math.radians(-90 + step / 2 + step * i)
-    x0, y0 = 256 + 240 * math.cos(a0), 256 + 240 * math.sin(a0)
-    x1, y1 = 256 + 240 * math.cos(a1), 256 + 240 * math.sin(a1)
-    col = "#FFF6E5" if i % 2 == 0 else "#FFD97A"
-    wedges.append(f'  <path d="M256 256 L{x0:.1f} {y0:.1f} A240 240 0 0 1 {x1:.1f} {y1:.1f} Z" '
-                  f'fill="{col}" stroke="#8A5A2B" stroke-width="4"/>\n')
-SPRITES["wheel"] = s.svg(512, 512, '  <circle cx="256" cy="262" r="250" fill="#000" fill-opacity="0.25"/>\n'
-                         '  <circle cx="256" cy="256" r="250" fill="#E8613C" stroke="#9C3A1E" stroke-width="8"/>\n'
-                         + ''.join(wedges) +
-                         '  <circle cx="256" cy="256" r="40" fill="#E8613C" stroke="#9C3A1E" stroke-width="8"/>\n')
+
+
+def wheel():
+    """The lucky wheel: a sector for each row of spin.tsv, in two alternating colours."""
+    sectors = len(out.read_table("spin"))
+    step = 360 / sectors
+    wedges = []
+    for i in range(sectors):
+        a0 = math.radians(-90 - step / 2 + step * i)
+        a1 = math.radians(-90 + step / 2 + step * i)
+        x0, y0 = 256 + 240 * math.cos(a0), 256 + 240 * math.sin(a0)
+        x1, y1 = 256 + 240 * math.cos(a1), 256 + 240 * math.sin(a1)
+        col = "#FFF6E5" if i % 2 == 0 else "#FFD97A"
+        wedges.append(f'  <path d="M256 256 L{x0:.1f} {y0:.1f} A240 240 0 0 1 {x1:.1f} {y1:.1f} Z" '
+                      f'fill="{col}" stroke="#8A5A2B" stroke-width="4"/>\n')
+    return s.svg(512, 512, '  <circle cx="256" cy="262" r="250" fill="#000" fill-opacity="0.25"/>\n'
+                 '  <circle cx="256" cy="256" r="250" fill="#E8613C" stroke="#9C3A1E" stroke-width="8"/>\n'
+                 + ''.join(wedges) +
+                 '  <circle cx="256" cy="256" r="40" fill="#E8613C" stroke="#9C3A1E" stroke-width="8"/>\n')
+
+
+# The wheel's pointer.
 SPRITES["pointer"] = s.svg(128, 128, '  <path d="M24 12 H104 L64 116 Z" fill="#E8613C" stroke="#9C3A1E" '
                            'stroke-width="8" stroke-linejoin="round"/>\n')
 
 
 def main():
-    sprites = dict(SPRITES)
+    sprites = table_icons()
+    sprites.update(SPRITES)
+    sprites["wheel"] = wheel()
     for n in range(1, prestige_ranks() + 1):
         sprites[f"ranking{n}"] = medal(n)
     for name, body in sprites.items():

@@ -59,6 +59,9 @@ class CheckGeneratedTest(unittest.TestCase):
             ("content/refdata/world.tsv", "102\t3\tWool Hills\t7\t9",
              "102\t3\tWool Hills\t7\t9\n103\t4\tMore Hills\t7\t9",
              ["missing: content/Prefab/Portal/Portal_103.json"]),
+            # a research row whose icon has no art
+            ("content/refdata/upgrade.tsv", "research_price\t", "research_prize\t",
+             ["upgrade.tsv: row 1 names icon 'research_prize'"]),
             # the world spacing the view and the portal templates share
             ("src/view/WorldLayout.h", "kPortalShift = 25.f", "kPortalShift = 30.f",
              ["stale: content/Prefab/Portal/Portal_100.json"]),
