@@ -19,7 +19,7 @@
 namespace game {
 
 FactoryView::FactoryView(platform::SceneObject* go) : ItemGO(go), Trans(go->transform()) {
-    offsetPosX = 20.f;
+    offsetPosX = world_layout::kFactorySpacing;
     FloorParent = Need(Trans, nodes::factory_view::Floors);
     if (!FloorParent) FloorParent = Trans;
     FactoryElectric_ =

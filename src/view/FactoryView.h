@@ -12,6 +12,7 @@
 #include "view/FactoryTruck.h"
 #include "view/FactoryUI.h"
 #include "view/FloorView.h"
+#include "view/WorldLayout.h"
 
 namespace platform {
 class SceneObject;
@@ -65,7 +66,7 @@ public:
     ItemState State = ItemState::None;
     const RefWorld* refWorld = nullptr;
     platform::Transform* FloorParent = nullptr;
-    float offsetPosX = 20.f;
+    float offsetPosX = world_layout::kFactorySpacing;
     platform::TweenHandle moveTW;
 
 private:

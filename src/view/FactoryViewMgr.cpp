@@ -14,6 +14,7 @@
 #include "ui/WindowMgr.h"
 #include "view/CameraViewMgr.h"
 #include "view/ViewUtil.h"
+#include "view/WorldLayout.h"
 
 namespace game {
 
@@ -133,7 +134,8 @@ void FactoryViewMgr::SetPortal(std::string_view nameKey) {
         if (go) {
             platform::Transform* t = go->transform();
             glm::vec3 p = t->localPosition();
-            p.x = t->position().x + static_cast<float>(25 * FactoryMgr::Instance().CurFactoryID());
+            p.x = t->position().x + world_layout::kPortalShift *
+                                         static_cast<float>(FactoryMgr::Instance().CurFactoryID());
             t->SetLocalPosition(p);
             portalDic.emplace(std::string(nameKey), t);
         }

@@ -11,6 +11,7 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "config/RefFloor.h"
+#include "config/RefWorld.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
@@ -286,6 +287,25 @@ TEST_F(SceneViewTest, ArrowsInThePortalOnlyLeaveIt) {
     EXPECT_FALSE(portals["Portal_100"]->gameObject()->activeSelf());
     EXPECT_EQ(View().factoryInfo->FactoryID, 1);
     EXPECT_EQ(platform::Camera::main(), Cam().m_camera);
+}
+
+// The portal stands above the world's last factory: its template's x (from the tables and
+// view/WorldLayout.h) plus the view's shift for the current factory lands on that factory's x.
+TEST_F(SceneViewTest, PortalStandsAboveTheWorldsLastFactory) {
+    Run("unlockall");
+    const game::RefWorld* world = FactoryMgr::Instance().refWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_GT(world->EndFactory, world->StartFactory);
+    for (int id = world->StartFactory; id < world->EndFactory; ++id) Run("next");
+    Run("wait 2");  // the factory's slide ends
+    ASSERT_EQ(View().factoryInfo->FactoryID, world->EndFactory);
+    const float factoryX = View().Trans->position().x;
+    EXPECT_GT(factoryX, 0.f);
+    game::Send::SendMsg(game::SendType::ShowPortal);
+    auto& portals = FactoryViewMgr::Instance().portalDic;
+    const std::string name = "Portal_" + std::to_string(world->Index);
+    ASSERT_EQ(portals.count(name), 1u);
+    EXPECT_NEAR(portals[name]->position().x, factoryX, 1e-3f);
 }
 
 TEST_F(SceneViewTest, NoNeighbourAtTheWorldsEndsDoesNothing) {
