@@ -12,6 +12,7 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FloorInfo.h"
 #include "economy/UpgradeMgr.h"
+#include "progression/AchievementMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "services/SDKBundle.h"
@@ -255,6 +256,7 @@ void FactoryMgr::StartNextRound() {
     for (auto& [id, f] : factoryDic)
         if (InCurrentWorld(id)) f->ResetForRound();
     UpgradeMgr::Instance().ResetWorld(m_curWorldID);
+    AchievementMgr::Instance().RestartWorld(m_curWorldID);
     RefreshProfit();
     Send::SendMsg(SendType::WorldChange, {int32_t{m_refWorld->StartFactory}});
     SetCurFactoryID(m_refWorld->StartFactory);

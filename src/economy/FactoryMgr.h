@@ -23,8 +23,9 @@ public:
     static constexpr std::string_view CURRENT_FACTORY_ID_KEY = "CURRENT_FACTORY_ID_KEY";
     static constexpr std::string_view CUR_WORLD_ID_KEY = "CUR_WORLD_ID_KEY";
     static constexpr std::string_view CUR_ROUND_KEY = "CUR_ROUND_KEY";
-    // A round is offered while its build prices stay below 10^MAX_ROUND_EXPONENT: that leaves 28
-    // powers of ten for every multiplier and pile before the double's end (1.8e308).
+    // A round is offered while its last floor's build price, before its weights, stays below
+    // 10^MAX_ROUND_EXPONENT: that leaves 28 powers of ten for the weights, every multiplier and
+    // the piles before the double's end (1.8e308).
     static constexpr int MAX_ROUND_EXPONENT = 280;
     static constexpr float MAX_BOOST_TIME = 300.f;
     static constexpr float MAX_COLLEC_TIME = 600.f;
@@ -50,7 +51,7 @@ public:
     // the world higher (round 1 continues the curve where the world's last floor left it). 0 is
     // the first time through.
     int Round() const { return m_round; }
-    // The last round offered: the one whose dearest build price stays below 10^MAX_ROUND_EXPONENT.
+    // The last round offered (see MAX_ROUND_EXPONENT).
     int MaxRound() const { return m_maxRound; }
     // Powers of ten a round adds: the number of floor ids of the last world.
     int RoundStep() const { return m_roundStep; }

@@ -66,6 +66,7 @@ void FloorInfo::ResetForRound() {
     SetUnlockTime(0);
     State = FloorState::Lock;
     curTime = 0.f;
+    achieveProfit = 1.f;
     RefreshData();
 }
 

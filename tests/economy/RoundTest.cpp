@@ -5,6 +5,8 @@
 #include "EconomyFixture.h"
 #include "config/RefUpgrade.h"
 #include "economy/UpgradeInfo.h"
+#include "progression/AchievementData.h"
+#include "progression/AchievementInfo.h"
 #include "shell/LocalSave.h"
 
 using game::FactoryMgr;
@@ -41,6 +43,13 @@ TEST_F(RoundTest, TheLastWorldsPortalStartsItsNextRoundFromNothing) {
     Research(1)->SetLv(2);  // world 100's
     Research(5)->SetLv(1);  // epic, every world
     game::CurrencyMgr::Instance().SetGold(5000);
+    auto& achievements = game::AchievementMgr::Instance();
+    game::AchievementData* goal = achievements.GetInfo(101)->dataList[0].get();
+    goal->AddValue(game::AchievementType::Product, 0, goal->GetCondition());
+    goal->Complete();
+    ASSERT_GT(achievements.GetProfit(101), 0.f);
+    const game::AchievementState world100State =
+        achievements.GetInfo(100)->dataList[0]->State();  // skipped when world 101 began
 
     MessageLog world(SendType::WorldChange), factory(SendType::FactoryChange);
     mgr.EnterNextWorld();
@@ -67,6 +76,14 @@ TEST_F(RoundTest, TheLastWorldsPortalStartsItsNextRoundFromNothing) {
     EXPECT_EQ(Research(5)->Lv(), 1);
     EXPECT_EQ(Floor(1)->Level(), 1);
     EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), 5000);  // cash is kept
+    // The world's achievements count again from nothing, and its multiplier with them.
+    const game::AchievementData* again = achievements.GetInfo(101)->dataList[0].get();
+    EXPECT_EQ(again->State(), game::AchievementState::Doing);
+    EXPECT_EQ(again->CurValue(), 0);
+    EXPECT_EQ(game::LocalSave::GetInt("AchievementCurValue_3", -1), 0);
+    EXPECT_EQ(achievements.GetProfit(101), 0.f);
+    EXPECT_EQ(Floor(21)->achieveProfit, 1.f);
+    EXPECT_EQ(achievements.GetInfo(100)->dataList[0]->State(), world100State);
 }
 
 // Every figure of the round's world is its first-time figure times 10^(3 x round); other worlds
