@@ -280,8 +280,8 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         maxUnspent = std::max(maxUnspent, currency.Diamond());
         if (mgr.Round() != roundBefore) {
             // The end game's next round builds the world's floors again: they count anew.
-            milestones.push_back({t, fmt::format("round {}", mgr.Round() + 1), "round",
-                                  mgr.Round() + 1, fg});
+            milestones.push_back(
+                {t, fmt::format("round {}", mgr.Round() + 1), "round", mgr.Round() + 1, fg});
             for (const auto& [id, f] : mgr.FactoryDic())
                 if (mgr.GetWorldID(id) == mgr.CurWorldID())
                     for (const auto& [floorId, floor] : f->FloorDic()) builtFloors.erase(floorId);

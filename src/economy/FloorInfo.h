@@ -124,7 +124,7 @@ public:
     float revenueMul = 1.f;
 
 private:
-    int Position() const;  // 1..10 within the factory
+    int Position() const;       // 1..10 within the factory
     double RoundScale() const;  // the end game's round factor on gains and prices
     template <class F>
     // Advances curTime; each whole target reached runs the action once (at most maxRuns times a
