@@ -496,7 +496,7 @@ ActionResult EnterPortal() {
     if (!FactoryMgr::PortalOpen()) return ActionResult::Unavailable("the portal is closed");
     if (!PortalOffered())
         return ActionResult::Unavailable(
-            "no portal here: it stands at the last factory of a world with a next world");
+            "no portal here: it stands at the last factory of a world with a next world or round");
     if (!mgr.IsWorldComplete())
         return ActionResult::Unavailable("complete every factory of the world first");
     return EnterNextWorld();

@@ -27,6 +27,7 @@ void AddEconomyDump(nlohmann::json& j) {
     j["cash"] = currency.Gold();
     j["diamonds"] = currency.Diamond();
     j["world"] = factories.CurWorldID();
+    j["round"] = factories.Round();
     j["factory"] = factories.CurFactoryID();
     j["totalIncomePerSecond"] = factories.FactorysPerSecondIncome;
     j["speedBoost"] = {{"running", factories.BoostOpen},

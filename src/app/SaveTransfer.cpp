@@ -306,6 +306,7 @@ SaveSchema SaveSchema::FromTables() {
     std::vector<int32_t> worlds;
     for (const RefWorld* w : Records<RefWorld>()) worlds.push_back(w->Index);
     s.Add(std::string(FactoryMgr::CUR_WORLD_ID_KEY), Members(worlds));
+    s.Add(std::string(FactoryMgr::CUR_ROUND_KEY), Range(0, FactoryMgr::TableRounds().maxRound));
 
     for (const RefUpgrade* u : Records<RefUpgrade>())
         s.Add(fmt::format(fmt::runtime(UpgradeInfo::UPGRADE_LV_KEY), u->Index), Range(0, u->Max));

@@ -273,11 +273,19 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
             if (player.AnythingAffordable()) unaffordableSince = fg;
             earlyUnaffordable = std::max(earlyUnaffordable, fg - unaffordableSince);
         }
-        const int worldBefore = mgr.CurWorldID();
+        const int worldBefore = mgr.CurWorldID(), roundBefore = mgr.Round();
         player.Decide(fg);
         handsTime(t, fg);
         if (hands && !hands->fault().empty()) break;
         maxUnspent = std::max(maxUnspent, currency.Diamond());
+        if (mgr.Round() != roundBefore) {
+            // The end game's next round builds the world's floors again: they count anew.
+            milestones.push_back(
+                {t, fmt::format("round {}", mgr.Round() + 1), "round", mgr.Round() + 1, fg});
+            for (const auto& [id, f] : mgr.FactoryDic())
+                if (mgr.GetWorldID(id) == mgr.CurWorldID())
+                    for (const auto& [floorId, floor] : f->FloorDic()) builtFloors.erase(floorId);
+        }
         if (mgr.CurWorldID() != worldBefore) {
             milestones.push_back({t, fmt::format("portal to world {}", mgr.CurWorldID()), "portal",
                                   mgr.CurWorldID(), fg});
@@ -309,7 +317,7 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
             span.endFg = fg;
             milestones.push_back(
                 {t, fmt::format("world {} complete", span.world), "world", span.world, fg});
-            if (!mgr.IsCanPortal()) contentDone = true;
+            if (span.world == mgr.maxWorldID) contentDone = true;  // rounds are the end game
         }
     }
     res.wallSeconds =

@@ -143,6 +143,11 @@ void FactoryInfo::UnlockAll() {
     Send::SendMsg(SendType::UnlockAllView);
 }
 
+void FactoryInfo::ResetForRound() {
+    for (auto& [id, floor] : floorDic) floor->ResetForRound();
+    RefreshSecondIncome();
+}
+
 int FactoryInfo::GetCanUpgradeCount() const {
     int count = 0;
     for (const auto& [id, floor] : floorDic)

@@ -45,6 +45,8 @@ public:
     bool IsUnlock() const;
     bool IsCompleted() const;
     void UnlockAll();
+    // Every floor back to unbuilt for the end game's next round.
+    void ResetForRound();
     int GetCanUpgradeCount() const;
 
     // Floors in table order (the floor map keeps insertion order).

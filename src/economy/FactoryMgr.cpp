@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "config/Records.h"
 #include "config/RefFloor.h"
@@ -13,6 +14,7 @@
 #include "economy/UpgradeMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "progression/AchievementMgr.h"
 #include "services/SDKBundle.h"
 #include "shell/LocalSave.h"
 #include "shell/SaveBounds.h"
@@ -41,9 +43,40 @@ void FactoryMgr::Init() {
     InitRefWorld();
     maxWorldID = 0;
     for (const RefWorld* w : Records<RefWorld>()) maxWorldID = w->Index;
+    InitRounds();
     InitDic();
     RefreshProfit();
     InitMsg();
+}
+
+FactoryMgr::RoundLimits FactoryMgr::TableRounds() {
+    int lastWorld = 0;
+    for (const RefWorld* w : Records<RefWorld>()) lastWorld = w->Index;
+    int first = 0, last = 0;
+    if (const RefWorld* world = RefWorld::cacheMap.Find(lastWorld))
+        for (const RefFloor* f : Records<RefFloor>())
+            if (f->Factory >= world->StartFactory && f->Factory <= world->EndFactory) {
+                first = first == 0 ? f->FloorID : std::min(first, f->FloorID);
+                last = std::max(last, f->FloorID);
+            }
+    RoundLimits r;
+    r.step = last >= first && first > 0 ? last - first + 1 : 0;
+    // The dearest price of a round is its last floor's build price, 10^(last + 1) before weights.
+    if (r.step > 0 && last + 1 < MAX_ROUND_EXPONENT)
+        r.maxRound = (MAX_ROUND_EXPONENT - last - 1) / r.step;
+    return r;
+}
+
+void FactoryMgr::InitRounds() {
+    const RoundLimits limits = TableRounds();
+    m_roundStep = limits.step;
+    m_maxRound = limits.maxRound;
+    m_round = SaveBounds::ReadInt(CUR_ROUND_KEY, 0, 0, m_maxRound);
+}
+
+double FactoryMgr::RoundScale(int worldID) const {
+    if (m_round <= 0 || worldID != maxWorldID) return 1.0;
+    return std::pow(10.0, static_cast<double>(m_roundStep) * m_round);
 }
 
 void FactoryMgr::InitRefWorld() {
@@ -157,11 +190,12 @@ bool FactoryMgr::IShowPortalworld() const {
         return false;
     }
     return GetNextFactoryID(true) == 0 && m_curFactoryID == m_refWorld->EndFactory && !InPortal &&
-           m_curWorldID < maxWorldID;
+           IsCanPortal();
 }
 
 bool FactoryMgr::IsCanPortal() const {
-    return m_refWorld && m_curWorldID < maxWorldID;
+    if (!m_refWorld) return false;
+    return m_curWorldID < maxWorldID || (m_curWorldID == maxWorldID && m_round < m_maxRound);
 }
 
 int FactoryMgr::GetPortalID() const {
@@ -204,10 +238,26 @@ bool FactoryMgr::EnterPortal() {
 }
 
 void FactoryMgr::EnterNextWorld() {
+    if (m_refWorld && m_curWorldID == maxWorldID) {
+        if (m_round < m_maxRound) StartNextRound();
+        return;
+    }
     const RefWorld* next = RefWorld::GetRef(m_curWorldID + 1);
     if (!next) return;  // no next world: nothing to enter
     SetCurWorldID(m_curWorldID + 1);
     m_refWorld = next;
+    Send::SendMsg(SendType::WorldChange, {int32_t{m_refWorld->StartFactory}});
+    SetCurFactoryID(m_refWorld->StartFactory);
+}
+
+void FactoryMgr::StartNextRound() {
+    m_round += 1;
+    LocalSave::SetInt(CUR_ROUND_KEY, m_round);
+    for (auto& [id, f] : factoryDic)
+        if (InCurrentWorld(id)) f->ResetForRound();
+    UpgradeMgr::Instance().ResetWorld(m_curWorldID);
+    AchievementMgr::Instance().RestartWorld(m_curWorldID);
+    RefreshProfit();
     Send::SendMsg(SendType::WorldChange, {int32_t{m_refWorld->StartFactory}});
     SetCurFactoryID(m_refWorld->StartFactory);
 }

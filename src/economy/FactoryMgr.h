@@ -22,6 +22,11 @@ class FactoryMgr : public Singleton<FactoryMgr> {
 public:
     static constexpr std::string_view CURRENT_FACTORY_ID_KEY = "CURRENT_FACTORY_ID_KEY";
     static constexpr std::string_view CUR_WORLD_ID_KEY = "CUR_WORLD_ID_KEY";
+    static constexpr std::string_view CUR_ROUND_KEY = "CUR_ROUND_KEY";
+    // A round is offered while its last floor's build price, before its weights, stays below
+    // 10^MAX_ROUND_EXPONENT: that leaves 28 powers of ten for the weights, every multiplier and
+    // the piles before the double's end (1.8e308).
+    static constexpr int MAX_ROUND_EXPONENT = 280;
     static constexpr float MAX_BOOST_TIME = 300.f;
     static constexpr float MAX_COLLEC_TIME = 600.f;
     static constexpr std::array<int, 5> floorStepList{1, 5, 10, 15, 25};
@@ -41,6 +46,25 @@ public:
     void SetCurWorldID(int id);
     const RefWorld* refWorld() const { return m_refWorld; }
 
+    // The end game: once the last world is complete its portal starts the next round of it, its
+    // floors and research again from nothing, every figure of them a power of ten per floor of
+    // the world higher (round 1 continues the curve where the world's last floor left it). 0 is
+    // the first time through.
+    int Round() const { return m_round; }
+    // The last round offered (see MAX_ROUND_EXPONENT).
+    int MaxRound() const { return m_maxRound; }
+    // Powers of ten a round adds: the number of floor ids of the last world.
+    int RoundStep() const { return m_roundStep; }
+    // What the round multiplies the gains and prices of a world's floors and research by: 1 but
+    // for the last world, 10^(RoundStep() x Round()) there.
+    double RoundScale(int worldID) const;
+    struct RoundLimits {
+        int step = 0;
+        int maxRound = 0;
+    };
+    // RoundStep() and MaxRound() as the loaded tables give them.
+    static RoundLimits TableRounds();
+
     FactoryInfo* GetFacotryInfoFromID(int factoryID) const;
     FactoryInfo* GetCurrentFactory() const { return GetFacotryInfoFromID(m_curFactoryID); }
     bool IsCurrntChooseFactory(int factoryID) const { return factoryID == m_curFactoryID; }
@@ -50,6 +74,7 @@ public:
     bool IsShowNextWorld() const { return GetNextFactoryID(true) != 0; }
     bool IsShowPreWorld() const { return GetNextFactoryID(false) > 0 || InPortal; }
     bool IShowPortalworld() const;
+    // There is a next world, or, at the last world, a next round.
     bool IsCanPortal() const;
     // The main screen's portal button: shown when the publisher settings open the portal and
     // IShowPortalworld() holds; with the portal closed it stays hidden.
@@ -64,6 +89,9 @@ public:
     int GetPointCount() const;
     bool IsFactoryInfoComplete(int index) const;
     void EnterNextWorld();
+    // The next round of the last world (EnterNextWorld there): every floor of its factories
+    // back to unbuilt, its research back to level 0, the round saved, the first factory shown.
+    void StartNextRound();
     void UnlockAll();
     const RefMap* GetCurrentMap() const { return GetMapFromID(m_curFactoryID); }
     const RefMap* GetMapFromID(int id) const;
@@ -110,6 +138,7 @@ public:
 private:
     void InitRefWorld();
     void InitDic();
+    void InitRounds();
     bool InCurrentWorld(int factoryID) const;
     void UpdateInfo();
     void UpdateBoost();
@@ -126,6 +155,9 @@ private:
 
     int m_curFactoryID = 1;
     int m_curWorldID = 100;
+    int m_round = 0;
+    int m_maxRound = 0;
+    int m_roundStep = 0;
     const RefWorld* m_refWorld = nullptr;
     std::vector<std::pair<int, std::unique_ptr<FactoryInfo>>> factoryDic;
 };

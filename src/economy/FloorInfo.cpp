@@ -59,6 +59,17 @@ void FloorInfo::ShiftStamps(int64_t seconds) {
     if (m_unlockTime >= 1) SetUnlockTime(std::max<int64_t>(1, m_unlockTime - seconds));
 }
 
+void FloorInfo::ResetForRound() {
+    while (!productInfoList.empty()) productInfoList.back()->ClearData();
+    SetLevel(0);
+    SetPrestigeLv(0);
+    SetUnlockTime(0);
+    State = FloorState::Lock;
+    curTime = 0.f;
+    achieveProfit = 1.f;
+    RefreshData();
+}
+
 void FloorInfo::SetPrestigeLv(int level) {
     m_prestigeLv = level;
     LocalSave::SetInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), m_prestigeLv);
@@ -66,6 +77,11 @@ void FloorInfo::SetPrestigeLv(int level) {
 
 std::string FloorInfo::GetSaveKey(std::string_view key) const {
     return fmt::format("{0}_{1}_{2}", key, m_refFloor->FloorID, m_refFloor->Factory);
+}
+
+double FloorInfo::RoundScale() const {
+    const FactoryMgr& mgr = FactoryMgr::Instance();
+    return mgr.RoundScale(mgr.GetWorldID(m_refFloor->Factory));
 }
 
 int FloorInfo::Position() const {
@@ -162,6 +178,7 @@ double FloorInfo::GetGainAtLevel(int level) const {
             static_cast<float>(BASE_GAIN);
         const float ceo = 1.f + CEOMgr::Instance().GetTypeAddition(CEOSkillType::Profits);
         base = std::pow(BASE_GAIN, m_refFloor->FloorID - 1) * levelGain * ceo * BASE_DATA_MUL;
+        base *= RoundScale();
     }
     double result = (base * productPriceMul) * revenueMul;
     result *= CurPrestigeProfit;
@@ -257,7 +274,7 @@ double FloorInfo::GetUpgradeCost() const {
     const CEOSkillType kind =
         Position() <= 5 ? CEOSkillType::UpgradePrice1 : CEOSkillType::UpgradePrice2;
     t = t * static_cast<float>(1.f + CEOMgr::Instance().GetTypeAddition(kind));
-    return CurPrestigeProfit * t;
+    return CurPrestigeProfit * t * RoundScale();
 }
 
 bool FloorInfo::IsMax() const {
@@ -286,7 +303,8 @@ double FloorInfo::GetUnlockCost() const {
     const RefFloor* previous = RefFloor::GetRef(m_refFloor->FloorID - 1);
     if (!previous) return 0.0;
     const float weight = static_cast<float>(previous->GrindRate) * NEW_BALANCE_MUL + 1.f;
-    return std::pow(static_cast<double>(baseCost), m_refFloor->FloorID + 1) * baseCostMul * weight;
+    return std::pow(static_cast<double>(baseCost), m_refFloor->FloorID + 1) * baseCostMul * weight *
+           RoundScale();
 }
 
 bool FloorInfo::CanUnlock() const {

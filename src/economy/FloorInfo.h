@@ -47,6 +47,8 @@ public:
     void SetPrestigeLv(int level);
     // The clock went back: the build timer's start moves back with it.
     void ShiftStamps(int64_t seconds);
+    // A new round of the end game: unbuilt, no prestige, no build timer, no products on the belt.
+    void ResetForRound();
 
     const RefFloor* refFloor() const { return m_refFloor; }
     FactoryInfo* factoryInfo() const { return m_factoryInfo; }
@@ -122,7 +124,8 @@ public:
     float revenueMul = 1.f;
 
 private:
-    int Position() const;  // 1..10 within the factory
+    int Position() const;       // 1..10 within the factory
+    double RoundScale() const;  // the end game's round factor on gains and prices
     template <class F>
     // Advances curTime; each whole target reached runs the action once (at most maxRuns times a
     // frame). The time past the last target counts towards the next one, so what a floor makes

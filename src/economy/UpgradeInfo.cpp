@@ -60,7 +60,8 @@ double UpgradeInfo::GetCost() const {
     const float f = ((static_cast<float>(m_Lv) + 1.f) * 0.43f * r.GrindRate) * 2.f;
     // Exponents in double: no int conversion or product to overflow on extreme rows.
     const double whole = std::pow(10.0, std::trunc(static_cast<double>(f)));
-    const double scale = std::pow(10.0, static_cast<double>(n) * (s - 1.0)) * r.BaseCost;
+    const double scale = std::pow(10.0, static_cast<double>(n) * (s - 1.0)) * r.BaseCost *
+                         FactoryMgr::Instance().RoundScale(r.WorldID);
     const float fraction = 1.f + std::fmod(f, 1.f);
     const float discount = 1.f - research;
     return whole * scale * fraction * discount;

@@ -53,6 +53,12 @@ void AchievementData::Complete() {
     if (achInfo) achInfo->RefreshProfit();
 }
 
+void AchievementData::Restart() {
+    m_curValue = 0;
+    SaveData();
+    SetState(AchievementState::Doing);
+}
+
 void AchievementData::Skip() {
     SetState(AchievementState::Skip);
 }

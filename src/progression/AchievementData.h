@@ -21,6 +21,8 @@ public:
     bool CanComplete() const;
     void Complete();
     void Skip();
+    // The end game's next round: counting again from nothing.
+    void Restart();
     float GetProgress() const;
     int GetCondition() const;
     void SaveData() const;

@@ -199,7 +199,10 @@ void NewWorldWindow::RefreshPoint() {
     }
     for (size_t i = static_cast<size_t>(std::max(n, 0)); i < pointList.size(); ++i)
         pointList[i]->Clear();
-    Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO ENTER\nDAIRY FARM!", n);
+    if (mgr.CurWorldID() == mgr.maxWorldID)  // the end game: the portal starts the next round
+        Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO START\nROUND {1}!", n, mgr.Round() + 2);
+    else
+        Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO ENTER\nDAIRY FARM!", n);
     SetShown(imgUnActive, done < n);
 }
 

@@ -9,6 +9,7 @@
 #include "app/ScreenPlayer.h"
 #include "app/ScreenTap.h"
 #include "app/UiDump.h"
+#include "config/RefWorld.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -176,6 +177,46 @@ TEST_F(MainScreenTapTest, ThePortalButtonShowsAtTheLastFactoryOfACompleteWorldAn
     TapDrawn(Element("NewWorldWindow/Root/TopBG/btnEnter"), false);
     Run("wait 1");
     EXPECT_EQ(game::FactoryMgr::Instance().CurWorldID(), 101);
+}
+
+// At the last factory of the last world, complete, the portal button stays for the end game: its
+// tap and the enter button start the world's next round at its first factory, floors unbuilt.
+TEST_F(MainScreenTapTest, ThePortalButtonAtTheLastWorldStartsItsNextRound) {
+    auto& mgr = game::FactoryMgr::Instance();
+    platform::Button* portal = Element("MainWindow/Root/Bottom/btnPortal");
+    ASSERT_NE(portal, nullptr);
+    game::ScreenPlayer hands(*host);
+    while (mgr.CurWorldID() < mgr.maxWorldID) {
+        Run("unlockall");
+        while (mgr.CurFactoryID() < mgr.refWorld()->EndFactory)
+            ASSERT_TRUE(hands.MoveFactory(true)) << hands.fault();
+        ASSERT_EQ(Run("portal"), "") << mgr.CurWorldID();
+    }
+    Run("unlockall");
+    while (mgr.CurFactoryID() < mgr.refWorld()->EndFactory)
+        ASSERT_TRUE(hands.MoveFactory(true)) << hands.fault();
+    Run("wait 1");
+    const double firstGain =
+        mgr.GetFacotryInfoFromID(mgr.refWorld()->StartFactory)->GetFloorInfoFromID(61)->GetGain();
+    ASSERT_TRUE(portal->gameObject()->activeInHierarchy());
+    TapDrawn(portal);
+    Run("wait 1");
+    auto* desc = game::FindElement("NewWorldWindow/Root/TopBG/Text");
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->GetComponent<platform::Text>()->text(),
+              "COMPLETE 3 FACTORIES\nTO START\nROUND 2!");
+    TapDrawn(Element("NewWorldWindow/Root/TopBG/btnEnter"), false);
+    Run("wait 1");
+    EXPECT_EQ(mgr.CurWorldID(), mgr.maxWorldID);
+    EXPECT_EQ(mgr.Round(), 1);
+    EXPECT_EQ(mgr.CurFactoryID(), mgr.refWorld()->StartFactory);
+    EXPECT_FALSE(portal->gameObject()->activeInHierarchy());
+    // The round's first floor is built by hand like any first floor, at its new figures.
+    game::FloorInfo& first = Floor(61);
+    EXPECT_EQ(first.Level(), 0);
+    ASSERT_TRUE(hands.BuildFloor(first)) << hands.fault();
+    EXPECT_EQ(first.Level(), 1);
+    EXPECT_NEAR(first.GetGain() / firstGain, 1e30, 1e16);
 }
 
 // The factory's income panel shows the model's own figure, with the speed boost counted once.
