@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/tween/Tween.h"
+
 namespace platform {
 class SceneObject;
 class Transform;
@@ -34,6 +36,12 @@ public:
     void ClearData();
     void OnUpgradeClick();
     void OnResetClick();
+    // The level-up answer: the level and income figures swell and settle, and coins burst
+    // from the upgrade button. A new level seen by Refresh plays it.
+    void Pop();
+    bool Popping() const { return m_pop.IsActive(); }
+    static constexpr float POP_SCALE = 1.4f;
+    static constexpr float POP_TIME = 0.14f;  // each way
     // Stars shown for a level: 1 for levels 1-4, one more every 5 levels up to 15, then one
     // more every 10.
     static int StarCount(int level);
@@ -56,6 +64,10 @@ public:
     std::vector<platform::Transform*> starList;
 
 private:
+    void StopPop();
+    platform::TweenHandle m_pop;
+    platform::TweenHandle m_popIncome;
+    int m_shownLevel = 0;  // the level the panel showed last (0: none yet)
     int m_upgradeListener = -1;
     int m_resetListener = -1;
 };

@@ -65,7 +65,9 @@ void FloorView::SetData(FloorInfo* floor, float heigh) {
     if (animEarn) animEarn->gameObject()->SetActive(false);
     const int i = floor ? floor->GetFloorIndex() : 0;
     const float z = static_cast<float>(i) * heigh;
-    Trans->SetLocalPosition(glm::vec3(0.f, 0.f, i < 5 ? z : addHeigh.z + z));
+    m_glide.Kill();
+    m_place = glm::vec3(0.f, 0.f, i < 5 ? z : addHeigh.z + z);
+    Trans->SetLocalPosition(m_place);
     // The sixth floor carries the roof terrace that fills the gap above the fifth.
     view::SetActive(Need(Trans, nodes::floor_view::Terrace), i == 5);
     // The refresh waits one frame (the model settles first).
@@ -73,6 +75,14 @@ void FloorView::SetData(FloorInfo* floor, float heigh) {
     State = ItemState::InUse;
     ItemGO->SetActive(true);
     RefreshProductView();
+}
+
+void FloorView::GlideIn() {
+    m_glide.Kill();
+    Trans->SetLocalPosition(m_place + glm::vec3(0.f, 0.f, GLIDE_DROP));
+    m_glide = platform::Tweens::LocalMove(Trans, m_place, GLIDE_TIME)
+                  .SetEase(platform::Ease::OutBack);
+    floorUI->Pop();
 }
 
 void FloorView::CreateAnimal() {
@@ -255,6 +265,7 @@ void FloorView::ClearData() {
     pendingRefresh = -1;
     floorInfo = nullptr;
     State = ItemState::None;
+    m_glide.Kill();
     Trans->SetLocalPosition(glm::vec3(0.f));
     ItemGO->SetActive(false);
 }

@@ -383,6 +383,43 @@ TEST_F(CanvasLayerTest, ATurnedElementAndItsChildrenDrawTurnedAboutItsPivot) {
     EXPECT_TRUE(IsSky(kW / 2 + 100, kH / 2));
 }
 
+// A bar without a sprite (a plain colour, as the floors' level bars) shows its fill amount: a
+// quarter from the left, from the right, or from the bottom.
+TEST_F(CanvasLayerTest, APlainFilledBarShowsOnlyItsAmount) {
+    root->SetActive(false);
+    struct Case {
+        const char* method;
+        int origin;
+        platform::UiRect part;  // of the 400x400-unit (100-pixel) square at the screen's centre
+    };
+    const float x = kW / 2.f - 50.f, y = kH / 2.f - 50.f;
+    const Case cases[] = {
+        {"Horizontal", 0, {x, y, 25.f, 100.f}},
+        {"Horizontal", 1, {x + 75.f, y, 25.f, 100.f}},
+        {"Vertical", 0, {x, y + 75.f, 100.f, 25.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.origin));
+        const std::string json = std::string(R"({ "name": "Bar", "components": [ { "type": "Canvas" } ],
+          "children": [ { "name": "Fill", "components": [
+            { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [400, 400] },
+            { "type": "Image", "color": "#000000", "imageType": "Filled", "fillAmount": 0.25,
+              "fillMethod": ")") + c.method + R"(", "fillOrigin": )" + std::to_string(c.origin) +
+                                 " } ] } ] }";
+        auto t = platform::Template::Parse(json, "inline", "Bar");
+        ASSERT_NE(t, nullptr);
+        platform::SceneObject* bar = t->Instantiate(nullptr);
+        ASSERT_NE(bar, nullptr);
+        Frame();
+        Draw();
+        int inside = 0, outside = 0;
+        Count(c.part, inside, outside, 1);
+        EXPECT_GT(inside, 2000);  // the quarter's 2500 pixels
+        EXPECT_EQ(outside, 0);
+        bar->SetActive(false);
+    }
+}
+
 TEST_F(CanvasLayerTest, ChangingAnAlphaOrActivatingShowsTheElementNextFrame) {
     root->transform()->Find("Hidden")->gameObject()->SetActive(true);
     platform::RectTransform::Of(root->transform()->Find("Faded")->gameObject())

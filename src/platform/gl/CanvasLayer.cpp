@@ -102,6 +102,22 @@ void CanvasLayer::DrawCanvas(const Canvas& canvas, InterfacePainter& painter) {
     }
 }
 
+namespace {
+// The part of a plain filled rectangle its fill amount shows (bars without a sprite); a radial
+// fill has no plain part and shows whole.
+PixelRect FilledPart(const Image& image, PixelRect r) {
+    const float amount = std::clamp(image.fillAmount, 0.f, 1.f);
+    if (image.fillMethod == FillMethod::Horizontal) {
+        if (image.fillOrigin == 1) r.x += r.w * (1.f - amount);
+        r.w *= amount;
+    } else if (image.fillMethod == FillMethod::Vertical) {
+        if (image.fillOrigin != 1) r.y += r.h * (1.f - amount);  // from the bottom
+        r.h *= amount;
+    }
+    return r;
+}
+}  // namespace
+
 void CanvasLayer::DrawElement(const RectTransform& rt, InterfacePainter& painter) {
     const float turn = rt.canvasRotation();
     if (turn == 0.f) return DrawUpright(rt, painter);
@@ -123,7 +139,7 @@ void CanvasLayer::DrawUpright(const RectTransform& rt, InterfacePainter& painter
         const auto& image = static_cast<const Image&>(*g);
         const Sprite* sprite = image.sprite();
         if (!sprite) {
-            painter.Rect(r, color);
+            painter.Rect(image.type == ImageType::Filled ? FilledPart(image, r) : r, color);
             return;
         }
         switch (image.type) {
