@@ -24,6 +24,7 @@ namespace game {
 
 FloorUI::FloorUI(platform::SceneObject* go) : ItemGO(go), Trans(go ? go->transform() : nullptr) {
     namespace n = nodes::floor_ui;
+    if (Trans) m_restScale = Trans->localScale();
     imgBtn = Need(Trans, n::UpgradeImage);
     fillBG = Need(Trans, n::FillBg);
     imgFill = Need(Trans, n::Fill);
@@ -109,21 +110,15 @@ void FloorUI::OnUpgradeClick() {
 
 void FloorUI::StopPop() {
     m_pop.Kill();
-    m_popIncome.Kill();
-    if (txtLevel) txtLevel->transform()->SetLocalScale(glm::vec3(1.f));
-    if (txtIncome) txtIncome->transform()->SetLocalScale(glm::vec3(1.f));
+    if (Trans) Trans->SetLocalScale(m_restScale);
 }
 
 void FloorUI::Pop() {
     StopPop();
-    auto swell = [](platform::Text* t) {
-        if (!t) return platform::TweenHandle{};
-        return platform::Tweens::Scale(t->transform(), POP_SCALE, POP_TIME)
-            .SetEase(platform::Ease::OutQuad)
-            .SetLoops(2, platform::LoopType::Yoyo);
-    };
-    m_pop = swell(txtLevel);
-    m_popIncome = swell(txtIncome);
+    if (Trans)
+        m_pop = platform::Tweens::Scale(Trans, m_restScale * POP_SCALE, POP_TIME)
+                    .SetEase(platform::Ease::OutQuad)
+                    .SetLoops(2, platform::LoopType::Yoyo);
     if (psCoin)
         if (auto* ps = psCoin->GetComponent<platform::ParticleEmitter>()) ps->Play();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string_view>
 #include <vector>
 
@@ -36,11 +37,11 @@ public:
     void ClearData();
     void OnUpgradeClick();
     void OnResetClick();
-    // The level-up answer: the level and income figures swell and settle, and coins burst
+    // The level-up answer: the panel with its new figures swells and settles, and coins burst
     // from the upgrade button. A new level seen by Refresh plays it.
     void Pop();
     bool Popping() const { return m_pop.IsActive(); }
-    static constexpr float POP_SCALE = 1.4f;
+    static constexpr float POP_SCALE = 1.15f;
     static constexpr float POP_TIME = 0.14f;  // each way
     // Stars shown for a level: 1 for levels 1-4, one more every 5 levels up to 15, then one
     // more every 10.
@@ -66,7 +67,7 @@ public:
 private:
     void StopPop();
     platform::TweenHandle m_pop;
-    platform::TweenHandle m_popIncome;
+    glm::vec3 m_restScale{1.f};  // the panel's own scale
     int m_shownLevel = 0;  // the level the panel showed last (0: none yet)
     int m_upgradeListener = -1;
     int m_resetListener = -1;

@@ -496,7 +496,7 @@ TEST_F(MainScreenTapTest, CollectCountsTheCashCounterUpToTheNewBalance) {
     EXPECT_EQ(Drawn(kCashText)["text"], "5");
 }
 
-// A tapped upgrade pops the floor's figures: the level text swells with the new level in it, then
+// A tapped upgrade pops the floor's panel: its level text swells with the new level in it, then
 // settles back to its size.
 TEST_F(MainScreenTapTest, ALevelUpPopsTheFloorsNewFigures) {
     game::ScreenPlayer hands(*host);
@@ -509,7 +509,7 @@ TEST_F(MainScreenTapTest, ALevelUpPopsTheFloorsNewFigures) {
     Run("frames 6");
     const nlohmann::json popped = Drawn(kFloor1Panel + "/level");
     EXPECT_EQ(popped["text"], "Lv2");
-    EXPECT_GT(popped["rect"][3].get<float>(), rest["rect"][3].get<float>() * 1.15f);
+    EXPECT_GT(popped["rect"][3].get<float>(), rest["rect"][3].get<float>() * 1.08f);
     Run("wait 1");
     EXPECT_NEAR(Drawn(kFloor1Panel + "/level")["rect"][3].get<float>(),
                 rest["rect"][3].get<float>(), 0.5f);
@@ -538,7 +538,8 @@ TEST_F(MainScreenTapTest, AFloorsBarShowsProgressToItsNextStar) {
     EXPECT_FLOAT_EQ(Floor(1).StarProgress(), 1.f);
 }
 
-// A floor just built glides down into its place in the stack; one shown again does not.
+// A floor just built glides down into its place in the stack, once the screen is free to see
+// it; one shown again does not.
 TEST_F(MainScreenTapTest, ANewFloorGlidesIntoPlace) {
     Run("unlock 1");
     Run("cash 8000");
@@ -558,6 +559,27 @@ TEST_F(MainScreenTapTest, ANewFloorGlidesIntoPlace) {
     const float place = floorZ(2);
     EXPECT_NEAR(place, game::FactoryViewMgr::FLOOR_HEIGHT, 0.01f);
     EXPECT_GT(gliding, place + 0.5f);
+    // Built while a window covers the screen, the floor waits above its place until it closes.
+    Run("cash 1e9");
+    Run("diamonds 1000");
+    Run("unlock 3");
+    Run("wait 1");
+    Run("skip 3 diamond");
+    Run("wait 1");
+    Run("open SettingWindow");
+    Run("wait 1");
+    Run("unlock 3");
+    ASSERT_EQ(Floor(3).State, game::FloorState::Unlock);
+    Run("wait 1");
+    const float third = 2.f * game::FactoryViewMgr::FLOOR_HEIGHT;
+    EXPECT_NEAR(floorZ(3), third + game::FloorView::GLIDE_DROP, 0.01f);
+    TapDrawn(game::FindElement("SettingWindow/Root/BG/btnOK")->GetComponent<platform::Button>(),
+             false);
+    Run("frames 6");
+    EXPECT_GT(floorZ(3), third + 0.5f);
+    EXPECT_LT(floorZ(3), third + game::FloorView::GLIDE_DROP - 0.1f);
+    Run("wait 1");
+    EXPECT_NEAR(floorZ(3), third, 0.01f);
     // Off to the next factory and back: the floors stand in place at once.
     Run("unlockall");
     Run("wait 1");
