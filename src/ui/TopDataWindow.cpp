@@ -5,6 +5,7 @@
 #include "config/EconomyEnums.h"
 #include "economy/CurrencyMgr.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "shell/ObjectPool.h"
@@ -55,6 +56,13 @@ void TopDataWindow::Refresh(bool count) {
         m_countFrom = m_cashShown;
         m_countTo = gold;
         m_countAge = 0.f;
+        if (txtCurrency && !m_pop.IsActive()) {
+            txtCurrency->transform()->SetLocalScale(glm::vec3(1.f));
+            m_pop = platform::Tweens::Scale(txtCurrency->transform(), POP_SCALE, POP_TIME)
+                        .SetEase(platform::Ease::OutQuad)
+                        .SetLoops(2, platform::LoopType::Yoyo)
+                        .SetUpdate(true);
+        }
     } else if (!count || gold != m_countTo) {
         m_cashShown = m_countFrom = m_countTo = gold;
         m_countAge = COUNT_TIME;

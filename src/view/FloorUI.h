@@ -41,8 +41,8 @@ public:
     // from the upgrade button. A new level seen by Refresh plays it.
     void Pop();
     bool Popping() const { return m_pop.IsActive(); }
-    static constexpr float POP_SCALE = 1.15f;
-    static constexpr float POP_TIME = 0.14f;  // each way
+    static constexpr float POP_SCALE = 1.1f;
+    static constexpr float POP_TIME = 0.075f;  // each way
     // Stars shown for a level: 1 for levels 1-4, one more every 5 levels up to 15, then one
     // more every 10.
     static int StarCount(int level);

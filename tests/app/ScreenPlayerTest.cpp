@@ -470,8 +470,8 @@ nlohmann::json Drawn(const std::string& path) {
 const std::string kFloor1Panel = "Factory_1_1(Clone)/Floors/Floor_Hamster(Clone)/road/productLineUI";
 const std::string kCashText = "TopDataWindow/Root/up/BG/Coin/Text";
 
-// A collect counts the cash counter up to the new balance: part way a figure between the old
-// balance and the new one, then the new balance.
+// A collect pops the cash counter and counts it up to the new balance: part way a figure between
+// the old balance and the new one, then the new balance, at its own size again.
 TEST_F(MainScreenTapTest, CollectCountsTheCashCounterUpToTheNewBalance) {
     Run("unlock 1");
     Run("cash 1e9");
@@ -479,18 +479,23 @@ TEST_F(MainScreenTapTest, CollectCountsTheCashCounterUpToTheNewBalance) {
     Run("cash 0");
     Run("wait 10");
     game::ScreenPlayer hands(*host);
-    ASSERT_EQ(Drawn(kCashText)["text"], "0");
+    const nlohmann::json rest = Drawn(kCashText);
+    ASSERT_EQ(rest["text"], "0");
     hands.Collect();
     ASSERT_EQ(hands.fault(), "");
     const double gold = game::CurrencyMgr::Instance().Gold();
     const std::string full = game::ToolMgr::Instance().ACNum(gold, false, 3);
     ASSERT_GT(gold, 1000.0);
-    Run("frames 6");
+    // The figure pops as it starts counting.
+    Run("frames 1");
+    EXPECT_GT(Drawn(kCashText)["rect"][3].get<float>(), rest["rect"][3].get<float>() * 1.04f);
+    Run("frames 5");
     const std::string part = Drawn(kCashText)["text"];
     EXPECT_NE(part, "0");
     EXPECT_NE(part, full);
     Run("wait 1");
     EXPECT_EQ(Drawn(kCashText)["text"], full);
+    EXPECT_NEAR(Drawn(kCashText)["rect"][3].get<float>(), rest["rect"][3].get<float>(), 0.5f);
     // A spend shows at once.
     Run("cash 5");
     EXPECT_EQ(Drawn(kCashText)["text"], "5");
@@ -506,10 +511,10 @@ TEST_F(MainScreenTapTest, ALevelUpPopsTheFloorsNewFigures) {
     ASSERT_FALSE(rest.is_null());
     Run("cash 1000");
     ASSERT_TRUE(hands.UpgradeFloor(Floor(1))) << hands.fault();
-    Run("frames 6");
+    Run("frames 4");
     const nlohmann::json popped = Drawn(kFloor1Panel + "/level");
     EXPECT_EQ(popped["text"], "Lv2");
-    EXPECT_GT(popped["rect"][3].get<float>(), rest["rect"][3].get<float>() * 1.08f);
+    EXPECT_GT(popped["rect"][3].get<float>(), rest["rect"][3].get<float>() * 1.06f);
     Run("wait 1");
     EXPECT_NEAR(Drawn(kFloor1Panel + "/level")["rect"][3].get<float>(),
                 rest["rect"][3].get<float>(), 0.5f);

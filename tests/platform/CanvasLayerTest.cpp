@@ -13,6 +13,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
 
@@ -245,6 +246,43 @@ TEST_F(CanvasLayerTest, AWorldSpaceCanvasDrawsWhereTheMainCameraSeesIt) {
     const glm::ivec4 c = At(kW / 2, kH / 2);
     EXPECT_LT(c.r + c.g + c.b, 30);
     EXPECT_TRUE(IsSky(kW / 2, static_cast<int>(r.y) - 4));
+}
+
+// Of two world-space panels over one another, the nearer one covers the farther one, whichever
+// came first (a floor's panel in front covers the earn label rising behind it), and takes the tap.
+TEST_F(CanvasLayerTest, ANearerWorldSpacePanelCoversAFartherOne) {
+    auto* cam = scene->CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetLocalPosition({0.f, 0.f, -10.f});
+    cam->AddComponent<platform::Camera>();
+    auto make = [](const char* name, const char* colour, float z) {
+        auto t = platform::Template::Parse(
+            std::string(R"({ "name": ")") + name +
+                R"(", "components": [ { "type": "Canvas", "renderMode": "WorldSpace" },
+                { "type": "RectTransform", "size": [2, 2] }, { "type": "Image", "color": ")" +
+                colour + R"(" } ] })",
+            "inline", name);
+        platform::SceneObject* o = t ? t->Instantiate(nullptr) : nullptr;
+        if (o) o->transform()->SetLocalPosition({0.f, 0.f, z});
+        return o;
+    };
+    root->SetActive(false);
+    platform::SceneObject* near = make("Near", "#000000", 0.f);
+    platform::SceneObject* far = make("Far", "#FFFFFF", 1.f);  // made after: drawn first
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    Frame();
+    Draw();
+    const glm::ivec4 c = At(kW / 2, kH / 2);
+    EXPECT_LT(c.r + c.g + c.b, 30);
+    const auto roots = platform::Canvas::RootCanvases();
+    ASSERT_GE(roots.size(), 2u);  // world-space ones first
+    EXPECT_EQ(roots[0]->gameObject(), far);
+    EXPECT_EQ(roots[1]->gameObject(), near);
+    EXPECT_GT(roots[0]->depth(), roots[1]->depth());
+    platform::RectTransform* hit = platform::EventSystem::Raycast({kW / 2.f, kH / 2.f});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->gameObject(), near);
 }
 
 // Seen from above like the floor panels, the canvas comes out flatter than wide: a label that
