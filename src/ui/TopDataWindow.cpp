@@ -77,8 +77,8 @@ void TopDataWindow::Update() {
     m_countAge = std::min(COUNT_TIME, m_countAge + platform::Time::unscaledDeltaTime());
     const double k = static_cast<double>(m_countAge / COUNT_TIME);
     const double eased = 1.0 - (1.0 - k) * (1.0 - k);
-    m_cashShown = m_countAge >= COUNT_TIME ? m_countTo
-                                           : m_countFrom + (m_countTo - m_countFrom) * eased;
+    m_cashShown =
+        m_countAge >= COUNT_TIME ? m_countTo : m_countFrom + (m_countTo - m_countFrom) * eased;
     WriteCash();
 }
 

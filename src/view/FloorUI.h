@@ -68,7 +68,7 @@ private:
     void StopPop();
     platform::TweenHandle m_pop;
     glm::vec3 m_restScale{1.f};  // the panel's own scale
-    int m_shownLevel = 0;  // the level the panel showed last (0: none yet)
+    int m_shownLevel = 0;        // the level the panel showed last (0: none yet)
     int m_upgradeListener = -1;
     int m_resetListener = -1;
 };

@@ -108,8 +108,8 @@ void FloorView::GlideIn() {
 
 void FloorView::StartGlide() {
     m_glideWaiting = false;
-    m_glide = platform::Tweens::LocalMove(Trans, m_place, GLIDE_TIME)
-                  .SetEase(platform::Ease::OutBack);
+    m_glide =
+        platform::Tweens::LocalMove(Trans, m_place, GLIDE_TIME).SetEase(platform::Ease::OutBack);
     floorUI->Pop();
 }
 

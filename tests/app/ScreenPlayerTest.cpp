@@ -467,7 +467,8 @@ nlohmann::json Drawn(const std::string& path) {
     return nullptr;
 }
 
-const std::string kFloor1Panel = "Factory_1_1(Clone)/Floors/Floor_Hamster(Clone)/road/productLineUI";
+const std::string kFloor1Panel =
+    "Factory_1_1(Clone)/Floors/Floor_Hamster(Clone)/road/productLineUI";
 const std::string kCashText = "TopDataWindow/Root/up/BG/Coin/Text";
 
 // A collect pops the cash counter and counts it up to the new balance: part way a figure between
@@ -527,8 +528,8 @@ TEST_F(MainScreenTapTest, AFloorsBarShowsProgressToItsNextStar) {
     const struct {
         int level;
         float fill;
-    } cases[] = {{1, 0.f}, {3, 0.5f}, {5, 0.f}, {7, 0.4f}, {14, 0.8f}, {15, 0.f}, {20, 0.5f},
-                 {24, 0.9f}};
+    } cases[] = {{1, 0.f},   {3, 0.5f}, {5, 0.f},   {7, 0.4f},
+                 {14, 0.8f}, {15, 0.f}, {20, 0.5f}, {24, 0.9f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         Run(fmt::format("upgrade 1 {}", c.level - Floor(1).Level()));

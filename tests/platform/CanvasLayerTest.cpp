@@ -438,12 +438,13 @@ TEST_F(CanvasLayerTest, APlainFilledBarShowsOnlyItsAmount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.origin));
-        const std::string json = std::string(R"({ "name": "Bar", "components": [ { "type": "Canvas" } ],
+        const std::string json =
+            std::string(R"({ "name": "Bar", "components": [ { "type": "Canvas" } ],
           "children": [ { "name": "Fill", "components": [
             { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [400, 400] },
             { "type": "Image", "color": "#000000", "imageType": "Filled", "fillAmount": 0.25,
-              "fillMethod": ")") + c.method + R"(", "fillOrigin": )" + std::to_string(c.origin) +
-                                 " } ] } ] }";
+              "fillMethod": ")") +
+            c.method + R"(", "fillOrigin": )" + std::to_string(c.origin) + " } ] } ] }";
         auto t = platform::Template::Parse(json, "inline", "Bar");
         ASSERT_NE(t, nullptr);
         platform::SceneObject* bar = t->Instantiate(nullptr);
