@@ -108,6 +108,15 @@ float FloorInfo::GetStepProgress() const {
     return static_cast<float>(m_level - 15) / 10.f;
 }
 
+float FloorInfo::StarProgress() const {
+    if (IsMax()) return 1.f;
+    int last = 0, next = 0;
+    FactoryMgr::GetStepLv(m_level, last, next);
+    if (next <= last) return 1.f;
+    return std::clamp(static_cast<float>(m_level - last) / static_cast<float>(next - last), 0.f,
+                      1.f);
+}
+
 int FloorInfo::GetShowStep() const {
     if (m_level < 16) return m_level / 5 + 1;
     return (m_level - 15) / 10 + 4;

@@ -80,6 +80,9 @@ public:
     void SetStepLevel() { CurStepLevel = m_level % STEP_MUL + 1; }
     float GetStepProgress() const;
     int GetShowStep() const;
+    // How far the level has come from the level of its last star to the next star's
+    // (FactoryMgr::floorStepList): 0 just after a star, 1 at the top level.
+    float StarProgress() const;
     std::string GetSaveKey(std::string_view key) const;
 
     // Costs, build timer and prestige.

@@ -35,7 +35,7 @@ FactoryView::~FactoryView() = default;
 void FactoryView::SetData(FactoryInfo* info, bool showAnim, bool isRight, const Callback& action) {
     factoryInfo = info;
     State = ItemState::InUse;
-    CreateFloorView();
+    CreateFloorView(false);
     FactoryTruck_->SetData(FactoryElectric_.get());
     FactoryUI_->SetData(this);
     FactoryCollectUI_->SetData(this);
@@ -78,7 +78,7 @@ void FactoryView::Update() {
     }
 }
 
-void FactoryView::CreateFloorView() {
+void FactoryView::CreateFloorView(bool glide) {
     if (!factoryInfo) return;
     for (const auto& [floorID, floor] : factoryInfo->FloorDic()) {
         if (floor->State != FloorState::Unlock) continue;
@@ -103,6 +103,7 @@ void FactoryView::CreateFloorView() {
         }
         floorViewDic.emplace_back(id, view);
         view->SetData(floor.get(), FactoryViewMgr::FLOOR_HEIGHT);
+        if (glide) view->GlideIn();
     }
 }
 

@@ -39,7 +39,9 @@ public:
     void Show(bool anim, bool right, const Callback& action);
     void ClearData();
     void Update();
-    void CreateFloorView();
+    // Views for the built floors that have none; with glide, each new one glides into place
+    // (a floor just built, not one shown again).
+    void CreateFloorView(bool glide = true);
     void RefreshSpeed();
     void RefreshFloor();
     void RefreshUI();

@@ -97,6 +97,8 @@ TEST_F(MainScreenHeadlessTest, PanelsAppearOnceTheFirstFloorEarnsAndCollectFills
     Run("tap MainWindow/Root/Bottom/btnCollect");
     const double gold = game::CurrencyMgr::Instance().Gold();
     EXPECT_GE(gold, before + pool);
+    // The counter counts up to the new balance.
+    Run("wait 1");
     EXPECT_EQ(Text("TopDataWindow/Root/up/BG/Coin/Text"),
               game::ToolMgr::Instance().ACNum(gold, false, 3));
     EXPECT_EQ(Text("MainWindow/Root/Bottom/btnCollect/txtGold"),

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Screen.h"
+#include "platform/scene/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/JsonFields.h"
 #include "platform/ui/LayoutGroup.h"
@@ -60,6 +61,7 @@ bool Canvas::DrawsBefore(const Canvas* a, const Canvas* b) {
     const bool wb = b->renderMode == CanvasRenderMode::WorldSpace;
     if (wa != wb) return wa;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (wa && a->m_depth != b->m_depth) return a->m_depth > b->m_depth;
     return a->m_order < b->m_order;
 }
 
@@ -123,6 +125,8 @@ void UiLayout::Run(Canvas& canvas) {
     } else {
         canvas.m_scaleFactor = 1.f;
         root.size = rt.m_sizeDelta;
+        const Camera* camera = Camera::main();
+        canvas.m_depth = camera ? camera->WorldToScreenPoint(t->position()).z : 0.f;
     }
     // The canvas's own rectangle: its pivot is the origin of canvas space.
     rt.m_canvas = &canvas;
