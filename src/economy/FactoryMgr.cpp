@@ -18,26 +18,43 @@
 #include "shell/SaveBounds.h"
 
 namespace game {
+namespace {
+std::vector<int32_t> TableWorldIDs() {
+    std::vector<int32_t> ids;
+    for (const RefWorld* w : Records<RefWorld>()) ids.push_back(w->Index);
+    return ids;
+}
+}  // namespace
+
+SaveKeyGroup& FactoryMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+// Read held to the current world's factories, which the rule cannot know alone.
+const SaveKey<> FactoryMgr::CURRENT_FACTORY_ID_KEY{
+    Keys(), "CURRENT_FACTORY_ID_KEY", [] { return SaveRule::Members(FactoryInfo::TableFactoryIDs()); }};
+const SaveKey<> FactoryMgr::CUR_WORLD_ID_KEY{Keys(), "CUR_WORLD_ID_KEY",
+                                             [] { return SaveRule::Members(TableWorldIDs()); }};
 
 FactoryMgr::FactoryMgr() = default;
 FactoryMgr::~FactoryMgr() = default;
 
 void FactoryMgr::Init() {
-    m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY, 1);
-    m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY, 100);
+    m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY.Name(), 1);
+    m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY.Name(), 100);
     // A saved world must be a row of the world table, and the factory one of that world's.
-    if (LocalSave::HasKey(CUR_WORLD_ID_KEY) && !RefWorld::cacheMap.Find(m_curWorldID) &&
+    if (LocalSave::HasKey(CUR_WORLD_ID_KEY.Name()) && !RefWorld::cacheMap.Find(m_curWorldID) &&
         RefWorld::cacheMap.Find(100)) {
-        SaveBounds::WarnOnce(CUR_WORLD_ID_KEY,
+        SaveBounds::WarnOnce(CUR_WORLD_ID_KEY.Name(),
                              fmt::format("save value {} = {} is no world; read as 100",
-                                         CUR_WORLD_ID_KEY, m_curWorldID));
+                                         CUR_WORLD_ID_KEY.Name(), m_curWorldID));
         m_curWorldID = 100;
     }
     if (const RefWorld* world = RefWorld::cacheMap.Find(m_curWorldID);
-        world && LocalSave::HasKey(CURRENT_FACTORY_ID_KEY) &&
+        world && LocalSave::HasKey(CURRENT_FACTORY_ID_KEY.Name()) &&
         world->StartFactory <= world->EndFactory)
         m_curFactoryID =
-            SaveBounds::ReadInt(CURRENT_FACTORY_ID_KEY, 1, world->StartFactory, world->EndFactory);
+            SaveBounds::ReadInt(CURRENT_FACTORY_ID_KEY.Name(), 1, world->StartFactory, world->EndFactory);
     InitRefWorld();
     maxWorldID = 0;
     for (const RefWorld* w : Records<RefWorld>()) maxWorldID = w->Index;
@@ -98,13 +115,13 @@ void FactoryMgr::ShiftStamps(int64_t seconds) {
 
 void FactoryMgr::SetCurFactoryID(int id) {
     m_curFactoryID = id;
-    LocalSave::SetInt(CURRENT_FACTORY_ID_KEY, id);
+    LocalSave::SetInt(CURRENT_FACTORY_ID_KEY.Name(), id);
     Send::SendMsg(SendType::FactoryChange);
 }
 
 void FactoryMgr::SetCurWorldID(int id) {
     m_curWorldID = id;
-    LocalSave::SetInt(CUR_WORLD_ID_KEY, id);
+    LocalSave::SetInt(CUR_WORLD_ID_KEY.Name(), id);
 }
 
 FactoryInfo* FactoryMgr::GetFacotryInfoFromID(int factoryID) const {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/SaveKey.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 
@@ -20,8 +21,10 @@ class RefWorld;
 // boost and the auto-collector, and the total income per second.
 class FactoryMgr : public Singleton<FactoryMgr> {
 public:
-    static constexpr std::string_view CURRENT_FACTORY_ID_KEY = "CURRENT_FACTORY_ID_KEY";
-    static constexpr std::string_view CUR_WORLD_ID_KEY = "CUR_WORLD_ID_KEY";
+    // The keys this model owns in the save: the factory and the world played.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> CURRENT_FACTORY_ID_KEY;
+    static const SaveKey<> CUR_WORLD_ID_KEY;
     static constexpr float MAX_BOOST_TIME = 300.f;
     static constexpr float MAX_COLLEC_TIME = 600.f;
     static constexpr std::array<int, 5> floorStepList{1, 5, 10, 15, 25};

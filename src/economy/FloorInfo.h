@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/EconomyEnums.h"
+#include "shell/SaveKey.h"
 
 namespace game {
 
@@ -31,9 +32,14 @@ public:
     static constexpr int kMaxProductsPerFrame = 64;
     static constexpr float NEW_BALANCE_MUL = 3.0f;
     static constexpr int LAST_STEP_Level = 15;
-    static constexpr std::string_view FLOOR_LEVEL = "FLOOR_LEVEL";
-    static constexpr std::string_view FLOOR_UNLOCK_TIME = "FLOOR_UNLOCK_TIME";
-    static constexpr std::string_view FLOOR_PRESTIGE_LEVEL = "FLOOR_PRESTIGE_LEVEL";
+    // The keys this model owns in the save: each floor's level, prestige level and build start,
+    // named by the floor's and the factory's ids.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<int, int> FLOOR_LEVEL;
+    static const SaveKey<int, int> FLOOR_PRESTIGE_LEVEL;
+    static const SaveKey<int, int> FLOOR_UNLOCK_TIME;
+    // Where the floor of a table id stands in its factory: 1..MAX_FLOOR_COUNT.
+    static int PositionOf(int floorID);
 
     FloorInfo(FactoryInfo* factoryInfo, const RefFloor* refFloor);
     FloorInfo(const FloorInfo&) = delete;
@@ -78,7 +84,6 @@ public:
     void SetStepLevel() { CurStepLevel = m_level % STEP_MUL + 1; }
     float GetStepProgress() const;
     int GetShowStep() const;
-    std::string GetSaveKey(std::string_view key) const;
 
     // Costs, build timer and prestige.
     double GetUpgradeCost() const;
