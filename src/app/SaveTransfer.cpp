@@ -217,14 +217,29 @@ bool BackUpCurrent(SqliteStore& store, std::string& backup, std::ostream& err) {
 }  // namespace
 
 std::vector<const SaveKeyGroup*> SaveKeyGroups() {
-    return {&CurrencyMgr::Keys(),     &FactoryInfo::Keys(),      &FloorInfo::Keys(),
-            &FactoryMgr::Keys(),      &UpgradeInfo::Keys(),      &CEOInfo::Keys(),
-            &CEOMgr::Keys(),          &BoostInfo::Keys(),        &BoostTimer::Keys(),
-            &OfflineMgr::Keys(),      &TimeMgr::Keys(),          &SettingsMgr::Keys(),
-            &GuideMgr::Keys(),        &MissionData::Keys(),      &MissionInfo::Keys(),
-            &AchievementData::Keys(), &ShopItemInfo::Keys(),     &ShopMgr::Keys(),
-            &GradeMgr::Keys(),        &SignMgr::Keys(),          &TaskInfo::Keys(),
-            &AdManager::Keys(),       &AnalyticsStorageHelper::Keys(),
+    return {&CurrencyMgr::Keys(),
+            &FactoryInfo::Keys(),
+            &FloorInfo::Keys(),
+            &FactoryMgr::Keys(),
+            &UpgradeInfo::Keys(),
+            &CEOInfo::Keys(),
+            &CEOMgr::Keys(),
+            &BoostInfo::Keys(),
+            &BoostTimer::Keys(),
+            &OfflineMgr::Keys(),
+            &TimeMgr::Keys(),
+            &SettingsMgr::Keys(),
+            &GuideMgr::Keys(),
+            &MissionData::Keys(),
+            &MissionInfo::Keys(),
+            &AchievementData::Keys(),
+            &ShopItemInfo::Keys(),
+            &ShopMgr::Keys(),
+            &GradeMgr::Keys(),
+            &SignMgr::Keys(),
+            &TaskInfo::Keys(),
+            &AdManager::Keys(),
+            &AnalyticsStorageHelper::Keys(),
             &AnalyticsUserIdHelper::Keys()};
 }
 
@@ -240,7 +255,8 @@ SaveSchema SaveSchema::FromGroups(const std::vector<const SaveKeyGroup*>& groups
             rows.clear();
             family->List(rows);
             for (SaveKeyRow& row : rows) {
-                auto [it, added] = s.m_rules.try_emplace(row.name, Entry{std::move(row.rule), family});
+                auto [it, added] =
+                    s.m_rules.try_emplace(row.name, Entry{std::move(row.rule), family});
                 if (added) continue;
                 platform::Log::Error(fmt::format("save key {} is made by both \"{}\" and \"{}\"",
                                                  it->first, it->second.family->pattern(),
@@ -305,8 +321,8 @@ std::string SaveSchema::Check(std::string_view key, const KeyValueStore::Value& 
             // 0 is "none"; any other moment lies in the clock's range.
             if (!digits || (v != 0 && (v < rule.lo || v > rule.hi)))
                 return fmt::format(
-                    "is \"{}\"; a moment is 0 (none) or whole seconds from {} to {} ({})",
-                    Shown(t), rule.lo, rule.hi, platform::WallClock::SANE_RANGE_TEXT);
+                    "is \"{}\"; a moment is 0 (none) or whole seconds from {} to {} ({})", Shown(t),
+                    rule.lo, rule.hi, platform::WallClock::SANE_RANGE_TEXT);
             return {};
         }
         case Form::Text: {

@@ -18,9 +18,9 @@ SaveKeyGroup& BoostTimer::Keys() {
     return keys;
 }
 const SaveKey<BoostType> BoostTimer::TOTAL_TIME_KEY{Keys(), "BoostTotalTime_{}", SaveRule::Stamp(),
-                                                   EachMember<BoostType>};
+                                                    EachMember<BoostType>};
 const SaveKey<BoostType> BoostTimer::LAST_TIME_KEY{Keys(), "BoostLastTime_{}", SaveRule::Stamp(),
-                                                  EachMember<BoostType>};
+                                                   EachMember<BoostType>};
 
 BoostTimer::BoostTimer(BoostType t) : type(t) {
     for (const RefBoost* r : Records<RefBoost>()) {

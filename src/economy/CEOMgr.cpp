@@ -17,9 +17,9 @@ SaveKeyGroup& CEOMgr::Keys() {
     static SaveKeyGroup keys;
     return keys;
 }
-const SaveKey<> CEOMgr::HIRE_CEO_COUNT_KEY{Keys(), "HireCEOCount", [] {
-    return SaveRule::Range(0, static_cast<int64_t>(RefCEO::cacheMap.size()));
-}};
+const SaveKey<> CEOMgr::HIRE_CEO_COUNT_KEY{
+    Keys(), "HireCEOCount",
+    [] { return SaveRule::Range(0, static_cast<int64_t>(RefCEO::cacheMap.size())); }};
 
 CEOMgr::CEOMgr() = default;
 CEOMgr::~CEOMgr() = default;

@@ -26,9 +26,9 @@ SaveKeyGroup& FactoryInfo::Keys() {
     static SaveKeyGroup keys;
     return keys;
 }
-const SaveKey<int> FactoryInfo::FACTORY_COIN_KEY{
-    Keys(), "Factory_FACTORY_COIN_KEY{}", SaveRule::Money(),
-    [] { return EachOf<int>(TableFactoryIDs()); }};
+const SaveKey<int> FactoryInfo::FACTORY_COIN_KEY{Keys(), "Factory_FACTORY_COIN_KEY{}",
+                                                 SaveRule::Money(),
+                                                 [] { return EachOf<int>(TableFactoryIDs()); }};
 
 std::vector<int32_t> FactoryInfo::TableFactoryIDs() {
     std::set<int32_t> ids;

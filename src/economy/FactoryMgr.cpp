@@ -32,7 +32,8 @@ SaveKeyGroup& FactoryMgr::Keys() {
 }
 // Read held to the current world's factories, which the rule cannot know alone.
 const SaveKey<> FactoryMgr::CURRENT_FACTORY_ID_KEY{
-    Keys(), "CURRENT_FACTORY_ID_KEY", [] { return SaveRule::Members(FactoryInfo::TableFactoryIDs()); }};
+    Keys(), "CURRENT_FACTORY_ID_KEY",
+    [] { return SaveRule::Members(FactoryInfo::TableFactoryIDs()); }};
 const SaveKey<> FactoryMgr::CUR_WORLD_ID_KEY{Keys(), "CUR_WORLD_ID_KEY",
                                              [] { return SaveRule::Members(TableWorldIDs()); }};
 
@@ -53,8 +54,8 @@ void FactoryMgr::Init() {
     if (const RefWorld* world = RefWorld::cacheMap.Find(m_curWorldID);
         world && LocalSave::HasKey(CURRENT_FACTORY_ID_KEY.Name()) &&
         world->StartFactory <= world->EndFactory)
-        m_curFactoryID =
-            SaveBounds::ReadInt(CURRENT_FACTORY_ID_KEY.Name(), 1, world->StartFactory, world->EndFactory);
+        m_curFactoryID = SaveBounds::ReadInt(CURRENT_FACTORY_ID_KEY.Name(), 1, world->StartFactory,
+                                             world->EndFactory);
     InitRefWorld();
     maxWorldID = 0;
     for (const RefWorld* w : Records<RefWorld>()) maxWorldID = w->Index;

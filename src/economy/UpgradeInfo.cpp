@@ -21,13 +21,13 @@ SaveKeyGroup& UpgradeInfo::Keys() {
     static SaveKeyGroup keys;
     return keys;
 }
-const SaveKey<int> UpgradeInfo::UPGRADE_LV_KEY{
-    Keys(), "{}_UpgradeLv",
-    [](const int& index) {
-        const RefUpgrade* row = RefUpgrade::cacheMap.Find(index);
-        return SaveRule::Range(0, row ? row->Max : 0);
-    },
-    [] { return EachRecord(&RefUpgrade::Index); }};
+const SaveKey<int> UpgradeInfo::UPGRADE_LV_KEY{Keys(), "{}_UpgradeLv",
+                                               [](const int& index) {
+                                                   const RefUpgrade* row =
+                                                       RefUpgrade::cacheMap.Find(index);
+                                                   return SaveRule::Range(0, row ? row->Max : 0);
+                                               },
+                                               [] { return EachRecord(&RefUpgrade::Index); }};
 
 UpgradeInfo::UpgradeInfo(const RefUpgrade* refUpgrade) : m_refUpgrade(refUpgrade) {
     InitData();

@@ -12,7 +12,8 @@ SaveKeyGroup& GuideMgr::Keys() {
     static SaveKeyGroup keys;
     return keys;
 }
-const SaveKey<> GuideMgr::STEP_KEY{Keys(), "GuideStep", SaveRule::Range(0, static_cast<int>(GuideStep::Done))};
+const SaveKey<> GuideMgr::STEP_KEY{Keys(), "GuideStep",
+                                   SaveRule::Range(0, static_cast<int>(GuideStep::Done))};
 
 namespace {
 
@@ -38,7 +39,8 @@ void GuideMgr::Init() {
         m_step = static_cast<GuideStep>(SaveBounds::Read(STEP_KEY, 0));
     } else {
         m_step = StepFromFloors();
-        if (m_step != GuideStep::Build) LocalSave::SetInt(STEP_KEY.Name(), static_cast<int>(m_step));
+        if (m_step != GuideStep::Build)
+            LocalSave::SetInt(STEP_KEY.Name(), static_cast<int>(m_step));
     }
     if (Active()) InitMsg();
 }

@@ -11,9 +11,9 @@ SaveKeyGroup& MissionData::Keys() {
     static SaveKeyGroup keys;
     return keys;
 }
-const SaveKey<int> MissionData::MISSION_STATE_KEY{Keys(), "MissionState_{}",
-                                                  SaveRule::Enum<MissionState>(),
-                                                  [] { return EachRecord(&RefMission::MissionId); }};
+const SaveKey<int> MissionData::MISSION_STATE_KEY{
+    Keys(), "MissionState_{}", SaveRule::Enum<MissionState>(),
+    [] { return EachRecord(&RefMission::MissionId); }};
 
 MissionData::MissionData(const RefMission* ref) : refMission(ref) {
     m_state = SaveBounds::ReadEnum(StateKey(), MissionState::Idle);

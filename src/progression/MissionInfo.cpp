@@ -7,8 +7,8 @@
 
 #include "config/Records.h"
 #include "config/RefMission.h"
-#include "economy/FactoryInfo.h"
 #include "economy/CurrencyMgr.h"
+#include "economy/FactoryInfo.h"
 #include "progression/FormatText.h"
 #include "progression/MissionData.h"
 #include "progression/MissionMgr.h"
@@ -42,27 +42,26 @@ SaveKeyGroup& MissionInfo::Keys() {
     static SaveKeyGroup keys;
     return keys;
 }
-const SaveKey<int> MissionInfo::MISSION_DATA_ID_KEY{Keys(), "MissionDataID_{}",
-                                                   [](const int&) {
-                                                       std::vector<int32_t> ids = {0};
-                                                       for (const RefMission* m :
-                                                            Records<RefMission>())
-                                                           ids.push_back(m->MissionId);
-                                                       return SaveRule::Members(std::move(ids));
-                                                   },
-                                                   EachSlot};
+const SaveKey<int> MissionInfo::MISSION_DATA_ID_KEY{
+    Keys(), "MissionDataID_{}",
+    [](const int&) {
+        std::vector<int32_t> ids = {0};
+        for (const RefMission* m : Records<RefMission>()) ids.push_back(m->MissionId);
+        return SaveRule::Members(std::move(ids));
+    },
+    EachSlot};
 const SaveKey<int> MissionInfo::MISSION_CUR_KEY{Keys(), "MissionCur_{}", SaveRule::Money(),
-                                               EachSlot};
+                                                EachSlot};
 const SaveKey<int> MissionInfo::MISSION_TARGET_KEY{Keys(), "MissionTarget_{}", SaveRule::Money(),
-                                                  EachSlot};
+                                                   EachSlot};
 const SaveKey<int> MissionInfo::MISSION_REWARD_KEY{Keys(), "MissionReward_{}", SaveRule::Count(),
-                                                  EachSlot};
+                                                   EachSlot};
 const SaveKey<int> MissionInfo::MISSION_TYPE_KEY{Keys(), "MissionType_{}",
-                                                SaveRule::Enum<MissionType>(), EachSlot};
+                                                 SaveRule::Enum<MissionType>(), EachSlot};
 const SaveKey<MissionType> MissionInfo::COUNTER_KEY{Keys(), "{}", SaveRule::Money(),
-                                                   EachMember<MissionType>};
+                                                    EachMember<MissionType>};
 const SaveKey<MissionType, int> MissionInfo::FACTOR_COUNTER_KEY{Keys(), "{}_{}", SaveRule::Money(),
-                                                               EachFactorCounter};
+                                                                EachFactorCounter};
 
 MissionInfo::MissionInfo(int missionIndex) : MissionIndex(missionIndex) {
     RefreshData();

@@ -16,10 +16,11 @@ SaveKeyGroup& ShopMgr::Keys() {
     return keys;
 }
 const SaveKey<> ShopMgr::USE_ITEM_ID{Keys(), "UseItemID", [] {
-    std::vector<int32_t> items = {0};  // none
-    for (const RefShop* item : Records<RefShop>()) items.push_back(item->ItemId);
-    return SaveRule::Members(std::move(items));
-}};
+                                         std::vector<int32_t> items = {0};  // none
+                                         for (const RefShop* item : Records<RefShop>())
+                                             items.push_back(item->ItemId);
+                                         return SaveRule::Members(std::move(items));
+                                     }};
 
 ShopMgr::ShopMgr() = default;
 ShopMgr::~ShopMgr() = default;

@@ -19,7 +19,8 @@ SaveKeyGroup& TaskInfo::Keys() {
 }
 const SaveKey<int> TaskInfo::TASK_COMPLETE{Keys(), "TaskComplete{}", SaveRule::Bool(),
                                            [] { return EachRecord(&RefTask::TaskId); }};
-const SaveKey<TaskType> TaskInfo::COUNTER_KEY{Keys(), "{}", SaveRule::Count(), EachMember<TaskType>};
+const SaveKey<TaskType> TaskInfo::COUNTER_KEY{Keys(), "{}", SaveRule::Count(),
+                                              EachMember<TaskType>};
 
 TaskInfo::TaskInfo(const RefTask* ref) : refTask(ref) {
     Refresh();

@@ -83,8 +83,7 @@ void AdManager::ShowInterstitialAD() {
     if (!m_isRemoveAD && isReadyInterTime && InterstitialHeldFor() > 0.0) {
         // The cap stays open for the next break point.
         platform::Log::Info("【Skip Inter! Held back by the pacing for " +
-                            std::to_string(static_cast<int>(InterstitialHeldFor() + 0.999)) +
-                            " s");
+                            std::to_string(static_cast<int>(InterstitialHeldFor() + 0.999)) + " s");
         return;
     }
     if (!m_isRemoveAD && isReadyInterTime) {

@@ -10,13 +10,19 @@ SaveKeyGroup& AnalyticsStorageHelper::Keys() {
     static SaveKeyGroup keys;
     return keys;
 }
-const SaveKey<> AnalyticsStorageHelper::GAME_COUNT_KEY{Keys(), "QvBundle_GameCount", SaveRule::Count()};
-const SaveKey<> AnalyticsStorageHelper::SUCCESSFUL_GAME_COUNT_KEY{Keys(), "QvBundle_SuccessfulGameCount", SaveRule::Count()};
+const SaveKey<> AnalyticsStorageHelper::GAME_COUNT_KEY{Keys(), "QvBundle_GameCount",
+                                                       SaveRule::Count()};
+const SaveKey<> AnalyticsStorageHelper::SUCCESSFUL_GAME_COUNT_KEY{
+    Keys(), "QvBundle_SuccessfulGameCount", SaveRule::Count()};
 const SaveKey<> AnalyticsStorageHelper::LEVEL_KEY{Keys(), "QvBundle_Level", SaveRule::Text()};
-const SaveKey<> AnalyticsStorageHelper::HIGH_SCORE_KEY{Keys(), "QvBundle_HighScore", SaveRule::Float()};
-const SaveKey<> AnalyticsStorageHelper::APP_LAUNCH_COUNT_KEY{Keys(), "QvBundle_AppLaunchCount", SaveRule::Count()};
-const SaveKey<> AnalyticsStorageHelper::INTERSTITIAL_SHOWN_COUNT_KEY{Keys(), "QvBundle_FSShownCount", SaveRule::Count()};
-const SaveKey<> AnalyticsStorageHelper::REWARDED_SHOWN_COUNT_KEY{Keys(), "QvBundle_RVShownCount", SaveRule::Count()};
+const SaveKey<> AnalyticsStorageHelper::HIGH_SCORE_KEY{Keys(), "QvBundle_HighScore",
+                                                       SaveRule::Float()};
+const SaveKey<> AnalyticsStorageHelper::APP_LAUNCH_COUNT_KEY{Keys(), "QvBundle_AppLaunchCount",
+                                                             SaveRule::Count()};
+const SaveKey<> AnalyticsStorageHelper::INTERSTITIAL_SHOWN_COUNT_KEY{
+    Keys(), "QvBundle_FSShownCount", SaveRule::Count()};
+const SaveKey<> AnalyticsStorageHelper::REWARDED_SHOWN_COUNT_KEY{Keys(), "QvBundle_RVShownCount",
+                                                                 SaveRule::Count()};
 namespace {
 void Increment(std::string_view key) {
     LocalSave::SetInt(key, LocalSave::GetInt(key, 0) + 1);

@@ -123,8 +123,11 @@ public:
 
     void List(std::vector<SaveKeyRow>& out) const override {
         for (const std::tuple<Parts...>& parts : m_each())
-            std::apply([&](const Parts&... p) { out.push_back({Name(p...), m_rule(p...)}); },
-                       parts);
+            std::apply(
+                [&](const Parts&... p) {
+                    out.push_back({Name(p...), m_rule(p...)});
+                },
+                parts);
     }
 
 private:

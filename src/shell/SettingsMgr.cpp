@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "shell/LocalSave.h"
 #include "shell/GameSound.h"
+#include "shell/LocalSave.h"
 #include "shell/Send.h"
 #include "shell/SoundMgr.h"
 
@@ -16,7 +16,8 @@ SaveKeyGroup& SettingsMgr::Keys() {
 }
 const SaveKey<> SettingsMgr::MUSIC_KEY{Keys(), "OpenMusic", SaveRule::Bool()};
 const SaveKey<> SettingsMgr::VIRATE_KEY{Keys(), "OpenVirate", SaveRule::Bool()};
-const SaveKey<> SettingsMgr::NOTATION_KEY{Keys(), "NumberNotation", SaveRule::Range(0, static_cast<int>(NumberNotation::Engineering))};
+const SaveKey<> SettingsMgr::NOTATION_KEY{
+    Keys(), "NumberNotation", SaveRule::Range(0, static_cast<int>(NumberNotation::Engineering))};
 const SaveKey<> SettingsMgr::BATTERY_KEY{Keys(), "BatterySaver", SaveRule::Bool()};
 
 void SettingsMgr::Init() {
