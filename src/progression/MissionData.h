@@ -20,7 +20,7 @@ public:
     explicit MissionData(const RefMission* refMission);
 
     MissionState State() const { return m_state; }
-    // Stored at once under "MissionState_" + MissionId.
+    // Stored at once under MISSION_STATE_KEY.
     void SetState(MissionState state);
 
     const RefMission* refMission;

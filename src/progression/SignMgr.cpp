@@ -140,7 +140,8 @@ void SignMgr::RefreshDayInterval() {
     std::optional<int64_t> seconds = SecondsBeforeToday(text);
     if (!seconds) {
         // A damaged date counts as yesterday's, like a fresh install.
-        platform::Log::Error("LastSignedTime cannot be read: " + CutForLog(text));
+        platform::Log::Error(std::string(LAST_SIGNED_TIME.Name()) +
+                             " cannot be read: " + CutForLog(text));
         seconds = 86400;
     }
     dayInterval = static_cast<int>(*seconds / 86400);

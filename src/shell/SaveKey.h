@@ -59,7 +59,7 @@ struct SaveKeyRow {
     SaveRule rule;
 };
 
-// A key, or a family of keys made from one pattern ("FLOOR_LEVEL_{}_{}"), of the save.
+// A key of the save, or a family of keys made from one pattern ("Level_{}_{}").
 class SaveKeyFamily {
 public:
     explicit SaveKeyFamily(std::string_view pattern) : m_pattern(pattern) {}
@@ -101,7 +101,8 @@ decltype(auto) SaveKeyPart(const T& part) {
 // A key declared once by its model: the pattern its names are made from (filled with Parts in
 // order, enums by member name), the rule of each name, and the parts the loaded tables make.
 // Reads, writes and the save's import check all go through it:
-//   const SaveKey<int> CEOInfo::LV_KEY{Keys(), "CEOLv_{}", SaveRule::Range(0, MAX_LV), EachCEO};
+//   const SaveKey<int> Pet::LV_KEY{Keys(), "PetLv_{}", SaveRule::Range(0, MAX_LV),
+//                                  [] { return EachRecord(&RefPet::Index); }};
 template <class... Parts>
 class SaveKey final : public SaveKeyFamily {
 public:

@@ -26,7 +26,7 @@ void SettingsMgr::Init() {
     m_batterySaver = LocalSave::GetBool(BATTERY_KEY.Name(), false);
     const int notation = LocalSave::GetInt(NOTATION_KEY.Name(), 0);
     if (const SaveRule rule = NOTATION_KEY.Rule(); notation < rule.lo || notation > rule.hi) {
-        platform::Log::Warning("NumberNotation " + std::to_string(notation) +
+        platform::Log::Warning(std::string(NOTATION_KEY.Name()) + " " + std::to_string(notation) +
                                " is not a notation; the unit suffixes are used");
         m_notation = NumberNotation::Suffix;
     } else {
