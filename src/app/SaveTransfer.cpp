@@ -13,9 +13,6 @@
 #include <set>
 #include <sstream>
 
-#include "config/EconomyEnums.h"
-#include "config/ProgressionEnums.h"
-#include "config/Records.h"
 #include "config/RefAchievement.h"
 #include "config/RefBoost.h"
 #include "config/RefCEO.h"

@@ -21,9 +21,9 @@ SaveKeyGroup& AchievementData::Keys() {
     return keys;
 }
 const SaveKey<int> AchievementData::CUR_VALUE_KEY{Keys(), "AchievementCurValue_{}",
-                                                 SaveRule::Count(), EachAchievement};
+                                                  SaveRule::Count(), EachAchievement};
 const SaveKey<int> AchievementData::STATE_KEY{Keys(), "AchievementState_{}",
-                                             SaveRule::Enum<AchievementState>(), EachAchievement};
+                                              SaveRule::Enum<AchievementState>(), EachAchievement};
 
 AchievementData::AchievementData(AchievementInfo* info, const RefAchievement* ref)
     : achInfo(info), refAchievement(ref) {
