@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/SaveKey.h"
+
 namespace game {
 
 class FloorInfo;
@@ -16,7 +18,11 @@ class RefFloor;
 // One factory: its floors (in table order), its product pool and its cash pool.
 class FactoryInfo {
 public:
-    static constexpr std::string_view FACTORY_COIN_KEY = "FACTORY_COIN_KEY";
+    // The keys this model owns in the save: each factory's cash pool.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<int> FACTORY_COIN_KEY;
+    // Every factory id the world and floor tables name, in order.
+    static std::vector<int32_t> TableFactoryIDs();
     static constexpr int MAX_FLOOR_LEVEL = 25;
 
     FactoryInfo(int factoryID, const std::vector<const RefFloor*>& refFloorList);
@@ -31,7 +37,6 @@ public:
 
     void Update(float speedMul);
     void SaveData();
-    std::string GetSaveKey(std::string_view key) const;
     FloorInfo* GetFloorInfoFromID(int floorID) const;
     void RefreshProfit();
     void RefreshFloorData();

@@ -20,26 +20,46 @@
 #include "shell/SaveBounds.h"
 
 namespace game {
+namespace {
+std::vector<int32_t> TableWorldIDs() {
+    std::vector<int32_t> ids;
+    for (const RefWorld* w : Records<RefWorld>()) ids.push_back(w->Index);
+    return ids;
+}
+}  // namespace
+
+SaveKeyGroup& FactoryMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+// Read held to the current world's factories, which the rule cannot know alone.
+const SaveKey<> FactoryMgr::CURRENT_FACTORY_ID_KEY{
+    Keys(), "CURRENT_FACTORY_ID_KEY",
+    [] { return SaveRule::Members(FactoryInfo::TableFactoryIDs()); }};
+const SaveKey<> FactoryMgr::CUR_WORLD_ID_KEY{Keys(), "CUR_WORLD_ID_KEY",
+                                             [] { return SaveRule::Members(TableWorldIDs()); }};
+const SaveKey<> FactoryMgr::CUR_ROUND_KEY{
+    Keys(), "CUR_ROUND_KEY", [] { return SaveRule::Range(0, FactoryMgr::TableRounds().maxRound); }};
 
 FactoryMgr::FactoryMgr() = default;
 FactoryMgr::~FactoryMgr() = default;
 
 void FactoryMgr::Init() {
-    m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY, 1);
-    m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY, 100);
+    m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY.Name(), 1);
+    m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY.Name(), 100);
     // A saved world must be a row of the world table, and the factory one of that world's.
-    if (LocalSave::HasKey(CUR_WORLD_ID_KEY) && !RefWorld::cacheMap.Find(m_curWorldID) &&
+    if (LocalSave::HasKey(CUR_WORLD_ID_KEY.Name()) && !RefWorld::cacheMap.Find(m_curWorldID) &&
         RefWorld::cacheMap.Find(100)) {
-        SaveBounds::WarnOnce(CUR_WORLD_ID_KEY,
+        SaveBounds::WarnOnce(CUR_WORLD_ID_KEY.Name(),
                              fmt::format("save value {} = {} is no world; read as 100",
-                                         CUR_WORLD_ID_KEY, m_curWorldID));
+                                         CUR_WORLD_ID_KEY.Name(), m_curWorldID));
         m_curWorldID = 100;
     }
     if (const RefWorld* world = RefWorld::cacheMap.Find(m_curWorldID);
-        world && LocalSave::HasKey(CURRENT_FACTORY_ID_KEY) &&
+        world && LocalSave::HasKey(CURRENT_FACTORY_ID_KEY.Name()) &&
         world->StartFactory <= world->EndFactory)
-        m_curFactoryID =
-            SaveBounds::ReadInt(CURRENT_FACTORY_ID_KEY, 1, world->StartFactory, world->EndFactory);
+        m_curFactoryID = SaveBounds::ReadInt(CURRENT_FACTORY_ID_KEY.Name(), 1, world->StartFactory,
+                                             world->EndFactory);
     InitRefWorld();
     maxWorldID = 0;
     for (const RefWorld* w : Records<RefWorld>()) maxWorldID = w->Index;
@@ -71,7 +91,7 @@ void FactoryMgr::InitRounds() {
     const RoundLimits limits = TableRounds();
     m_roundStep = limits.step;
     m_maxRound = limits.maxRound;
-    m_round = SaveBounds::ReadInt(CUR_ROUND_KEY, 0, 0, m_maxRound);
+    m_round = SaveBounds::Read(CUR_ROUND_KEY, 0);
 }
 
 double FactoryMgr::RoundScale(int worldID) const {
@@ -131,13 +151,13 @@ void FactoryMgr::ShiftStamps(int64_t seconds) {
 
 void FactoryMgr::SetCurFactoryID(int id) {
     m_curFactoryID = id;
-    LocalSave::SetInt(CURRENT_FACTORY_ID_KEY, id);
+    LocalSave::SetInt(CURRENT_FACTORY_ID_KEY.Name(), id);
     Send::SendMsg(SendType::FactoryChange);
 }
 
 void FactoryMgr::SetCurWorldID(int id) {
     m_curWorldID = id;
-    LocalSave::SetInt(CUR_WORLD_ID_KEY, id);
+    LocalSave::SetInt(CUR_WORLD_ID_KEY.Name(), id);
 }
 
 FactoryInfo* FactoryMgr::GetFacotryInfoFromID(int factoryID) const {
@@ -252,7 +272,7 @@ void FactoryMgr::EnterNextWorld() {
 
 void FactoryMgr::StartNextRound() {
     m_round += 1;
-    LocalSave::SetInt(CUR_ROUND_KEY, m_round);
+    LocalSave::SetInt(CUR_ROUND_KEY.Name(), m_round);
     for (auto& [id, f] : factoryDic)
         if (InCurrentWorld(id)) f->ResetForRound();
     UpgradeMgr::Instance().ResetWorld(m_curWorldID);

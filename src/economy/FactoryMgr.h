@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/SaveKey.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 
@@ -20,9 +21,11 @@ class RefWorld;
 // boost and the auto-collector, and the total income per second.
 class FactoryMgr : public Singleton<FactoryMgr> {
 public:
-    static constexpr std::string_view CURRENT_FACTORY_ID_KEY = "CURRENT_FACTORY_ID_KEY";
-    static constexpr std::string_view CUR_WORLD_ID_KEY = "CUR_WORLD_ID_KEY";
-    static constexpr std::string_view CUR_ROUND_KEY = "CUR_ROUND_KEY";
+    // The keys this model owns in the save: the factory, the world and the round played.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> CURRENT_FACTORY_ID_KEY;
+    static const SaveKey<> CUR_WORLD_ID_KEY;
+    static const SaveKey<> CUR_ROUND_KEY;
     // A round is offered while its last floor's build price, before its weights, stays below
     // 10^MAX_ROUND_EXPONENT: that leaves 28 powers of ten for the weights, every multiplier and
     // the piles before the double's end (1.8e308).

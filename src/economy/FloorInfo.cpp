@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "config/ProgressionEnums.h"
+#include "config/Records.h"
 #include "config/RefFloor.h"
 #include "config/RefProduct.h"
 #include "config/RefWorld.h"
@@ -26,13 +27,34 @@
 #include "shell/TimeMgr.h"
 
 namespace game {
+namespace {
+std::vector<std::tuple<int, int>> EachFloor() {
+    std::vector<std::tuple<int, int>> out;
+    for (const RefFloor* f : Records<RefFloor>()) out.emplace_back(f->FloorID, f->Factory);
+    return out;
+}
+}  // namespace
+
+SaveKeyGroup& FloorInfo::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int, int> FloorInfo::FLOOR_LEVEL{
+    Keys(), "FLOOR_LEVEL_{}_{}", SaveRule::Range(0, FactoryInfo::MAX_FLOOR_LEVEL), EachFloor};
+// A floor is prestiged at most as many times as its place in the factory.
+const SaveKey<int, int> FloorInfo::FLOOR_PRESTIGE_LEVEL{
+    Keys(), "FLOOR_PRESTIGE_LEVEL_{}_{}",
+    [](const int& floorID, const int&) { return SaveRule::Range(0, PositionOf(floorID)); },
+    EachFloor};
+const SaveKey<int, int> FloorInfo::FLOOR_UNLOCK_TIME{Keys(), "FLOOR_UNLOCK_TIME_{}_{}",
+                                                     SaveRule::Stamp(), EachFloor};
 
 FloorInfo::FloorInfo(FactoryInfo* factoryInfo, const RefFloor* refFloor)
     : m_refFloor(refFloor), m_factoryInfo(factoryInfo) {
-    const int maxLevel = m_factoryInfo ? m_factoryInfo->MaxFloorLevel() : 25;
-    m_level = SaveBounds::ReadInt(GetSaveKey(FLOOR_LEVEL), 0, 0, maxLevel);
-    m_prestigeLv = SaveBounds::ReadInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), 0, 0, Position());
-    m_unlockTime = SaveBounds::ReadStamp(GetSaveKey(FLOOR_UNLOCK_TIME));
+    const int id = m_refFloor->FloorID, factory = m_refFloor->Factory;
+    m_level = SaveBounds::Read(FLOOR_LEVEL, 0, id, factory);
+    m_prestigeLv = SaveBounds::Read(FLOOR_PRESTIGE_LEVEL, 0, id, factory);
+    m_unlockTime = SaveBounds::ReadStamp(FLOOR_UNLOCK_TIME.Name(id, factory));
     if (m_level >= 1)
         State = FloorState::Unlock;
     else if (m_unlockTime >= 1)
@@ -47,12 +69,13 @@ FloorInfo::FloorInfo(FactoryInfo* factoryInfo, const RefFloor* refFloor)
 void FloorInfo::SetLevel(int level) {
     m_level = level;
     SetStepLevel();
-    LocalSave::SetInt(GetSaveKey(FLOOR_LEVEL), m_level);
+    LocalSave::SetInt(FLOOR_LEVEL.Name(m_refFloor->FloorID, m_refFloor->Factory), m_level);
 }
 
 void FloorInfo::SetUnlockTime(int64_t stamp) {
     m_unlockTime = stamp;
-    LocalSave::SetTimeStamp(GetSaveKey(FLOOR_UNLOCK_TIME), m_unlockTime);
+    LocalSave::SetTimeStamp(FLOOR_UNLOCK_TIME.Name(m_refFloor->FloorID, m_refFloor->Factory),
+                            m_unlockTime);
 }
 
 void FloorInfo::ShiftStamps(int64_t seconds) {
@@ -72,11 +95,13 @@ void FloorInfo::ResetForRound() {
 
 void FloorInfo::SetPrestigeLv(int level) {
     m_prestigeLv = level;
-    LocalSave::SetInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), m_prestigeLv);
+    LocalSave::SetInt(FLOOR_PRESTIGE_LEVEL.Name(m_refFloor->FloorID, m_refFloor->Factory),
+                      m_prestigeLv);
 }
 
-std::string FloorInfo::GetSaveKey(std::string_view key) const {
-    return fmt::format("{0}_{1}_{2}", key, m_refFloor->FloorID, m_refFloor->Factory);
+int FloorInfo::PositionOf(int floorID) {
+    const int p = floorID % MAX_FLOOR_COUNT;
+    return p == 0 ? MAX_FLOOR_COUNT : p;
 }
 
 double FloorInfo::RoundScale() const {
@@ -85,8 +110,7 @@ double FloorInfo::RoundScale() const {
 }
 
 int FloorInfo::Position() const {
-    int p = m_refFloor->FloorID % MAX_FLOOR_COUNT;
-    return p == 0 ? MAX_FLOOR_COUNT : p;
+    return PositionOf(m_refFloor->FloorID);
 }
 
 int FloorInfo::GetFloorID() const {

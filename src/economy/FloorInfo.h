@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/EconomyEnums.h"
+#include "shell/SaveKey.h"
 
 namespace game {
 
@@ -31,9 +32,14 @@ public:
     static constexpr int kMaxProductsPerFrame = 64;
     static constexpr float NEW_BALANCE_MUL = 3.0f;
     static constexpr int LAST_STEP_Level = 15;
-    static constexpr std::string_view FLOOR_LEVEL = "FLOOR_LEVEL";
-    static constexpr std::string_view FLOOR_UNLOCK_TIME = "FLOOR_UNLOCK_TIME";
-    static constexpr std::string_view FLOOR_PRESTIGE_LEVEL = "FLOOR_PRESTIGE_LEVEL";
+    // The keys this model owns in the save: each floor's level, prestige level and build start,
+    // named by the floor's and the factory's ids.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<int, int> FLOOR_LEVEL;
+    static const SaveKey<int, int> FLOOR_PRESTIGE_LEVEL;
+    static const SaveKey<int, int> FLOOR_UNLOCK_TIME;
+    // Where the floor of a table id stands in its factory: 1..MAX_FLOOR_COUNT.
+    static int PositionOf(int floorID);
 
     FloorInfo(FactoryInfo* factoryInfo, const RefFloor* refFloor);
     FloorInfo(const FloorInfo&) = delete;
@@ -83,7 +89,6 @@ public:
     // How far the level has come from the level of its last star to the next star's
     // (FactoryMgr::floorStepList): 0 just after a star, 1 at the top level.
     float StarProgress() const;
-    std::string GetSaveKey(std::string_view key) const;
 
     // Costs, build timer and prestige.
     double GetUpgradeCost() const;

@@ -123,7 +123,7 @@ void MissionMgr::OnMissionValueAdd(Payload objs) {
     const int factor = objs[2].Get<int32_t>();
     switch (type) {
         case MissionType::UnlockFactory: {
-            const std::string key = EnumName(type);
+            const std::string key = MissionInfo::CounterKey(type, 0);
             LocalSave::SetBigNumber(key, RoundHalfEven(SaveBounds::ReadMoney(key) + 1));
             break;
         }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/ProgressionEnums.h"
+#include "shell/SaveKey.h"
 
 namespace game {
 
@@ -13,8 +14,11 @@ class RefShop;
 // One shop item: its row and its state.
 class ShopItemInfo {
 public:
-    static constexpr std::string_view UNLOCK_KEY = "UnLockItemId";
-    static constexpr std::string_view NEW_ITEM_KEY = "NewItemId";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    // Each shop item's unlocked and new flags, by its ItemId.
+    static const SaveKey<int> UNLOCK_KEY;
+    static const SaveKey<int> NEW_ITEM_KEY;
 
     explicit ShopItemInfo(const RefShop* refShop);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shell/CoDelegator.h"
+#include "shell/SaveKey.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -15,7 +16,9 @@ namespace game {
 class AdManager : public SingletonComponent<AdManager> {
 public:
     static constexpr std::string_view ClassName = "AdManager";
-    static constexpr std::string_view REMOVE_AD_KEY = "REMOVE_NO_KEY";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> REMOVE_AD_KEY;
     // Scaled seconds between the reward event and the done call-back.
     static constexpr float delayRewardTime = 0.1f;
     static constexpr std::string_view DELAY_REWARD_SEQUENCE = "AdManager.DelayRewardDone";
@@ -34,7 +37,7 @@ public:
     bool initialized() const { return m_initialized; }
 
     bool IsRemoveAD() const { return m_isRemoveAD; }
-    // Stores "REMOVE_NO_KEY": 1 for removed, -1 for not.
+    // Stores REMOVE_AD_KEY: 1 for removed, -1 for not.
     void SetIsRemoveAD(bool removed);
     // The hook for a purchase that removes interstitials.
     void RemoveAds();

@@ -55,7 +55,7 @@ TEST_F(RoundTest, TheLastWorldsPortalStartsItsNextRoundFromNothing) {
     mgr.EnterNextWorld();
     EXPECT_EQ(mgr.CurWorldID(), 101);
     EXPECT_EQ(mgr.Round(), 1);
-    EXPECT_EQ(game::LocalSave::GetInt(FactoryMgr::CUR_ROUND_KEY, -1), 1);
+    EXPECT_EQ(game::LocalSave::GetInt(FactoryMgr::CUR_ROUND_KEY.Name(), -1), 1);
     EXPECT_EQ(mgr.CurFactoryID(), 3);
     EXPECT_EQ(world.count, 1);
     EXPECT_EQ(factory.count, 1);
@@ -138,8 +138,8 @@ TEST_F(RoundTest, TheRoundIsSavedAndReadBackWithinItsBounds) {
         scene = std::make_unique<platform::Scene>("Test");
         platform::Scene::SetActive(scene.get());
         scene->CreateObject("Runner")->AddComponent<game::CoDelegator>();
-        game::LocalSave::SetInt(FactoryMgr::CUR_WORLD_ID_KEY, 101);
-        game::LocalSave::SetInt(FactoryMgr::CUR_ROUND_KEY, c.saved);
+        game::LocalSave::SetInt(FactoryMgr::CUR_WORLD_ID_KEY.Name(), 101);
+        game::LocalSave::SetInt(FactoryMgr::CUR_ROUND_KEY.Name(), c.saved);
         game::LocalSave::SetInt("FLOOR_LEVEL_21_3", 1);
         Boot();
         auto& mgr = FactoryMgr::Instance();
@@ -160,7 +160,7 @@ TEST_F(RoundTest, TheRoundsEndBeforeTheDoubleDoes) {
     auto& mgr = FactoryMgr::Instance();
     const int last = mgr.MaxRound();
     ASSERT_GT(last, 10);
-    game::LocalSave::SetInt(FactoryMgr::CUR_ROUND_KEY, last - 1);
+    game::LocalSave::SetInt(FactoryMgr::CUR_ROUND_KEY.Name(), last - 1);
     FactoryMgr::Instance().Clear();
     FactoryMgr::Instance().Init();  // a restart in the round before the last
     Factory(3)->UnlockAll();

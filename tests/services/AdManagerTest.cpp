@@ -74,7 +74,7 @@ TEST_F(AdManagerTest, OpenCapWithNothingLoadedStaysOpenForTheNextBreakPoint) {
 }
 
 TEST_F(AdManagerTest, RemovedAdsSkipInterstitialsButNotRewardedAds) {
-    game::LocalSave::SetInt(AdManager::REMOVE_AD_KEY, 1);
+    game::LocalSave::SetInt(AdManager::REMOVE_AD_KEY.Name(), 1);
     StartWithAdsLoaded();
     auto& ads = AdManager::Instance();
     EXPECT_TRUE(ads.IsRemoveAD());
@@ -91,9 +91,9 @@ TEST_F(AdManagerTest, RemovedAdsSkipInterstitialsButNotRewardedAds) {
     EXPECT_EQ(done, 1);
 
     ads.SetIsRemoveAD(false);
-    EXPECT_EQ(game::LocalSave::GetInt(AdManager::REMOVE_AD_KEY, 0), -1);
+    EXPECT_EQ(game::LocalSave::GetInt(AdManager::REMOVE_AD_KEY.Name(), 0), -1);
     ads.RemoveAds();
-    EXPECT_EQ(game::LocalSave::GetInt(AdManager::REMOVE_AD_KEY, 0), 1);
+    EXPECT_EQ(game::LocalSave::GetInt(AdManager::REMOVE_AD_KEY.Name(), 0), 1);
     EXPECT_TRUE(Logged(LogLevel::Info, "【Remove Inter AD Success!"));
 }
 
