@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "actions/PlayerActions.h"
+#include "config/RefBoost.h"
 #include "config/RefFloor.h"
 #include "config/RefShop.h"
+#include "config/RefSpin.h"
 #include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
+#include "economy/BoostMgr.h"
 #include "economy/CEOInfo.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -24,11 +27,20 @@
 #include "progression/MissionMgr.h"
 #include "progression/ShopItemInfo.h"
 #include "progression/ShopMgr.h"
+#include "progression/SpinInfo.h"
+#include "progression/SpinMgr.h"
+#include "progression/TipGiftInfo.h"
+#include "progression/TipInfo.h"
+#include "progression/TipMgr.h"
 #include "shell/ToolMgr.h"
 
 namespace game {
 namespace {
 constexpr int kMaxActionsPerDecision = 200;
+// Research whose gain shows on no floor's income is bought once it costs this much income.
+constexpr double kMinorResearchSeconds = 120.0;
+// A running build timer is skipped with diamonds when it blocks the goal and costs this few.
+constexpr double kCheapSkipDiamonds = 15.0;
 
 double IncomeAt(const FloorInfo& f, int level) {
     const float pt = f.GetProductTimeAtLevel(level);
@@ -45,6 +57,14 @@ double AutoPlayer::WorldIncome() {
         for (const auto& [floorId, f] : factory->FloorDic())
             if (f->Level() > 0) sum += IncomeAt(*f, f->Level());
     }
+    return sum;
+}
+
+double AutoPlayer::ReachableCash() {
+    const auto& mgr = FactoryMgr::Instance();
+    double sum = CurrencyMgr::Instance().Gold();
+    for (const auto& [id, factory] : mgr.FactoryDic())
+        if (mgr.GetWorldID(id) == mgr.CurWorldID()) sum += factory->Coin();
     return sum;
 }
 
@@ -65,6 +85,42 @@ double ResearchGain(const UpgradeInfo& info) {
         }
     }
     return gain;
+}
+
+// Seconds of income a shop item pays for one diamond: a time warp its seconds, a boost its extra
+// multiple over its length; 0 for anything else or a boost while another runs.
+double ShopSecondsPerDiamond(const ShopItemInfo& item) {
+    const RefShop& r = *item.refShop;
+    if (r.UnLockType != UnLockType::Diamond || r.Param <= 0) return 0.0;
+    if (r.ItemType == ItemType::TimeWarp) return r.Value / static_cast<double>(r.Param);
+    if (r.ItemType != ItemType::Boost || BoostMgr::Instance().GetTotalMul() > 1.f) return 0.0;
+    const RefBoost* boost = RefBoost::cacheMap.Find(r.Value);
+    if (!boost || boost->Multiple <= 1.f) return 0.0;
+    return (boost->Multiple - 1.0) * boost->Time / static_cast<double>(r.Param);
+}
+
+// What a diamond is worth: the best the shop gives for one now (a time warp is always there).
+double DiamondSeconds() {
+    double best = 0.0;
+    for (ItemType type : {ItemType::TimeWarp, ItemType::Boost})
+        for (ShopItemInfo* item : ShopMgr::Instance().GetTypeList(type))
+            best = std::max(best, ShopSecondsPerDiamond(*item));
+    return best;
+}
+
+// The lucky spin's expected pay in seconds of income, its diamonds at what they buy.
+double SpinSeconds() {
+    const auto& spin = SpinMgr::Instance();
+    if (spin.totalProbability <= 0) return 0.0;
+    double sum = 0.0;
+    for (const auto& info : spin.infoList()) {
+        const RefSpin& r = *info->refSpin;
+        const double seconds = r.RewardType == RewardType::Coin      ? r.Value
+                               : r.RewardType == RewardType::Diamond ? r.Value * DiamondSeconds()
+                                                                     : 0.0;
+        sum += seconds * r.Probability;
+    }
+    return sum / spin.totalProbability;
 }
 }  // namespace
 
@@ -93,21 +149,43 @@ void AutoPlayer::OnShowFlyReward(Payload) {
 }
 
 void AutoPlayer::Collect() {
+    const FactoryInfo* shown = FactoryMgr::Instance().GetCurrentFactory();
+    if (!shown || shown->Coin() <= 0.0) return;
     if (m_hands)
         m_hands->Collect();
     else
-        actions::CollectAllFactories();
+        actions::CollectFactory();
 }
 
-// Walks the factory arrows to the factory (false when they do not lead there).
 bool AutoPlayer::GoTo(int factoryID) {
     auto& mgr = FactoryMgr::Instance();
     while (mgr.CurFactoryID() != factoryID) {
         const bool next = factoryID > mgr.CurFactoryID();
         if (m_hands ? !m_hands->MoveFactory(next) : !actions::MoveFactory(next).done())
             return false;
+        Collect();
     }
     return true;
+}
+
+bool AutoPlayer::FetchCash(double cost) {
+    auto& currency = CurrencyMgr::Instance();
+    if (currency.Gold() >= cost) return true;
+    Collect();
+    const auto& mgr = FactoryMgr::Instance();
+    // The nearest pools first, on the side of the factory on screen, then the other side.
+    std::vector<int> ids;
+    for (const auto& [id, factory] : mgr.FactoryDic())
+        if (mgr.GetWorldID(id) == mgr.CurWorldID() && factory->Coin() > 0.0) ids.push_back(id);
+    const int here = mgr.CurFactoryID();
+    std::stable_sort(ids.begin(), ids.end(),
+                     [here](int a, int b) { return std::abs(a - here) < std::abs(b - here); });
+    for (int id : ids) {
+        if (currency.Gold() >= cost) break;
+        if (!GoTo(id)) break;
+        Collect();
+    }
+    return currency.Gold() >= cost;
 }
 
 template <class F>
@@ -149,7 +227,7 @@ void AutoPlayer::ForEachCandidate(F&& f) const {
 }
 
 AutoPlayer::Choice AutoPlayer::Best() const {
-    const double cash = CurrencyMgr::Instance().Gold();
+    const double cash = ReachableCash();
     Choice best;
     ForEachCandidate([&](Choice c) {
         if (c.cost > cash || (c.gain <= 0.0 && c.cost > 0.0)) return;
@@ -176,7 +254,7 @@ AutoPlayer::Choice AutoPlayer::Goal() const {
 }
 
 bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
-    const double cash = CurrencyMgr::Instance().Gold();
+    const double cash = ReachableCash();
     const double income = AutoPlayer::WorldIncome();
     const FloorInfo* g = goal.floor;
     const double timerLeft = g->State == FloorState::WaitCutDown
@@ -207,6 +285,7 @@ double AutoPlayer::EmptyWalletWait() const {
 }
 
 bool AutoPlayer::Apply(const Choice& c) {
+    if (!FetchCash(c.cost)) return false;
     switch (c.kind) {
         case Choice::Kind::Upgrade:
             if (!GoTo(c.floor->refFloor()->Factory)) return false;
@@ -233,11 +312,13 @@ void AutoPlayer::UseDiamonds() {
     if (actions::CanHireCEO() && actions::HireCEO().done()) ++m_actions;
     for (const auto& info : CEOMgr::Instance().infoList())
         if (actions::CanLevelCEO(*info) && actions::LevelCEO(*info).done()) ++m_actions;
+    SkipLastMinutes();
     SpendSpareDiamonds();
     m_diamondsSpent += std::max(0.0, before - currency.Diamond());
 }
 
-// Once every CEO is hired and trained: epic research, the cheapest level first, then time warps.
+// Once every CEO is hired and trained: epic research, the cheapest level first, then the shop
+// item that pays the most income per diamond (a boost only while none runs).
 void AutoPlayer::SpendSpareDiamonds() {
     auto& ceos = CEOMgr::Instance();
     if (ceos.HasCEOLock()) return;  // saving for the next hire
@@ -252,16 +333,70 @@ void AutoPlayer::SpendSpareDiamonds() {
         if (actions::CanResearch(*cheapest) && actions::Research(*cheapest).done()) ++m_actions;
         return;
     }
-    for (ShopItemInfo* item : ShopMgr::Instance().GetTypeList(ItemType::TimeWarp)) {
-        if (item->refShop->UnLockType != UnLockType::Diamond || !actions::CanBuyShopItem(*item))
+    ShopItemInfo* best = nullptr;
+    double bestValue = 0.0;
+    for (ItemType type : {ItemType::TimeWarp, ItemType::Boost})
+        for (ShopItemInfo* item : ShopMgr::Instance().GetTypeList(type)) {
+            const double value = ShopSecondsPerDiamond(*item);
+            if (value > bestValue && actions::CanBuyShopItem(*item)) {
+                bestValue = value;
+                best = item;
+            }
+        }
+    if (best && actions::BuyShopItem(*best).done()) {
+        ++m_actions;
+        ++m_taken[best->refShop->ItemType == ItemType::Boost ? "shop boost" : "time warp"];
+    }
+}
+
+// The goal's build timer is all that keeps it back (its charge is in reach): its last minutes
+// are skipped for a handful of diamonds. Longer timers are worth more as shop items.
+void AutoPlayer::SkipLastMinutes() {
+    const Choice goal = Goal();
+    FloorInfo* floor = goal.floor;
+    if (!floor || !actions::SkipOffered(*floor) || ReachableCash() < goal.cost) return;
+    if (floor->GetSkipUnlockTimeCost() > kCheapSkipDiamonds) return;
+    if (actions::CanSkipBuildWithDiamonds(*floor) &&
+        actions::SkipBuildWithDiamonds(*floor).done()) {
+        ++m_actions;
+        ++m_taken["diamond skip"];
+    }
+}
+
+// A chest is sold and a cash gift collected (with ads, the ad step may take the gift's x10
+// first); guides and news are closed.
+void AutoPlayer::TakeTips() {
+    const std::vector<TipInfo*> out = TipMgr::Instance().OutTips();
+    for (TipInfo* tip : out) {
+        if (!actions::OpenTip(*tip).done()) continue;
+        if (auto* gift = dynamic_cast<TipGiftInfo*>(tip)) {
+            if (actions::TakeTip(*tip, gift->GetRewardCount()).done()) {
+                ++m_actions;
+                ++m_taken[gift->GiftType() == TipGiftType::Cash ? "cash gift" : "chest"];
+            }
+        } else if (actions::CloseTip(*tip).done()) {
+            ++m_actions;
+        }
+    }
+}
+
+// Research whose gain shows on no floor's income (belts, research prices, chests, the timed
+// rewards' lengths) is bought once it is cheap: kMinorResearchSeconds of income.
+void AutoPlayer::BuyMinorResearch() {
+    const double income = WorldIncome();
+    if (income <= 0.0) return;
+    for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
+        if (!info->IsUnLock() || info->IsMax() ||
+            info->refUpgrade()->UpgradeType != UpgradeType::Common || ResearchGain(*info) > 0.0)
             continue;
-        if (actions::BuyShopItem(*item).done()) ++m_actions;
-        return;
+        if (info->GetCost() > income * kMinorResearchSeconds || !FetchCash(info->GetCost()))
+            continue;
+        if (actions::CanResearch(*info) && actions::Research(*info).done()) ++m_actions;
     }
 }
 
 bool AutoPlayer::AnythingAffordable() const {
-    const double cash = CurrencyMgr::Instance().Gold();
+    const double cash = ReachableCash();
     bool any = false;
     ForEachCandidate([&](const Choice& c) { any = any || (c.gain > 0.0 && c.cost <= cash); });
     return any;
@@ -281,8 +416,22 @@ bool AutoPlayer::TakeOfflineOffer() {
     if (m_hands) return false;  // the screen player closes the window as it closes any other
     const double offer = actions::OfflineOffer();
     if (offer <= 0.0) return false;
-    if (m_ads && actions::RewardedAdReady() &&
-        actions::ClaimOfflineWithAd(offer).kind == ActionResult::Kind::AdShown) {
+    auto& currency = CurrencyMgr::Instance();
+    const double income = WorldIncome();
+    // The x3 pays three times the offer; the ad, when there is one, two times for nothing.
+    const bool adReady = m_ads && actions::RewardedAdReady();
+    const double extra = income > 0.0 ? (adReady ? 1.0 : 3.0) * offer / income : 0.0;
+    if (currency.Diamond() >= actions::kOfflineDiamondCost &&
+        extra >= actions::kOfflineDiamondCost * DiamondSeconds()) {
+        const double before = currency.Diamond();
+        if (actions::ClaimOfflineWithDiamonds(offer).done()) {
+            m_diamondsSpent += before - currency.Diamond();
+            ++m_taken["offline x3"];
+            ++m_actions;
+            return true;
+        }
+    }
+    if (adReady && actions::ClaimOfflineWithAd(offer).kind == ActionResult::Kind::AdShown) {
         ++m_adsShown["Offline"];
         ++m_actions;
         return true;
@@ -313,7 +462,7 @@ bool AutoPlayer::TakeAdOffer() {
     };
     auto& mgr = FactoryMgr::Instance();
     const double income = AutoPlayer::WorldIncome();
-    const double cash = CurrencyMgr::Instance().Gold();
+    const double cash = ReachableCash();
     double bestValue = 0.0;
     std::function<bool()> best;
     auto offer = [&](double value, std::function<bool()> take) {
@@ -339,13 +488,26 @@ bool AutoPlayer::TakeAdOffer() {
                   [=] { return shown(actions::ResearchFree(*item)); });
         }
     if (m_flyOffered && m_flyType == FlyRewardType::Boost && !mgr.BoostOpen)
-        offer(2.0 * mgr.MaxBoostTime(), [=] {
+        offer((mgr.BoostMul - 1.0) * mgr.MaxBoostTime(), [=] {
             return shown(actions::ClaimFlyReward(FlyRewardType::Boost, actions::FlyCoinReward()));
         });
     if (m_flyOffered && m_flyType == FlyRewardType::Coin)
         offer(300.0, [=] {
             return shown(actions::ClaimFlyReward(FlyRewardType::Coin, actions::FlyCoinReward()));
         });
+    if (income > 0.0 && actions::CanSpin())
+        offer(SpinSeconds(), [=] { return shown(actions::Spin()); });
+    if (income > 0.0)
+        for (TipInfo* tip : TipMgr::Instance().OutTips()) {
+            auto* gift = dynamic_cast<TipGiftInfo*>(tip);
+            if (!gift || gift->GiftType() != TipGiftType::Cash) continue;
+            // The window fixes its reward when it opens; the ad pays ten times it, not once.
+            const double reward = gift->GetRewardCount();
+            offer(9.0 * reward / income, [=] {
+                return actions::OpenTip(*gift).done() &&
+                       shown(actions::TakeTipGiftWithAd(*gift, reward));
+            });
+        }
     if (m_flyOffered) {
         // The bubble goes away whether or not its ad was taken.
         m_flyOffered = false;
@@ -354,21 +516,19 @@ bool AutoPlayer::TakeAdOffer() {
     return best && best();
 }
 
-void AutoPlayer::Decide(double now) {
-    if (!m_hands) {
-        if (m_ads && now >= m_nextAd && TakeAdOffer()) {
-            m_nextAd = now + m_adInterval;
-            ++m_actions;
-        }
-        CollectRewards();
-        UseDiamonds();
-        TryPortal();
+void AutoPlayer::WatchAd(double now) {
+    if (m_ads && now >= m_nextAd && TakeAdOffer()) {
+        m_nextAd = now + m_adInterval;
+        ++m_actions;
     }
+}
+
+void AutoPlayer::BuyPurchases(double now) {
     for (int i = 0; i < kMaxActionsPerDecision; ++i) {
         Choice c;
         const Choice goal = m_policy == Policy::Reference ? Goal() : Choice{};
         if (goal.floor && goal.floor->State != FloorState::WaitCutDown &&
-            goal.cost <= CurrencyMgr::Instance().Gold()) {
+            goal.cost <= ReachableCash()) {
             c = goal;
         } else {
             c = Best();
@@ -380,6 +540,18 @@ void AutoPlayer::Decide(double now) {
         if (m_firstPurchase < 0.0 && c.cost > 0.0) m_firstPurchase = now;
         ++m_actions;
     }
+}
+
+void AutoPlayer::Decide(double now) {
+    if (!m_hands) {
+        WatchAd(now);
+        CollectRewards();
+        TakeTips();
+        UseDiamonds();
+        TryPortal();
+    }
+    BuyPurchases(now);
+    if (!m_hands) BuyMinorResearch();
 }
 
 }  // namespace game

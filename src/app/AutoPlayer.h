@@ -21,15 +21,21 @@ public:
     virtual void Collect() = 0;
 };
 
-// A player that presses the buttons through the action layer (src/actions). Greedy ("eager"): each
-// decision buys the affordable action (floor upgrade, floor build, research) with the best income
-// gain per cash spent, repeating while something is affordable. Reference: its goal is the next
-// floor; it buys the goal when it can and any other purchase only if that does not delay the goal.
-// Both hire and level CEOs with diamonds and collect achievements; with ads they also take every
-// rewarded offer.
+// A player that presses the buttons through the action layer (src/actions), as a person does:
+// it collects the factory on screen, walks between factories to buy (collecting each one it
+// passes) and fetches the other factories' cash when that makes a purchase affordable. Greedy
+// ("eager"): each decision buys the affordable action (floor upgrade, floor build, research) with
+// the best income gain per cash spent, repeating while something is affordable. Reference: its
+// goal is the next floor; it buys the goal when it can and any other purchase only if that does
+// not delay the goal. Casual: the greedy purchases, decided every few minutes in two sittings a
+// day (the simulator's schedule). All of them sell chests, take cash gifts, close guides and news,
+// buy the research whose gain shows on no floor once it costs a minute or two of income, hire and
+// level CEOs, then spend spare diamonds on epic research, the shop's boost or time warp worth
+// the most income, a build timer's last minutes and the offline window's x3; with ads they also
+// take the rewarded offer worth the most.
 class AutoPlayer {
 public:
-    enum class Policy { Greedy, Reference };
+    enum class Policy { Greedy, Reference, Casual };
 
     // adsPerHour: the rewarded-ad budget when ads is true.
     AutoPlayer(Policy policy, bool ads, double adsPerHour = 6.0);
@@ -39,11 +45,12 @@ public:
 
     // Presses go through these hands (not owned) instead of the action layer; such a player
     // builds, levels, moves between factories and collects, and leaves research, diamonds,
-    // rewards, the portal and ads alone.
+    // rewards, tips, the portal and ads alone.
     void SetHands(PlayerHands* hands) { m_hands = hands; }
 
     // `now`: seconds of play so far (paces the rewarded ads).
     void Decide(double now);
+    // The collect button: the factory on screen.
     void Collect();
     int actions() const { return m_actions; }
     // Seconds an empty wallet needs at the current income for the cheapest purchase that raises
@@ -53,17 +60,23 @@ public:
     // boost. The game's own figure keeps the multipliers of the last level change (the speed
     // boost's factor too), so the player plans on this one.
     static double WorldIncome();
-    // Something that raises income is affordable now.
+    // Cash in hand and in the current world's factory pools: what the player can spend after a
+    // walk round the factories.
+    static double ReachableCash();
+    // Something that raises income is affordable now (counting the pools).
     bool AnythingAffordable() const;
     // At the world's last factory once every factory of it is complete: the portal button and
     // the new world's enter button. True when a new world was entered.
     bool TryPortal();
-    // The offline window after a return: its ad (x2) with ads, else closed. True when an ad runs.
+    // The offline window after a return: its x3 for diamonds when that beats what the diamonds
+    // buy in the shop, else its ad (x2) with ads, else closed. True when it paid more.
     bool TakeOfflineOffer();
-    // Diamonds the player has spent (CEOs, epic research, shop).
+    // Diamonds the player has spent (CEOs, epic research, shop, skips, the offline x3).
     double diamondsSpent() const { return m_diamondsSpent; }
     // Rewarded ads shown, by placement.
     const std::map<std::string, int>& adsShown() const { return m_adsShown; }
+    // Everything else taken, by kind (tips, shop items, skips, the offline x3).
+    const std::map<std::string, int>& taken() const { return m_taken; }
     // Seconds of play of the first cash purchase; negative before it.
     double firstPurchase() const { return m_firstPurchase; }
 
@@ -83,12 +96,24 @@ private:
     Choice Goal() const;
     bool DelaysGoal(const Choice& goal, const Choice& c) const;
     bool Apply(const Choice& c);
+
+    // The decisions, in the order Decide takes them; each is one small step.
+    void WatchAd(double now);
+    void CollectRewards();
+    void TakeTips();
     void UseDiamonds();
     void SpendSpareDiamonds();
-    void CollectRewards();
+    void SkipLastMinutes();
+    void BuyPurchases(double now);
+    void BuyMinorResearch();
+
     // One rewarded ad at most in each share of the hourly budget; true when one was shown.
     bool TakeAdOffer();
+    // Walks the factory arrows to the factory, collecting each factory it shows on the way
+    // (false when the arrows do not lead there).
     bool GoTo(int factoryID);
+    // Fetches the pools until `cost` is in hand; false when they do not hold enough.
+    bool FetchCash(double cost);
     void OnShowFlyReward(Payload);
 
     Policy m_policy;
@@ -101,6 +126,7 @@ private:
     double m_diamondsSpent = 0.0;
     double m_firstPurchase = -1.0;
     std::map<std::string, int> m_adsShown;
+    std::map<std::string, int> m_taken;
     int m_actions = 0;
 };
 

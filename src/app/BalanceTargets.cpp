@@ -81,12 +81,28 @@ bool ParseBound(std::string text, double& low, double& high) {
     return ParseDuration(left, low) && ParseDuration(right, high);
 }
 
+// Metrics measured in seconds (shown as durations).
+bool IsDuration(const std::string& metric) {
+    return metric.rfind("t_", 0) == 0 || metric.rfind("world_time_", 0) == 0 ||
+           metric.find("longest") != std::string::npos || metric.find("pay") != std::string::npos ||
+           metric.find("first") != std::string::npos;
+}
+
 std::string Duration(double s) {
     if (s < 600) return fmt::format("{:.0f} s", s);
     if (s < 7200) return fmt::format("{:.1f} min", s / 60.0);
     return fmt::format("{:.2f} h", s / 3600.0);
 }
 }  // namespace
+
+bool BalanceTarget::WrittenFor(const std::string& name) const {
+    if (player.empty()) return true;
+    std::istringstream names(player);
+    std::string one;
+    while (std::getline(names, one, ','))
+        if (Trim(one) == name) return true;
+    return false;
+}
 
 bool ParseBalanceTargets(const std::string& text, std::vector<BalanceTarget>& targets,
                          std::string& error) {
@@ -165,15 +181,12 @@ TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Mileston
     };
     if (auto it = measures.values.find(target.metric); it != measures.values.end()) {
         const double v = it->second;
-        const bool duration = target.metric.rfind("t_", 0) == 0 ||
-                              target.metric.rfind("world_time_", 0) == 0 ||
-                              target.metric.find("longest") != std::string::npos ||
-                              target.metric.find("pay") != std::string::npos ||
-                              target.metric.find("first") != std::string::npos;
-        return judge(v, duration ? Duration(v) : fmt::format("{:.3g}", v));
+        return judge(v, IsDuration(target.metric) ? Duration(v) : fmt::format("{:.3g}", v));
     }
     if (auto it = measures.atLeast.find(target.metric); it != measures.atLeast.end()) {
-        const std::string so = fmt::format("{:.3g} so far", it->second);
+        const std::string so =
+            (IsDuration(target.metric) ? Duration(it->second) : fmt::format("{:.3g}", it->second)) +
+            " so far";
         if (it->second > target.high) return {TargetVerdict::Missed, so};
         if (std::isinf(target.high) && it->second >= target.low) return {TargetVerdict::Met, so};
         return {TargetVerdict::NotReached, so};

@@ -16,8 +16,8 @@ struct Milestone {
 };
 
 // A balance target, read from a table in BALANCE.md whose header has the columns target, metric
-// and bound, and optionally player (the policy the row is written for) and runs (which runs it
-// is checked in: all, ads, no-ads, away):
+// and bound, and optionally player (the players the row is written for, "eager, reference";
+// empty: every player) and runs (which runs it is checked in: all, ads, no-ads, away):
 //   | target | player | metric | bound |
 //   | second_floor | eager | t_floor_2: time floor 2 is built | ≤ 150 |
 // The metric is the cell's first word: t_floor_ID (floor built), t_factory_ID (factory unlocked),
@@ -29,6 +29,8 @@ struct Milestone {
 struct BalanceTarget {
     std::string name;
     std::string player;  // "" when the table has no player column
+    // The row is checked for this player (eager, reference, casual).
+    bool WrittenFor(const std::string& name) const;
     std::string metric;
     double low = 0.0;   // seconds
     double high = 0.0;  // seconds; infinity for "≥"

@@ -146,6 +146,9 @@ std::string AdsPerHour(CommandLine& c, const std::string& v) {
     c.sim.ads = true;
     return Positive(v, c.sim.adsPerHour) ? "" : "--ads-per-hour takes a positive number of ads";
 }
+std::string Sitting(CommandLine& c, const std::string& v) {
+    return Positive(v, c.sim.sittingHours) ? "" : "--sitting takes a positive number of hours";
+}
 std::string Away(CommandLine& c, const std::string& v) {
     if (!Positive(v, c.sim.awayHours) || c.sim.awayHours >= 24.0)
         return "--away takes a number of hours above 0 and below 24";
@@ -228,12 +231,17 @@ constexpr Option kOptions[] = {
     {"-h", "", "this text", Scope::Any, Help},
     {"--simulate", "HOURS", "play HOURS of game time with an auto-player, as fast as it can",
      Scope::Sim, Simulate},
-    {"--policy", "P", "greedy (best gain per cash) or reference (saves for the next floor)",
+    {"--policy", "P",
+     "greedy (best gain per cash), reference (saves for the next floor) or casual (greedy, "
+     "deciding every 5 minutes in two sittings a day)",
      Scope::Sim, Policy},
-    {"--collect-every", "S", "collect the factory pools every S seconds (default 10)", Scope::Sim,
+    {"--collect-every", "S",
+     "collect the factory on screen every S seconds (default 10; casual 300)", Scope::Sim,
      CollectEvery},
-    {"--check-every", "S", "seconds between the player's decisions (default 1)", Scope::Sim,
-     CheckEvery},
+    {"--check-every", "S", "seconds between the player's decisions (default 1; casual 300)",
+     Scope::Sim, CheckEvery},
+    {"--sitting", "HOURS", "the casual player's two sittings a day last HOURS (default 2)",
+     Scope::Sim, Sitting},
     {"--ads", "", "also take rewarded offers through the ad layer (6 an hour at most)", Scope::Sim,
      Ads},
     {"--ads-per-hour", "N", "the ad budget: N rewarded ads an hour at most (implies --ads)",
@@ -331,7 +339,8 @@ std::string UsageText() {
     }
     text +=
         "\nBackups: backups/ in the data folder holds the newest 5 copies of the save, made at\n"
-        "every start and after each hour of play; a damaged, missing or empty save brings back the\n"
+        "every start and after each hour of play; a damaged, missing or empty save brings back "
+        "the\n"
         "newest good one.\n"
         "\nExit codes: 0 done, 1 content check failed, soak test failed or a save file refused\n"
         "(nothing changed), 2 bad option or script line, 3 the save is in use by another game "

@@ -114,6 +114,24 @@ double OfflinePaySeconds(double away) {
     return counted * off.GetOffTimeRewardMul();
 }
 
+// A time the player leaves every day: seconds into the day, and for how long.
+struct Absence {
+    double leave, length;
+};
+
+// The daily schedule: a night of awayHours at the end of the day; the casual player plays two
+// sittings, the first at the start of the day and the second ending where the night begins (or
+// at midday without nights), and is away the rest.
+std::vector<Absence> DailyAbsences(const SimOptions& o) {
+    constexpr double kDay = 86400.0;
+    const double night = o.awayHours * 3600.0;
+    if (o.policy != "casual")
+        return night > 0.0 ? std::vector<Absence>{{kDay - night, night}} : std::vector<Absence>{};
+    const double sit = o.sittingHours * 3600.0;
+    const double second = night > 0.0 ? kDay - night - sit : kDay / 2.0;
+    return {{sit, second - sit}, {second + sit, kDay - second - sit}};
+}
+
 struct WorldSpan {
     int world;
     double start, startFg;
@@ -132,10 +150,77 @@ struct RunResult {
     double finalCash = 0.0, finalIncome = 0.0;
     int floors = 0;
     std::map<std::string, int> adsShown;
+    std::map<std::string, int> taken;
 };
 
-// One run on a fresh game; false (with the reason) when the game did not start.
-bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
+// One run on a fresh game: the loop of frames, absences and decisions, and what it measures.
+class SimRun {
+public:
+    SimRun(const SimOptions& o, RunResult& res) : o(o), res(res) {}
+    ~SimRun() {
+        // The player and the screen player listen on the game's bus: they go before the game.
+        player.reset();
+        hands.reset();
+        display.reset();
+        host.reset();
+    }
+    SimRun(const SimRun&) = delete;
+    SimRun& operator=(const SimRun&) = delete;
+
+    // False (with the reason) when the game did not start.
+    bool Start(std::string& error);
+    // Plays until the run's hours are over or the screen player meets a dead button.
+    void Play();
+    // False (with the reason) when the screen player met a dead button.
+    bool Finish(std::string& error);
+
+private:
+    void SetUpShots();
+    void TakeHandsTime();
+    void RecordRow();
+    void GoAway();
+    void FrameAndCollect();
+    void DecideAndNote();
+    void NoteMilestones();
+
+    void MeasureStalls(double contentDoneFg);
+    void MeasureMoments();
+    void MeasureFloors();
+    void MeasureDiamonds(double contentDoneFg);
+    void MeasureWorlds();
+    // End of a world's span in time played: its completion, or now while it runs.
+    double SpanEndFg(const WorldSpan& w) const { return w.end >= 0.0 ? w.endFg : fg; }
+
+    const SimOptions& o;
+    RunResult& res;
+    std::unique_ptr<GameHost> host;
+    std::unique_ptr<AutoPlayer> player;
+    std::unique_ptr<ScreenPlayer> hands;
+    std::unique_ptr<OffscreenDisplay> display;
+    std::set<std::string> shot;
+    std::set<int> builtFloors, unlockedFactories;
+    bool prestiged = false, contentDone = false;
+    double startDiamonds = 0.0;
+
+    std::vector<Absence> absences;
+    size_t nextAbsence = 0;
+    double day = 0.0;
+    double total = 0.0;
+    double t = 0.0, fg = 0.0, nextCheck = 0.0, nextCollect = 0.0, nextRow = 0.0;
+    double nextLeave = std::numeric_limits<double>::infinity();
+    double unaffordableSince = 0.0, earlyUnaffordable = 0.0, maxUnspent = 0.0;
+    double awayPayMin = std::numeric_limits<double>::infinity();
+    bool probed3h = false;
+    std::vector<double> hourEarned{0.0};              // diamonds earned at each whole hour of play
+    std::vector<std::pair<double, double>> earnedAt;  // (foreground, earned) per row
+    std::chrono::steady_clock::time_point wallStart;
+
+    double Earned() const {
+        return CurrencyMgr::Instance().Diamond() + player->diamondsSpent() - startDiamonds;
+    }
+};
+
+bool SimRun::Start(std::string& error) {
     auto store = std::make_shared<platform::MemoryStore>();
     if (!o.fromDir.empty() && !LoadSave(o.fromDir, *store, error)) return false;
     platform::KeyValueStore::Install(store);
@@ -149,197 +234,234 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     h.contentDir = o.contentDir;
     // Nobody looks at the world or the interface here, but the screen player.
     h.views = o.views || o.viaScreen;
-    GameHost host(h);
-    if (!host.RunUntilStarted()) {
+    host = std::make_unique<GameHost>(h);
+    if (!host->RunUntilStarted()) {
         error = "the game did not start";
         return false;
     }
-
-    auto& mgr = FactoryMgr::Instance();
-    auto& currency = CurrencyMgr::Instance();
-    AutoPlayer player(
-        o.policy == "greedy" ? AutoPlayer::Policy::Greedy : AutoPlayer::Policy::Reference, o.ads,
-        o.adsPerHour);
-    std::unique_ptr<ScreenPlayer> hands;
-    std::unique_ptr<OffscreenDisplay> display;
-    std::set<std::string> shot;
+    player = std::make_unique<AutoPlayer>(o.policy == "greedy"   ? AutoPlayer::Policy::Greedy
+                                          : o.policy == "casual" ? AutoPlayer::Policy::Casual
+                                                                 : AutoPlayer::Policy::Reference,
+                                          o.ads, o.adsPerHour);
     if (o.viaScreen) {
-        hands = std::make_unique<ScreenPlayer>(host);
-        player.SetHands(hands.get());
+        hands = std::make_unique<ScreenPlayer>(*host);
+        player->SetHands(hands.get());
+        if (!o.shotsDir.empty()) SetUpShots();
     }
-    if (hands && !o.shotsDir.empty()) {
-        // Pictures of what the player saw: the first screen, then each first press.
-        std::error_code ec;
-        std::filesystem::create_directories(o.shotsDir, ec);
-        display = std::make_unique<OffscreenDisplay>(host, 1080, 1920);
-        host.SetDisplay(display.get());
-        auto take = [&, n = 0](const std::string& name) mutable {
-            std::string file = fmt::format("{}/{:02}-{}.png", o.shotsDir, n++, name);
-            std::replace(file.begin() + static_cast<long>(o.shotsDir.size()), file.end(), ' ', '-');
-            if (std::string why = display->Screenshot(file); !why.empty())
-                platform::Log::Error("screen player: " + why);
-        };
-        take("first-screen");
-        hands->afterPress = [take, &shot, &host](const std::string& kind) mutable {
-            if (!shot.insert(kind).second) return;
-            for (int i = 0; i < 30; ++i) host.Frame();  // the press's answer shows
-            take("after-" + kind);
-        };
-    }
-    // Frames the screen player's taps ran count as time played.
-    auto handsTime = [&](double& t, double& fg) {
-        if (!hands) return;
-        const double e = hands->TakeElapsed();
-        t += e;
-        fg += e;
-    };
-    RunMeasures& measures = res.measures;
-    auto& rows = res.rows;
-    auto& milestones = res.milestones;
-    std::set<int> builtFloors, unlockedFactories;
+    const auto& mgr = FactoryMgr::Instance();
     for (const auto& [id, f] : mgr.FactoryDic()) {
         if (f->IsUnlock()) unlockedFactories.insert(id);
         for (const auto& [floorId, floor] : f->FloorDic())
             if (floor->Level() > 0) builtFloors.insert(floorId);
     }
-    bool prestiged = false, contentDone = false;
     res.worlds.push_back({mgr.CurWorldID(), 0.0, 0.0});
-    const double startDiamonds = currency.Diamond();
-    auto earned = [&] { return currency.Diamond() + player.diamondsSpent() - startDiamonds; };
+    startDiamonds = CurrencyMgr::Instance().Diamond();
+    total = o.hours * 3600.0;
+    absences = DailyAbsences(o);
+    if (!absences.empty()) nextLeave = absences.front().leave;
+    nextCollect = o.collectEvery;
+    wallStart = std::chrono::steady_clock::now();
+    return true;
+}
 
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double total = o.hours * 3600.0;
-    const double awaySeconds = o.awayHours * 3600.0;
-    const double dayPlay = 86400.0 - awaySeconds;
-    double t = 0.0, fg = 0.0, nextCheck = 0.0, nextCollect = o.collectEvery, nextRow = 0.0;
-    double nextLeave = o.awayHours > 0 ? dayPlay : std::numeric_limits<double>::infinity();
-    double unaffordableSince = 0.0, earlyUnaffordable = 0.0, maxUnspent = 0.0;
-    double awayPayMin = std::numeric_limits<double>::infinity();
-    bool probed3h = false;
-    std::vector<double> hourEarned{0.0};              // diamonds earned at each whole hour of play
-    std::vector<std::pair<double, double>> earnedAt;  // (foreground, earned) per row
+// Pictures of what the screen player saw: the first screen, then each first press.
+void SimRun::SetUpShots() {
+    std::error_code ec;
+    std::filesystem::create_directories(o.shotsDir, ec);
+    display = std::make_unique<OffscreenDisplay>(*host, 1080, 1920);
+    host->SetDisplay(display.get());
+    auto take = [this, n = 0](const std::string& name) mutable {
+        std::string file = fmt::format("{}/{:02}-{}.png", o.shotsDir, n++, name);
+        std::replace(file.begin() + static_cast<long>(o.shotsDir.size()), file.end(), ' ', '-');
+        if (std::string why = display->Screenshot(file); !why.empty())
+            platform::Log::Error("screen player: " + why);
+    };
+    take("first-screen");
+    hands->afterPress = [this, take](const std::string& kind) mutable {
+        if (!shot.insert(kind).second) return;
+        for (int i = 0; i < 30; ++i) host->Frame();  // the press's answer shows
+        take("after-" + kind);
+    };
+}
+
+// Frames the screen player's taps ran count as time played.
+void SimRun::TakeHandsTime() {
+    if (!hands) return;
+    const double e = hands->TakeElapsed();
+    t += e;
+    fg += e;
+}
+
+void SimRun::Play() {
     while (true) {
-        if (t >= nextRow) {
-            const double e = earned();
-            earnedAt.push_back({fg, e});
-            double hourAgo = 0.0;
-            for (auto it = earnedAt.rbegin(); it != earnedAt.rend(); ++it)
-                if (it->first <= fg - 3600.0) {
-                    hourAgo = it->second;
-                    break;
-                }
-            rows.push_back({t, fg, currency.Gold(), AutoPlayer::WorldIncome(), FloorsBuilt(mgr),
-                            ResearchLevels(), currency.Diamond(), e - hourAgo, mgr.CurWorldID()});
-            nextRow = std::floor(t / 60.0) * 60.0 + 60.0;
-        }
+        if (t >= nextRow) RecordRow();
         if (t >= total) break;
         if (t >= nextLeave) {
-            // Away: the app loses focus, the wall clock moves on, the player returns.
-            const double income = WorldIncome(), pools = WorldPools();
-            const double away = std::min(awaySeconds, total - t);
-            host.Focus(false);
-            host.fakeClock()->Advance(away);
-            host.Focus(true);
-            res.awayPeriods.push_back({t, t + away});
-            t += away;
-            nextLeave += 86400.0;
-            if (income > 0.0 && away >= awaySeconds)
-                awayPayMin = std::min(awayPayMin, (WorldPools() - pools) / income);
-            player.TakeOfflineOffer();
-            if (hands) {
-                hands->CloseWindows();
-                handsTime(t, fg);
-            }
+            GoAway();
             continue;
         }
-        host.Frame();
-        t += o.dt;
-        fg += o.dt;
-        while (fg >= 3600.0 * static_cast<double>(hourEarned.size()))
-            hourEarned.push_back(earned());
-        if (!probed3h && fg >= 3.0 * 3600.0) {
-            probed3h = true;
-            measures.values["away_pay_3h"] = OfflinePaySeconds(8.0 * 3600.0);
-        }
-        if (t >= nextCollect) {
-            player.Collect();
-            handsTime(t, fg);
-            nextCollect += o.collectEvery;
-        }
+        FrameAndCollect();
         if (hands && !hands->fault().empty()) break;
         if (t < nextCheck) continue;
         nextCheck += o.checkEvery;
-        if (fg <= 600.0) {
-            if (player.AnythingAffordable()) unaffordableSince = fg;
-            earlyUnaffordable = std::max(earlyUnaffordable, fg - unaffordableSince);
-        }
-        const int worldBefore = mgr.CurWorldID(), roundBefore = mgr.Round();
-        player.Decide(fg);
-        handsTime(t, fg);
+        DecideAndNote();
         if (hands && !hands->fault().empty()) break;
-        maxUnspent = std::max(maxUnspent, currency.Diamond());
-        if (mgr.Round() != roundBefore) {
-            // The end game's next round builds the world's floors again: they count anew.
-            milestones.push_back(
-                {t, fmt::format("round {}", mgr.Round() + 1), "round", mgr.Round() + 1, fg});
-            for (const auto& [id, f] : mgr.FactoryDic())
-                if (mgr.GetWorldID(id) == mgr.CurWorldID())
-                    for (const auto& [floorId, floor] : f->FloorDic()) builtFloors.erase(floorId);
+    }
+}
+
+// A timeline row a minute; diamonds per hour over the hour of play before it.
+void SimRun::RecordRow() {
+    const double e = Earned();
+    earnedAt.push_back({fg, e});
+    double hourAgo = 0.0;
+    for (auto it = earnedAt.rbegin(); it != earnedAt.rend(); ++it)
+        if (it->first <= fg - 3600.0) {
+            hourAgo = it->second;
+            break;
         }
-        if (mgr.CurWorldID() != worldBefore) {
-            milestones.push_back({t, fmt::format("portal to world {}", mgr.CurWorldID()), "portal",
+    const auto& mgr = FactoryMgr::Instance();
+    const auto& currency = CurrencyMgr::Instance();
+    res.rows.push_back({t, fg, currency.Gold(), AutoPlayer::WorldIncome(), FloorsBuilt(mgr),
+                        ResearchLevels(), currency.Diamond(), e - hourAgo, mgr.CurWorldID()});
+    nextRow = std::floor(t / 60.0) * 60.0 + 60.0;
+}
+
+// Away: the app loses focus, the wall clock moves on, the player returns and answers the
+// offline window.
+void SimRun::GoAway() {
+    const double income = WorldIncome(), pools = WorldPools();
+    const double length = absences[nextAbsence].length;
+    const double away = std::min(length, total - t);
+    host->Focus(false);
+    host->fakeClock()->Advance(away);
+    host->Focus(true);
+    res.awayPeriods.push_back({t, t + away});
+    t += away;
+    if (++nextAbsence == absences.size()) {
+        nextAbsence = 0;
+        day += 86400.0;
+    }
+    nextLeave = day + absences[nextAbsence].leave;
+    if (income > 0.0 && away >= length)
+        awayPayMin = std::min(awayPayMin, (WorldPools() - pools) / income);
+    player->TakeOfflineOffer();
+    if (hands) {
+        hands->CloseWindows();
+        TakeHandsTime();
+    }
+}
+
+void SimRun::FrameAndCollect() {
+    host->Frame();
+    t += o.dt;
+    fg += o.dt;
+    while (fg >= 3600.0 * static_cast<double>(hourEarned.size())) hourEarned.push_back(Earned());
+    if (!probed3h && fg >= 3.0 * 3600.0) {
+        probed3h = true;
+        res.measures.values["away_pay_3h"] = OfflinePaySeconds(8.0 * 3600.0);
+    }
+    if (t >= nextCollect) {
+        player->Collect();
+        TakeHandsTime();
+        nextCollect += o.collectEvery;
+    }
+}
+
+void SimRun::DecideAndNote() {
+    auto& mgr = FactoryMgr::Instance();
+    if (fg <= 600.0) {
+        if (player->AnythingAffordable()) unaffordableSince = fg;
+        earlyUnaffordable = std::max(earlyUnaffordable, fg - unaffordableSince);
+    }
+    const int worldBefore = mgr.CurWorldID(), roundBefore = mgr.Round();
+    player->Decide(fg);
+    TakeHandsTime();
+    if (hands && !hands->fault().empty()) return;
+    maxUnspent = std::max(maxUnspent, CurrencyMgr::Instance().Diamond());
+    if (mgr.Round() != roundBefore) {
+        // The end game's next round builds the world's floors again: they count anew.
+        res.milestones.push_back(
+            {t, fmt::format("round {}", mgr.Round() + 1), "round", mgr.Round() + 1, fg});
+        for (const auto& [id, f] : mgr.FactoryDic())
+            if (mgr.GetWorldID(id) == mgr.CurWorldID())
+                for (const auto& [floorId, floor] : f->FloorDic()) builtFloors.erase(floorId);
+    }
+    if (mgr.CurWorldID() != worldBefore) {
+        res.milestones.push_back({t, fmt::format("portal to world {}", mgr.CurWorldID()), "portal",
                                   mgr.CurWorldID(), fg});
-            res.worlds.push_back({mgr.CurWorldID(), t, fg});
-        }
-        if (!contentDone) {
-            const double wait = player.EmptyWalletWait();
-            measures.longestWait = std::max(measures.longestWait, wait);
-            double& worldWait = measures.values[fmt::format("longest_wait_{}", mgr.CurWorldID())];
-            worldWait = std::max(worldWait, wait);
-        }
-        for (const auto& [id, f] : mgr.FactoryDic()) {
-            if (f->IsUnlock() && unlockedFactories.insert(id).second && id != 1)
+        res.worlds.push_back({mgr.CurWorldID(), t, fg});
+    }
+    if (!contentDone) {
+        const double wait = player->EmptyWalletWait();
+        RunMeasures& measures = res.measures;
+        measures.longestWait = std::max(measures.longestWait, wait);
+        double& worldWait = measures.values[fmt::format("longest_wait_{}", mgr.CurWorldID())];
+        worldWait = std::max(worldWait, wait);
+    }
+    NoteMilestones();
+}
+
+void SimRun::NoteMilestones() {
+    auto& mgr = FactoryMgr::Instance();
+    auto& milestones = res.milestones;
+    for (const auto& [id, f] : mgr.FactoryDic()) {
+        if (f->IsUnlock() && unlockedFactories.insert(id).second && id != 1)
+            milestones.push_back({t, fmt::format("factory {} unlocked", id), "factory", id, fg});
+        for (const auto& [floorId, floor] : f->FloorDic()) {
+            if (floor->Level() > 0 && builtFloors.insert(floorId).second)
                 milestones.push_back(
-                    {t, fmt::format("factory {} unlocked", id), "factory", id, fg});
-            for (const auto& [floorId, floor] : f->FloorDic()) {
-                if (floor->Level() > 0 && builtFloors.insert(floorId).second)
-                    milestones.push_back(
-                        {t, fmt::format("floor {} built", floorId), "floor", floorId, fg});
-                if (!prestiged && floor->PrestigeLv() > 0) {
-                    prestiged = true;
-                    milestones.push_back({t, "first prestige", "prestige", floorId, fg});
-                }
+                    {t, fmt::format("floor {} built", floorId), "floor", floorId, fg});
+            if (!prestiged && floor->PrestigeLv() > 0) {
+                prestiged = true;
+                milestones.push_back({t, "first prestige", "prestige", floorId, fg});
             }
         }
-        WorldSpan& span = res.worlds.back();
-        if (span.end < 0.0 && span.world == mgr.CurWorldID() && mgr.IsWorldComplete()) {
-            span.end = t;
-            span.endFg = fg;
-            milestones.push_back(
-                {t, fmt::format("world {} complete", span.world), "world", span.world, fg});
-            if (span.world == mgr.maxWorldID) contentDone = true;  // rounds are the end game
-        }
     }
+    WorldSpan& span = res.worlds.back();
+    if (span.end < 0.0 && span.world == mgr.CurWorldID() && mgr.IsWorldComplete()) {
+        span.end = t;
+        span.endFg = fg;
+        milestones.push_back(
+            {t, fmt::format("world {} complete", span.world), "world", span.world, fg});
+        if (span.world == mgr.maxWorldID) contentDone = true;  // rounds are the end game
+    }
+}
+
+bool SimRun::Finish(std::string& error) {
     res.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (hands && !hands->fault().empty()) {
         error = "screen player: " + hands->fault();
         return false;
     }
+    const auto& mgr = FactoryMgr::Instance();
     if (hands) res.taps = hands->taps();
-    res.actions = player.actions();
-    res.adsShown = player.adsShown();
-    res.finalCash = currency.Gold();
+    res.actions = player->actions();
+    res.adsShown = player->adsShown();
+    res.taken = player->taken();
+    res.finalCash = CurrencyMgr::Instance().Gold();
     res.finalIncome = mgr.FactorysPerSecondIncome;
     res.floors = FloorsBuilt(mgr);
 
-    // Income growth until the last world is complete, in time played.
+    // Growth is measured until the last world is complete, in time played.
     double contentDoneFg = fg;
     for (const WorldSpan& w : res.worlds)
         if (w.end >= 0.0 && w.world == res.worlds.back().world && contentDone)
             contentDoneFg = w.endFg;
+    res.measures.simulated = total;
+    MeasureStalls(contentDoneFg);
+    MeasureMoments();
+    MeasureFloors();
+    MeasureDiamonds(contentDoneFg);
+    MeasureWorlds();
+    return true;
+}
+
+// The longest stretch without an income increase, overall and in each world.
+void SimRun::MeasureStalls(double contentDoneFg) {
+    RunMeasures& measures = res.measures;
     double flatSince = 0.0, lastIncome = -1.0;
-    for (const Row& r : rows) {
+    for (const Row& r : res.rows) {
         if (r.foreground > contentDoneFg) break;
         if (r.income > lastIncome * (1.0 + 1e-9)) {
             lastIncome = r.income;
@@ -349,11 +471,13 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         double& worldStall = measures.values[fmt::format("longest_stall_{}", r.world)];
         worldStall = std::max(worldStall, r.foreground - flatSince);
     }
-    measures.simulated = total;
-    auto& v = measures.values;
-    auto& pending = measures.pending;
-    if (player.firstPurchase() >= 0.0)
-        v["t_first_purchase"] = player.firstPurchase();
+}
+
+void SimRun::MeasureMoments() {
+    auto& v = res.measures.values;
+    auto& pending = res.measures.pending;
+    if (player->firstPurchase() >= 0.0)
+        v["t_first_purchase"] = player->firstPurchase();
     else
         pending["t_first_purchase"] = "nothing bought";
     if (fg >= 600.0)
@@ -361,25 +485,35 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     else
         pending["longest_unaffordable_10min"] = "ten minutes not played";
     if (!probed3h) pending["away_pay_3h"] = "three hours not played";
-    if (o.awayHours > 0 && std::isfinite(awayPayMin))
+    if (!absences.empty() && std::isfinite(awayPayMin))
         v["away_pay"] = awayPayMin;
     else
-        pending["away_pay"] = o.awayHours > 0 ? "never away long enough" : "no time away";
+        pending["away_pay"] = !absences.empty() ? "never away long enough" : "no time away";
     v["max_unspent_diamonds"] = maxUnspent;
+}
 
-    // World 100's floors: time played per floor, and its step from the floor before.
-    const WorldSpan& first = res.worlds.front();
-    const double firstEndFg = first.end >= 0.0 ? first.endFg : fg;
-    std::vector<double> floorTimes;
-    double prevFg = 0.0;
-    for (const Milestone& m : milestones) {
-        if (m.kind != "floor" || m.foreground > firstEndFg) continue;
-        const RefFloor* ref = RefFloor::GetRef(m.id);
-        if (!ref || mgr.GetWorldID(ref->Factory) != first.world) continue;
-        floorTimes.push_back(m.foreground - prevFg);
-        prevFg = m.foreground;
-    }
-    if (!floorTimes.empty()) {
+// Each world's floors: time played per floor (the first from the world's start, so a night or
+// the portal never counts), and its step from the floors before in the same world. The floor a
+// world still waits for has taken at least the time since the last one.
+void SimRun::MeasureFloors() {
+    const auto& mgr = FactoryMgr::Instance();
+    RunMeasures& measures = res.measures;
+    double longestAll = 0.0, stepAll = 0.0, openAll = 0.0;
+    bool any = false;
+    for (const WorldSpan& w : res.worlds) {
+        const double endFg = SpanEndFg(w);
+        std::vector<double> floorTimes;
+        double prevFg = w.startFg;
+        for (const Milestone& m : res.milestones) {
+            if (m.kind != "floor" || m.foreground < w.startFg || m.foreground > endFg) continue;
+            const RefFloor* ref = RefFloor::GetRef(m.id);
+            if (!ref || mgr.GetWorldID(ref->Factory) != w.world) continue;
+            floorTimes.push_back(m.foreground - prevFg);
+            prevFg = m.foreground;
+        }
+        if (w.end < 0.0 && !contentDone) openAll = std::max(openAll, fg - prevFg);
+        if (floorTimes.empty()) continue;
+        any = true;
         double longest = 0.0, step = 0.0;
         for (size_t i = 0; i < floorTimes.size(); ++i) {
             longest = std::max(longest, floorTimes[i]);
@@ -391,26 +525,61 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
                 step = std::max(step, floorTimes[i] / std::max(before, 300.0));
             }
         }
-        v[fmt::format("longest_floor_{}", first.world)] = longest;
-        v[fmt::format("floor_step_{}", first.world)] = step;
+        measures.values[fmt::format("longest_floor_{}", w.world)] = longest;
+        measures.values[fmt::format("floor_step_{}", w.world)] = step;
+        longestAll = std::max(longestAll, longest);
+        stepAll = std::max(stepAll, step);
     }
-    // Diamonds earned in each whole hour played in the first world.
-    double fewest = std::numeric_limits<double>::infinity();
-    for (size_t k = 0; k + 1 < hourEarned.size(); ++k)
-        if (3600.0 * static_cast<double>(k + 1) <= firstEndFg)
-            fewest = std::min(fewest, hourEarned[k + 1] - hourEarned[k]);
-    if (std::isfinite(fewest))
-        v[fmt::format("min_diamonds_hour_{}", first.world)] = fewest;
+    if (!any) {
+        measures.pending["longest_floor"] = measures.pending["floor_step"] = "no floor built";
+        return;
+    }
+    if (openAll > longestAll)
+        measures.atLeast["longest_floor"] = openAll;
     else
-        pending[fmt::format("min_diamonds_hour_{}", first.world)] = "no whole hour played";
-    // Each world against the one before. While the last world runs, its time so far gives only a
-    // lower bound of the largest ratio.
+        measures.values["longest_floor"] = longestAll;
+    measures.values["floor_step"] = stepAll;
+}
+
+// Diamonds earned in each whole hour played: the fewest in one hour of the first two days of
+// play (until the last world is complete), and in each world the hours wholly inside it.
+void SimRun::MeasureDiamonds(double contentDoneFg) {
+    RunMeasures& measures = res.measures;
+    constexpr double kTwoDays = 48.0 * 3600.0;
+    double fewest = std::numeric_limits<double>::infinity();
+    std::map<int, double> fewestIn;
+    for (size_t k = 0; k + 1 < hourEarned.size(); ++k) {
+        const double from = 3600.0 * static_cast<double>(k), to = from + 3600.0;
+        const double got = hourEarned[k + 1] - hourEarned[k];
+        if (to <= std::min(contentDoneFg, kTwoDays)) fewest = std::min(fewest, got);
+        for (const WorldSpan& w : res.worlds)
+            if (from >= w.startFg && to <= SpanEndFg(w)) {
+                auto [it, added] = fewestIn.try_emplace(w.world, got);
+                if (!added) it->second = std::min(it->second, got);
+            }
+    }
+    if (std::isfinite(fewest))
+        measures.values["min_diamonds_hour"] = fewest;
+    else
+        measures.pending["min_diamonds_hour"] = "no whole hour played";
+    for (const auto& [world, got] : fewestIn)
+        measures.values[fmt::format("min_diamonds_hour_{}", world)] = got;
+    const int first = res.worlds.front().world;
+    if (!fewestIn.count(first))
+        measures.pending[fmt::format("min_diamonds_hour_{}", first)] = "no whole hour played";
+}
+
+// Each world's time played, and each against the one before. While the last world runs, its
+// time so far gives only a lower bound of the largest ratio.
+void SimRun::MeasureWorlds() {
+    auto& v = res.measures.values;
+    auto& pending = res.measures.pending;
     double ratio = 0.0;
     bool running = false;
     for (size_t i = 0; i < res.worlds.size(); ++i) {
         const WorldSpan& w = res.worlds[i];
         const std::string key = fmt::format("world_time_{}", w.world);
-        const double len = (w.end >= 0.0 ? w.endFg : fg) - w.startFg;
+        const double len = SpanEndFg(w) - w.startFg;
         if (w.end >= 0.0)
             v[key] = len;
         else
@@ -423,7 +592,7 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     if (res.worlds.size() < 2)
         pending["world_step"] = "fewer than two worlds played";
     else if (running)
-        measures.atLeast["world_step"] = ratio;
+        res.measures.atLeast["world_step"] = ratio;
     else
         v["world_step"] = ratio;
     for (const auto& [index, world] : RefWorld::cacheMap) {
@@ -434,7 +603,13 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
         pending["t_content_complete"] = "the last world is not complete";
     else
         v["t_content_complete"] = res.worlds.back().end;
-    return true;
+}
+
+bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
+    SimRun run(o, res);
+    if (!run.Start(error)) return false;
+    run.Play();
+    return run.Finish(error);
 }
 
 void PrintMilestones(const RunResult& res, std::ostream& out) {
@@ -448,146 +623,249 @@ bool Applies(const BalanceTarget& target, const SimOptions& o) {
     if (target.runs.empty() || target.runs == "all") return true;
     if (target.runs == "ads") return o.ads;
     if (target.runs == "no-ads") return !o.ads;
-    if (target.runs == "away") return o.awayHours > 0;
+    if (target.runs == "away") return o.awayHours > 0 || o.policy == "casual";
     return false;
 }
 
-}  // namespace
-
-int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
-    if (o.hours <= 0 || o.dt <= 0 || o.collectEvery <= 0 || o.awayHours < 0 || o.awayHours >= 24 ||
-        o.adsPerHour <= 0) {
-        err << "idle-factory: --simulate needs positive hours, --dt, --collect-every and "
-               "--ads-per-hour, and --away below 24 hours\n";
-        return 2;
+// With ads, the same player without them sets the pace each world is compared with. One run
+// depends on the luck of the draws (flyers, hires), so the first world is timed over
+// kSpeedupSeeds seeds with and without ads, and the ratio of the sums is taken; the later
+// worlds come from one run without ads as long as this one. ads_speedup is the largest.
+bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) {
+    auto& v = res.measures.values;
+    auto& pending = res.measures.pending;
+    auto play = [&](const SimOptions& run, RunResult& other) {
+        ResetAllSingletons();
+        platform::Time::Reset();
+        return RunOnce(run, other, error);
+    };
+    const int first = res.worlds.front().world;
+    const std::string firstKey = fmt::format("world_time_{}", first);
+    const auto it = v.find(firstKey);
+    if (it == v.end()) {
+        pending["ads_speedup"] = "first world not complete";
+        return true;
     }
-    if (o.policy != "greedy" && o.policy != "reference") {
-        err << "idle-factory: unknown policy '" << o.policy << "' (known: greedy, reference)\n";
-        return 2;
-    }
-    // The targets table names the greedy player "eager".
-    const std::string targetPlayer = o.policy == "greedy" ? "eager" : "reference";
-    platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
-
-    RunResult res;
-    std::string error;
-    if (!RunOnce(o, res, error)) {
-        err << "idle-factory: " << error << "\n";
-        return 2;
-    }
-    // With ads, the same player without them sets the pace world 100 is compared with. One run
-    // depends on the luck of the draws (flyers, hires), so the first world is timed over
-    // kSpeedupSeeds seeds with and without ads, and the ratio of the sums is taken.
-    if (o.ads) {
-        const std::string key = fmt::format("world_time_{}", res.worlds.front().world);
-        const auto it = res.measures.values.find(key);
-        if (it == res.measures.values.end()) {
-            res.measures.pending["ads_speedup"] = "first world not complete";
-        } else {
-            constexpr int kSpeedupSeeds = 3;
-            double withAds = it->second, without = 0.0;
-            for (int k = 0; k < kSpeedupSeeds; ++k) {
-                for (bool ads : {false, true}) {
-                    if (ads && k == 0) continue;  // the main run
-                    SimOptions run = o;
-                    run.ads = ads;
-                    run.awayHours = 0;
-                    run.seed = o.seed + static_cast<uint64_t>(k);
-                    run.hours = 4.0 * it->second / 3600.0 + 1.0;
-                    ResetAllSingletons();
-                    platform::Time::Reset();
-                    RunResult other;
-                    if (!RunOnce(run, other, error)) {
-                        err << "idle-factory: " << error << "\n";
-                        return 2;
-                    }
-                    const auto found = other.measures.values.find(key);
-                    const double time = found != other.measures.values.end()
-                                            ? found->second
-                                            : run.hours * 3600.0;  // not complete: at least
-                    (ads ? withAds : without) += time;
-                }
-            }
-            res.measures.values["ads_speedup"] = without / withAds;
+    constexpr int kSpeedupSeeds = 3;
+    double withAds = it->second, without = 0.0;
+    for (int k = 0; k < kSpeedupSeeds; ++k) {
+        for (bool ads : {false, true}) {
+            if (ads && k == 0) continue;  // the main run
+            SimOptions run = o;
+            run.ads = ads;
+            run.awayHours = 0;
+            run.seed = o.seed + static_cast<uint64_t>(k);
+            run.hours = 4.0 * it->second / 3600.0 + 1.0;
+            RunResult other;
+            if (!play(run, other)) return false;
+            const auto found = other.measures.values.find(firstKey);
+            const double time = found != other.measures.values.end()
+                                    ? found->second
+                                    : run.hours * 3600.0;  // not complete: at least
+            (ads ? withAds : without) += time;
         }
-    } else {
-        res.measures.pending["ads_speedup"] = "no ads";
     }
+    double speedup = without / withAds;
+    v[fmt::format("ads_speedup_{}", first)] = speedup;
+    if (res.worlds.size() > 1) {
+        SimOptions run = o;
+        run.ads = false;
+        RunResult other;
+        if (!play(run, other)) return false;
+        const double otherFg = other.rows.empty() ? 0.0 : other.rows.back().foreground;
+        bool bound = false;
+        for (size_t i = 1; i < res.worlds.size(); ++i) {
+            const int world = res.worlds[i].world;
+            const std::string name = fmt::format("ads_speedup_{}", world);
+            const auto a = v.find(fmt::format("world_time_{}", world));
+            const auto span =
+                std::find_if(other.worlds.begin(), other.worlds.end(),
+                             [world](const WorldSpan& w) { return w.world == world; });
+            if (a == v.end()) {
+                pending[name] = "world not complete with ads";
+                continue;
+            }
+            if (span == other.worlds.end()) {
+                pending[name] = "world not reached without ads";
+                continue;
+            }
+            // Still running without ads: it took at least the time so far.
+            const bool running = span->end < 0.0;
+            const double ratio = ((running ? otherFg : span->endFg) - span->startFg) / a->second;
+            (running ? res.measures.atLeast : v)[name] = ratio;
+            if (ratio > speedup) {
+                speedup = ratio;
+                bound = running;
+            }
+        }
+        if (bound) {
+            res.measures.atLeast["ads_speedup"] = speedup;
+            return true;
+        }
+    }
+    v["ads_speedup"] = speedup;
+    return true;
+}
 
+// The options with the policy's own pacing filled in; an error text when they are bad.
+std::string Resolve(SimOptions& o) {
+    const bool casual = o.policy == "casual";
+    if (o.collectEvery == 0.0) o.collectEvery = casual ? 300.0 : 10.0;
+    if (o.checkEvery == 0.0) o.checkEvery = casual ? 300.0 : 1.0;
+    if (o.hours <= 0 || o.dt <= 0 || o.collectEvery <= 0 || o.checkEvery <= 0 || o.awayHours < 0 ||
+        o.awayHours >= 24 || o.adsPerHour <= 0)
+        return "--simulate needs positive hours, --dt, --collect-every, --check-every and "
+               "--ads-per-hour, and --away below 24 hours";
+    if (o.policy != "greedy" && o.policy != "reference" && !casual)
+        return "unknown policy '" + o.policy + "' (known: greedy, reference, casual)";
+    if (casual && (o.sittingHours <= 0 || 2.0 * o.sittingHours + o.awayHours > 24.0 ||
+                   (o.awayHours == 0 && o.sittingHours >= 12.0)))
+        return "two sittings of --sitting hours and the night must fit in a day";
+    return "";
+}
+
+void PrintRun(const SimOptions& o, const RunResult& res, std::ostream& out) {
     const double total = o.hours * 3600.0;
     out << fmt::format(
-        "Simulated {:.1f} h ({} policy, collect every {} s{}{}) in {:.1f} s: {:.0f}x real time\n",
-        o.hours, o.policy, o.collectEvery,
+        "Simulated {:.1f} h ({} policy, collect every {} s, decide every {} s{}{}{}) in {:.1f} s: "
+        "{:.0f}x real time\n",
+        o.hours, o.policy, o.collectEvery, o.checkEvery,
+        o.policy == "casual" ? fmt::format(", two {:g} h sittings a day", o.sittingHours) : "",
         o.ads ? fmt::format(", {:g} ads an hour", o.adsPerHour) : "",
         o.awayHours > 0 ? fmt::format(", {:g} h away a day", o.awayHours) : "", res.wallSeconds,
         res.wallSeconds > 0 ? total / res.wallSeconds : 0.0);
     if (o.viaScreen) out << fmt::format("Played through the screen: {} taps\n", res.taps);
     out << fmt::format("{} actions taken; final cash {:.4g}, income {:.4g}/s, {} floors built\n\n",
                        res.actions, res.finalCash, res.finalIncome, res.floors);
+    auto list = [](const std::map<std::string, int>& counts) {
+        std::string text;
+        for (const auto& [kind, n] : counts)
+            text += fmt::format("{}{} {}", text.empty() ? "" : ", ", n, kind);
+        return text;
+    };
     if (o.ads) {
-        std::string ads;
-        for (const auto& [placement, n] : res.adsShown)
-            ads += fmt::format("{}{} {}", ads.empty() ? "" : ", ", n, placement);
+        const std::string ads = list(res.adsShown);
         out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n\n";
     }
+    const std::string taken = list(res.taken);
+    out << "Also taken: " << (taken.empty() ? "nothing" : taken) << "\n\n";
     PrintMilestones(res, out);
     out << "\nMeasured\n";
     for (const auto& [name, value] : res.measures.values)
         out << fmt::format("  {:<28} {:.4g}\n", name, value);
+    for (const auto& [name, value] : res.measures.atLeast)
+        out << fmt::format("  {:<28} at least {:.4g}\n", name, value);
     out << fmt::format("  {:<28} {:.4g}\n  {:<28} {:.4g}\n", "longest_wait",
                        res.measures.longestWait, "longest_stall", res.measures.longestStall);
+}
 
+// One target's line of the report: met, MISSED, pending, or "-" when not checked in this run.
+struct Verdict {
+    std::string target, verdict, detail;
+};
+
+// Checks every target of the balance file; 1 when one is missed, 2 when the file is bad.
+int CheckTargets(const SimOptions& o, const RunResult& res, std::vector<Verdict>& verdicts,
+                 std::ostream& out) {
+    // The targets table names the greedy player "eager".
+    const std::string player = o.policy == "greedy" ? "eager" : o.policy;
     const std::string balanceFile =
         o.balanceFile.empty() ? platform::Resources::Root() + "/BALANCE.md" : o.balanceFile;
     std::vector<BalanceTarget> targets;
-    std::string targetError;
+    std::string error;
+    if (!LoadBalanceTargets(balanceFile, targets, error)) {
+        out << "\nTargets: " << error << "\n";
+        return 2;
+    }
     int code = 0;
-    if (!LoadBalanceTargets(balanceFile, targets, targetError)) {
-        out << "\nTargets: " << targetError << "\n";
-        code = 2;
-    } else {
-        out << "\nTargets (" << balanceFile << ")\n";
-        for (const BalanceTarget& target : targets) {
-            if (!target.player.empty() && target.player != targetPlayer) {
-                out << fmt::format("  {:<8} {:<28} written for the {} player\n", "-", target.name,
-                                   target.player);
-                continue;
-            }
-            if (!Applies(target, o)) {
-                out << fmt::format("  {:<8} {:<28} checked in {} runs\n", "-", target.name,
-                                   target.runs);
-                continue;
-            }
+    out << "\nTargets (" << balanceFile << ")\n";
+    for (const BalanceTarget& target : targets) {
+        Verdict v{target.name, "-", ""};
+        if (!target.WrittenFor(player)) {
+            v.detail = "written for the " + target.player + " player";
+        } else if (!Applies(target, o)) {
+            v.detail = "checked in " + target.runs + " runs";
+        } else {
             const TargetResult r = CheckTarget(target, res.milestones, res.measures);
-            out << fmt::format("  {:<8} {:<28} {}\n", ResultName(r.verdict), target.name, r.detail);
+            v.verdict = ResultName(r.verdict);
+            v.detail = r.detail;
             if (r.verdict == TargetVerdict::Missed) code = 1;
         }
+        out << fmt::format("  {:<8} {:<28} {}\n", v.verdict, v.target, v.detail);
+        verdicts.push_back(v);
     }
+    return code;
+}
 
-    if (!o.outDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.outDir, ec);
-        std::ofstream csv(o.outDir + "/timeline.csv");
-        if (!csv) {
-            err << "idle-factory: cannot write " << o.outDir << "/timeline.csv\n";
-            return 2;
-        }
-        csv << "minute,time_s,played_s,world,cash,income_per_s,floors_built,research_levels,"
-               "diamonds,diamonds_per_hour\n";
-        for (const Row& r : res.rows)
-            csv << fmt::format("{},{:.0f},{:.0f},{},{:.6g},{:.6g},{},{},{:.0f},{:.0f}\n",
-                               static_cast<long long>(r.time / 60.0), r.time, r.foreground, r.world,
-                               r.cash, r.income, r.floors, r.research, r.diamonds,
-                               r.diamondsPerHour);
-        std::vector<ChartPoint> income, cash;
-        for (const Row& r : res.rows) {
-            income.push_back({r.time, r.income});
-            cash.push_back({r.time, r.cash});
-        }
-        std::ofstream svg(o.outDir + "/chart.svg");
-        svg << RenderChart(income, cash, res.milestones, total, res.awayPeriods);
-        out << "\nWrote " << o.outDir << "/timeline.csv and " << o.outDir << "/chart.svg\n";
+// DIR/timeline.csv and chart.svg, and the figures as tables for scripts: targets.tsv (target,
+// verdict, detail), measured.tsv (metric, value; "at least" bounds and pending reasons too) and
+// milestones.tsv.
+bool WriteOut(const SimOptions& o, const RunResult& res, const std::vector<Verdict>& verdicts,
+              std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.outDir, ec);
+    std::ofstream csv(o.outDir + "/timeline.csv");
+    if (!csv) {
+        err << "idle-factory: cannot write " << o.outDir << "/timeline.csv\n";
+        return false;
     }
+    csv << "minute,time_s,played_s,world,cash,income_per_s,floors_built,research_levels,"
+           "diamonds,diamonds_per_hour\n";
+    for (const Row& r : res.rows)
+        csv << fmt::format("{},{:.0f},{:.0f},{},{:.6g},{:.6g},{},{},{:.0f},{:.0f}\n",
+                           static_cast<long long>(r.time / 60.0), r.time, r.foreground, r.world,
+                           r.cash, r.income, r.floors, r.research, r.diamonds, r.diamondsPerHour);
+    std::vector<ChartPoint> income, cash;
+    for (const Row& r : res.rows) {
+        income.push_back({r.time, r.income});
+        cash.push_back({r.time, r.cash});
+    }
+    std::ofstream(o.outDir + "/chart.svg")
+        << RenderChart(income, cash, res.milestones, o.hours * 3600.0, res.awayPeriods);
+    std::ofstream targets(o.outDir + "/targets.tsv");
+    targets << "target\tverdict\tdetail\n";
+    for (const Verdict& v : verdicts)
+        targets << v.target << "\t" << v.verdict << "\t" << v.detail << "\n";
+    std::ofstream measured(o.outDir + "/measured.tsv");
+    measured << "metric\tvalue\tnote\n";
+    for (const auto& [name, value] : res.measures.values)
+        measured << fmt::format("{}\t{:.6g}\t\n", name, value);
+    for (const auto& [name, value] : res.measures.atLeast)
+        measured << fmt::format("{}\t{:.6g}\tat least\n", name, value);
+    for (const auto& [name, why] : res.measures.pending) measured << name << "\t\t" << why << "\n";
+    measured << fmt::format("longest_wait\t{:.6g}\t\nlongest_stall\t{:.6g}\t\n",
+                            res.measures.longestWait, res.measures.longestStall);
+    std::ofstream milestones(o.outDir + "/milestones.tsv");
+    milestones << "time_s\tplayed_s\tkind\tid\tlabel\n";
+    for (const Milestone& m : res.milestones)
+        milestones << fmt::format("{:.0f}\t{:.0f}\t{}\t{}\t{}\n", m.time, m.foreground, m.kind,
+                                  m.id, m.label);
+    out << "\nWrote " << o.outDir << "/timeline.csv, chart.svg, targets.tsv, measured.tsv and "
+        << "milestones.tsv\n";
+    return true;
+}
+
+}  // namespace
+
+int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    SimOptions o = options;
+    if (const std::string bad = Resolve(o); !bad.empty()) {
+        err << "idle-factory: " << bad << "\n";
+        return 2;
+    }
+    platform::Log::SetMinStderrLevel(platform::LogLevel::Warning);
+
+    RunResult res;
+    std::string error;
+    if (!RunOnce(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error))) {
+        err << "idle-factory: " << error << "\n";
+        return 2;
+    }
+    if (!o.ads) res.measures.pending["ads_speedup"] = "no ads";
+    PrintRun(o, res, out);
+    std::vector<Verdict> verdicts;
+    const int code = CheckTargets(o, res, verdicts, out);
+    if (!o.outDir.empty() && !WriteOut(o, res, verdicts, out, err)) return 2;
     return code;
 }
 

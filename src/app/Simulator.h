@@ -9,18 +9,21 @@ namespace game {
 
 struct SimOptions {
     double hours = 24.0;
-    std::string policy = "greedy";
+    std::string policy = "greedy";  // greedy, reference or casual
     uint64_t seed = 1;
     float dt = 1.f / 60.f;
-    double collectEvery = 10.0;  // seconds between collections
-    double checkEvery = 1.0;     // seconds between the player's decisions
-    bool ads = false;            // take rewarded offers
-    double adsPerHour = 6.0;     // the ad budget with ads
-    double awayHours = 0.0;      // every day away for this long (0: never)
-    bool viaScreen = false;      // the player taps the drawn buttons (no research, rewards, ads)
-    std::string shotsDir;        // with viaScreen: pictures of the first screen and first presses
-    std::string fromDir;         // start from this save (read only)
-    std::string outDir;          // timeline.csv and chart.svg
+    // Seconds between collections of the factory on screen and between the player's decisions;
+    // 0: the policy's own (10 and 1; the casual player's 300 and 300).
+    double collectEvery = 0.0;
+    double checkEvery = 0.0;
+    bool ads = false;           // take rewarded offers
+    double adsPerHour = 6.0;    // the ad budget with ads
+    double awayHours = 0.0;     // every day away for this long, a night (0: never)
+    double sittingHours = 2.0;  // the casual player's: two sittings a day this long, away between
+    bool viaScreen = false;     // the player taps the drawn buttons (no research, rewards, ads)
+    std::string shotsDir;       // with viaScreen: pictures of the first screen and first presses
+    std::string fromDir;        // start from this save (read only)
+    std::string outDir;         // timeline.csv and chart.svg
     std::string contentDir;
     std::string balanceFile;  // targets; default <content>/BALANCE.md
     // The world view and the interface's layout (HostOptions::views): off, since nothing is

@@ -95,6 +95,13 @@ void FactoryInfo::RefreshSecondIncome() {
     FloorsPerSecondIncome = sum;
 }
 
+double FactoryInfo::BaseSecondIncome() const {
+    double sum = 0.0;
+    for (const auto& [id, floor] : floorDic)
+        if (floor->Level() > 0) sum += floor->GetBaseSecondIncome();
+    return sum;
+}
+
 bool FactoryInfo::IsCurrntChooseFactory() const {
     return FactoryMgr::Instance().IsCurrntChooseFactory(FactoryID);
 }
@@ -129,11 +136,13 @@ FloorInfo* FactoryInfo::GetLastFloor(bool isUnlock) const {
 }
 
 void FactoryInfo::OffTimeGain(int64_t offTime) {
-    if (offTime <= 0 || FloorsPerSecondIncome <= 0.0) return;
+    // The speed boost's timer runs only while the game does: left running, it is still there on
+    // the return with its minutes intact, so time away is paid without it.
+    const double income = BaseSecondIncome();
+    if (offTime <= 0 || income <= 0.0) return;
     auto& offline = OfflineMgr::Instance();
     // The stretches already carry the boosts that ran while away: not multiplied a second time.
-    SetCoin(m_coin + offline.CountBoostReward(FloorsPerSecondIncome, offTime) *
-                         offline.GetOffTimeRewardMul());
+    SetCoin(m_coin + offline.CountBoostReward(income, offTime) * offline.GetOffTimeRewardMul());
 }
 
 bool FactoryInfo::IsUnlock() const {

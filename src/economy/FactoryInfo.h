@@ -41,6 +41,8 @@ public:
     void RefreshProfit();
     void RefreshFloorData();
     void RefreshSecondIncome();
+    // The floors' income per second without the speed boost (what time away pays).
+    double BaseSecondIncome() const;
     bool IsCurrntChooseFactory() const;
     void CollectCoin();
     void AddCoin(double gain);

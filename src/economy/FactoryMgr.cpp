@@ -45,6 +45,8 @@ FactoryMgr::FactoryMgr() = default;
 FactoryMgr::~FactoryMgr() = default;
 
 void FactoryMgr::Init() {
+    BoostMul = SDKBundle::GetSpeedBoostMul();
+    boostLength = SDKBundle::GetSpeedBoostSeconds();
     m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY.Name(), 1);
     m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY.Name(), 100);
     // A saved world must be a row of the world table, and the factory one of that world's.

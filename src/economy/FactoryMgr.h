@@ -30,6 +30,9 @@ public:
     // 10^MAX_ROUND_EXPONENT: that leaves 28 powers of ten for the weights, every multiplier and
     // the piles before the double's end (1.8e308).
     static constexpr int MAX_ROUND_EXPONENT = 280;
+    // The flyer's speed boost: the code's defaults (x3 for five minutes); the publisher settings
+    // may change both (speedBoostMul, speedBoostSeconds).
+    static constexpr float DEFAULT_BOOST_MUL = 3.f;
     static constexpr float MAX_BOOST_TIME = 300.f;
     static constexpr float MAX_COLLEC_TIME = 600.f;
     static constexpr std::array<int, 5> floorStepList{1, 5, 10, 15, 25};
@@ -114,7 +117,7 @@ public:
     // Seconds left; research lengthens both timers (see MaxBoostTime/MaxCollectTime).
     int GetCollectTime() const;
     int GetBoostTime() const;
-    float MaxBoostTime() const { return MAX_BOOST_TIME + extraBoostTime; }
+    float MaxBoostTime() const { return boostLength + extraBoostTime; }
     float MaxCollectTime() const { return MAX_COLLEC_TIME + extraAutoTime; }
     void RefreshProfit();
     void OpenBoost();
@@ -126,7 +129,8 @@ public:
     }
 
     bool InPortal = false;
-    float BoostMul = 3.f;
+    float BoostMul = DEFAULT_BOOST_MUL;
+    float boostLength = MAX_BOOST_TIME;  // seconds, before research
     bool BoostOpen = false;
     bool AutoCollect = false;
     double FactorysPerSecondIncome = 0.0;

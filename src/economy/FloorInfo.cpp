@@ -220,9 +220,12 @@ double FloorInfo::GetGainAtLevel(int level) const {
 }
 
 double FloorInfo::GetPerSecondIncome() const {
+    return GetBaseSecondIncome() * FactoryMgr::Instance().GetBoostSpeedMul();
+}
+
+double FloorInfo::GetBaseSecondIncome() const {
     if (productTime == 0.f) return 0.0;
-    const double mul = FactoryMgr::Instance().BoostOpen ? INCOME_BOOST_MUL : INCOME_NORMAL_MUL;
-    return gain / productTime * mul;
+    return gain / productTime;
 }
 
 // ---- production -------------------------------------------------------------------------------

@@ -24,8 +24,6 @@ public:
     static constexpr float DISTANCE = 3.0f;
     static constexpr double BASE_LEVEL_GAIN = 7.0;
     static constexpr int STEP_MUL = 5;
-    static constexpr double INCOME_BOOST_MUL = 3.0;
-    static constexpr double INCOME_NORMAL_MUL = 1.0;
     static constexpr int MAX_FLOOR_COUNT = 10;
     static constexpr float REFRESH_TIME = 1.0f;
     // A frame longer than this many product intervals drops the rest (a stalled host).
@@ -73,7 +71,9 @@ public:
     // What gain and production interval would be at another level (the next level's preview).
     double GetGainAtLevel(int level) const;
     float GetProductTimeAtLevel(int level) const;
+    // Income per second with the speed boost while it runs; the base figure leaves it out.
     double GetPerSecondIncome() const;
+    double GetBaseSecondIncome() const;
     void AddProductInfo(ProductInfo* p);
     void RemoveProductInfo(ProductInfo* p);
     void AddCoin();

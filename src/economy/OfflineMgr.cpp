@@ -4,6 +4,7 @@
 
 #include "economy/BoostMgr.h"
 #include "economy/CEOMgr.h"
+#include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "platform/core/Log.h"
 #include "shell/LocalSave.h"
@@ -82,7 +83,10 @@ double OfflineMgr::CountBoostReward(double income, int64_t time) const {
 }
 
 double OfflineMgr::GetWindowReward(int64_t t) const {
-    return FactoryMgr::Instance().FactorysPerSecondIncome * static_cast<double>(t);
+    // Without the speed boost, as the pools are paid (FactoryInfo::OffTimeGain).
+    double income = 0.0;
+    for (const auto& [id, f] : FactoryMgr::Instance().FactoryDic()) income += f->BaseSecondIncome();
+    return income * static_cast<double>(t);
 }
 
 }  // namespace game

@@ -30,7 +30,7 @@ public:
     int64_t CountOffTime() const;
     float GetOffTimeRewardMul() const;
     double CountBoostReward(double income, int64_t time) const;
-    // The offline window's amount for t seconds away (full rate, no boosts).
+    // The offline window's amount for t seconds away (full rate, no boosts, no speed boost).
     double GetWindowReward(int64_t t) const;
 
     bool hasInit = false;

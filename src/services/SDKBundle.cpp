@@ -69,6 +69,12 @@ float SDKBundle::GetFlyRewardInterval() {
 float SDKBundle::GetSpinCooldown() {
     return SettingsOrDefaults().spinCooldown;
 }
+float SDKBundle::GetSpeedBoostMul() {
+    return SettingsOrDefaults().speedBoostMul;
+}
+float SDKBundle::GetSpeedBoostSeconds() {
+    return SettingsOrDefaults().speedBoostSeconds;
+}
 std::string SDKBundle::GetRewardUnitID() {
     return SettingsOrDefaults().androidRewardAdUnitID;
 }

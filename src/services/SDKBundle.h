@@ -44,6 +44,8 @@ public:
     static float GetInterAfterReward();
     static float GetFlyRewardInterval();
     static float GetSpinCooldown();
+    static float GetSpeedBoostMul();
+    static float GetSpeedBoostSeconds();
     // The build is for Android: the Android unit ids.
     static std::string GetRewardUnitID();
     static std::string GetInterUnitID();

@@ -42,6 +42,10 @@ public:
     float flyRewardInterval = 5.f;
     // Seconds between two lucky spins; 0 is no limit.
     float spinCooldown = 0.f;
+    // The flyer's speed boost: production and income times speedBoostMul for speedBoostSeconds
+    // (research lengthens it).
+    float speedBoostMul = 3.f;
+    float speedBoostSeconds = 300.f;
 
     // Level of the bundle's own log lines.
     QvLogLevel logLevel = QvLogLevel::DEBUG;

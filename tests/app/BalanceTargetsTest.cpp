@@ -74,12 +74,19 @@ TEST(BalanceTargetsTest, RunsColumnAndMeasuredValues) {
     ASSERT_TRUE(game::ParseBalanceTargets(
         "| target | player | runs | metric | bound |\n|---|---|---|---|---|\n"
         "| a | | ads | ads_speedup: ratio | ≤ 1.5 |\n"
-        "| b | eager | | away_pay | ≥ 30 min |\n",
+        "| b | eager | | away_pay | ≥ 30 min |\n"
+        "| c | eager, reference | | t_first_purchase | ≤ 15 |\n",
         targets, error))
         << error;
-    ASSERT_EQ(targets.size(), 2u);
+    ASSERT_EQ(targets.size(), 3u);
     EXPECT_EQ(targets[0].runs, "ads");
     EXPECT_EQ(targets[0].player, "");
+    // A player cell lists the players the row is checked for; an empty one means all.
+    for (const char* player : {"eager", "reference", "casual"}) {
+        EXPECT_TRUE(targets[0].WrittenFor(player)) << player;
+        EXPECT_EQ(targets[1].WrittenFor(player), std::string(player) == "eager") << player;
+        EXPECT_EQ(targets[2].WrittenFor(player), std::string(player) != "casual") << player;
+    }
     EXPECT_EQ(targets[1].runs, "");
     EXPECT_EQ(targets[1].low, 1800);
     EXPECT_FALSE(game::ParseBalanceTargets(

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "HeadlessGame.h"
+#include "actions/PlayerActions.h"
 #include "app/AutoPlayer.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/store/KeyValueStore.h"
+#include "progression/SpinMgr.h"
 #include "services/AdManager.h"
 #include "shell/Launch.h"
 #include "shell/Send.h"
@@ -85,9 +87,11 @@ TEST_F(ConsoleActionsTest, FlyingBonusClaimsShowTheFlyAdAndGrantInItsDoneCallBac
 
 TEST_F(ConsoleActionsTest, AutoPlayerClaimsTheFlyingBonusThroughTheFlyAd) {
     StartPlaying();
-    // Nothing else to offer: every research row at its top level.
+    // Nothing else to offer: every research row at its top level, the lucky wheel resting.
     for (const auto& info : game::UpgradeMgr::Instance().AllInfos())
         while (!info->IsMax()) info->Upgrade(true);
+    game::SpinMgr::Instance().NoteSpin();
+    ASSERT_FALSE(game::actions::CanSpin());
     game::AutoPlayer player(game::AutoPlayer::Policy::Greedy, true);
     game::Send::SendMsg(game::SendType::ShowFlyReward);
     platform::Log::StartCapture();

@@ -24,6 +24,15 @@ TEST(OptionsTest, SharedOptionsReachTheHostAndTheSimulator) {
     EXPECT_EQ(budget.sim.adsPerHour, 3.0);
     EXPECT_EQ(budget.sim.awayHours, 8.0);
 
+    // The pacing is the policy's own unless given (0 until the simulator fills it in).
+    const game::CommandLine casual =
+        game::ParseCommandLine({"--simulate", "2", "--policy", "casual", "--sitting", "1.5"});
+    ASSERT_EQ(casual.error, "");
+    EXPECT_EQ(casual.sim.policy, "casual");
+    EXPECT_EQ(casual.sim.sittingHours, 1.5);
+    EXPECT_EQ(casual.sim.collectEvery, 0.0);
+    EXPECT_EQ(casual.sim.checkEvery, 0.0);
+
     const game::CommandLine host =
         game::ParseCommandLine({"--headless", "--seed", "9", "--dt", "0.5", "--content", "c"});
     ASSERT_EQ(host.error, "");
@@ -65,6 +74,7 @@ TEST(OptionsTest, WrongArgumentsAreNamed) {
          "--away takes a number of hours above 0 and below 24"},
         {{"--simulate", "1", "--ads-per-hour", "0"},
          "--ads-per-hour takes a positive number of ads"},
+        {{"--simulate", "1", "--sitting", "0"}, "--sitting takes a positive number of hours"},
     };
     for (const Case& c : cases) EXPECT_EQ(game::ParseCommandLine(c.args).error, c.error);
     // Bounds that still run.

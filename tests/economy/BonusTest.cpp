@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <fstream>
+
 #include "EconomyFixture.h"
+#include "actions/PlayerActions.h"
 #include "economy/BoostInfo.h"
 #include "economy/BoostTimer.h"
 #include "economy/CEOInfo.h"
@@ -218,6 +222,43 @@ TEST_F(BonusTest, OfflineRewardCountsARunningBoostOnce) {
     clock->Advance(7200);
     OfflineMgr::Instance().OnPause(false);
     EXPECT_NEAR(Factory(1)->Coin(), 20.0 / 3.0 * 300 * 0.1 * 2, 0.5);
+}
+
+// Leaving while the flyer's speed boost runs: the boost's timer waits for the return, so the
+// absence is paid at the floors' own rate (the pools and the offline window alike), and the boost
+// still has its five minutes afterwards.
+TEST_F(BonusTest, TimeAwayIsPaidWithoutASpeedBoostLeftRunning) {
+    Boot();
+    auto& mgr = game::FactoryMgr::Instance();
+    auto& offline = OfflineMgr::Instance();
+    Floor(1)->UpgradeSuccess();  // 20/3 per second
+    mgr.OpenBoost();
+    PlayFrame(10.f);
+    ASSERT_NEAR(mgr.FactorysPerSecondIncome, 20.0, 1e-3);  // the figure holds the boost
+    const double before = Factory(1)->Coin();
+    offline.OnPause(true);
+    clock->Advance(7200);
+    offline.OnPause(false);
+    EXPECT_NEAR(Factory(1)->Coin() - before, 20.0 / 3.0 * 300 * 0.1, 0.5);
+    EXPECT_NEAR(game::actions::OfflineOffer(), 20.0 / 3.0 * 300, 0.5);
+    EXPECT_TRUE(mgr.BoostOpen);
+    EXPECT_EQ(mgr.GetBoostTime(), 290);
+}
+
+// The speed boost's factor and length come from the publisher settings.
+TEST_F(BonusTest, SpeedBoostFollowsThePublisherSettings) {
+    std::filesystem::create_directories(root / "SDKBundle");
+    std::ofstream(root / "SDKBundle" / "Settings.json")
+        << R"({"speedBoostMul": 2, "speedBoostSeconds": 60})";
+    Boot();
+    auto& mgr = game::FactoryMgr::Instance();
+    Floor(1)->UpgradeSuccess();
+    mgr.OpenBoost();
+    EXPECT_NEAR(mgr.FactorysPerSecondIncome, 2.0 * 20.0 / 3.0, 1e-3);
+    EXPECT_FLOAT_EQ(mgr.MaxBoostTime(), 60.f);
+    for (int i = 0; i < 61; ++i) PlayFrame(1.f);
+    EXPECT_FALSE(mgr.BoostOpen);
+    EXPECT_NEAR(mgr.FactorysPerSecondIncome, 20.0 / 3.0, 1e-3);
 }
 
 TEST_F(BonusTest, CollectedProfitsAddUpAndCountsWaitForASave) {

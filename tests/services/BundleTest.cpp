@@ -210,16 +210,22 @@ TEST_F(BundleTest, PacingDefaultsKeepTheGamesRulesAndTheShippedSettingsAreCalmer
     EXPECT_FLOAT_EQ(defaults.interstitialAfterReward, 0.f);
     EXPECT_FLOAT_EQ(defaults.flyRewardInterval, 5.f);
     EXPECT_FLOAT_EQ(defaults.spinCooldown, 0.f);
+    EXPECT_FLOAT_EQ(defaults.speedBoostMul, 3.f);
+    EXPECT_FLOAT_EQ(defaults.speedBoostSeconds, 300.f);
 
     WriteSettings({{"interstitialFirstDelay", -1},
                    {"interstitialAfterReward", "soon"},
                    {"flyRewardInterval", 90},
-                   {"spinCooldown", 120}});
+                   {"spinCooldown", 120},
+                   {"speedBoostMul", 0.5},
+                   {"speedBoostSeconds", 120}});
     StartBundle();
     EXPECT_FLOAT_EQ(SDKBundle::GetInterFirstDelay(), 0.f);
     EXPECT_FLOAT_EQ(SDKBundle::GetInterAfterReward(), 0.f);
     EXPECT_FLOAT_EQ(SDKBundle::GetFlyRewardInterval(), 90.f);
     EXPECT_FLOAT_EQ(SDKBundle::GetSpinCooldown(), 120.f);
+    EXPECT_FLOAT_EQ(SDKBundle::GetSpeedBoostMul(), 3.f);  // below x1: the default
+    EXPECT_FLOAT_EQ(SDKBundle::GetSpeedBoostSeconds(), 120.f);
 
     std::ifstream shippedFile(std::string(IF_SOURCE_CONTENT) + "/SDKBundle/Settings.json");
     std::stringstream text;

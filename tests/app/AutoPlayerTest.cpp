@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "HeadlessGame.h"
+#include "actions/PlayerActions.h"
+#include "app/AutoPlayer.h"
+#include "app/Console.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "progression/TipGiftInfo.h"
+#include "progression/TipMgr.h"
+#include "services/SDKBundle.h"
+#include "services/SDKBundleSettings.h"
+
+namespace {
+
+using game::AutoPlayer;
+using game::CurrencyMgr;
+using game::FactoryMgr;
+
+// The portal stays shut, so a complete world keeps the player in it.
+struct ClosedPortal {
+    ClosedPortal() {
+        game::SDKBundle::SetSettingsEdit([](game::SDKBundleSettings& s) { s.portalOpen = false; });
+    }
+    ~ClosedPortal() { game::SDKBundle::SetSettingsEdit({}); }
+    ClosedPortal(const ClosedPortal&) = delete;
+    ClosedPortal& operator=(const ClosedPortal&) = delete;
+};
+
+// The auto-player on the shipped content, a new game driven by console lines.
+class AutoPlayerTest : public HeadlessGameTest {
+protected:
+    AutoPlayerTest() : HeadlessGameTest(3) {}
+    ClosedPortal closedPortal;
+    void Run(std::string_view line) { ASSERT_EQ(console.Execute(*ctx, line), "") << line; }
+    static game::FactoryInfo* Factory(int id) {
+        return FactoryMgr::Instance().GetFacotryInfoFromID(id);
+    }
+};
+
+// The collect button takes the pool of the factory on screen; the others keep theirs.
+TEST_F(AutoPlayerTest, CollectsTheFactoryOnScreenOnly) {
+    Run("unlockall");
+    Run("wait 20");
+    Run("cash 0");
+    ASSERT_EQ(FactoryMgr::Instance().CurFactoryID(), 1);
+    const double here = Factory(1)->Coin(), there = Factory(2)->Coin();
+    ASSERT_GT(here, 0.0);
+    ASSERT_GT(there, 0.0);
+    AutoPlayer player(AutoPlayer::Policy::Greedy, false);
+    player.Collect();
+    EXPECT_EQ(Factory(1)->Coin(), 0.0);
+    EXPECT_EQ(Factory(2)->Coin(), there);
+    EXPECT_NEAR(CurrencyMgr::Instance().Gold(), here, 1.0);
+}
+
+// With an empty wallet at the last factory and the price of a level lying in the first
+// factory's pool, the player walks there, collecting, and buys.
+TEST_F(AutoPlayerTest, WalksToTheFactoryWhosePoolPaysForAPurchase) {
+    Run("unlockall");
+    Run("next");
+    Run("next");
+    Run("cash 0");
+    for (int id : {1, 2, 3}) Factory(id)->SetCoin(0.0);
+    Factory(1)->SetCoin(1e4);
+    AutoPlayer player(AutoPlayer::Policy::Greedy, false);
+    EXPECT_TRUE(player.AnythingAffordable());
+    player.Decide(0.0);
+    EXPECT_EQ(FactoryMgr::Instance().CurFactoryID(), 1);
+    EXPECT_EQ(Factory(1)->Coin(), 0.0);
+    EXPECT_GT(player.actions(), 0);
+    EXPECT_LT(CurrencyMgr::Instance().Gold(), 1e4);
+}
+
+// On the return from a night away the offline window's x3 costs 50 diamonds: taken when it pays
+// more than the diamonds buy in the shop (the first CEO, trained, counts two hours away), else
+// closed.
+TEST_F(AutoPlayerTest, TakesTheOfflineTripleWhenItPaysMoreThanTheShop) {
+    struct Case {
+        bool trainFirstCEO;
+        bool tripled;
+    };
+    bool first = true;
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        Run("unlock 1");
+        Run("wait 3");
+        if (c.trainFirstCEO) {
+            Run("hire");
+            Run("diamonds 100");
+            Run("ceo 1");
+        }
+        Run("diamonds 100");
+        Run("focus lost");
+        Run("clock +28800");
+        Run("focus gained");
+        AutoPlayer player(AutoPlayer::Policy::Reference, false);
+        ASSERT_GT(game::actions::OfflineOffer(), 0.0);
+        const double cash = CurrencyMgr::Instance().Gold();
+        EXPECT_EQ(player.TakeOfflineOffer(), c.tripled) << c.trainFirstCEO;
+        EXPECT_EQ(CurrencyMgr::Instance().Diamond(), c.tripled ? 50.0 : 100.0);
+        EXPECT_EQ(CurrencyMgr::Instance().Gold() > cash, c.tripled);
+        EXPECT_EQ(player.taken().count("offline x3"), c.tripled ? 1u : 0u);
+    }
+}
+
+// Gifts and chests that come out are taken: the cash gift collected, the chest sold.
+TEST_F(AutoPlayerTest, TakesTheGiftsAndChestsThatComeOut) {
+    Run("unlock 1");
+    AutoPlayer player(AutoPlayer::Policy::Greedy, false);
+    auto giftOut = [] {
+        for (game::TipInfo* tip : game::TipMgr::Instance().OutTips())
+            if (dynamic_cast<game::TipGiftInfo*>(tip)) return true;
+        return false;
+    };
+    for (int i = 0; i < 60 && !giftOut(); ++i) Run("wait 10");
+    ASSERT_TRUE(giftOut());
+    player.Decide(600.0);
+    EXPECT_FALSE(giftOut());
+    EXPECT_EQ(player.taken().count("cash gift") + player.taken().count("chest"), 1u);
+}
+
+}  // namespace

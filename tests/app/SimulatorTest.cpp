@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/Simulator.h"
+
+namespace {
+
+// Options the simulator refuses before it plays: exit 2 and a line naming the problem.
+TEST(SimulatorTest, RefusesOptionsItCannotPlay) {
+    struct Case {
+        std::string policy;
+        double sitting, away;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"lazy", 2, 0, "unknown policy 'lazy' (known: greedy, reference, casual)"},
+        {"casual", 9, 8, "two sittings of --sitting hours and the night must fit in a day"},
+        {"casual", 12, 0, "two sittings of --sitting hours and the night must fit in a day"},
+    };
+    for (const Case& c : cases) {
+        game::SimOptions o;
+        o.hours = 0.1;
+        o.policy = c.policy;
+        o.sittingHours = c.sitting;
+        o.awayHours = c.away;
+        std::ostringstream out, err;
+        EXPECT_EQ(game::RunSimulation(o, out, err), 2) << c.policy;
+        EXPECT_EQ(err.str(), "idle-factory: " + c.said + "\n") << c.policy;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::map<std::string, double> Measured(const std::string& file) {
+    std::map<std::string, double> values;
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);  // the header
+    while (std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::string name, value;
+        std::getline(cells, name, '\t');
+        std::getline(cells, value, '\t');
+        if (!value.empty()) values[name] = std::stod(value);
+    }
+    return values;
+}
+
+// Through the portal, every world's floors are measured under the world's name, the first
+// floor of world 101 from the portal, and the target's figure is the worst of the worlds.
+TEST(SimulatorTest, FloorFiguresCoverEveryWorldPlayed) {
+    const std::string dir = ::testing::TempDir() + "sim-worlds";
+    game::SimOptions o;
+    o.hours = 9;
+    o.policy = "reference";
+    o.contentDir = IF_SOURCE_CONTENT;
+    o.outDir = dir;
+    std::ostringstream out, err;
+    ASSERT_LE(game::RunSimulation(o, out, err), 1) << err.str();
+    ASSERT_NE(out.str().find("portal to world 101"), std::string::npos);
+    const auto v = Measured(dir + "/measured.tsv");
+    for (const char* figure : {"longest_floor", "floor_step", "min_diamonds_hour"}) {
+        const std::string name = figure;
+        ASSERT_TRUE(v.count(name + "_100") && v.count(name + "_101")) << name;
+        const double worst = name == "min_diamonds_hour"
+                                 ? std::min(v.at(name + "_100"), v.at(name + "_101"))
+                                 : std::max(v.at(name + "_100"), v.at(name + "_101"));
+        EXPECT_EQ(v.at(name), worst) << name;
+    }
+    EXPECT_GT(v.at("longest_floor_101"), 0.0);
+    EXPECT_LT(v.at("longest_floor_101"), 9 * 3600.0 - v.at("world_time_100"));
+}
+
+}  // namespace
