@@ -356,17 +356,21 @@ bool CanSpin() {
     return SpinMgr::Instance().CooldownLeft() <= 0.0;
 }
 
-ActionResult Spin(AfterGrant spin) {
+ActionResult Spin(SpinTurn turn) {
     if (!CanSpin())
         return ActionResult::Unavailable("the wheel turns again in " +
                                          SpinMgr::CountdownText(SpinMgr::Instance().CooldownLeft()));
-    // The spin sounds its own pay when it ends (after the wheel's turn, in the window).
-    if (!spin) spin = [] { SpinMgr::Instance().Spin(); };
+    // Paid at once; the payout's sound and burst come with the turn's end (ShowPayout).
     return Rewarded(
         "Spin",
-        [spin = std::move(spin)] {
-            SpinMgr::Instance().NoteSpin();
-            spin();
+        [turn = std::move(turn)] {
+            auto& wheel = SpinMgr::Instance();
+            wheel.NoteSpin();
+            const SpinMgr::SpinResult result = wheel.Spin();
+            if (turn)
+                turn(result);
+            else
+                SpinMgr::ShowPayout(result);
         },
         {}, {});
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "progression/SpinMgr.h"
+
 namespace game {
 
 class FloorInfo;
@@ -127,11 +129,13 @@ ActionResult CollectAchievement(AchievementData& data);
 bool CanBuyShopItem(const ShopItemInfo& item);
 ActionResult BuyShopItem(ShopItemInfo& item, const glm::vec3& from = glm::vec3(0.f));
 
-// Lucky spin: the "Spin" rewarded ad; `spin` runs in its done call-back (by default the model's
-// whole spin, SpinMgr::Spin: draw and pay; the spin window turns the wheel first).
-// Unavailable while the wheel rests (the publisher settings' spinCooldown).
+// Lucky spin: the "Spin" rewarded ad; its done call-back draws and pays the whole spin at once
+// (SpinMgr::Spin), then hands the paid spin to `turn` (the spin window turns its wheel onto it
+// and shows the payout, SpinMgr::ShowPayout, when it stops). Without a turn the payout shows at
+// once. Unavailable while the wheel rests (the publisher settings' spinCooldown).
+using SpinTurn = std::function<void(const SpinMgr::SpinResult&)>;
 bool CanSpin();
-ActionResult Spin(AfterGrant spin = {});
+ActionResult Spin(SpinTurn turn = {});
 
 // Tips. The tip button opens its family's window ("" for a gift that opens nothing);
 // `OpenTip` returns Unavailable for such a gift.

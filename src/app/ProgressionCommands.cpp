@@ -72,8 +72,8 @@ std::string Shop(ConsoleContext& c, const Args& a) {
 std::string Spin(ConsoleContext& c, const Args& a) {
     if (!a.empty()) return "expected: spin";
     // The spin comes with the ad's done call-back, after `ad finish` and a few frames.
-    return Report(c, actions::Spin([late = LateOut(c.lateOut)] {
-                      const SpinMgr::SpinResult r = SpinMgr::Instance().Spin();
+    return Report(c, actions::Spin([late = LateOut(c.lateOut)](const SpinMgr::SpinResult& r) {
+                      SpinMgr::ShowPayout(r);
                       PrintLate(late, [&r](std::ostream& out) {
                           out << "Spin " << r.index << ": ";
                           if (!r.info)
