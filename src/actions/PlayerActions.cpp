@@ -230,13 +230,13 @@ ActionResult MoveFactory(bool next) {
 // Flying bonus ----------------------------------------------------------------------------------
 
 double FlyCoinReward() {
-    return FactoryMgr::Instance().FactorysPerSecondIncome * 300.0;
+    return BoostMgr::FlyCoinReward();
 }
 
-ActionResult ClaimFlyReward(FlyRewardType type, double coinReward, AfterGrant after) {
+ActionResult ClaimFlyReward(const FlyOffer& offer, AfterGrant after) {
     return Rewarded(
         "Fly",
-        [type, coinReward] {
+        [type = offer.type, coinReward = offer.coinReward] {
             switch (type) {
                 case FlyRewardType::Boost:
                     Send::SendMsg(SendType::OpenBoost);

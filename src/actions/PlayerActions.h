@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "economy/BoostMgr.h"
 #include "progression/SpinMgr.h"
 
 namespace game {
@@ -45,9 +46,6 @@ struct ActionResult {
 
 // Runs after a rewarded grant, inside the ad's done call-back (a window closes itself here).
 using AfterGrant = std::function<void()>;
-
-// The reward a flyer carries (the flying bonus of the main screen).
-enum class FlyRewardType { Coin = 0, AutoCollect = 1, Boost = 2 };
 
 // One function per button of the game. Each checks what its button checks, shows the button's
 // toast on a refusal, and routes rewarded buttons through the ad layer (the reward is granted
@@ -96,9 +94,10 @@ ActionResult CollectAllFactories();
 bool CanMoveFactory(bool next);
 ActionResult MoveFactory(bool next);
 
-// The flying bonus window: all three claims show the "Fly" rewarded ad.
+// The flying bonus window: all three claims show the "Fly" rewarded ad. The offer is the one
+// the flyer was announced with (BoostMgr::flyOffer, drawn by BoostMgr::DrawFlyOffer).
 double FlyCoinReward();
-ActionResult ClaimFlyReward(FlyRewardType type, double coinReward, AfterGrant after = {});
+ActionResult ClaimFlyReward(const FlyOffer& offer, AfterGrant after = {});
 
 // The portal button (bottom panel, shown only when the publisher settings open the portal) and
 // the new-world window's enter button, which works once every factory of the world is complete.

@@ -11,6 +11,7 @@
 #include "config/RefShop.h"
 #include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
+#include "economy/BoostMgr.h"
 #include "economy/CEOInfo.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -24,7 +25,6 @@
 #include "progression/MissionMgr.h"
 #include "progression/ShopItemInfo.h"
 #include "progression/ShopMgr.h"
-#include "shell/ToolMgr.h"
 
 namespace game {
 namespace {
@@ -79,16 +79,11 @@ AutoPlayer::~AutoPlayer() {
                         BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
 }
 
-// The flyer carries one reward drawn as the main screen draws it: coins, the speed boost or the
-// auto-collector, leaving out a timed reward that already runs.
+// The flyer carries the one reward it was announced with.
 void AutoPlayer::OnShowFlyReward(Payload) {
-    const auto& mgr = FactoryMgr::Instance();
-    if (mgr.FactorysPerSecondIncome <= 0.0) return;
-    std::vector<FlyRewardType> kinds{FlyRewardType::Coin};
-    if (!mgr.BoostOpen) kinds.push_back(FlyRewardType::Boost);
-    if (!mgr.AutoCollect) kinds.push_back(FlyRewardType::AutoCollect);
-    m_flyType = kinds[static_cast<size_t>(
-        ToolMgr::Instance().RangeWithMax(0, static_cast<int>(kinds.size()) - 1))];
+    const std::optional<FlyOffer>& offer = BoostMgr::Instance().flyOffer();
+    if (!offer) return;
+    m_fly = *offer;
     m_flyOffered = true;
 }
 
@@ -338,14 +333,11 @@ bool AutoPlayer::TakeAdOffer() {
             offer((info->GetCost() - cash) / income,
                   [=] { return shown(actions::ResearchFree(*item)); });
         }
-    if (m_flyOffered && m_flyType == FlyRewardType::Boost && !mgr.BoostOpen)
-        offer(2.0 * mgr.MaxBoostTime(), [=] {
-            return shown(actions::ClaimFlyReward(FlyRewardType::Boost, actions::FlyCoinReward()));
-        });
-    if (m_flyOffered && m_flyType == FlyRewardType::Coin)
-        offer(300.0, [=] {
-            return shown(actions::ClaimFlyReward(FlyRewardType::Coin, actions::FlyCoinReward()));
-        });
+    if (m_flyOffered && m_fly.type == FlyRewardType::Boost && !mgr.BoostOpen)
+        offer(2.0 * mgr.MaxBoostTime(),
+              [=, fly = m_fly] { return shown(actions::ClaimFlyReward(fly)); });
+    if (m_flyOffered && m_fly.type == FlyRewardType::Coin)
+        offer(300.0, [=, fly = m_fly] { return shown(actions::ClaimFlyReward(fly)); });
     if (m_flyOffered) {
         // The bubble goes away whether or not its ad was taken.
         m_flyOffered = false;

@@ -110,8 +110,8 @@ TEST_F(PlayerActionsTest, RewardedButtonsWithoutAnAdShowTheToastAndGrantNothing)
     const std::function<ActionResult()> presses[] = {
         [&] { return actions::ResearchFree(*research); },
         [] { return actions::Spin(); },
-        [] { return actions::ClaimFlyReward(game::FlyRewardType::Boost, 0); },
-        [] { return actions::ClaimFlyReward(game::FlyRewardType::Coin, 1000); },
+        [] { return actions::ClaimFlyReward({game::FlyRewardType::Boost, 0}); },
+        [] { return actions::ClaimFlyReward({game::FlyRewardType::Coin, 1000}); },
         [] { return actions::ClaimOfflineWithAd(1000); },
     };
     for (const auto& press : presses) {

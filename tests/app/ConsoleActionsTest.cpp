@@ -8,6 +8,7 @@
 #include "app/AutoPlayer.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
+#include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -89,14 +90,23 @@ TEST_F(ConsoleActionsTest, AutoPlayerClaimsTheFlyingBonusThroughTheFlyAd) {
     for (const auto& info : game::UpgradeMgr::Instance().AllInfos())
         while (!info->IsMax()) info->Upgrade(true);
     game::AutoPlayer player(game::AutoPlayer::Policy::Greedy, true);
-    game::Send::SendMsg(game::SendType::ShowFlyReward);
+    // Flyers come until one carries the speed boost; the player takes the one announced.
+    auto& boosts = game::BoostMgr::Instance();
+    for (int i = 0; i < 50; ++i) {
+        boosts.curShowFlyTime = 1e6f;
+        host->Frame();
+        ASSERT_TRUE(boosts.flyOffer());
+        if (boosts.flyOffer()->type == game::FlyRewardType::Boost) break;
+        game::Send::SendMsg(game::SendType::HideFlyReward);
+    }
+    ASSERT_EQ(boosts.flyOffer()->type, game::FlyRewardType::Boost);
     platform::Log::StartCapture();
     player.Decide(100.0);
     EXPECT_TRUE(Sent("ad_Fly_Reward_Showed"));
     EXPECT_TRUE(platform::AdNetwork::Get().FinishShowing());
     host->RunSeconds(3);
     EXPECT_TRUE(Sent("ad_Fly_Reward_Done"));
-    EXPECT_TRUE(game::FactoryMgr::Instance().BoostOpen);  // the first claim is the speed boost
+    EXPECT_TRUE(game::FactoryMgr::Instance().BoostOpen);
 }
 
 // The spin button shows the "Spin" ad; the wheel turns and pays only in its done call-back.
