@@ -405,7 +405,7 @@ ActionResult TakeTip(TipInfo& tip, double giftReward) {
         if (!target.empty()) UiBridge::OpenWindow(target, 0);
         tip.Recycle();
     } else if (auto* gift = dynamic_cast<TipGiftInfo*>(&tip)) {
-        gift->Claim(giftReward, 1.0);
+        gift->Claim(giftReward, false);
         GameSound::Play(GameSound::Reward);
         if (AdManager::HasInstance()) AdManager::Instance().NoteReward();
     } else {
@@ -420,7 +420,7 @@ ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant 
     TipGiftInfo* g = &gift;
     // The window stays open until the grant; the reward was fixed when it opened.
     return Rewarded(
-        "TipGift", [g, giftReward] { g->Claim(giftReward, 10.0); }, std::move(after));
+        "TipGift", [g, giftReward] { g->Claim(giftReward, true); }, std::move(after));
 }
 
 ActionResult CloseTip(TipInfo& tip) {
@@ -521,22 +521,30 @@ double OfflinePoolShare() {
     return OfflineOffer() * static_cast<double>(OfflinePoolShareRate());
 }
 
-ActionResult ClaimOfflineWithAd(double reward, AfterGrant after) {
+double OfflineClaimReward(OfflineClaim claim) {
+    return OfflineOffer() * (claim == OfflineClaim::Ad ? 2.0 : 3.0);
+}
+
+ActionResult ClaimOfflineWithAd(AfterGrant after) {
+    const double reward = OfflineClaimReward(OfflineClaim::Ad);
+    if (reward <= 0.0) return ActionResult::Unavailable("no offline offer open");
     return Rewarded(
         "Offline",
         [reward] {
-            CurrencyMgr::Instance().AddCoin(reward * 2.0);
+            CurrencyMgr::Instance().AddCoin(reward);
             CoinBurst(20);
             CloseOfflineOffer();
         },
         std::move(after));
 }
 
-ActionResult ClaimOfflineWithDiamonds(double reward) {
+ActionResult ClaimOfflineWithDiamonds() {
+    const double reward = OfflineClaimReward(OfflineClaim::Diamonds);
+    if (reward <= 0.0) return ActionResult::Unavailable("no offline offer open");
     auto& currency = CurrencyMgr::Instance();
     if (currency.Diamond() < kOfflineDiamondCost) return ActionResult::Refuse(kNotMuchDiamonds);
     currency.AddDiamond(-kOfflineDiamondCost);
-    currency.AddCoin(reward * 3.0);
+    currency.AddCoin(reward);
     CoinBurst(20);
     CloseOfflineOffer();
     return Done(GameSound::Reward);

@@ -141,9 +141,10 @@ ActionResult Spin(SpinTurn turn = {});
 std::string_view TipWindow(const TipInfo& tip);
 ActionResult OpenTip(TipInfo& tip);
 // The window's main button: a guide's GO (opens its target window), a news item's OK, a cash
-// gift's collect or a chest's sale of `giftReward`. The window closes (the tip is recycled).
+// gift's collect or a chest's sale; `giftReward` is the gift's amount drawn when its window
+// opened, and the gift pays TipGiftInfo::Reward of it. The window closes (the tip is recycled).
 ActionResult TakeTip(TipInfo& tip, double giftReward);
-// The cash gift's ad button: "TipGift", the reward x10.
+// The cash gift's ad button: "TipGift", TipGiftInfo::Reward with the ad (x10).
 ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant after = {});
 ActionResult CloseTip(TipInfo& tip);
 
@@ -171,8 +172,12 @@ double OfflineOffer();
 // return (OfflinePoolShareRate of it, 10 % before CEO skills).
 float OfflinePoolShareRate();
 double OfflinePoolShare();
-ActionResult ClaimOfflineWithAd(double reward, AfterGrant after = {});  // x2, "Offline"
-ActionResult ClaimOfflineWithDiamonds(double reward);                   // x3 for 50 diamonds
+// What each paying button gives for the offer open now: x2 after the "Offline" ad, x3 for 50
+// diamonds. Both claims pay that (the ad's as it was when pressed) and close the offer.
+enum class OfflineClaim { Ad, Diamonds };
+double OfflineClaimReward(OfflineClaim claim);
+ActionResult ClaimOfflineWithAd(AfterGrant after = {});
+ActionResult ClaimOfflineWithDiamonds();
 ActionResult CloseOfflineOffer();
 
 }  // namespace actions

@@ -277,7 +277,7 @@ bool AutoPlayer::TakeOfflineOffer() {
     const double offer = actions::OfflineOffer();
     if (offer <= 0.0) return false;
     if (m_ads && actions::RewardedAdReady() &&
-        actions::ClaimOfflineWithAd(offer).kind == ActionResult::Kind::AdShown) {
+        actions::ClaimOfflineWithAd().kind == ActionResult::Kind::AdShown) {
         ++m_adsShown["Offline"];
         ++m_actions;
         return true;

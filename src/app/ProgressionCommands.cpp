@@ -116,7 +116,7 @@ std::string Tip(ConsoleContext& c, const Args& a) {
         const LateOut late = c.lateOut;
         return Report(c, actions::TakeTipGiftWithAd(*gift, reward, [late, reward] {
                           PrintLate(late, [reward](std::ostream& out) {
-                              out << "Cash " << Cash(reward * 10.0) << "\n";
+                              out << "Cash " << Cash(game::TipGiftInfo::Reward(reward, true)) << "\n";
                           });
                       }));
     }
@@ -142,14 +142,16 @@ std::string Offline(ConsoleContext& c, const Args& a) {
     }
     if (a[0] == "close") return Report(c, actions::CloseOfflineOffer());
     if (a[0] == "diamond") {
-        const ActionResult r = actions::ClaimOfflineWithDiamonds(offer);
-        if (r.done()) c.out << "Cash " << Cash(offer * 3.0) << "\n";
+        const double pays = actions::OfflineClaimReward(actions::OfflineClaim::Diamonds);
+        const ActionResult r = actions::ClaimOfflineWithDiamonds();
+        if (r.done()) c.out << "Cash " << Cash(pays) << "\n";
         return Report(c, r);
     }
     const LateOut late = c.lateOut;
-    return Report(c, actions::ClaimOfflineWithAd(offer, [late, offer] {
-                      PrintLate(late, [offer](std::ostream& out) {
-                          out << "Cash " << Cash(offer * 2.0) << "\n";
+    const double pays = actions::OfflineClaimReward(actions::OfflineClaim::Ad);
+    return Report(c, actions::ClaimOfflineWithAd([late, pays] {
+                      PrintLate(late, [pays](std::ostream& out) {
+                          out << "Cash " << Cash(pays) << "\n";
                       });
                   }));
 }

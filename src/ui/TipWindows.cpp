@@ -133,7 +133,7 @@ void TipGiftWindow::InitCtrl() {
     imgAD = Need(gameObject(), n::AdIcon);
     txtAdMul = Need(gameObject(), n::AdMul);
     txtADReward = Need(gameObject(), n::AdReward);
-    Util::SetText(txtAdMul, "x" + FloatText(adMul));
+    Util::SetText(txtAdMul, "x" + std::to_string(TipGiftInfo::kAdRewardMul));
     SetShown(btnOK, false);
 }
 
@@ -145,7 +145,7 @@ void TipGiftWindow::Refresh() {
         Util::SetText(txtDesc, gift->refTipGift->Desc);
     }
     Util::SetText(txtRewardCount, BigNum(reward));
-    Util::SetText(txtADReward, BigNum(reward * static_cast<double>(adMul)));
+    Util::SetText(txtADReward, BigNum(TipGiftInfo::Reward(reward, true)));
 }
 
 void TipGiftWindow::OnPreOpen() {

@@ -113,11 +113,14 @@ TEST_F(TipWindowsTest, CashGiftPaysOnceOrTenTimesAfterTheAd) {
     Frames(30);
     cash = CurrencyMgr::Instance().Gold();
     const double reward2 = w->reward;
+    const std::string adSays = TextOf("TipGiftWindow/Root/BG/btnAD/txtCount");
     EXPECT_TRUE(Tap("TipGiftWindow/Root/BG/btnAD"));
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash);
     ASSERT_EQ(Run("ad finish"), "");
     ASSERT_EQ(Run("wait 1"), "");
     EXPECT_NEAR(CurrencyMgr::Instance().Gold(), cash + reward2 * 10, 1.0);
+    // The ad button said what the ad paid.
+    EXPECT_EQ(adSays, game::ToolMgr::Instance().ACNum(CurrencyMgr::Instance().Gold() - cash, false, 3));
     EXPECT_FALSE(IsOpen("TipGiftWindow"));
     EXPECT_EQ(gifts.curShowCount, 0);
     EXPECT_TRUE(NothingLeftBlocking("TipGiftWindow"));
