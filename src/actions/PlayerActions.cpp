@@ -4,6 +4,7 @@
 #include "config/RefShop.h"
 #include "config/RefTipGift.h"
 #include "config/RefUpgrade.h"
+#include "config/RefWorld.h"
 #include "economy/CEOInfo.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -215,15 +216,16 @@ bool CanMoveFactory(bool next) {
 
 ActionResult MoveFactory(bool next) {
     auto& mgr = FactoryMgr::Instance();
+    // In the portal an arrow only leads out of it, to the factory the player stands at.
+    if (mgr.InPortal) {
+        mgr.LeavePortal();
+        return ActionResult::Done();
+    }
     const int id = mgr.GetNextFactoryID(next);
     if (id == 0) return ActionResult::Unavailable("no factory that way");
-    // The world view moves the factory on screen and then the model; without a view (the
-    // simulator) the model moves alone.
-    const SendType arrow = next ? SendType::NextFactory : SendType::PreFactory;
-    if (Send::HasListeners(arrow))
-        Send::SendMsg(arrow);
-    else
-        mgr.SetCurFactoryID(id);
+    // The arrow's message lets a world view slide its factory in; the model moves either way.
+    Send::SendMsg(next ? SendType::NextFactory : SendType::PreFactory);
+    mgr.SetCurFactoryID(id);
     return ActionResult::Done();
 }
 
@@ -327,7 +329,11 @@ bool CanCollectAchievement(const AchievementData& data) {
 ActionResult CollectAchievement(AchievementData& data) {
     if (!data.CanComplete()) return ActionResult::Unavailable("not done");
     data.Complete();
-    return Done(GameSound::Reward);
+    const ActionResult r = Done(GameSound::Reward);
+    // A collected achievement is an interstitial break point (its pacing still holds it back
+    // after the reward just paid).
+    if (AdManager::HasInstance()) AdManager::Instance().ShowInterstitialAD();
+    return r;
 }
 
 // Shop ------------------------------------------------------------------------------------------
@@ -477,10 +483,10 @@ bool CanEnterNextWorld() {
 // The one way into the next world, for the new-world window and the portal alike: leave the
 // portal view, then move the world on.
 ActionResult EnterNextWorld() {
-    const auto& mgr = FactoryMgr::Instance();
+    auto& mgr = FactoryMgr::Instance();
     if (!mgr.IsWorldComplete()) return ActionResult::Unavailable("the world is not complete");
     if (!mgr.IsCanPortal()) return ActionResult::Unavailable("there is no next world");
-    Send::SendMsg(SendType::HidePortal);
+    FactoryMgr::Instance().LeavePortal();
     FactoryMgr::Instance().EnterNextWorld();
     return Done(GameSound::FloorBuilt);
 }
@@ -495,14 +501,33 @@ bool CanEnterPortal() {
     return PortalOffered() && FactoryMgr::Instance().IsWorldComplete();
 }
 
-ActionResult EnterPortal() {
-    auto& mgr = FactoryMgr::Instance();
+int PortalFactory() {
+    const auto& mgr = FactoryMgr::Instance();
+    if (!FactoryMgr::PortalOpen() || !mgr.refWorld() || !mgr.IsCanPortal() ||
+        !mgr.IsWorldComplete())
+        return 0;
+    return mgr.refWorld()->EndFactory;
+}
+
+namespace {
+ActionResult PortalRefusal() {
     if (!FactoryMgr::PortalOpen()) return ActionResult::Unavailable("the portal is closed");
     if (!PortalOffered())
         return ActionResult::Unavailable(
             "no portal here: it stands at the last factory of a world with a next world");
-    if (!mgr.IsWorldComplete())
-        return ActionResult::Unavailable("complete every factory of the world first");
+    return ActionResult::Unavailable("complete every factory of the world first");
+}
+}  // namespace
+
+ActionResult OpenPortal() {
+    if (!CanEnterPortal()) return PortalRefusal();
+    FactoryMgr::Instance().OpenPortal();
+    return ActionResult::Done();
+}
+
+ActionResult EnterPortal() {
+    if (!CanEnterPortal()) return PortalRefusal();
+    FactoryMgr::Instance().OpenPortal();
     return EnterNextWorld();
 }
 

@@ -91,6 +91,7 @@ ActionResult Prestige(FloorInfo& floor, AfterGrant after = {});
 ActionResult CollectFactory();
 // Every factory of the current world at once (the console's and auto-player's collect round).
 ActionResult CollectAllFactories();
+// The arrows. The back arrow also shows in the portal; there an arrow only leaves it.
 bool CanMoveFactory(bool next);
 ActionResult MoveFactory(bool next);
 
@@ -99,10 +100,15 @@ ActionResult MoveFactory(bool next);
 double FlyCoinReward();
 ActionResult ClaimFlyReward(const FlyOffer& offer, AfterGrant after = {});
 
-// The portal button (bottom panel, shown only when the publisher settings open the portal) and
-// the new-world window's enter button, which works once every factory of the world is complete.
+// The portal button (bottom panel, shown only when the publisher settings open the portal, at the
+// world's last factory once every factory of the world is complete) opens the portal
+// (`OpenPortal`: FactoryMgr::InPortal; the world view shows the portal and the new-world window);
+// the window's enter button is `EnterNextWorld`. `EnterPortal` is both presses at once.
 bool PortalOffered();
 bool CanEnterPortal();
+// The factory whose portal button would lead into the next world now; 0 when none would.
+int PortalFactory();
+ActionResult OpenPortal();
 ActionResult EnterPortal();
 
 // Research (research window rows).

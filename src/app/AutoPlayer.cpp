@@ -263,11 +263,8 @@ bool AutoPlayer::AnythingAffordable() const {
 }
 
 bool AutoPlayer::TryPortal() {
-    auto& mgr = FactoryMgr::Instance();
-    if (!FactoryMgr::PortalOpen() || !mgr.refWorld() || !mgr.IsWorldComplete() ||
-        !mgr.IsCanPortal())
-        return false;
-    if (!GoTo(mgr.refWorld()->EndFactory) || !actions::EnterPortal().done()) return false;
+    const int at = actions::PortalFactory();
+    if (at == 0 || !GoTo(at) || !actions::EnterPortal().done()) return false;
     ++m_actions;
     return true;
 }

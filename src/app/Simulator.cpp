@@ -34,6 +34,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
+#include "services/AdManager.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -132,6 +133,7 @@ struct RunResult {
     double finalCash = 0.0, finalIncome = 0.0;
     int floors = 0;
     std::map<std::string, int> adsShown;
+    int interstitials = 0;
 };
 
 // One run on a fresh game; false (with the reason) when the game did not start.
@@ -321,6 +323,7 @@ bool RunOnce(const SimOptions& o, RunResult& res, std::string& error) {
     if (hands) res.taps = hands->taps();
     res.actions = player.actions();
     res.adsShown = player.adsShown();
+    res.interstitials = AdManager::HasInstance() ? AdManager::Instance().interstitialsShown() : 0;
     res.finalCash = currency.Gold();
     res.finalIncome = mgr.FactorysPerSecondIncome;
     res.floors = FloorsBuilt(mgr);
@@ -520,7 +523,8 @@ int RunSimulation(const SimOptions& o, std::ostream& out, std::ostream& err) {
         std::string ads;
         for (const auto& [placement, n] : res.adsShown)
             ads += fmt::format("{}{} {}", ads.empty() ? "" : ", ", n, placement);
-        out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n\n";
+        out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n";
+        out << "Interstitials shown: " << res.interstitials << "\n\n";
     }
     PrintMilestones(res, out);
     out << "\nMeasured\n";

@@ -8,6 +8,7 @@
 #include "app/AutoPlayer.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
+#include "config/RefAchievement.h"
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
@@ -17,12 +18,15 @@
 #include "platform/core/Log.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/store/KeyValueStore.h"
+#include "progression/AchievementData.h"
+#include "progression/AchievementMgr.h"
 #include "services/AdManager.h"
 #include "shell/Launch.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 #include "shell/TextTrim.h"
 #include "shell/Util.h"
+#include "ui/WindowMgr.h"
 
 namespace {
 
@@ -271,4 +275,32 @@ TEST(CutForLogTest, LongSaveValuesAreLoggedCut) {
                   "format.");
     platform::Log::StopCapture();
     platform::Log::SetStderr(true);
+}
+
+namespace {
+// The game's own pacing: an interstitial may follow a reward at once.
+class BreakPointTest : public ConsoleActionsTest {
+protected:
+    DefaultPacing pacing;
+};
+}  // namespace
+
+// Collecting an achievement is a break point of the action itself: the console (and so the
+// simulator) meets the interstitial without the achievement window.
+TEST_F(BreakPointTest, ACollectedAchievementAsksForAnInterstitialWithoutItsWindow) {
+    StartPlaying();
+    auto& ads = game::AdManager::Instance();
+    for (int i = 0; i < 600 && !(ads.IsInterstitialADReady() && ads.isReadyInterTime); ++i)
+        host->Frame();
+    ASSERT_TRUE(ads.IsInterstitialADReady());
+    game::AchievementData* a = game::AchievementMgr::Instance().GetDataList().front();
+    a->AddValue(a->refAchievement->AchievementType, a->refAchievement->ProductID,
+                a->GetCondition());
+    ASSERT_TRUE(a->CanComplete());
+    ASSERT_FALSE(game::WindowMgr::Instance().IsOpen("AchievementWindow"));
+    const int before = ads.interstitialsShown();
+    EXPECT_EQ(Said("achievement " + std::to_string(a->refAchievement->Index)), "");
+    EXPECT_EQ(ads.interstitialsShown(), before + 1);
+    ASSERT_NE(platform::AdNetwork::Get().showing(), nullptr);
+    EXPECT_EQ(platform::AdNetwork::Get().showing()->format(), platform::AdFormat::Interstitial);
 }
