@@ -53,6 +53,10 @@ bool ShopItemInfo::IsNew(bool defaultValue) const {
                               defaultValue);
 }
 
+double ShopItemInfo::TimeWarpCash() const {
+    return FactoryMgr::Instance().FactorysPerSecondIncome * refShop->Value;
+}
+
 bool ShopItemInfo::CanUnLock() const {
     switch (refShop->UnLockType) {
         case UnLockType::None:
@@ -80,7 +84,7 @@ void ShopItemInfo::UnLock() {
             UiBridge::ShowTip(FormatText("Get {0} Boost!", refShop->Desc));
             break;
         case ItemType::TimeWarp: {
-            const double cash = FactoryMgr::Instance().FactorysPerSecondIncome * refShop->Value;
+            const double cash = TimeWarpCash();
             CurrencyMgr::Instance().AddCoin(cash);
             UiBridge::ShowTip(
                 FormatText("Get {0} Cash!", ToolMgr::Instance().ACNum(cash, false, 3)));
