@@ -175,7 +175,7 @@ bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
     const double income = AutoPlayer::WorldIncome();
     const FloorInfo* g = goal.floor;
     const double timerLeft = g->State == FloorState::WaitCutDown
-                                 ? (1.0 - g->GetUnlockTimeProgress()) * g->TotalUnlockTime * 60.0
+                                 ? g->UnlockSecondsLeft()
                                  : 0.0;
     // While the goal's timer runs, the second charge (opening) is what is saved for.
     const double goalCost = g->GetUnlockCost();
@@ -197,7 +197,7 @@ double AutoPlayer::EmptyWalletWait() const {
     const Choice goal = Goal();
     if (goal.floor && goal.floor->State == FloorState::WaitCutDown)
         wait = std::min(
-            wait, (1.0 - goal.floor->GetUnlockTimeProgress()) * goal.floor->TotalUnlockTime * 60.0);
+            wait, goal.floor->UnlockSecondsLeft());
     return std::isfinite(wait) ? wait : 0.0;
 }
 
@@ -319,7 +319,7 @@ bool AutoPlayer::TakeAdOffer() {
         for (const auto& [floorId, f] : factory->FloorDic()) {
             FloorInfo* floor = f.get();
             if (actions::SkipOffered(*floor))
-                offer((1.0 - floor->GetUnlockTimeProgress()) * floor->TotalUnlockTime * 60.0,
+                offer(floor->UnlockSecondsLeft(),
                       [=] { return shown(actions::SkipBuildWithAd(*floor)); });
         }
     }
