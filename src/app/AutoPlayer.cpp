@@ -174,9 +174,7 @@ bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
     const double cash = CurrencyMgr::Instance().Gold();
     const double income = AutoPlayer::WorldIncome();
     const FloorInfo* g = goal.floor;
-    const double timerLeft = g->State == FloorState::WaitCutDown
-                                 ? g->UnlockSecondsLeft()
-                                 : 0.0;
+    const double timerLeft = g->State == FloorState::WaitCutDown ? g->UnlockSecondsLeft() : 0.0;
     // While the goal's timer runs, the second charge (opening) is what is saved for.
     const double goalCost = g->GetUnlockCost();
     if (income <= 0.0) return c.cost > 0.0;
@@ -196,8 +194,7 @@ double AutoPlayer::EmptyWalletWait() const {
     });
     const Choice goal = Goal();
     if (goal.floor && goal.floor->State == FloorState::WaitCutDown)
-        wait = std::min(
-            wait, goal.floor->UnlockSecondsLeft());
+        wait = std::min(wait, goal.floor->UnlockSecondsLeft());
     return std::isfinite(wait) ? wait : 0.0;
 }
 

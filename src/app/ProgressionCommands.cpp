@@ -116,7 +116,8 @@ std::string Tip(ConsoleContext& c, const Args& a) {
         const LateOut late = c.lateOut;
         return Report(c, actions::TakeTipGiftWithAd(*gift, reward, [late, reward] {
                           PrintLate(late, [reward](std::ostream& out) {
-                              out << "Cash " << Cash(game::TipGiftInfo::Reward(reward, true)) << "\n";
+                              out << "Cash " << Cash(game::TipGiftInfo::Reward(reward, true))
+                                  << "\n";
                           });
                       }));
     }
@@ -149,11 +150,10 @@ std::string Offline(ConsoleContext& c, const Args& a) {
     }
     const LateOut late = c.lateOut;
     const double pays = actions::OfflineClaimReward(actions::OfflineClaim::Ad);
-    return Report(c, actions::ClaimOfflineWithAd([late, pays] {
-                      PrintLate(late, [pays](std::ostream& out) {
-                          out << "Cash " << Cash(pays) << "\n";
-                      });
-                  }));
+    return Report(
+        c, actions::ClaimOfflineWithAd([late, pays] {
+            PrintLate(late, [pays](std::ostream& out) { out << "Cash " << Cash(pays) << "\n"; });
+        }));
 }
 
 constexpr ConsoleCommand kProgressionCommands[] = {

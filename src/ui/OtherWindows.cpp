@@ -35,7 +35,8 @@ void OfflineWindow::Refresh() {
         static_cast<int>(std::lround(actions::OfflinePoolShareRate() * 100.f));
     Util::SetText(txtClosePays, "Close keeps " + BigNum(actions::OfflinePoolShare()) + " (" +
                                     std::to_string(percent) + " %) in your factories");
-    Util::SetText(txtAdPays, "Pays " + BigNum(actions::OfflineClaimReward(actions::OfflineClaim::Ad)));
+    Util::SetText(txtAdPays,
+                  "Pays " + BigNum(actions::OfflineClaimReward(actions::OfflineClaim::Ad)));
     Util::SetText(txtDiamondPays,
                   "Pays " + BigNum(actions::OfflineClaimReward(actions::OfflineClaim::Diamonds)));
 }

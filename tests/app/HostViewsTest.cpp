@@ -115,8 +115,7 @@ std::vector<std::string> PortalWalk(bool views) {
                             std::to_string(mgr.CurWorldID()) +
                             (mgr.InPortal ? ", in the portal" : ""));
         };
-        while (game::actions::CanMoveFactory(true))
-            note("next", game::actions::MoveFactory(true));
+        while (game::actions::CanMoveFactory(true)) note("next", game::actions::MoveFactory(true));
         note("portal", game::actions::OpenPortal());
         note("back", game::actions::MoveFactory(false));
         note("back", game::actions::MoveFactory(false));

@@ -146,8 +146,8 @@ TEST_F(ResearchWindowsTest, HireAndLevelUpCEOsThroughTheirWindows) {
     const std::string says = TextOf(row + "/BG/btnCollect/txtCount");
     EXPECT_TRUE(Tap(row + "/BG/btnCollect"));
     EXPECT_EQ(hired->Lv(), 2);
-    EXPECT_EQ(says, game::ToolMgr::Instance().ACNum(1000 - CurrencyMgr::Instance().Diamond(),
-                                                     false, 3));
+    EXPECT_EQ(says,
+              game::ToolMgr::Instance().ACNum(1000 - CurrencyMgr::Instance().Diamond(), false, 3));
     EXPECT_EQ(TextOf(row + "/BG/Text"), "Lv 2");
     EXPECT_EQ(TextOf(row + "/BG/Text (2)"), game::CEOSkillText(*hired));
     EXPECT_TRUE(Tap("CEOWindow/Root/BG/btnClose"));

@@ -120,7 +120,8 @@ TEST_F(TipWindowsTest, CashGiftPaysOnceOrTenTimesAfterTheAd) {
     ASSERT_EQ(Run("wait 1"), "");
     EXPECT_NEAR(CurrencyMgr::Instance().Gold(), cash + reward2 * 10, 1.0);
     // The ad button said what the ad paid.
-    EXPECT_EQ(adSays, game::ToolMgr::Instance().ACNum(CurrencyMgr::Instance().Gold() - cash, false, 3));
+    EXPECT_EQ(adSays,
+              game::ToolMgr::Instance().ACNum(CurrencyMgr::Instance().Gold() - cash, false, 3));
     EXPECT_FALSE(IsOpen("TipGiftWindow"));
     EXPECT_EQ(gifts.curShowCount, 0);
     EXPECT_TRUE(NothingLeftBlocking("TipGiftWindow"));
