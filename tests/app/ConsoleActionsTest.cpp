@@ -304,3 +304,23 @@ TEST_F(BreakPointTest, ACollectedAchievementAsksForAnInterstitialWithoutItsWindo
     ASSERT_NE(platform::AdNetwork::Get().showing(), nullptr);
     EXPECT_EQ(platform::AdNetwork::Get().showing()->format(), platform::AdFormat::Interstitial);
 }
+
+// The auto-player asks the portal's action where the portal waits and takes its answer: nothing
+// while the world is incomplete; then it walks to the world's last factory and goes through.
+TEST_F(ConsoleActionsTest, TheAutoPlayerTakesThePortalWhereTheActionSaysItWaits) {
+    auto& mgr = game::FactoryMgr::Instance();
+    ASSERT_TRUE(game::FactoryMgr::PortalOpen());  // the shipped publisher settings open it
+    ASSERT_EQ(Run("wait 1"), "");
+    game::AutoPlayer player(game::AutoPlayer::Policy::Greedy, false);
+    const int world = mgr.CurWorldID();
+    const int factory = mgr.CurFactoryID();
+    EXPECT_EQ(game::actions::PortalFactory(), 0);
+    EXPECT_FALSE(player.TryPortal());
+    EXPECT_EQ(mgr.CurFactoryID(), factory);
+    ASSERT_EQ(Run("unlockall"), "");
+    ASSERT_EQ(Run("wait 1"), "");
+    EXPECT_EQ(game::actions::PortalFactory(), 3);
+    EXPECT_TRUE(player.TryPortal());
+    EXPECT_EQ(mgr.CurWorldID(), world + 1);
+    EXPECT_FALSE(mgr.InPortal);
+}
