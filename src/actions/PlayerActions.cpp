@@ -401,17 +401,18 @@ std::string_view TipWindow(const TipInfo& tip) {
 
 ActionResult OpenTip(TipInfo& tip) {
     if (TipWindow(tip).empty()) return ActionResult::Unavailable("opens nothing");
+    if (auto* gift = dynamic_cast<TipGiftInfo*>(&tip)) gift->DrawOffer();
     return ActionResult::Done();
 }
 
-ActionResult TakeTip(TipInfo& tip, double giftReward) {
+ActionResult TakeTip(TipInfo& tip) {
     if (TipWindow(tip).empty()) return ActionResult::Unavailable("opens nothing");
     if (auto* guide = dynamic_cast<TipGuideInfo*>(&tip)) {
         const std::string_view target = guide->GetTargetWindow();
         if (!target.empty()) UiBridge::OpenWindow(target, 0);
         tip.Recycle();
     } else if (auto* gift = dynamic_cast<TipGiftInfo*>(&tip)) {
-        gift->Claim(giftReward, false);
+        gift->Claim(gift->Offer(), false);
         GameSound::Play(GameSound::Reward);
         if (AdManager::HasInstance()) AdManager::Instance().NoteReward();
     } else {
@@ -420,13 +421,13 @@ ActionResult TakeTip(TipInfo& tip, double giftReward) {
     return ActionResult::Done();
 }
 
-ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant after) {
+ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, AfterGrant after) {
     if (gift.GiftType() != TipGiftType::Cash)
         return ActionResult::Unavailable("only a cash gift has an ad offer");
     TipGiftInfo* g = &gift;
-    // The window stays open until the grant; the reward was fixed when it opened.
+    // The window stays open until the grant; the offer was fixed when it opened.
     return Rewarded(
-        "TipGift", [g, giftReward] { g->Claim(giftReward, true); }, std::move(after));
+        "TipGift", [g, offer = gift.Offer()] { g->Claim(offer, true); }, std::move(after));
 }
 
 ActionResult CloseTip(TipInfo& tip) {

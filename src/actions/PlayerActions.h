@@ -143,15 +143,15 @@ bool CanSpin();
 ActionResult Spin(SpinTurn turn = {});
 
 // Tips. The tip button opens its family's window ("" for a gift that opens nothing);
-// `OpenTip` returns Unavailable for such a gift.
+// `OpenTip` returns Unavailable for such a gift, and draws a gift's offer (TipGiftInfo::Offer).
 std::string_view TipWindow(const TipInfo& tip);
 ActionResult OpenTip(TipInfo& tip);
 // The window's main button: a guide's GO (opens its target window), a news item's OK, a cash
-// gift's collect or a chest's sale; `giftReward` is the gift's amount drawn when its window
-// opened, and the gift pays TipGiftInfo::Reward of it. The window closes (the tip is recycled).
-ActionResult TakeTip(TipInfo& tip, double giftReward);
+// gift's collect or a chest's sale of the gift's offer (TipGiftInfo::Reward of it). The window
+// closes (the tip is recycled).
+ActionResult TakeTip(TipInfo& tip);
 // The cash gift's ad button: "TipGift", TipGiftInfo::Reward with the ad (x10).
-ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant after = {});
+ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, AfterGrant after = {});
 ActionResult CloseTip(TipInfo& tip);
 
 // The rating window's yes: the platform's rating dialog (a stand-in here, with a toast).

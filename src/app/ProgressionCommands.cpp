@@ -108,13 +108,13 @@ std::string Tip(ConsoleContext& c, const Args& a) {
     const ActionResult opened = actions::OpenTip(*tip);
     if (!opened.done()) return Report(c, opened, what);
     auto* gift = dynamic_cast<TipGiftInfo*>(tip);
-    // A gift window fixes its reward when it opens.
-    const double reward = gift ? gift->GetRewardCount() : 0.0;
+    // A gift's offer was drawn when it opened.
+    const double reward = gift ? gift->Offer() : 0.0;
     if (a.size() == 2 && a[1] == "close") return Report(c, actions::CloseTip(*tip), what);
     if (a.size() == 2 && a[1] == "ad") {
         if (!gift) return "only a gift window has an ad button";
         const LateOut late = c.lateOut;
-        return Report(c, actions::TakeTipGiftWithAd(*gift, reward, [late, reward] {
+        return Report(c, actions::TakeTipGiftWithAd(*gift, [late, reward] {
                           PrintLate(late, [reward](std::ostream& out) {
                               out << "Cash " << Cash(game::TipGiftInfo::Reward(reward, true))
                                   << "\n";
@@ -123,7 +123,7 @@ std::string Tip(ConsoleContext& c, const Args& a) {
     }
     if (auto* guide = dynamic_cast<TipGuideInfo*>(tip); guide && !guide->GetTargetWindow().empty())
         c.out << "GO " << guide->GetTargetWindow() << "\n";
-    const ActionResult r = actions::TakeTip(*tip, reward);
+    const ActionResult r = actions::TakeTip(*tip);
     if (r.done() && gift) c.out << "Cash " << Cash(reward) << "\n";
     return Report(c, r, what);
 }

@@ -21,6 +21,10 @@ public:
     // Income per second x k x (3.0 for a chest, 0.3 otherwise), k drawn from 10 to 29.
     double GetRewardCount() const;
     double GetRewardCount(int k) const;
+    // The amount the gift offers while its window is open: drawn (GetRewardCount) when the tip
+    // button opens it, paid by its buttons.
+    void DrawOffer() { m_offer = GetRewardCount(); }
+    double Offer() const { return m_offer; }
     // A cash gift pays ten times its amount after the advertisement.
     static constexpr int kAdRewardMul = 10;
     // What the gift pays for the amount drawn when its window opened (GetRewardCount).
@@ -32,6 +36,9 @@ public:
 
     TipGift* tipGift;
     const RefTipGift* refTipGift;
+
+private:
+    double m_offer = 0.0;
 };
 
 }  // namespace game

@@ -92,6 +92,7 @@ TEST_F(TipWindowsTest, CashGiftPaysOnceOrTenTimesAfterTheAd) {
     Frames(30);
     auto* w = game::TipGiftWindow::Instance();
     ASSERT_GT(w->reward, 0.0);
+    EXPECT_EQ(w->reward, gift->Offer()) << "the window shows the offer the tip button drew";
     EXPECT_EQ(TextOf("TipGiftWindow/Root/BG/title"), "RANDOM GIFT");
     EXPECT_EQ(TextOf("TipGiftWindow/Root/BG/btnAD/layout/txtMul"), "x10");
     EXPECT_EQ(TextOf("TipGiftWindow/Root/BG/txtCount"),
@@ -138,6 +139,7 @@ TEST_F(TipWindowsTest, TreasureChestSellsForItsAmount) {
     ASSERT_TRUE(game::OpenTipWindow(*chest, game::FactoryMgr::Instance().CurFactoryID()));
     Frames(30);
     auto* w = game::GoldItemWindow::Instance();
+    EXPECT_EQ(w->reward, chest->Offer());
     EXPECT_EQ(TextOf("GoldItemWindow/Root/title/txtTitle"), "TREASURE CHEST!");
     EXPECT_EQ(TextOf("GoldItemWindow/Root/txtCount"),
               game::ToolMgr::Instance().ACNum(w->reward, false, 3));
