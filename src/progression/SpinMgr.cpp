@@ -28,8 +28,12 @@ void SpinMgr::InitDic() {
     }
 }
 
+int SpinMgr::Draw() const {
+    return ToolMgr::Instance().RangeWithMax(1, totalProbability);
+}
+
 int SpinMgr::GetSpinIndex() const {
-    return GetSpinIndex(ToolMgr::Instance().RangeWithMax(1, totalProbability));
+    return GetSpinIndex(Draw());
 }
 
 int SpinMgr::GetSpinIndex(int r) const {
@@ -63,7 +67,7 @@ std::string SpinMgr::CountdownText(double seconds) {
 }
 
 SpinMgr::SpinResult SpinMgr::Spin() {
-    return Spin(ToolMgr::Instance().RangeWithMax(1, totalProbability));
+    return Spin(Draw());
 }
 
 SpinMgr::SpinResult SpinMgr::Spin(int r) {

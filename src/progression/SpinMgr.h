@@ -61,6 +61,8 @@ public:
     static std::string CountdownText(double seconds);
 
 private:
+    // The draw: uniform from 1 to the total weight.
+    int Draw() const;
     std::vector<std::unique_ptr<SpinInfo>> m_infoList;
     double m_lastSpin = -1e300;
 };
