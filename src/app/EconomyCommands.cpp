@@ -88,7 +88,7 @@ std::string Prev(ConsoleContext& c, const Args& a) {
 
 std::string FlyClaim(ConsoleContext& c, const Args& a, FlyRewardType type, const char* usage) {
     if (!a.empty()) return usage;
-    return Report(c, actions::ClaimFlyReward(type, actions::FlyCoinReward()));
+    return Report(c, actions::ClaimFlyReward({type, actions::FlyCoinReward()}));
 }
 
 std::string SpeedBoost(ConsoleContext& c, const Args& a) {

@@ -34,6 +34,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
+#include "services/AdManager.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -151,6 +152,7 @@ struct RunResult {
     int floors = 0;
     std::map<std::string, int> adsShown;
     std::map<std::string, int> taken;
+    int interstitials = 0;
 };
 
 // One run on a fresh game: the loop of frames, absences and decisions, and what it measures.
@@ -439,6 +441,7 @@ bool SimRun::Finish(std::string& error) {
     res.actions = player->actions();
     res.adsShown = player->adsShown();
     res.taken = player->taken();
+    res.interstitials = AdManager::HasInstance() ? AdManager::Instance().interstitialsShown() : 0;
     res.finalCash = CurrencyMgr::Instance().Gold();
     res.finalIncome = mgr.FactorysPerSecondIncome;
     res.floors = FloorsBuilt(mgr);
@@ -745,7 +748,8 @@ void PrintRun(const SimOptions& o, const RunResult& res, std::ostream& out) {
     };
     if (o.ads) {
         const std::string ads = list(res.adsShown);
-        out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n\n";
+        out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n";
+        out << "Interstitials shown: " << res.interstitials << "\n\n";
     }
     const std::string taken = list(res.taken);
     out << "Also taken: " << (taken.empty() ? "nothing" : taken) << "\n\n";

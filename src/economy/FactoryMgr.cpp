@@ -253,6 +253,17 @@ bool FactoryMgr::IsWorldComplete() const {
     return true;
 }
 
+void FactoryMgr::OpenPortal() {
+    InPortal = true;
+    Send::SendMsg(SendType::ShowPortal);
+}
+
+void FactoryMgr::LeavePortal() {
+    if (!InPortal) return;
+    InPortal = false;
+    Send::SendMsg(SendType::HidePortal);
+}
+
 bool FactoryMgr::EnterPortal() {
     if (!IsShowPortalButton() || !IsWorldComplete() || !IsCanPortal()) return false;
     EnterNextWorld();

@@ -128,7 +128,11 @@ public:
         return factoryDic;
     }
 
+    // The portal's view of the next world is open (the portal button); the model's own state,
+    // with or without a world view to show it. Each sends ShowPortal / HidePortal for the view.
     bool InPortal = false;
+    void OpenPortal();
+    void LeavePortal();
     float BoostMul = DEFAULT_BOOST_MUL;
     float boostLength = MAX_BOOST_TIME;  // seconds, before research
     bool BoostOpen = false;

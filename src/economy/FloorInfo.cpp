@@ -361,6 +361,10 @@ float FloorInfo::GetUnlockTimeProgress() const {
     return std::clamp(elapsed / total, 0.f, 1.f);
 }
 
+double FloorInfo::UnlockSecondsLeft() const {
+    return (1.0 - GetUnlockTimeProgress()) * TotalUnlockTime * 60.0;
+}
+
 double FloorInfo::GetSkipUnlockTimeCost() const {
     const float remaining = TotalUnlockTime * (1.f - GetUnlockTimeProgress());
     // Whole minutes, truncated towards zero (in double: no int conversion to overflow).

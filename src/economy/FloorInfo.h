@@ -100,6 +100,8 @@ public:
     bool CanUnlock() const;
     float GetUnlockTime() const;
     float GetUnlockTimeProgress() const;
+    // Seconds the build timer still runs (the whole time before it starts, 0 once it ended).
+    double UnlockSecondsLeft() const;
     double GetSkipUnlockTimeCost() const;
     bool CanSkipUnlockTime() const;
     bool IsPrestigeMax() const;

@@ -63,6 +63,10 @@ bool ShopItemInfo::IsNew(bool defaultValue) const {
     return LocalSave::GetBool(NEW_ITEM_KEY.Name(refShop->ItemId), defaultValue);
 }
 
+double ShopItemInfo::TimeWarpCash() const {
+    return FactoryMgr::Instance().FactorysPerSecondIncome * refShop->Value;
+}
+
 bool ShopItemInfo::CanUnLock() const {
     switch (refShop->UnLockType) {
         case UnLockType::None:
@@ -90,7 +94,7 @@ void ShopItemInfo::UnLock() {
             UiBridge::ShowTip(FormatText("Get {0} Boost!", refShop->Desc));
             break;
         case ItemType::TimeWarp: {
-            const double cash = FactoryMgr::Instance().FactorysPerSecondIncome * refShop->Value;
+            const double cash = TimeWarpCash();
             CurrencyMgr::Instance().AddCoin(cash);
             UiBridge::ShowTip(
                 FormatText("Get {0} Cash!", ToolMgr::Instance().ACNum(cash, false, 3)));

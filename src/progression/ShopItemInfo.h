@@ -25,6 +25,8 @@ public:
     void Refresh();
     // Whether the item can be obtained now, by its unlock kind.
     bool CanUnLock() const;
+    // The cash a time warp pays now: its Value in seconds of the current income.
+    double TimeWarpCash() const;
     // Grants the item (callers check CanUnLock first): charges diamonds, pays the time warp or
     // starts the boost, or stores the permanent unlock; announces UnLockItemSuccess.
     void UnLock();

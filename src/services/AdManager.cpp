@@ -89,6 +89,7 @@ void AdManager::ShowInterstitialAD() {
     if (!m_isRemoveAD && isReadyInterTime) {
         if (IsInterstitialADReady()) {
             AdsHandler::Instance().ShowInterstitialAD();
+            ++m_interstitialsShown;
             isReadyInterTime = false;
             curInterTime = 0.f;
         }

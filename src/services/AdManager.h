@@ -60,6 +60,8 @@ public:
     // interstitialFirstDelay seconds (minutes counted by the play clock), and none comes within
     // interstitialAfterReward seconds of a reward. 0 when nothing holds it back.
     double InterstitialHeldFor() const;
+    // Interstitials shown by the break points this run.
+    int interstitialsShown() const { return m_interstitialsShown; }
 
     bool IsBannerADReady();
     void ShowBannerAD();
@@ -82,6 +84,7 @@ private:
     bool m_isRemoveAD = false;
     bool m_initialized = false;
     int m_pendingDone = 0;
+    int m_interstitialsShown = 0;
 };
 
 }  // namespace game

@@ -86,7 +86,7 @@ void FlyRewardWindow::OnPreClose() {
 void FlyRewardWindow::Claim() {
     // The reward comes only in the ad's done call-back; without an ad the toast says so and
     // the window stays open.
-    actions::ClaimFlyReward(curRewardType, reward,
+    actions::ClaimFlyReward({curRewardType, reward},
                             [] { WindowMgr::Instance().CloseWindow<FlyRewardWindow>(); });
 }
 

@@ -150,8 +150,7 @@ void BottomPanelProxy::OnOpen() {
     });
     m_bind.Click(btnNext, [] { actions::MoveFactory(true); });
     m_bind.Click(btnPortal, [] {
-        Send::SendMsg(SendType::ShowPortal);
-        Send::SendMsg(SendType::HideTopPanel);
+        if (actions::OpenPortal().done()) Send::SendMsg(SendType::HideTopPanel);
     });
     m_bind.Msg<&BottomPanelProxy::OnMissionTip>(SendType::MissionTip, this);
     m_bind.Msg<&BottomPanelProxy::OnFloorUnlock>(SendType::FloorUnlock, this);

@@ -35,8 +35,10 @@ void OfflineWindow::Refresh() {
         static_cast<int>(std::lround(actions::OfflinePoolShareRate() * 100.f));
     Util::SetText(txtClosePays, "Close keeps " + BigNum(actions::OfflinePoolShare()) + " (" +
                                     std::to_string(percent) + " %) in your factories");
-    Util::SetText(txtAdPays, "Pays " + BigNum(reward * 2.0));
-    Util::SetText(txtDiamondPays, "Pays " + BigNum(reward * 3.0));
+    Util::SetText(txtAdPays,
+                  "Pays " + BigNum(actions::OfflineClaimReward(actions::OfflineClaim::Ad)));
+    Util::SetText(txtDiamondPays,
+                  "Pays " + BigNum(actions::OfflineClaimReward(actions::OfflineClaim::Diamonds)));
 }
 
 void OfflineWindow::OnPreOpen() {
@@ -75,12 +77,12 @@ bool OfflineWindow::OfferTaken() {
 
 void OfflineWindow::OnADClick() {
     if (OfferTaken()) return;
-    actions::ClaimOfflineWithAd(reward, [] { WindowMgr::Instance().CloseWindow<OfflineWindow>(); });
+    actions::ClaimOfflineWithAd([] { WindowMgr::Instance().CloseWindow<OfflineWindow>(); });
 }
 
 void OfflineWindow::OnDiamondClick() {
     if (OfferTaken()) return;
-    if (actions::ClaimOfflineWithDiamonds(reward).done()) CloseWindow();
+    if (actions::ClaimOfflineWithDiamonds().done()) CloseWindow();
 }
 
 // ---- ResetFloorWindow ----

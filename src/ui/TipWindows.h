@@ -94,7 +94,6 @@ public:
     platform::Text* txtAdMul = nullptr;
     platform::Text* txtADReward = nullptr;
     double reward = 0.0;
-    float adMul = 10.f;
     SequenceHandle coDelay;
 
     static void OpenWindow(TipInfo* tip);

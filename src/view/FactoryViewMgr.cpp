@@ -107,13 +107,10 @@ FactoryView* FactoryViewMgr::CreateView(FactoryInfo* factoryInfo, int factoryID,
     return view;
 }
 
+// The arrow was pressed and the model is about to move: slide the factory it moves to in.
 void FactoryViewMgr::NextFactor(bool isNext) {
     if (inChange) return;
-    FactoryMgr& mgr = FactoryMgr::Instance();
-    if (mgr.InPortal) {
-        HidePortal();
-        return;
-    }
+    const FactoryMgr& mgr = FactoryMgr::Instance();
     const int id = mgr.GetNextFactoryID(isNext);
     FactoryInfo* info = id != 0 ? mgr.GetFacotryInfoFromID(id) : nullptr;
     if (!info) return;
@@ -122,10 +119,7 @@ void FactoryViewMgr::NextFactor(bool isNext) {
     FactoryView* view =
         CreateView(info, info->FactoryID, true, isNext, [this] { inChange = false; });
     inChange = false;  // the switch ends here, whatever CreateView did
-    if (view) {
-        currentFactoryView = view;
-        mgr.SetCurFactoryID(info->FactoryID);
-    }
+    if (view) currentFactoryView = view;
 }
 
 void FactoryViewMgr::SetPortal(std::string_view nameKey) {
@@ -144,8 +138,8 @@ void FactoryViewMgr::SetPortal(std::string_view nameKey) {
 }
 
 void FactoryViewMgr::ShowPortal() {
-    FactoryMgr& mgr = FactoryMgr::Instance();
-    mgr.InPortal = true;
+    const FactoryMgr& mgr = FactoryMgr::Instance();
+    portalShown = true;
     CameraViewMgr::Instance().ShowCamera(false);
     SetPortal(fmt::format("Portal_{0}", mgr.GetPortalID()));
     Send::SendMsg(SendType::FactoryChange);
@@ -153,9 +147,8 @@ void FactoryViewMgr::ShowPortal() {
 }
 
 void FactoryViewMgr::HidePortal() {
-    FactoryMgr& mgr = FactoryMgr::Instance();
-    if (!mgr.InPortal) return;
-    mgr.InPortal = false;
+    if (!portalShown) return;
+    portalShown = false;
     SetPortal({});
     CameraViewMgr::Instance().ShowCamera(true);
     Send::SendMsg(SendType::FactoryChange);

@@ -192,6 +192,7 @@ TEST_F(MainScreenTapTest, ThePortalButtonAtTheLastWorldStartsItsNextRound) {
         while (mgr.CurFactoryID() < mgr.refWorld()->EndFactory)
             ASSERT_TRUE(hands.MoveFactory(true)) << hands.fault();
         ASSERT_EQ(Run("portal"), "") << mgr.CurWorldID();
+        Run("wait 2");  // the way into the next world plays out
     }
     Run("unlockall");
     while (mgr.CurFactoryID() < mgr.refWorld()->EndFactory)

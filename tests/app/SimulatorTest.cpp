@@ -58,7 +58,7 @@ std::map<std::string, double> Measured(const std::string& file) {
 TEST(SimulatorTest, FloorFiguresCoverEveryWorldPlayed) {
     const std::string dir = ::testing::TempDir() + "sim-worlds";
     game::SimOptions o;
-    o.hours = 9;
+    o.hours = 20;  // world 100 and whole hours of world 101 on any balance within the targets
     o.policy = "reference";
     o.contentDir = IF_SOURCE_CONTENT;
     o.outDir = dir;
@@ -75,7 +75,7 @@ TEST(SimulatorTest, FloorFiguresCoverEveryWorldPlayed) {
         EXPECT_EQ(v.at(name), worst) << name;
     }
     EXPECT_GT(v.at("longest_floor_101"), 0.0);
-    EXPECT_LT(v.at("longest_floor_101"), 9 * 3600.0 - v.at("world_time_100"));
+    EXPECT_LT(v.at("longest_floor_101"), o.hours * 3600.0 - v.at("world_time_100"));
 }
 
 }  // namespace

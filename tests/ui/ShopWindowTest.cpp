@@ -55,8 +55,11 @@ TEST_F(ShopWindowTest, EveryItemKindShowsAndBuysForDiamonds) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash);
     ASSERT_EQ(Run("diamonds 1000"), "");
     WaitToastGone();
+    const std::string says = TextOf(warp + "/BG/txtCount");
     EXPECT_TRUE(Tap(warp + "/BG/btnBuy"));
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 1000 - warps[0]->refShop->Param);
+    // The card said what the warp paid (the toast says it too).
+    EXPECT_EQ(game::MsgTipWindow::LastTip(), "Get " + says + " Cash!");
     EXPECT_NEAR(
         CurrencyMgr::Instance().Gold(),
         cash + game::FactoryMgr::Instance().FactorysPerSecondIncome * warps[0]->refShop->Value,

@@ -269,11 +269,12 @@ TEST_F(SceneViewTest, SwitchingDuringAnimationsReusesViews) {
     EXPECT_GT(host->scene().objectCount(), objects / 2);
 }
 
-// The portal: shown with its own camera; an arrow only leaves it and stays on the factory.
+// The portal: the model opens it and the view shows it with its own camera; an arrow only
+// leaves it (the model first) and stays on the factory.
 TEST_F(SceneViewTest, ArrowsInThePortalOnlyLeaveIt) {
     BuildFloors(1);
     Run("wait 0.1");
-    game::Send::SendMsg(game::SendType::ShowPortal);
+    FactoryMgr::Instance().OpenPortal();
     EXPECT_TRUE(FactoryMgr::Instance().InPortal);
     EXPECT_FALSE(Cam().m_camera->enabled());
     auto& portals = FactoryViewMgr::Instance().portalDic;
@@ -281,7 +282,7 @@ TEST_F(SceneViewTest, ArrowsInThePortalOnlyLeaveIt) {
     EXPECT_TRUE(portals["Portal_100"]->gameObject()->activeSelf());
     ASSERT_NE(platform::Camera::main(), nullptr);  // the portal's own camera
     EXPECT_NE(platform::Camera::main(), Cam().m_camera);
-    game::Send::SendMsg(game::SendType::NextFactory);
+    Run("next");
     EXPECT_FALSE(FactoryMgr::Instance().InPortal);
     EXPECT_TRUE(Cam().m_camera->enabled());
     EXPECT_FALSE(portals["Portal_100"]->gameObject()->activeSelf());
