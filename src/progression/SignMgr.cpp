@@ -16,7 +16,6 @@
 #include "progression/SignInfo.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
-#include "shell/TextTrim.h"
 
 namespace game {
 namespace {
@@ -133,7 +132,7 @@ void SignMgr::RefreshDayInterval() {
     std::optional<int64_t> seconds = SecondsBeforeToday(text);
     if (!seconds) {
         // A damaged date counts as yesterday's, like a fresh install.
-        platform::Log::Error("LastSignedTime cannot be read: " + CutForLog(text));
+        platform::Log::Error("LastSignedTime cannot be read: " + platform::CutForLog(text));
         seconds = 86400;
     }
     dayInterval = static_cast<int>(*seconds / 86400);
