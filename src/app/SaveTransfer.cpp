@@ -84,14 +84,9 @@ const char* KindName(ValueKind kind) {
     return "int";
 }
 
-// A text as a message may show it: cut, control bytes replaced.
+// A text as a message may show it: cut, control bytes written out.
 std::string Shown(std::string_view text) {
-    constexpr size_t kMax = 40;
-    std::string out;
-    for (char c : text.substr(0, kMax))
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    if (text.size() > kMax) out += fmt::format("... ({} bytes)", text.size());
-    return out;
+    return platform::CutForLog(text, 40);
 }
 
 // How deep the text's arrays and objects nest (brackets inside strings do not count); stops

@@ -17,7 +17,6 @@
 #include "progression/TaskInfo.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
-#include "shell/TextTrim.h"
 
 namespace game {
 
@@ -141,7 +140,7 @@ void SignMgr::RefreshDayInterval() {
     if (!seconds) {
         // A damaged date counts as yesterday's, like a fresh install.
         platform::Log::Error(std::string(LAST_SIGNED_TIME.Name()) +
-                             " cannot be read: " + CutForLog(text));
+                             " cannot be read: " + platform::CutForLog(text));
         seconds = 86400;
     }
     dayInterval = static_cast<int>(*seconds / 86400);

@@ -63,8 +63,8 @@ void FlyRewardWindow::Fill() {
 
 void FlyRewardWindow::InitMsg() {
     for (platform::Button* b : {btnCollect, btnBoost, btnAutoCollect})
-        m_bind.Click(b, [this] { Claim(); });
-    m_bind.Click(btnClose, [this] { CloseWindow(); });
+        m_bind.On(b, [this] { Claim(); });
+    m_bind.On(btnClose, [this] { CloseWindow(); });
 }
 
 void FlyRewardWindow::ClearMsg() {

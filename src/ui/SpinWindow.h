@@ -62,7 +62,7 @@ public:
     void RefreshSpinButton();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
     platform::Text* m_txtSpin = nullptr;
     platform::Image* m_imgSpin = nullptr;
     platform::Image* m_iconSpin = nullptr;

@@ -55,7 +55,7 @@ protected:
         tipInfo = nullptr;
         WindowMgr::Instance().CloseWindow(T::WindowName);
     }
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 // A guide tip: its advice and, for research, the shop and the spin, a GO to that window.
@@ -130,7 +130,7 @@ public:
     void OnSellClick();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 }  // namespace game

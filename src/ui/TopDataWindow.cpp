@@ -30,9 +30,9 @@ void TopDataWindow::InitCtrl() {
 }
 
 void TopDataWindow::InitMsg() {
-    m_bind.Click(btnAddMoney, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
-    m_bind.Click(btnAddDiamond, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
-    m_bind.Click(btnClose, [this] { OnCloseClick(); });
+    m_bind.On(btnAddMoney, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
+    m_bind.On(btnAddDiamond, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
+    m_bind.On(btnClose, [this] { OnCloseClick(); });
     m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::GoldChange, this);
     m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::DiamondChange, this);
     m_bind.Msg<&TopDataWindow::OnNotation>(SendType::NotationChange, this);

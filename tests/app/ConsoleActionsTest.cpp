@@ -26,7 +26,6 @@
 #include "shell/Launch.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
-#include "shell/TextTrim.h"
 #include "shell/Util.h"
 #include "ui/WindowMgr.h"
 
@@ -262,7 +261,7 @@ TEST(CutForLogTest, CutsAndEscapes) {
         {"abcdef", 3, "abc... (6 bytes)"},
         {"有一些", 80, "有一些"},  // UTF-8 passes as it is
     };
-    for (const Case& c : cases) EXPECT_EQ(game::CutForLog(c.text, c.max), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(platform::CutForLog(c.text, c.max), c.expected) << c.text;
 }
 
 // A long unreadable value read from the save is logged cut, not in full.

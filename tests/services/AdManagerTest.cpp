@@ -383,3 +383,25 @@ TEST_F(AdManagerTest, TheDefaultsHoldNoInterstitialBack) {
     ads.ShowInterstitialAD();  // a new save, just rewarded: the cap alone decides
     EXPECT_NE(AdNetwork::Get().showing(), nullptr);
 }
+
+// Each kind of ad reports its request and its load under its own type and placements.
+TEST_F(AdManagerTest, EachKindReportsItsOwnRequestAndLoad) {
+    StartWithAdsLoaded();
+    AdManager::Instance().ShowBannerAD();
+    ASSERT_TRUE(RunUntil([] { return AdManager::Instance().IsBannerADReady(); }));
+    struct Case {
+        std::string_view type, request, loaded, loadedLog;
+    };
+    for (const Case& c : {
+             Case{"Interstitial", "ad_Total_Interstitial_Request", "ad_Total_Interstitial_Loaded",
+                  "【HandleOnAdLoaded event received"},
+             Case{"RewardedVideo", "ad_Total_Reward_Request", "ad_Total_Reward_Loaded",
+                  "【HandleRewardedAdLoaded event received"},
+             Case{"Banner", "ad_Total_Banner_Request", "ad_Total_Banner_Loaded",
+                  "【HandleBannerAdLoaded event received"},
+         }) {
+        EXPECT_TRUE(HasAdEvent("Request", c.type, c.request)) << c.type;
+        EXPECT_TRUE(HasAdEvent("Loaded", c.type, c.loaded)) << c.type;
+        EXPECT_EQ(CountLines(c.loadedLog), 1) << c.type;
+    }
+}

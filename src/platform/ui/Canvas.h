@@ -103,7 +103,20 @@ public:
 
 private:
     struct Frame;
-    static void Resolve(RectTransform& rt, const Frame& parent, Canvas& canvas);
+    // The steps of a pass, in order for each element.
+    // A screen-space canvas's scale factor and full-screen rectangle; the canvas's size.
+    static glm::vec2 FitCanvas(Canvas& canvas, RectTransform& rt);
+    static void LayOutChildren(Canvas& canvas, Transform& node, const Frame& parent);
+    // Anchors, size and local position inside the parent; the element's frame in canvas space.
+    static Frame PlaceInParent(Transform& t, RectTransform& r, const Frame& parent);
+    // An enabled CanvasGroup on the element folds into the frame's alpha, interactable, blocks.
+    static void ApplyGroup(const RectTransform& r, Frame& f);
+    static void StoreFrame(RectTransform& r, const Frame& f);
+    // The draw, hit and canvas rectangles (a turned element hits by the box around it).
+    static void PlaceOnScreen(const Canvas& canvas, RectTransform& r, const Frame& f);
+    static void ToScreen(const Canvas& canvas, glm::vec2 lo, glm::vec2 hi, UiRect& out);
+    // The element's layout group arranges its children; its text wraps to its size.
+    static void LayOutContent(RectTransform& r);
     static inline uint64_t s_pass = 0;
     static inline bool s_perFrame = true;
 };
