@@ -72,7 +72,7 @@ ActionResult Rewarded(std::string_view placement, std::function<void()> grant, A
 
 bool IsNextToBuild(const FloorInfo& floor) {
     const FactoryInfo* factory =
-        FactoryMgr::Instance().GetFacotryInfoFromID(floor.refFloor()->Factory);
+        FactoryMgr::Instance().GetFactoryInfoFromID(floor.refFloor()->Factory);
     return factory && factory->GetLastFloor(false) == &floor;
 }
 

@@ -23,7 +23,7 @@ FloorInfo* FindFloor(const std::string& text, std::string& error) {
     }
     const RefFloor* ref = RefFloor::GetRef(id);
     FactoryInfo* factory =
-        ref ? FactoryMgr::Instance().GetFacotryInfoFromID(ref->Factory) : nullptr;
+        ref ? FactoryMgr::Instance().GetFactoryInfoFromID(ref->Factory) : nullptr;
     FloorInfo* floor = factory ? factory->GetFloorInfoFromID(ref->FloorID) : nullptr;
     if (!floor) error = "no floor " + Echo(text);
     return floor;

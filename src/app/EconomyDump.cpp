@@ -29,7 +29,7 @@ void AddEconomyDump(nlohmann::json& j) {
     j["world"] = factories.CurWorldID();
     j["round"] = factories.Round();
     j["factory"] = factories.CurFactoryID();
-    j["totalIncomePerSecond"] = factories.FactorysPerSecondIncome;
+    j["totalIncomePerSecond"] = factories.FactoriesPerSecondIncome;
     j["speedBoost"] = {{"running", factories.BoostOpen},
                        {"secondsLeft", factories.BoostOpen ? factories.GetBoostTime() : 0}};
     j["autoCollector"] = {{"running", factories.AutoCollect},

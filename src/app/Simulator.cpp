@@ -443,7 +443,7 @@ bool SimRun::Finish(std::string& error) {
     res.taken = player->taken();
     res.interstitials = AdManager::HasInstance() ? AdManager::Instance().interstitialsShown() : 0;
     res.finalCash = CurrencyMgr::Instance().Gold();
-    res.finalIncome = mgr.FactorysPerSecondIncome;
+    res.finalIncome = mgr.FactoriesPerSecondIncome;
     res.floors = FloorsBuilt(mgr);
 
     // Growth is measured until the last world is complete, in time played.

@@ -67,7 +67,7 @@ void BoostMgr::UpdateFlyTime() {
 
 std::optional<FlyOffer> BoostMgr::DrawFlyOffer() {
     const auto& mgr = FactoryMgr::Instance();
-    if (mgr.FactorysPerSecondIncome <= 0.0) return std::nullopt;
+    if (mgr.FactoriesPerSecondIncome <= 0.0) return std::nullopt;
     FlyRewardType candidates[3];
     int n = 0;
     candidates[n++] = FlyRewardType::Coin;
@@ -80,7 +80,7 @@ std::optional<FlyOffer> BoostMgr::DrawFlyOffer() {
 }
 
 double BoostMgr::FlyCoinReward() {
-    return FactoryMgr::Instance().FactorysPerSecondIncome * 300.0;
+    return FactoryMgr::Instance().FactoriesPerSecondIncome * 300.0;
 }
 
 void BoostMgr::SetTotalMul() {

@@ -63,7 +63,7 @@ void FactoryInfo::SetCoin(double value) {
     if (!std::isfinite(value))  // the key is built only then: payments run every frame
         value = SaveBounds::SaturateMoney(FACTORY_COIN_KEY.Name(FactoryID), value, m_coin);
     m_coin = RoundHalfEven(value);
-    if (IsCurrntChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, {int32_t{FactoryID}});
+    if (IsCurrentChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, {int32_t{FactoryID}});
 }
 
 void FactoryInfo::SaveData() {
@@ -102,8 +102,8 @@ double FactoryInfo::BaseSecondIncome() const {
     return sum;
 }
 
-bool FactoryInfo::IsCurrntChooseFactory() const {
-    return FactoryMgr::Instance().IsCurrntChooseFactory(FactoryID);
+bool FactoryInfo::IsCurrentChooseFactory() const {
+    return FactoryMgr::Instance().IsCurrentChooseFactory(FactoryID);
 }
 
 void FactoryInfo::CollectCoin() {

@@ -43,7 +43,7 @@ public:
     void RefreshSecondIncome();
     // The floors' income per second without the speed boost (what time away pays).
     double BaseSecondIncome() const;
-    bool IsCurrntChooseFactory() const;
+    bool IsCurrentChooseFactory() const;
     void CollectCoin();
     void AddCoin(double gain);
     ProductInfo* GetProductInfo();

@@ -162,7 +162,7 @@ void FactoryMgr::SetCurWorldID(int id) {
     LocalSave::SetInt(CUR_WORLD_ID_KEY.Name(), id);
 }
 
-FactoryInfo* FactoryMgr::GetFacotryInfoFromID(int factoryID) const {
+FactoryInfo* FactoryMgr::GetFactoryInfoFromID(int factoryID) const {
     for (const auto& [id, factory] : factoryDic)
         if (id == factoryID) return factory.get();
     platform::Log::Error(fmt::format("FactoryInfo is null: {}", factoryID));
@@ -203,7 +203,7 @@ int FactoryMgr::GetNextFactoryID(bool isNext) const {
 
 FactoryInfo* FactoryMgr::GetNextFactory(bool isNext) const {
     const int id = GetNextFactoryID(isNext);
-    return id == 0 ? nullptr : GetFacotryInfoFromID(id);
+    return id == 0 ? nullptr : GetFactoryInfoFromID(id);
 }
 
 bool FactoryMgr::IShowPortalworld() const {
@@ -305,7 +305,7 @@ const RefMap* FactoryMgr::GetMapFromID(int id) const {
     return RefMap::GetRef(id);
 }
 
-int FactoryMgr::GetUnlcokFloorCount() const {
+int FactoryMgr::GetUnlockFloorCount() const {
     const FactoryInfo* f = nullptr;
     for (const auto& [fid, info] : factoryDic)
         if (fid == m_curFactoryID) f = info.get();
@@ -337,7 +337,7 @@ int FactoryMgr::GetStepLv(int lv, int& preLv, int& nextLv) {
 void FactoryMgr::RefreshTotalPerSecondIncome() {
     double sum = 0.0;
     for (const auto& [id, f] : factoryDic) sum += f->FloorsPerSecondIncome;
-    FactorysPerSecondIncome = sum;
+    FactoriesPerSecondIncome = sum;
 }
 
 void FactoryMgr::TotalCollect() {

@@ -71,9 +71,9 @@ public:
     // RoundStep() and MaxRound() as the loaded tables give them.
     static RoundLimits TableRounds();
 
-    FactoryInfo* GetFacotryInfoFromID(int factoryID) const;
-    FactoryInfo* GetCurrentFactory() const { return GetFacotryInfoFromID(m_curFactoryID); }
-    bool IsCurrntChooseFactory(int factoryID) const { return factoryID == m_curFactoryID; }
+    FactoryInfo* GetFactoryInfoFromID(int factoryID) const;
+    FactoryInfo* GetCurrentFactory() const { return GetFactoryInfoFromID(m_curFactoryID); }
+    bool IsCurrentChooseFactory(int factoryID) const { return factoryID == m_curFactoryID; }
     int GetWorldID(int factoryID) const;
     int GetNextFactoryID(bool isNext) const;
     FactoryInfo* GetNextFactory(bool isNext) const;
@@ -101,7 +101,7 @@ public:
     void UnlockAll();
     const RefMap* GetCurrentMap() const { return GetMapFromID(m_curFactoryID); }
     const RefMap* GetMapFromID(int id) const;
-    int GetUnlcokFloorCount() const;
+    int GetUnlockFloorCount() const;
     bool IsLastFloorCanUnlock() const;
     static int GetStepLv(int lv, int& preLv, int& nextLv);
 
@@ -111,7 +111,7 @@ public:
     void RefreshAllIncome();
     // The clock went back by `seconds`: every floor's build timer moves back with it.
     void ShiftStamps(int64_t seconds);
-    bool HasIncome() const { return FactorysPerSecondIncome > 0.0; }
+    bool HasIncome() const { return FactoriesPerSecondIncome > 0.0; }
     void TotalCollect();
     float GetBoostSpeedMul() const { return BoostOpen ? BoostMul : 1.f; }
     // Seconds left; research lengthens both timers (see MaxBoostTime/MaxCollectTime).
@@ -137,7 +137,7 @@ public:
     float boostLength = MAX_BOOST_TIME;  // seconds, before research
     bool BoostOpen = false;
     bool AutoCollect = false;
-    double FactorysPerSecondIncome = 0.0;
+    double FactoriesPerSecondIncome = 0.0;
     float collectTime = 0.f;
     float lastCollectTime = 0.f;
     float offsetCollectTime = 1.f;

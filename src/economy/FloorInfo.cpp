@@ -277,7 +277,7 @@ void FloorInfo::AddProductInfo(ProductInfo* p) {
     if (std::find(productInfoList.begin(), productInfoList.end(), p) != productInfoList.end())
         return;
     productInfoList.push_back(p);
-    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo && m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::ProductInfoChange, {int32_t{m_refFloor->FloorID}});
 }
 
@@ -285,7 +285,7 @@ void FloorInfo::RemoveProductInfo(ProductInfo* p) {
     auto it = std::find(productInfoList.begin(), productInfoList.end(), p);
     if (it == productInfoList.end()) return;
     productInfoList.erase(it);
-    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo && m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::ProductInfoChange, {int32_t{m_refFloor->FloorID}});
 }
 
@@ -295,7 +295,7 @@ void FloorInfo::AddCoin() {
         return;
     }
     m_factoryInfo->AddCoin(gain);
-    if (m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::FloorEarnCoin, {int32_t{m_refFloor->FloorID}, gain});
 }
 
@@ -406,7 +406,7 @@ bool FloorInfo::TryUnlock(bool skipTime, bool isAdUnlock) {
         SetUnlockTime(0);
     }
     UpgradeSuccess();
-    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo && m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::FloorUnlock);
     return true;
 }
@@ -456,7 +456,7 @@ void FloorInfo::UpgradeSuccess() {
     if (m_factoryInfo) m_factoryInfo->RefreshSecondIncome();
     Send::SendMsg(SendType::TrySetTotalSecondIncome);
     const int floorId = m_refFloor->FloorID;
-    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo && m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::FloorUpgrade, {int32_t{m_refFloor->Factory}, int32_t{floorId}});
     if (m_level == 1) {
         Send::SendMsg(SendType::UnlockFloorSuccess, {int32_t{floorId}, State});

@@ -81,7 +81,7 @@ void GuideMgr::OnFloorUpgrade(Payload objs) {
     // A build is a level-up to 1 too: only a level past 1 is an upgrade.
     if (objs.size() < 2) return;
     const FactoryInfo* factory =
-        FactoryMgr::Instance().GetFacotryInfoFromID(objs[0].Get<int32_t>());
+        FactoryMgr::Instance().GetFactoryInfoFromID(objs[0].Get<int32_t>());
     const FloorInfo* floor =
         factory ? factory->GetFloorInfoFromID(objs[1].Get<int32_t>()) : nullptr;
     if (!floor || floor->Level() <= 1) return;

@@ -64,7 +64,7 @@ bool ShopItemInfo::IsNew(bool defaultValue) const {
 }
 
 double ShopItemInfo::TimeWarpCash() const {
-    return FactoryMgr::Instance().FactorysPerSecondIncome * refShop->Value;
+    return FactoryMgr::Instance().FactoriesPerSecondIncome * refShop->Value;
 }
 
 bool ShopItemInfo::CanUnLock() const {

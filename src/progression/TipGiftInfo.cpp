@@ -37,7 +37,7 @@ double TipGiftInfo::GetRewardCount() const {
 
 double TipGiftInfo::GetRewardCount(int k) const {
     const double m = GiftType() == TipGiftType::GoldProduct ? 3.0 : static_cast<double>(0.3f);
-    return FactoryMgr::Instance().FactorysPerSecondIncome * k * m;
+    return FactoryMgr::Instance().FactoriesPerSecondIncome * k * m;
 }
 
 double TipGiftInfo::Reward(double drawn, bool withAd) {

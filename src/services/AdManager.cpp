@@ -146,7 +146,7 @@ void AdManager::OnRewardDoneCallBack() {
     CoDelegator::StartSequence(DelayRewardDone().Named(std::string(DELAY_REWARD_SEQUENCE)));
 }
 
-Sequence AdManager::DelayRewardDone() {
+Routine AdManager::DelayRewardDone() {
     // Taken at the reward: a request started during the wait keeps its own call-back.
     auto done = std::move(rewardDoneCallBack);
     rewardDoneCallBack = nullptr;

@@ -78,7 +78,7 @@ private:
     void OnRVRewardUser();
     void OnRVFailedToShow();
     void OnRewardDoneCallBack();
-    Sequence DelayRewardDone();
+    Routine DelayRewardDone();
 
     double m_sinceReward = 1e300;  // game seconds since the last reward or rewarded ad
     bool m_isRemoveAD = false;

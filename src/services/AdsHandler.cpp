@@ -182,7 +182,7 @@ void AdsHandler::ShowRewardAD() {
 void AdsHandler::ShowBanner() {
     if (!bannerAD) return;
     if (!m_isBannerLoad) {
-        LoadBenner();
+        LoadBanner();
         isWaitShowBanner = true;
         return;
     }
@@ -261,11 +261,11 @@ void AdsHandler::LoadInterAD() {
 void AdsHandler::LoadRewardAD() {
     StartLoad(RequestType::Reward);
 }
-void AdsHandler::LoadBenner() {
+void AdsHandler::LoadBanner() {
     StartLoad(RequestType::Banner);
 }
 
-Sequence AdsHandler::Co_Delay_Load(RequestType type) {
+Routine AdsHandler::Co_Delay_Load(RequestType type) {
     while (!IsReadyRequest(type)) co_await NextFrame{};
     LoadKind(type);
 }

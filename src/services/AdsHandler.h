@@ -73,7 +73,7 @@ public:
     // Start the kind's load sequence unless one is running.
     void LoadInterAD();
     void LoadRewardAD();
-    void LoadBenner();
+    void LoadBanner();
     bool IsLoading(RequestType type) const;
 
     bool IsReadyRequest(RequestType type) const;
@@ -90,7 +90,7 @@ private:
     SequenceHandle& LoadHandle(RequestType type);
     SequenceHandle LoadHandle(RequestType type) const;
     void StartLoad(RequestType type);
-    Sequence Co_Delay_Load(RequestType type);
+    Routine Co_Delay_Load(RequestType type);
     void LoadKind(RequestType type);
 
     // The kind's own events, raised by the handlers below (a banner has no failed-to-show).

@@ -65,7 +65,7 @@ void TimeMgr::SetCountDay(int days) {
 
 void TimeMgr::Update() {
     CheckClock();
-    if (FactoryMgr::Instance().FactorysPerSecondIncome == 0.0) return;
+    if (FactoryMgr::Instance().FactoriesPerSecondIncome == 0.0) return;
     countTime += platform::Time::deltaTime();
     if (countTime < 60.f) return;
     countTime = 0.f;

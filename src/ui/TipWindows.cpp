@@ -155,7 +155,7 @@ void TipGiftWindow::OnPreOpen() {
     coDelay = CoDelegator::StartSequence(ShowOKLater());
 }
 
-Sequence TipGiftWindow::ShowOKLater() {
+Routine TipGiftWindow::ShowOKLater() {
     co_await WaitForSeconds{2.f};
     SetShown(btnOK, true);
     coDelay = {};

@@ -105,7 +105,7 @@ public:
     void OnADClick();
 
 private:
-    Sequence ShowOKLater();
+    Routine ShowOKLater();
 };
 
 // The treasure chest: sold for cash, its only control.

@@ -34,7 +34,7 @@ void SetShown(C* component, bool shown) {
 }
 
 // Waits one frame (the list has its rows laid out), then scrolls it to its top.
-inline Sequence ScrollToTopNextFrame(platform::ScrollRect* sr) {
+inline Routine ScrollToTopNextFrame(platform::ScrollRect* sr) {
     co_await NextFrame{};
     if (sr) sr->SetVerticalNormalizedPosition(1.f);
 }

@@ -83,7 +83,7 @@ void FactoryCar::ClearMsg() {
 void FactoryCar::SetData() {
     // A view shown again listens again (its barriers follow the floors it unlocks).
     Subscribe();
-    curFloor = FactoryMgr::Instance().GetUnlcokFloorCount() - 1;
+    curFloor = FactoryMgr::Instance().GetUnlockFloorCount() - 1;
     RefreshBarriers();
     if (ItemGO) ItemGO->SetActive(true);
 }
@@ -101,7 +101,7 @@ void FactoryCar::RefreshBarriers() {
 
 void FactoryCar::RefreshFloorCount(Payload) {
     RefreshPoint();
-    curFloor = FactoryMgr::Instance().GetUnlcokFloorCount() - 1;
+    curFloor = FactoryMgr::Instance().GetUnlockFloorCount() - 1;
     RefreshBarriers();
 }
 
@@ -149,7 +149,7 @@ void FactoryCar::FaceGauges() {
 void FactoryCar::LoadingCar() {
     if (waitIn || isParkLot || carTime > 0.f) return;
     waitIn = true;
-    curFloor = FactoryMgr::Instance().GetUnlcokFloorCount() - 1;
+    curFloor = FactoryMgr::Instance().GetUnlockFloorCount() - 1;
     RefreshBarriers();
     const int kind = std::uniform_int_distribution<int>(0, CAR_COUNT - 1)(random);
     platform::SceneObject* car =

@@ -71,7 +71,7 @@ void FactoryView::ClearData() {
 void FactoryView::Update() {
     for (auto& [id, view] : floorViewDic)
         if (view->State == ItemState::InUse) view->Update();
-    if (FactoryMgr::Instance().GetUnlcokFloorCount() > 0) {
+    if (FactoryMgr::Instance().GetUnlockFloorCount() > 0) {
         FactoryTruck_->Update();
         FactoryElectric_->Update();
         FactoryCar_->Update();

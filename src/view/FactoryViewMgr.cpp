@@ -74,7 +74,7 @@ void FactoryViewMgr::Update() {
 
 void FactoryViewMgr::InitFactory() {
     FactoryMgr& mgr = FactoryMgr::Instance();
-    FactoryInfo* info = mgr.GetFacotryInfoFromID(mgr.CurFactoryID());
+    FactoryInfo* info = mgr.GetFactoryInfoFromID(mgr.CurFactoryID());
     if (!info) return;
     if (FactoryView* v = CreateView(info, mgr.CurFactoryID(), false, true, {}))
         currentFactoryView = v;
@@ -112,7 +112,7 @@ void FactoryViewMgr::NextFactor(bool isNext) {
     if (inChange) return;
     const FactoryMgr& mgr = FactoryMgr::Instance();
     const int id = mgr.GetNextFactoryID(isNext);
-    FactoryInfo* info = id != 0 ? mgr.GetFacotryInfoFromID(id) : nullptr;
+    FactoryInfo* info = id != 0 ? mgr.GetFactoryInfoFromID(id) : nullptr;
     if (!info) return;
     inChange = true;
     if (currentFactoryView) currentFactoryView->ClearData();

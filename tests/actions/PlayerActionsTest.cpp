@@ -154,7 +154,7 @@ TEST_F(PlayerActionsTest, OfflineWindowDiamondOffer) {
     offline.lastOffTime = 300;
     const double offer = actions::OfflineOffer();
     ASSERT_GT(offer, 0.0);
-    EXPECT_EQ(offer, game::FactoryMgr::Instance().FactorysPerSecondIncome * 300);
+    EXPECT_EQ(offer, game::FactoryMgr::Instance().FactoriesPerSecondIncome * 300);
     CurrencyMgr::Instance().SetGold(0);
     CurrencyMgr::Instance().SetDiamond(49);
     EXPECT_EQ(actions::ClaimOfflineWithDiamonds().kind, ActionResult::Kind::Refused);

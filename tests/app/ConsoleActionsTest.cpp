@@ -67,7 +67,7 @@ TEST_F(ConsoleActionsTest, FlyingBonusClaimsShowTheFlyAdAndGrantInItsDoneCallBac
         {"flycash",
          [](double before) {
              // Five minutes of income (the pools are not collected here).
-             const double income = game::FactoryMgr::Instance().FactorysPerSecondIncome;
+             const double income = game::FactoryMgr::Instance().FactoriesPerSecondIncome;
              return game::CurrencyMgr::Instance().Gold() >= before + income * 300.0 - 1e-6;
          }},
     };
@@ -210,7 +210,7 @@ TEST_F(ConsoleActionsTest, StoreWaitsForStartUp) {
 TEST_F(ConsoleActionsTest, WaitInTheBackgroundMovesOnlyTheWallClock) {
     StartPlaying();
     EXPECT_EQ(Run("collect"), "");
-    game::FactoryInfo* factory = game::FactoryMgr::Instance().GetFacotryInfoFromID(1);
+    game::FactoryInfo* factory = game::FactoryMgr::Instance().GetFactoryInfoFromID(1);
     EXPECT_EQ(Run("focus lost"), "");
     const double pool = factory->Coin();
     const double hostTime = host->hostTime();

@@ -248,7 +248,7 @@ TEST_F(MainScreenHeadlessTest, FlyerOffersAndTimerColumn) {
     auto& mgr = game::FactoryMgr::Instance();
     auto& boosts = game::BoostMgr::Instance();
     // Each flyer shows the offer the model announced it with (no draw of its own).
-    mgr.FactorysPerSecondIncome = 2.5;
+    mgr.FactoriesPerSecondIncome = 2.5;
     std::set<game::FlyRewardType> kinds;
     for (int i = 0; i < 12; ++i) {
         boosts.curShowFlyTime = 1e6f;

@@ -199,7 +199,7 @@ TEST_F(MainScreenTapTest, ThePortalButtonAtTheLastWorldStartsItsNextRound) {
         ASSERT_TRUE(hands.MoveFactory(true)) << hands.fault();
     Run("wait 1");
     const double firstGain =
-        mgr.GetFacotryInfoFromID(mgr.refWorld()->StartFactory)->GetFloorInfoFromID(61)->GetGain();
+        mgr.GetFactoryInfoFromID(mgr.refWorld()->StartFactory)->GetFloorInfoFromID(61)->GetGain();
     ASSERT_TRUE(portal->gameObject()->activeInHierarchy());
     TapDrawn(portal);
     Run("wait 1");

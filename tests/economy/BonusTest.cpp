@@ -235,7 +235,7 @@ TEST_F(BonusTest, TimeAwayIsPaidWithoutASpeedBoostLeftRunning) {
     Floor(1)->UpgradeSuccess();  // 20/3 per second
     mgr.OpenBoost();
     PlayFrame(10.f);
-    ASSERT_NEAR(mgr.FactorysPerSecondIncome, 20.0, 1e-3);  // the figure holds the boost
+    ASSERT_NEAR(mgr.FactoriesPerSecondIncome, 20.0, 1e-3);  // the figure holds the boost
     const double before = Factory(1)->Coin();
     offline.OnPause(true);
     clock->Advance(7200);
@@ -255,11 +255,11 @@ TEST_F(BonusTest, SpeedBoostFollowsThePublisherSettings) {
     auto& mgr = game::FactoryMgr::Instance();
     Floor(1)->UpgradeSuccess();
     mgr.OpenBoost();
-    EXPECT_NEAR(mgr.FactorysPerSecondIncome, 2.0 * 20.0 / 3.0, 1e-3);
+    EXPECT_NEAR(mgr.FactoriesPerSecondIncome, 2.0 * 20.0 / 3.0, 1e-3);
     EXPECT_FLOAT_EQ(mgr.MaxBoostTime(), 60.f);
     for (int i = 0; i < 61; ++i) PlayFrame(1.f);
     EXPECT_FALSE(mgr.BoostOpen);
-    EXPECT_NEAR(mgr.FactorysPerSecondIncome, 20.0 / 3.0, 1e-3);
+    EXPECT_NEAR(mgr.FactoriesPerSecondIncome, 20.0 / 3.0, 1e-3);
 }
 
 TEST_F(BonusTest, CollectedProfitsAddUpAndCountsWaitForASave) {
@@ -299,9 +299,9 @@ TEST_F(BonusTest, TheFlyersDrawLeavesOutRunningBonuses) {
     Boot();
     using game::FlyRewardType;
     auto& mgr = game::FactoryMgr::Instance();
-    mgr.FactorysPerSecondIncome = 0.0;
+    mgr.FactoriesPerSecondIncome = 0.0;
     EXPECT_FALSE(BoostMgr::DrawFlyOffer()) << "offered with nothing earned";
-    mgr.FactorysPerSecondIncome = 2.5;
+    mgr.FactoriesPerSecondIncome = 2.5;
     struct Case {
         bool boost, autoCollect;
         std::set<FlyRewardType> kinds;
@@ -338,13 +338,13 @@ TEST_F(BonusTest, TheModelAnnouncesTheFlyerWithItsOffer) {
         Frame();
         boosts.Update();
     };
-    mgr.FactorysPerSecondIncome = 0.0;
+    mgr.FactoriesPerSecondIncome = 0.0;
     dueFrame();
     EXPECT_EQ(shown.count, 0);
     EXPECT_FALSE(boosts.IsShowFly);
     EXPECT_FALSE(boosts.flyOffer());
     EXPECT_LT(boosts.curShowFlyTime, 1.f) << "the next flyer waits a whole interval";
-    mgr.FactorysPerSecondIncome = 2.5;
+    mgr.FactoriesPerSecondIncome = 2.5;
     dueFrame();
     ASSERT_EQ(shown.count, 1);
     ASSERT_TRUE(boosts.flyOffer());

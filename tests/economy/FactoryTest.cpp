@@ -68,7 +68,7 @@ TEST_F(FactoryTest, IncomePerSecondFollowsLevelChanges) {
     Floor(1)->UpgradeSuccess();  // gain 20 every 3 s
     EXPECT_DOUBLE_EQ(Factory(1)->FloorsPerSecondIncome, 20.0 / 3.0);
     Floor(2)->UpgradeSuccess();  // gain 200 every 3 s
-    EXPECT_DOUBLE_EQ(FactoryMgr::Instance().FactorysPerSecondIncome, 220.0 / 3.0);
+    EXPECT_DOUBLE_EQ(FactoryMgr::Instance().FactoriesPerSecondIncome, 220.0 / 3.0);
 }
 
 TEST_F(FactoryTest, WorldsAndNavigation) {

@@ -177,7 +177,7 @@ TEST_F(RoundTest, TheRoundsEndBeforeTheDoubleDoes) {
     for (int p = 0; p < 3; ++p) Floor(23)->PrestigeUpgrade();
     for (int lv = 1; lv < 24; ++lv) Floor(23)->UpgradeSuccess();
     EXPECT_TRUE(std::isfinite(Floor(23)->GetUpgradeCost()));
-    EXPECT_TRUE(std::isfinite(mgr.FactorysPerSecondIncome));
+    EXPECT_TRUE(std::isfinite(mgr.FactoriesPerSecondIncome));
     EXPECT_FALSE(mgr.IsCanPortal());
     EXPECT_FALSE(mgr.IShowPortalworld());
     mgr.EnterNextWorld();

@@ -236,7 +236,7 @@ TEST_F(AdManagerTest, ASecondAdManagerRemovesItself) {
     StartWithAdsLoaded();
     auto* extra = scene->CreateObject("Extra");
     extra->AddComponent<AdManager>();
-    EXPECT_TRUE(Logged(LogLevel::Warning, "has instance destory AdManager"));
+    EXPECT_TRUE(Logged(LogLevel::Warning, "has instance, destroying AdManager"));
     EXPECT_TRUE(extra->isDestroyed());
     EXPECT_TRUE(AdManager::Instance().initialized());
 }
