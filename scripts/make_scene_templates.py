@@ -1,21 +1,24 @@
 #!/usr/bin/env python3
 """Writes the world view's scene templates (content/Prefab/...): factories, floors, animals,
-products, the truck, conveyor, charging bays, cars and the camera. Low-poly models built from
-the renderer's primitives in the colours of docs/ART.md. World axes: y up, floors in rows along +z,
-the camera above the ground floor looking down the stack."""
+products, the truck, conveyor, charging bays, cars, portals and the camera. Low-poly models built
+from the renderer's primitives in the colours of docs/ART.md. World axes: y up, floors in rows
+along +z, the camera above the ground floor looking down the stack.
+
+Which templates exist comes from the tables: the factories and their animals from map.tsv, the
+products and animal variants from floor.tsv, the portals from world.tsv; the factories' and
+portals' spacing along x from src/view/WorldLayout.h. The sprites the scene's panels show are made
+by make_ui_sprites.py and make_window_sprites.py."""
 import json
 import math
-import os
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Prefab")
+import gen_output as out
 
 ANIMALS = {
     "Hamster": {"trim": "#FFB45C", "floor": "#FFE2BD", "wall": "#FFD29A"},
     "Cow": {"trim": "#F7A8B8", "floor": "#FFFFFF", "wall": "#FCE3E9"},
     "Sheep": {"trim": "#E8D9A8", "floor": "#FFF1C9", "wall": "#F5E6B8"},
 }
-PRODUCT_OF = {"Hamster": "Battery", "Cow": "Milk", "Sheep": "Wool"}
 
 
 def node(name, pos=None, rot=None, scale=None, comps=None, children=None, active=True, tag=None):
@@ -114,12 +117,8 @@ def inverse_euler(d):
 
 
 def write(folder, name, obj):
-    d = os.path.join(ROOT, folder)
-    os.makedirs(d, exist_ok=True)
     obj["name"] = name
-    with open(os.path.join(d, name + ".json"), "w") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
+    out.write_text(f"Prefab/{folder}/{name}.json", json.dumps(obj, indent=1) + "\n")
 
 
 def bob_clip(name, path, amp, length=1.0):
@@ -529,41 +528,15 @@ def camera():
                 children=[node("Sun", rot=[20, -35, 0], comps=[{"type": "DirectionalLight", "intensity": 1}])])
 
 
-STAR = ('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">'
-        '<path d="M64 8 L80 46 L121 49 L89 75 L99 116 L64 94 L29 116 L39 75 L7 49 L48 46 Z" '
-        'fill="#F5B83D" stroke="#A86B00" stroke-width="6" stroke-linejoin="round"/></svg>\n')
+FACTORY_SPACING = out.cpp_constant("view/WorldLayout.h", "kFactorySpacing")
+PORTAL_SHIFT = out.cpp_constant("view/WorldLayout.h", "kPortalShift")
 
 
-def medal(n):
-    # The prestige medal: a round badge with its rank.
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">'
-            '<path d="M40 6 L64 40 L88 6 Z" fill="#E8613C"/>'
-            '<circle cx="64" cy="76" r="46" fill="#F5B83D" stroke="#A86B00" stroke-width="6"/>'
-            '<text x="64" y="94" font-family="DejaVu Sans" font-weight="bold" font-size="52" '
-            'text-anchor="middle" fill="#3B2A1A">%d</text></svg>\n' % n)
-
-
-BTN_WHITE = ('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">'
-             '<rect x="6" y="14" width="116" height="108" rx="28" fill="#000" fill-opacity="0.25"/>'
-             '<rect x="6" y="6" width="116" height="108" rx="28" fill="#FFFFFF" stroke="#8A5A2B" '
-             'stroke-width="6"/></svg>\n')
-
-
-def write_sprites():
-    d = os.path.join(ROOT, "..", "Atlas", "UI")
-    with open(os.path.join(d, "btn_white.svg"), "w") as f:
-        f.write(BTN_WHITE)
-    with open(os.path.join(d, "star.svg"), "w") as f:
-        f.write(STAR)
-    for n in range(1, 11):
-        with open(os.path.join(d, "ranking%d.svg" % n), "w") as f:
-            f.write(medal(n))
-
-
-def portal(world_index, last_factory):
-    # Stands high above the last factory of its world (x = its own x + 25 x the factory id, the
-    # view manager's rule) with a camera of its own: the main camera is off while it shows.
-    x = 40.0 - 25.0 * last_factory
+def portal(world_index, first_factory, last_factory):
+    # Stands high above the last factory of its world: the view puts a portal at its template's
+    # x plus PORTAL_SHIFT x the current factory id, and the last factory stands at
+    # FACTORY_SPACING x its place in the world.
+    x = FACTORY_SPACING * (last_factory - first_factory) - PORTAL_SHIFT * last_factory
     ring = [part("Seg%d" % i, "sphere", [0.9, 0.9, 0.9], ["#A66BFF", "#4FD8F0", "#FFF358"][i % 3],
                  [4 * math.cos(i * math.pi / 8), 4 * math.sin(i * math.pi / 8) + 5, 0],
                  properties={"emission": 0.5}) for i in range(16)]
@@ -575,22 +548,56 @@ def portal(world_index, last_factory):
              comps=[{"type": "Camera", "fieldOfView": 40, "depth": 1, "nearClipPlane": 1, "farClipPlane": 200}])])
 
 
+def factories():
+    """(factory id, template name, animal) of every row of map.tsv."""
+    rows = []
+    for r in out.read_table("map"):
+        kind = r["FactoryType"]
+        if kind not in ANIMALS:
+            raise out.GenerationError(f"map.tsv: factory {r['Index']} has animal {kind!r}, "
+                                      f"which has no colours here (known: {', '.join(ANIMALS)})")
+        rows.append((out.table_int(r, "Index", "map"), r["MapName"], kind))
+    return rows
+
+
+def floor_kinds():
+    """From floor.tsv: each factory's (product, product id) and each animal's model variants."""
+    products, variants = {}, {}
+    for r in out.read_table("floor"):
+        factory = out.table_int(r, "Factory", "floor")
+        products.setdefault(factory, set()).add((r["ProductType"], out.table_int(r, "ProductID", "floor")))
+        variants.setdefault(r["FactoryType"], set()).add(out.table_int(r, "TipModel", "floor"))
+    for product, _ in set().union(*products.values()):
+        if product not in PRODUCT_MAKERS:
+            raise out.GenerationError(f"floor.tsv: product {product!r} has no model here")
+    return products, variants
+
+
 def main():
-    write_sprites()
-    for index, last in ((100, 3), (101, 6), (102, 9)):
-        write("Portal", "Portal_%d" % index, portal(index, last))
-    for kind in ANIMALS:
+    for r in out.read_table("world"):
+        index = out.table_int(r, "Index", "world")
+        write("Portal", "Portal_%d" % index, portal(index, out.table_int(r, "StartFactory", "world"),
+                                                    out.table_int(r, "EndFactory", "world")))
+    products, variants = floor_kinds()
+    made = factories()
+    for kind in sorted({kind for _, _, kind in made}):
         write("Floor", "Floor_" + kind, floor_template(kind))
-        for v in (1, 2, 3):
+    for kind in sorted(variants):
+        for v in sorted(variants[kind]):
             write("Modles", "%s_%d" % (kind, v), animal_template(kind, v))
-    maps = [("Factory_%d_%d" % (w, f), ["Hamster", "Cow", "Sheep"][f - 1]) for w in (1, 2, 3) for f in (1, 2, 3)]
-    for i, (name, kind) in enumerate(maps):
-        factory_id = i + 1
+    for factory_id, name, kind in made:
         write("Factory", name, factory_template(name, kind))
-        product = PRODUCT_OF[kind]
-        write("Product", "%s_%d" % (product, factory_id), PRODUCT_MAKERS[product]())
-        # The packed form in the floor box and the truck bed.
-        write("Product", "Battery_%d" % factory_id, PRODUCT_MAKERS[product](0.8))
+        its = sorted(products.get(factory_id, ()))
+        if len(its) != 1:
+            raise out.GenerationError(f"floor.tsv: factory {factory_id} makes {its or 'nothing'}; "
+                                      "a factory makes one product")
+        product, product_id = its[0]
+        # The packed form in the floor box and the truck bed. A battery factory's product has
+        # the same name: its one template is the packed form, which both views load.
+        packed = "Battery_%d" % factory_id
+        write("Product", packed, PRODUCT_MAKERS[product](0.8))
+        if "%s_%d" % (product, product_id) != packed:
+            write("Product", "%s_%d" % (product, product_id), PRODUCT_MAKERS[product]())
     write("Particle", "coinCount", earn_label())
     for name, colour in CAR_COLOURS.items():
         write("CarSkin", name, car(name, colour))

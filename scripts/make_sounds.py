@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's sound clips into content/Sound/ (16-bit mono, 22050 Hz):
+"""Writes the game's sound clips into content/Sound/ (16-bit mono, 22050 Hz; docs/ART.md lists
+them with the rest of the generated content):
 click    a 100 ms decaying 1 kHz click (buttons)
 coin     two bright pings, B5 then E6 (collecting cash)
 upgrade  a quick rising three-note arpeggio (a level bought)
@@ -12,13 +13,14 @@ spin     a ratchet that ticks fast and slows over three seconds (the wheel turni
 spin_stop  a bell ding (the wheel stopping)
 music    a calm 16-second loop: soft pad chords under a slow pentatonic melody
 """
+import io
 import math
-import pathlib
 import struct
 import wave
 
+import gen_output as out
+
 RATE = 22050
-OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "Sound"
 
 
 def tone(freq, start, length, decay, volume=0.5, shape="sine"):
@@ -105,13 +107,7 @@ def write(name, notes, length):
     peak = max(1e-9, max(abs(v) for v in frames))
     scale = min(1.0, 0.9 / peak)
     data = b"".join(struct.pack("<h", int(max(-1, min(1, v * scale)) * 32767)) for v in frames)
-    path = OUT / f"{name}.wav"
-    with wave.open(str(path), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(data)
-    print(path)
+    save(name, data)
 
 
 def click():
@@ -120,28 +116,38 @@ def click():
     data = b"".join(
         struct.pack("<h", int(math.sin(2 * math.pi * 1000 * (i / RATE)) * math.exp(-(i / RATE) * 80) * 0.6 * 32767))
         for i in range(frames))
-    path = OUT / "click.wav"
-    with wave.open(str(path), "wb") as w:
+    save("click", data)
+
+
+def save(name, data):
+    """16-bit mono samples as content/Sound/<name>.wav."""
+    buf = io.BytesIO()
+    with wave.open(buf, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(data)
-    print(path)
+    out.write_bytes(f"Sound/{name}.wav", buf.getvalue())
 
 
-OUT.mkdir(parents=True, exist_ok=True)
-click()
-write("coin", [tone(987.8, 0.0, 0.12, 30, shape="bell"), tone(1318.5, 0.07, 0.3, 12, shape="bell")], 0.4)
-write("upgrade", [tone(523.3, 0.0, 0.15, 14), tone(659.3, 0.07, 0.15, 14), tone(784.0, 0.14, 0.3, 8)], 0.45)
-write("unlock", [sweep(300, 900, 0.0, 0.25),
-                 tone(523.3, 0.22, 0.6, 5, 0.35), tone(659.3, 0.22, 0.6, 5, 0.3),
-                 tone(784.0, 0.22, 0.6, 5, 0.3), tone(1046.5, 0.3, 0.5, 6, 0.2, "bell")], 0.85)
-write("build", [knock(0.0), knock(0.14, 150.0)], 0.25)
-write("refuse", [sweep(330, 220, 0.0, 0.22, 0.3)], 0.25)
-write("reward", [tone(784.0, 0.0, 0.2, 10, 0.3, "bell"), tone(1046.5, 0.06, 0.2, 10, 0.3, "bell"),
-                 tone(1318.5, 0.12, 0.25, 9, 0.3, "bell"), tone(1568.0, 0.18, 0.4, 7, 0.3, "bell")], 0.6)
-write("window_open", [sweep(400, 700, 0.0, 0.12, 0.25)], 0.14)
-write("window_close", [sweep(600, 380, 0.0, 0.12, 0.2)], 0.14)
-write("spin", ratchet(3.0), 3.0)
-write("spin_stop", [tone(1174.7, 0.0, 0.6, 6, 0.45, "bell"), tone(1760.0, 0.0, 0.5, 8, 0.2, "bell")], 0.6)
-music()
+def main():
+    click()
+    write("coin", [tone(987.8, 0.0, 0.12, 30, shape="bell"), tone(1318.5, 0.07, 0.3, 12, shape="bell")], 0.4)
+    write("upgrade", [tone(523.3, 0.0, 0.15, 14), tone(659.3, 0.07, 0.15, 14), tone(784.0, 0.14, 0.3, 8)], 0.45)
+    write("unlock", [sweep(300, 900, 0.0, 0.25),
+                     tone(523.3, 0.22, 0.6, 5, 0.35), tone(659.3, 0.22, 0.6, 5, 0.3),
+                     tone(784.0, 0.22, 0.6, 5, 0.3), tone(1046.5, 0.3, 0.5, 6, 0.2, "bell")], 0.85)
+    write("build", [knock(0.0), knock(0.14, 150.0)], 0.25)
+    write("refuse", [sweep(330, 220, 0.0, 0.22, 0.3)], 0.25)
+    write("reward", [tone(784.0, 0.0, 0.2, 10, 0.3, "bell"), tone(1046.5, 0.06, 0.2, 10, 0.3, "bell"),
+                     tone(1318.5, 0.12, 0.25, 9, 0.3, "bell"), tone(1568.0, 0.18, 0.4, 7, 0.3, "bell")], 0.6)
+    write("window_open", [sweep(400, 700, 0.0, 0.12, 0.25)], 0.14)
+    write("window_close", [sweep(600, 380, 0.0, 0.12, 0.2)], 0.14)
+    write("spin", ratchet(3.0), 3.0)
+    write("spin_stop", [tone(1174.7, 0.0, 0.6, 6, 0.45, "bell"), tone(1760.0, 0.0, 0.5, 8, 0.2, "bell")], 0.6)
+    music()
+    print("wrote the sound clips")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the interface sprites of atlas "UI" (content/Atlas/UI/*.svg) in the look of
 docs/ART.md: rounded shapes, 6 px outlines in a darker shade, flat bold icons on a 128 px grid.
-Shapes only (no <text>), so every SVG rasteriser draws them the same. Run it again after
-changing a sprite here; the files are committed."""
+Shapes only (no <text>), so every SVG rasteriser draws them the same. The files are
+committed: after changing a sprite here, run python3 scripts/make_all.py and commit its output
+(scripts/check_generated.sh fails until then)."""
 import math
-import os
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "content", "Atlas", "UI")
+import gen_output as out
 
 
 def svg(w, h, body):
@@ -153,6 +153,8 @@ PANELS = {
     "pill": rounded("#FFF6E5", "#8A5A2B", 44, shadow=False),
     "toast": svg(128, 128, '  <rect x="0" y="0" width="128" height="128" rx="40" fill="#3B2A1A" fill-opacity="0.85"/>\n'),
     "card": rounded("#FFFFFF", "#8A5A2B", 28),
+    # The floor panel's upgrade button, tinted by the floor's state.
+    "btn_white": rounded("#FFFFFF", "#8A5A2B", 28),
     # A progress bar's track; corners small enough that the fill's square corners, 4 px in,
     # stay inside them.
     "bar": svg(128, 128, '  <rect x="0" y="0" width="128" height="128" rx="14" fill="#8A5A2B" fill-opacity="0.75"/>\n'),
@@ -174,14 +176,11 @@ PANELS = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
     for name, body in ICONS.items():
-        with open(os.path.join(OUT, name + ".svg"), "w") as f:
-            f.write(svg(128, 128, body))
+        out.write_text(f"Atlas/UI/{name}.svg", svg(128, 128, body))
     for name, text in PANELS.items():
-        with open(os.path.join(OUT, name + ".svg"), "w") as f:
-            f.write(text)
-    print(f"wrote {len(ICONS) + len(PANELS)} sprites to {os.path.normpath(OUT)}")
+        out.write_text(f"Atlas/UI/{name}.svg", text)
+    print(f"wrote {len(ICONS) + len(PANELS)} sprites")
 
 
 if __name__ == "__main__":

@@ -2,13 +2,14 @@
 """Writes the interface templates (content/ui/Win_*.json, content/ui/Prefab/*.json and
 content/Prefab/Particle/FxFly.json). Sizes are reference pixels of the 1080x1920 portrait
 screen (docs/ART.md): the currency bar 140 high below an 88 px safe band, the button bar 220 high
-above a 48 px band, touch targets of at least 120 px. The files are committed; run this again
-after changing a layout here."""
+above a 48 px band, touch targets of at least 120 px. The files are committed: after changing a
+layout here, run python3 scripts/make_all.py and commit its output (scripts/check_generated.sh
+fails until then)."""
 import json
-import os
 import re
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
+import gen_output as out
+
 UI_LAYER = 5
 
 TEXT_DARK = "#3B2A1A"
@@ -111,14 +112,11 @@ def badge(count_name="Text"):
 
 
 def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
     text = json.dumps(data, indent=2, ensure_ascii=False)
     # Arrays of numbers (vectors, keys) on one line.
     text = re.sub(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]",
                   lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
-    with open(full, "w") as f:
-        f.write(text + "\n")
+    out.write_text(path, text + "\n")
 
 
 def msg_tip():

@@ -5,7 +5,9 @@ reuses): content/ui/Win_<Name>.json. Reference pixels of the 1080x1920 portrait 
 (docs/ART.md): a centred panel at most 960 wide with a title ribbon, a 120 px close button at its
 top right, body text 36, small labels 28, button text 44, nothing under 24. Every text may
 shrink to fit its box (best fit, 24 at least), so long numbers and names stay inside. The files
-are committed; run this again after changing a layout here."""
+are committed: after changing a layout here or spin.tsv, run python3 scripts/make_all.py and
+commit its output (scripts/check_generated.sh fails until then)."""
+import gen_output as out
 import make_ui_templates as t
 from make_ui_templates import node, rt, image, text, button, write, WHITE, TEXT_DARK
 
@@ -363,11 +365,12 @@ def shop_window():
 # ---- lucky spin ----
 
 def spin_window():
-    # Eight sectors, each the whole wheel turned by its angle, its prize near the rim at the
-    # top (the pointer's place when the sector's angle is undone).
+    # A sector for each row of spin.tsv, each the whole wheel turned by its angle, its prize
+    # near the rim at the top (the pointer's place when the sector's angle is undone).
     sectors = [stretch_node(f"Item {i + 1}", None, [
         img("Image", "coin_02", 96, 96, 0, -70, (0.5, 1)),
-        txt("Text", "0", 40, 170, 56, 0, -172, (0.5, 1), TEXT_DARK)]) for i in range(8)]
+        txt("Text", "0", 40, 170, 56, 0, -172, (0.5, 1), TEXT_DARK)])
+        for i in range(len(out.read_table("spin")))]
     return modal("SpinWindow", "SpinWindow", [panel(1440, title_on_ribbon("LUCKY SPIN") + [
         close_button(),
         box("spinBg", 780, 780, 0, -580, (0.5, 1), [image("wheel", raycast=False)], sectors,

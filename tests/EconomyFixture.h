@@ -124,7 +124,7 @@ protected:
     }
 
     game::FactoryInfo* Factory(int id) {
-        return game::FactoryMgr::Instance().GetFacotryInfoFromID(id);
+        return game::FactoryMgr::Instance().GetFactoryInfoFromID(id);
     }
     game::FloorInfo* Floor(int id) { return Factory((id - 1) / 10 + 1)->GetFloorInfoFromID(id); }
 

@@ -4,6 +4,7 @@
 #include "config/RefShop.h"
 #include "config/RefTipGift.h"
 #include "config/RefUpgrade.h"
+#include "config/RefWorld.h"
 #include "economy/CEOInfo.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -71,7 +72,7 @@ ActionResult Rewarded(std::string_view placement, std::function<void()> grant, A
 
 bool IsNextToBuild(const FloorInfo& floor) {
     const FactoryInfo* factory =
-        FactoryMgr::Instance().GetFacotryInfoFromID(floor.refFloor()->Factory);
+        FactoryMgr::Instance().GetFactoryInfoFromID(floor.refFloor()->Factory);
     return factory && factory->GetLastFloor(false) == &floor;
 }
 
@@ -215,28 +216,29 @@ bool CanMoveFactory(bool next) {
 
 ActionResult MoveFactory(bool next) {
     auto& mgr = FactoryMgr::Instance();
+    // In the portal an arrow only leads out of it, to the factory the player stands at.
+    if (mgr.InPortal) {
+        mgr.LeavePortal();
+        return ActionResult::Done();
+    }
     const int id = mgr.GetNextFactoryID(next);
     if (id == 0) return ActionResult::Unavailable("no factory that way");
-    // The world view moves the factory on screen and then the model; without a view (the
-    // simulator) the model moves alone.
-    const SendType arrow = next ? SendType::NextFactory : SendType::PreFactory;
-    if (Send::HasListeners(arrow))
-        Send::SendMsg(arrow);
-    else
-        mgr.SetCurFactoryID(id);
+    // The arrow's message lets a world view slide its factory in; the model moves either way.
+    Send::SendMsg(next ? SendType::NextFactory : SendType::PreFactory);
+    mgr.SetCurFactoryID(id);
     return ActionResult::Done();
 }
 
 // Flying bonus ----------------------------------------------------------------------------------
 
 double FlyCoinReward() {
-    return FactoryMgr::Instance().FactorysPerSecondIncome * 300.0;
+    return BoostMgr::FlyCoinReward();
 }
 
-ActionResult ClaimFlyReward(FlyRewardType type, double coinReward, AfterGrant after) {
+ActionResult ClaimFlyReward(const FlyOffer& offer, AfterGrant after) {
     return Rewarded(
         "Fly",
-        [type, coinReward] {
+        [type = offer.type, coinReward = offer.coinReward] {
             switch (type) {
                 case FlyRewardType::Boost:
                     Send::SendMsg(SendType::OpenBoost);
@@ -327,7 +329,11 @@ bool CanCollectAchievement(const AchievementData& data) {
 ActionResult CollectAchievement(AchievementData& data) {
     if (!data.CanComplete()) return ActionResult::Unavailable("not done");
     data.Complete();
-    return Done(GameSound::Reward);
+    const ActionResult r = Done(GameSound::Reward);
+    // A collected achievement is an interstitial break point (its pacing still holds it back
+    // after the reward just paid).
+    if (AdManager::HasInstance()) AdManager::Instance().ShowInterstitialAD();
+    return r;
 }
 
 // Shop ------------------------------------------------------------------------------------------
@@ -356,17 +362,21 @@ bool CanSpin() {
     return SpinMgr::Instance().CooldownLeft() <= 0.0;
 }
 
-ActionResult Spin(AfterGrant spin) {
+ActionResult Spin(SpinTurn turn) {
     if (!CanSpin())
         return ActionResult::Unavailable("the wheel turns again in " +
                                          SpinMgr::CountdownText(SpinMgr::Instance().CooldownLeft()));
-    // The spin sounds its own pay when it ends (after the wheel's turn, in the window).
-    if (!spin) spin = [] { SpinMgr::Instance().Spin(); };
+    // Paid at once; the payout's sound and burst come with the turn's end (ShowPayout).
     return Rewarded(
         "Spin",
-        [spin = std::move(spin)] {
-            SpinMgr::Instance().NoteSpin();
-            spin();
+        [turn = std::move(turn)] {
+            auto& wheel = SpinMgr::Instance();
+            wheel.NoteSpin();
+            const SpinMgr::SpinResult result = wheel.Spin();
+            if (turn)
+                turn(result);
+            else
+                SpinMgr::ShowPayout(result);
         },
         {}, {});
 }
@@ -391,17 +401,18 @@ std::string_view TipWindow(const TipInfo& tip) {
 
 ActionResult OpenTip(TipInfo& tip) {
     if (TipWindow(tip).empty()) return ActionResult::Unavailable("opens nothing");
+    if (auto* gift = dynamic_cast<TipGiftInfo*>(&tip)) gift->DrawOffer();
     return ActionResult::Done();
 }
 
-ActionResult TakeTip(TipInfo& tip, double giftReward) {
+ActionResult TakeTip(TipInfo& tip) {
     if (TipWindow(tip).empty()) return ActionResult::Unavailable("opens nothing");
     if (auto* guide = dynamic_cast<TipGuideInfo*>(&tip)) {
         const std::string_view target = guide->GetTargetWindow();
         if (!target.empty()) UiBridge::OpenWindow(target, 0);
         tip.Recycle();
     } else if (auto* gift = dynamic_cast<TipGiftInfo*>(&tip)) {
-        gift->Claim(giftReward, 1.0);
+        gift->Claim(gift->Offer(), false);
         GameSound::Play(GameSound::Reward);
         if (AdManager::HasInstance()) AdManager::Instance().NoteReward();
     } else {
@@ -410,13 +421,13 @@ ActionResult TakeTip(TipInfo& tip, double giftReward) {
     return ActionResult::Done();
 }
 
-ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant after) {
+ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, AfterGrant after) {
     if (gift.GiftType() != TipGiftType::Cash)
         return ActionResult::Unavailable("only a cash gift has an ad offer");
     TipGiftInfo* g = &gift;
-    // The window stays open until the grant; the reward was fixed when it opened.
+    // The window stays open until the grant; the offer was fixed when it opened.
     return Rewarded(
-        "TipGift", [g, giftReward] { g->Claim(giftReward, 10.0); }, std::move(after));
+        "TipGift", [g, offer = gift.Offer()] { g->Claim(offer, true); }, std::move(after));
 }
 
 ActionResult CloseTip(TipInfo& tip) {
@@ -473,10 +484,10 @@ bool CanEnterNextWorld() {
 // The one way into the next world, for the new-world window and the portal alike: leave the
 // portal view, then move the world on.
 ActionResult EnterNextWorld() {
-    const auto& mgr = FactoryMgr::Instance();
+    auto& mgr = FactoryMgr::Instance();
     if (!mgr.IsWorldComplete()) return ActionResult::Unavailable("the world is not complete");
     if (!mgr.IsCanPortal()) return ActionResult::Unavailable("there is no next world");
-    Send::SendMsg(SendType::HidePortal);
+    FactoryMgr::Instance().LeavePortal();
     FactoryMgr::Instance().EnterNextWorld();
     return Done(GameSound::FloorBuilt);
 }
@@ -491,14 +502,33 @@ bool CanEnterPortal() {
     return PortalOffered() && FactoryMgr::Instance().IsWorldComplete();
 }
 
-ActionResult EnterPortal() {
-    auto& mgr = FactoryMgr::Instance();
+int PortalFactory() {
+    const auto& mgr = FactoryMgr::Instance();
+    if (!FactoryMgr::PortalOpen() || !mgr.refWorld() || !mgr.IsCanPortal() ||
+        !mgr.IsWorldComplete())
+        return 0;
+    return mgr.refWorld()->EndFactory;
+}
+
+namespace {
+ActionResult PortalRefusal() {
     if (!FactoryMgr::PortalOpen()) return ActionResult::Unavailable("the portal is closed");
     if (!PortalOffered())
         return ActionResult::Unavailable(
-            "no portal here: it stands at the last factory of a world with a next world");
-    if (!mgr.IsWorldComplete())
-        return ActionResult::Unavailable("complete every factory of the world first");
+            "no portal here: it stands at the last factory of a world with a next world or round");
+    return ActionResult::Unavailable("complete every factory of the world first");
+}
+}  // namespace
+
+ActionResult OpenPortal() {
+    if (!CanEnterPortal()) return PortalRefusal();
+    FactoryMgr::Instance().OpenPortal();
+    return ActionResult::Done();
+}
+
+ActionResult EnterPortal() {
+    if (!CanEnterPortal()) return PortalRefusal();
+    FactoryMgr::Instance().OpenPortal();
     return EnterNextWorld();
 }
 
@@ -517,22 +547,30 @@ double OfflinePoolShare() {
     return OfflineOffer() * static_cast<double>(OfflinePoolShareRate());
 }
 
-ActionResult ClaimOfflineWithAd(double reward, AfterGrant after) {
+double OfflineClaimReward(OfflineClaim claim) {
+    return OfflineOffer() * (claim == OfflineClaim::Ad ? 2.0 : 3.0);
+}
+
+ActionResult ClaimOfflineWithAd(AfterGrant after) {
+    const double reward = OfflineClaimReward(OfflineClaim::Ad);
+    if (reward <= 0.0) return ActionResult::Unavailable("no offline offer open");
     return Rewarded(
         "Offline",
         [reward] {
-            CurrencyMgr::Instance().AddCoin(reward * 2.0);
+            CurrencyMgr::Instance().AddCoin(reward);
             CoinBurst(20);
             CloseOfflineOffer();
         },
         std::move(after));
 }
 
-ActionResult ClaimOfflineWithDiamonds(double reward) {
+ActionResult ClaimOfflineWithDiamonds() {
+    const double reward = OfflineClaimReward(OfflineClaim::Diamonds);
+    if (reward <= 0.0) return ActionResult::Unavailable("no offline offer open");
     auto& currency = CurrencyMgr::Instance();
     if (currency.Diamond() < kOfflineDiamondCost) return ActionResult::Refuse(kNotMuchDiamonds);
     currency.AddDiamond(-kOfflineDiamondCost);
-    currency.AddCoin(reward * 3.0);
+    currency.AddCoin(reward);
     CoinBurst(20);
     CloseOfflineOffer();
     return Done(GameSound::Reward);

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "economy/BoostMgr.h"
+#include "progression/SpinMgr.h"
+
 namespace game {
 
 class FloorInfo;
@@ -43,9 +46,6 @@ struct ActionResult {
 
 // Runs after a rewarded grant, inside the ad's done call-back (a window closes itself here).
 using AfterGrant = std::function<void()>;
-
-// The reward a flyer carries (the flying bonus of the main screen).
-enum class FlyRewardType { Coin = 0, AutoCollect = 1, Boost = 2 };
 
 // One function per button of the game. Each checks what its button checks, shows the button's
 // toast on a refusal, and routes rewarded buttons through the ad layer (the reward is granted
@@ -91,17 +91,24 @@ ActionResult Prestige(FloorInfo& floor, AfterGrant after = {});
 ActionResult CollectFactory();
 // Every factory of the current world at once (the console's and auto-player's collect round).
 ActionResult CollectAllFactories();
+// The arrows. The back arrow also shows in the portal; there an arrow only leaves it.
 bool CanMoveFactory(bool next);
 ActionResult MoveFactory(bool next);
 
-// The flying bonus window: all three claims show the "Fly" rewarded ad.
+// The flying bonus window: all three claims show the "Fly" rewarded ad. The offer is the one
+// the flyer was announced with (BoostMgr::flyOffer, drawn by BoostMgr::DrawFlyOffer).
 double FlyCoinReward();
-ActionResult ClaimFlyReward(FlyRewardType type, double coinReward, AfterGrant after = {});
+ActionResult ClaimFlyReward(const FlyOffer& offer, AfterGrant after = {});
 
-// The portal button (bottom panel, shown only when the publisher settings open the portal) and
-// the new-world window's enter button, which works once every factory of the world is complete.
+// The portal button (bottom panel, shown only when the publisher settings open the portal, at the
+// world's last factory once every factory of the world is complete) opens the portal
+// (`OpenPortal`: FactoryMgr::InPortal; the world view shows the portal and the new-world window);
+// the window's enter button is `EnterNextWorld`. `EnterPortal` is both presses at once.
 bool PortalOffered();
 bool CanEnterPortal();
+// The factory whose portal button would lead into the next world now; 0 when none would.
+int PortalFactory();
+ActionResult OpenPortal();
 ActionResult EnterPortal();
 
 // Research (research window rows).
@@ -127,21 +134,24 @@ ActionResult CollectAchievement(AchievementData& data);
 bool CanBuyShopItem(const ShopItemInfo& item);
 ActionResult BuyShopItem(ShopItemInfo& item, const glm::vec3& from = glm::vec3(0.f));
 
-// Lucky spin: the "Spin" rewarded ad; `spin` runs in its done call-back (by default the model's
-// whole spin, SpinMgr::Spin: draw and pay; the spin window turns the wheel first).
-// Unavailable while the wheel rests (the publisher settings' spinCooldown).
+// Lucky spin: the "Spin" rewarded ad; its done call-back draws and pays the whole spin at once
+// (SpinMgr::Spin), then hands the paid spin to `turn` (the spin window turns its wheel onto it
+// and shows the payout, SpinMgr::ShowPayout, when it stops). Without a turn the payout shows at
+// once. Unavailable while the wheel rests (the publisher settings' spinCooldown).
+using SpinTurn = std::function<void(const SpinMgr::SpinResult&)>;
 bool CanSpin();
-ActionResult Spin(AfterGrant spin = {});
+ActionResult Spin(SpinTurn turn = {});
 
 // Tips. The tip button opens its family's window ("" for a gift that opens nothing);
-// `OpenTip` returns Unavailable for such a gift.
+// `OpenTip` returns Unavailable for such a gift, and draws a gift's offer (TipGiftInfo::Offer).
 std::string_view TipWindow(const TipInfo& tip);
 ActionResult OpenTip(TipInfo& tip);
 // The window's main button: a guide's GO (opens its target window), a news item's OK, a cash
-// gift's collect or a chest's sale of `giftReward`. The window closes (the tip is recycled).
-ActionResult TakeTip(TipInfo& tip, double giftReward);
-// The cash gift's ad button: "TipGift", the reward x10.
-ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, double giftReward, AfterGrant after = {});
+// gift's collect or a chest's sale of the gift's offer (TipGiftInfo::Reward of it). The window
+// closes (the tip is recycled).
+ActionResult TakeTip(TipInfo& tip);
+// The cash gift's ad button: "TipGift", TipGiftInfo::Reward with the ad (x10).
+ActionResult TakeTipGiftWithAd(TipGiftInfo& gift, AfterGrant after = {});
 ActionResult CloseTip(TipInfo& tip);
 
 // The rating window's yes: the platform's rating dialog (a stand-in here, with a toast).
@@ -168,8 +178,12 @@ double OfflineOffer();
 // return (OfflinePoolShareRate of it, 10 % before CEO skills).
 float OfflinePoolShareRate();
 double OfflinePoolShare();
-ActionResult ClaimOfflineWithAd(double reward, AfterGrant after = {});  // x2, "Offline"
-ActionResult ClaimOfflineWithDiamonds(double reward);                   // x3 for 50 diamonds
+// What each paying button gives for the offer open now: x2 after the "Offline" ad, x3 for 50
+// diamonds. Both claims pay that (the ad's as it was when pressed) and close the offer.
+enum class OfflineClaim { Ad, Diamonds };
+double OfflineClaimReward(OfflineClaim claim);
+ActionResult ClaimOfflineWithAd(AfterGrant after = {});
+ActionResult ClaimOfflineWithDiamonds();
 ActionResult CloseOfflineOffer();
 
 }  // namespace actions

@@ -135,16 +135,11 @@ AutoPlayer::~AutoPlayer() {
                         BroadcastCallBack::Make<&AutoPlayer::OnShowFlyReward>(this));
 }
 
-// The flyer carries one reward drawn as the main screen draws it: coins, the speed boost or the
-// auto-collector, leaving out a timed reward that already runs.
+// The flyer carries the one reward it was announced with.
 void AutoPlayer::OnShowFlyReward(Payload) {
-    const auto& mgr = FactoryMgr::Instance();
-    if (mgr.FactorysPerSecondIncome <= 0.0) return;
-    std::vector<FlyRewardType> kinds{FlyRewardType::Coin};
-    if (!mgr.BoostOpen) kinds.push_back(FlyRewardType::Boost);
-    if (!mgr.AutoCollect) kinds.push_back(FlyRewardType::AutoCollect);
-    m_flyType = kinds[static_cast<size_t>(
-        ToolMgr::Instance().RangeWithMax(0, static_cast<int>(kinds.size()) - 1))];
+    const std::optional<FlyOffer>& offer = BoostMgr::Instance().flyOffer();
+    if (!offer) return;
+    m_fly = *offer;
     m_flyOffered = true;
 }
 
@@ -257,9 +252,7 @@ bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
     const double cash = ReachableCash();
     const double income = AutoPlayer::WorldIncome();
     const FloorInfo* g = goal.floor;
-    const double timerLeft = g->State == FloorState::WaitCutDown
-                                 ? (1.0 - g->GetUnlockTimeProgress()) * g->TotalUnlockTime * 60.0
-                                 : 0.0;
+    const double timerLeft = g->State == FloorState::WaitCutDown ? g->UnlockSecondsLeft() : 0.0;
     // While the goal's timer runs, the second charge (opening) is what is saved for.
     const double goalCost = g->GetUnlockCost();
     if (income <= 0.0) return c.cost > 0.0;
@@ -279,8 +272,7 @@ double AutoPlayer::EmptyWalletWait() const {
     });
     const Choice goal = Goal();
     if (goal.floor && goal.floor->State == FloorState::WaitCutDown)
-        wait = std::min(
-            wait, (1.0 - goal.floor->GetUnlockTimeProgress()) * goal.floor->TotalUnlockTime * 60.0);
+        wait = std::min(wait, goal.floor->UnlockSecondsLeft());
     return std::isfinite(wait) ? wait : 0.0;
 }
 
@@ -370,7 +362,7 @@ void AutoPlayer::TakeTips() {
     for (TipInfo* tip : out) {
         if (!actions::OpenTip(*tip).done()) continue;
         if (auto* gift = dynamic_cast<TipGiftInfo*>(tip)) {
-            if (actions::TakeTip(*tip, gift->GetRewardCount()).done()) {
+            if (actions::TakeTip(*tip).done()) {
                 ++m_actions;
                 ++m_taken[gift->GiftType() == TipGiftType::Cash ? "cash gift" : "chest"];
             }
@@ -403,11 +395,8 @@ bool AutoPlayer::AnythingAffordable() const {
 }
 
 bool AutoPlayer::TryPortal() {
-    auto& mgr = FactoryMgr::Instance();
-    if (!FactoryMgr::PortalOpen() || !mgr.refWorld() || !mgr.IsWorldComplete() ||
-        !mgr.IsCanPortal())
-        return false;
-    if (!GoTo(mgr.refWorld()->EndFactory) || !actions::EnterPortal().done()) return false;
+    const int at = actions::PortalFactory();
+    if (at == 0 || !GoTo(at) || !actions::EnterPortal().done()) return false;
     ++m_actions;
     return true;
 }
@@ -424,14 +413,14 @@ bool AutoPlayer::TakeOfflineOffer() {
     if (currency.Diamond() >= actions::kOfflineDiamondCost &&
         extra >= actions::kOfflineDiamondCost * DiamondSeconds()) {
         const double before = currency.Diamond();
-        if (actions::ClaimOfflineWithDiamonds(offer).done()) {
+        if (actions::ClaimOfflineWithDiamonds().done()) {
             m_diamondsSpent += before - currency.Diamond();
             ++m_taken["offline x3"];
             ++m_actions;
             return true;
         }
     }
-    if (adReady && actions::ClaimOfflineWithAd(offer).kind == ActionResult::Kind::AdShown) {
+    if (adReady && actions::ClaimOfflineWithAd().kind == ActionResult::Kind::AdShown) {
         ++m_adsShown["Offline"];
         ++m_actions;
         return true;
@@ -476,7 +465,7 @@ bool AutoPlayer::TakeAdOffer() {
         for (const auto& [floorId, f] : factory->FloorDic()) {
             FloorInfo* floor = f.get();
             if (actions::SkipOffered(*floor))
-                offer((1.0 - floor->GetUnlockTimeProgress()) * floor->TotalUnlockTime * 60.0,
+                offer(floor->UnlockSecondsLeft(),
                       [=] { return shown(actions::SkipBuildWithAd(*floor)); });
         }
     }
@@ -487,25 +476,20 @@ bool AutoPlayer::TakeAdOffer() {
             offer((info->GetCost() - cash) / income,
                   [=] { return shown(actions::ResearchFree(*item)); });
         }
-    if (m_flyOffered && m_flyType == FlyRewardType::Boost && !mgr.BoostOpen)
-        offer((mgr.BoostMul - 1.0) * mgr.MaxBoostTime(), [=] {
-            return shown(actions::ClaimFlyReward(FlyRewardType::Boost, actions::FlyCoinReward()));
-        });
-    if (m_flyOffered && m_flyType == FlyRewardType::Coin)
-        offer(300.0, [=] {
-            return shown(actions::ClaimFlyReward(FlyRewardType::Coin, actions::FlyCoinReward()));
-        });
+    if (m_flyOffered && m_fly.type == FlyRewardType::Boost && !mgr.BoostOpen)
+        offer((mgr.BoostMul - 1.0) * mgr.MaxBoostTime(),
+              [=, fly = m_fly] { return shown(actions::ClaimFlyReward(fly)); });
+    if (m_flyOffered && m_fly.type == FlyRewardType::Coin)
+        offer(300.0, [=, fly = m_fly] { return shown(actions::ClaimFlyReward(fly)); });
     if (income > 0.0 && actions::CanSpin())
         offer(SpinSeconds(), [=] { return shown(actions::Spin()); });
     if (income > 0.0)
         for (TipInfo* tip : TipMgr::Instance().OutTips()) {
             auto* gift = dynamic_cast<TipGiftInfo*>(tip);
             if (!gift || gift->GiftType() != TipGiftType::Cash) continue;
-            // The window fixes its reward when it opens; the ad pays ten times it, not once.
-            const double reward = gift->GetRewardCount();
-            offer(9.0 * reward / income, [=] {
-                return actions::OpenTip(*gift).done() &&
-                       shown(actions::TakeTipGiftWithAd(*gift, reward));
+            // The window draws its reward when it opens; the ad pays ten times it, not once.
+            offer(9.0 * gift->GetRewardCount() / income, [=] {
+                return actions::OpenTip(*gift).done() && shown(actions::TakeTipGiftWithAd(*gift));
             });
         }
     if (m_flyOffered) {

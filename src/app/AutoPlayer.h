@@ -120,7 +120,7 @@ private:
     PlayerHands* m_hands = nullptr;
     bool m_ads;
     bool m_flyOffered = false;
-    FlyRewardType m_flyType = FlyRewardType::Coin;
+    FlyOffer m_fly;
     double m_nextAd = 0.0;
     double m_adInterval = 600.0;
     double m_diamondsSpent = 0.0;

@@ -14,7 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/OutputFile.h"
-#include "shell/TextTrim.h"
+#include "platform/core/Log.h"
 
 namespace game {
 
@@ -70,7 +70,7 @@ bool ParseId(const std::string& text, int& out) {
 }
 
 std::string Echo(std::string_view text) {
-    return CutForLog(text, 40);
+    return platform::CutForLog(text, 40);
 }
 
 std::string WriteToFileOrOut(ConsoleContext& c, const Args& a, const std::string& text) {

@@ -33,6 +33,7 @@
 #include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
 #include "shell/NumberText.h"
 #include "shell/TextTrim.h"
 
@@ -152,7 +153,7 @@ struct ContentCheck::Impl {
                             t != j->end() && t->is_string() ? t->get<std::string>() : "Content/Item";
                         if (std::string why = UnsafeChildPath(name); !why.empty())
                             Error(file, 0,
-                                  fmt::format("list row template \"{}\" {}", CutForLog(name, 40),
+                                  fmt::format("list row template \"{}\" {}", platform::CutForLog(name, 40),
                                               why));
                     }
                 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/Console.h"
+#include "app/HostStart.h"
 #include "app/Recorder.h"
 #include "app/WindowPlace.h"
 
@@ -467,9 +468,9 @@ void KeepPlace(SDL_Window* window, const std::string& dir) {
 
 int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err) {
 #if IF_HAVE_GL
-    ScriptInput input;
-    if (!OpenScript(options.script, input, err)) return 2;
-    std::istream* script = input.in;
+    HostFiles files;
+    if (!OpenHostFiles(options, files, err)) return 2;
+    Recorder* const recorder = files.recorder.get();
     std::string error;
     // The size and place it had when it last closed; --size overrides the size.
     const std::string placeDir = PlaceDir(options);
@@ -502,10 +503,7 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
     }
 
     GameHost host(options);
-    if (host.saveRefused()) {
-        err << "idle-factory: " << host.saveProblem() << "\n";
-        return 3;
-    }
+    if (int code = SaveRefusalCode(host, err)) return code;
 #if IF_HAVE_SDL
     std::string audioError;
     if (auto device = platform::MixerAudioDevice::Open(audioError))
@@ -518,62 +516,43 @@ int RunDesktop(const HostOptions& options, std::ostream& out, std::ostream& err)
     host.UseRealFrameTime(true);
     host.beforeFrame = [&view] { return view.BeforeFrame(); };
     host.afterFrame = [&view] { view.AfterFrame(); };
-    std::unique_ptr<Recorder> recorder;
-    if (!options.recordFile.empty()) {
-        recorder = std::make_unique<Recorder>(options.recordFile, SaveFolderOf(options));
-        if (!recorder->ok()) {
-            err << "idle-factory: " << recorder->error() << "\n";
-            return 2;
-        }
-        recorder->Comment(fmt::format(
-            "replay: idle-factory --headless --clock {:.17g}{} --script FILE (on a copy of the "
-            "save this run started from)",
-            platform::WallClock::Now(),
-            options.seed ? " --seed " + std::to_string(*options.seed) : std::string()));
-        view.SetRecorder(recorder.get());
+    if (recorder) {
+        WriteReplayLine(*recorder, host);
+        view.SetRecorder(recorder);
     }
     host.Boot();
 
     int code = 0;
-    if (script) {
+    if (files.script.in) {
         Console console;
         ConsoleContext ctx{host, out};
-        std::string line;
-        int number = 0;
-        while (!ctx.quitRequested && !view.quitRequested() && std::getline(*script, line)) {
-            ++number;
-            const auto words = SplitWords(line);
-            std::string lineError;
-            if (!words.empty() && words[0] == "window")
-                lineError = view.Command({words.begin() + 1, words.end()});
-            else
-                lineError = console.Execute(ctx, line);
-            // The script's own actions go into a recording too; its waits already went in as
-            // the frames they ran.
-            if (recorder && lineError.empty() && !words.empty() && words[0] != "wait" &&
-                words[0] != "frames") {
-                for (const ConsoleCommand& cmd : console.commands())
-                    if (cmd.name == words[0] && cmd.record) recorder->Command(line);
-            }
-            out.flush();
-            if (!lineError.empty()) {
-                err << (options.script == "-" ? "stdin" : options.script) << ":" << number << ": "
-                    << lineError << "\n";
-                code = 2;
-                break;
-            }
-            host.Frame();  // the window stays alive between lines
-        }
+        code = RunScriptLines(
+            *files.script.in, options.script,
+            [&] { return ctx.quitRequested || view.quitRequested(); },
+            [&](const std::string& line) {
+                const auto words = SplitWords(line);
+                std::string lineError;
+                if (!words.empty() && words[0] == "window")
+                    lineError = view.Command({words.begin() + 1, words.end()});
+                else
+                    lineError = console.Execute(ctx, line);
+                if (!lineError.empty()) return lineError;
+                // The script's own actions go into a recording too; its waits already went in
+                // as the frames they ran.
+                if (recorder && !words.empty() && words[0] != "wait" && words[0] != "frames") {
+                    for (const ConsoleCommand& cmd : console.commands())
+                        if (cmd.name == words[0] && cmd.record) recorder->Command(line);
+                }
+                host.Frame();  // the window stays alive between lines
+                return lineError;
+            },
+            out, err);
         if (ctx.quitRequested) view.Command({"close"});
     }
     while (code == 0 && !view.quitRequested() && !host.quitted()) host.Frame();
     KeepPlace(sdlWindow, placeDir);
     host.Quit();
-    if (code == 0 && host.commitFailing()) {
-        err << "idle-factory: " << host.saveProblem() << "\n";
-        code = 5;  // the last commit failed
-    }
-    if (recorder) recorder->Flush();
+    code = FinishCode(host, recorder, code, err);
     view.SetRecorder(nullptr);
     host.beforeFrame = nullptr;
     host.afterFrame = nullptr;

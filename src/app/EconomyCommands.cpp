@@ -23,7 +23,7 @@ FloorInfo* FindFloor(const std::string& text, std::string& error) {
     }
     const RefFloor* ref = RefFloor::GetRef(id);
     FactoryInfo* factory =
-        ref ? FactoryMgr::Instance().GetFacotryInfoFromID(ref->Factory) : nullptr;
+        ref ? FactoryMgr::Instance().GetFactoryInfoFromID(ref->Factory) : nullptr;
     FloorInfo* floor = factory ? factory->GetFloorInfoFromID(ref->FloorID) : nullptr;
     if (!floor) error = "no floor " + Echo(text);
     return floor;
@@ -88,7 +88,7 @@ std::string Prev(ConsoleContext& c, const Args& a) {
 
 std::string FlyClaim(ConsoleContext& c, const Args& a, FlyRewardType type, const char* usage) {
     if (!a.empty()) return usage;
-    return Report(c, actions::ClaimFlyReward(type, actions::FlyCoinReward()));
+    return Report(c, actions::ClaimFlyReward({type, actions::FlyCoinReward()}));
 }
 
 std::string SpeedBoost(ConsoleContext& c, const Args& a) {

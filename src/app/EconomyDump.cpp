@@ -27,8 +27,9 @@ void AddEconomyDump(nlohmann::json& j) {
     j["cash"] = currency.Gold();
     j["diamonds"] = currency.Diamond();
     j["world"] = factories.CurWorldID();
+    j["round"] = factories.Round();
     j["factory"] = factories.CurFactoryID();
-    j["totalIncomePerSecond"] = factories.FactorysPerSecondIncome;
+    j["totalIncomePerSecond"] = factories.FactoriesPerSecondIncome;
     j["speedBoost"] = {{"running", factories.BoostOpen},
                        {"secondsLeft", factories.BoostOpen ? factories.GetBoostTime() : 0}};
     j["autoCollector"] = {{"running", factories.AutoCollect},

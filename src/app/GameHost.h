@@ -96,6 +96,7 @@ public:
     // Window host: the next frames take the time that really passed (at most 0.25 s a frame)
     // instead of the fixed frame time.
     void UseRealFrameTime(bool real) { m_realFrameTime = real; }
+    bool realFrameTime() const { return m_realFrameTime; }
 
     // The save opened at construction is held by another process or was written by a newer
     // version of the game (saveState() tells which): this host must not run.

@@ -10,11 +10,13 @@ namespace {
 std::string Portal(ConsoleContext& c, const Args& a) {
     if (!a.empty()) return "expected: portal";
     auto& mgr = FactoryMgr::Instance();
-    const int from = mgr.CurWorldID();
+    const int from = mgr.CurWorldID(), round = mgr.Round();
     const ActionResult result = actions::EnterPortal();
-    if (result.done())
-        c.out << "portal: world " << from << " -> world " << mgr.CurWorldID() << ", factory "
-              << mgr.CurFactoryID() << "\n";
+    if (result.done()) {
+        c.out << "portal: world " << from << " -> world " << mgr.CurWorldID();
+        if (mgr.Round() != round) c.out << " round " << mgr.Round() + 1;
+        c.out << ", factory " << mgr.CurFactoryID() << "\n";
+    }
     return Report(c, result, "portal");
 }
 

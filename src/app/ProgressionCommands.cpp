@@ -72,8 +72,8 @@ std::string Shop(ConsoleContext& c, const Args& a) {
 std::string Spin(ConsoleContext& c, const Args& a) {
     if (!a.empty()) return "expected: spin";
     // The spin comes with the ad's done call-back, after `ad finish` and a few frames.
-    return Report(c, actions::Spin([late = LateOut(c.lateOut)] {
-                      const SpinMgr::SpinResult r = SpinMgr::Instance().Spin();
+    return Report(c, actions::Spin([late = LateOut(c.lateOut)](const SpinMgr::SpinResult& r) {
+                      SpinMgr::ShowPayout(r);
                       PrintLate(late, [&r](std::ostream& out) {
                           out << "Spin " << r.index << ": ";
                           if (!r.info)
@@ -108,21 +108,22 @@ std::string Tip(ConsoleContext& c, const Args& a) {
     const ActionResult opened = actions::OpenTip(*tip);
     if (!opened.done()) return Report(c, opened, what);
     auto* gift = dynamic_cast<TipGiftInfo*>(tip);
-    // A gift window fixes its reward when it opens.
-    const double reward = gift ? gift->GetRewardCount() : 0.0;
+    // A gift's offer was drawn when it opened.
+    const double reward = gift ? gift->Offer() : 0.0;
     if (a.size() == 2 && a[1] == "close") return Report(c, actions::CloseTip(*tip), what);
     if (a.size() == 2 && a[1] == "ad") {
         if (!gift) return "only a gift window has an ad button";
         const LateOut late = c.lateOut;
-        return Report(c, actions::TakeTipGiftWithAd(*gift, reward, [late, reward] {
+        return Report(c, actions::TakeTipGiftWithAd(*gift, [late, reward] {
                           PrintLate(late, [reward](std::ostream& out) {
-                              out << "Cash " << Cash(reward * 10.0) << "\n";
+                              out << "Cash " << Cash(game::TipGiftInfo::Reward(reward, true))
+                                  << "\n";
                           });
                       }));
     }
     if (auto* guide = dynamic_cast<TipGuideInfo*>(tip); guide && !guide->GetTargetWindow().empty())
         c.out << "GO " << guide->GetTargetWindow() << "\n";
-    const ActionResult r = actions::TakeTip(*tip, reward);
+    const ActionResult r = actions::TakeTip(*tip);
     if (r.done() && gift) c.out << "Cash " << Cash(reward) << "\n";
     return Report(c, r, what);
 }
@@ -142,16 +143,17 @@ std::string Offline(ConsoleContext& c, const Args& a) {
     }
     if (a[0] == "close") return Report(c, actions::CloseOfflineOffer());
     if (a[0] == "diamond") {
-        const ActionResult r = actions::ClaimOfflineWithDiamonds(offer);
-        if (r.done()) c.out << "Cash " << Cash(offer * 3.0) << "\n";
+        const double pays = actions::OfflineClaimReward(actions::OfflineClaim::Diamonds);
+        const ActionResult r = actions::ClaimOfflineWithDiamonds();
+        if (r.done()) c.out << "Cash " << Cash(pays) << "\n";
         return Report(c, r);
     }
     const LateOut late = c.lateOut;
-    return Report(c, actions::ClaimOfflineWithAd(offer, [late, offer] {
-                      PrintLate(late, [offer](std::ostream& out) {
-                          out << "Cash " << Cash(offer * 2.0) << "\n";
-                      });
-                  }));
+    const double pays = actions::OfflineClaimReward(actions::OfflineClaim::Ad);
+    return Report(
+        c, actions::ClaimOfflineWithAd([late, pays] {
+            PrintLate(late, [pays](std::ostream& out) { out << "Cash " << Cash(pays) << "\n"; });
+        }));
 }
 
 constexpr ConsoleCommand kProgressionCommands[] = {

@@ -13,9 +13,6 @@
 #include <set>
 #include <sstream>
 
-#include "config/EconomyEnums.h"
-#include "config/ProgressionEnums.h"
-#include "config/Records.h"
 #include "config/RefAchievement.h"
 #include "config/RefBoost.h"
 #include "config/RefCEO.h"
@@ -70,14 +67,10 @@ constexpr const char* kFormatName = "idle-factory save";
 // Problems named in one refusal; more are counted.
 constexpr size_t kMaxProblems = 20;
 constexpr size_t kMaxKeyLength = 200;
-// Mission slots on offer (the mission manager's three).
-constexpr int kMissionSlots = 3;
 // Longest whole-number text of a finite amount (about 1.8e308).
 constexpr size_t kMaxMoneyDigits = 309;
 // A stamp's decimal text.
 constexpr size_t kMaxStampDigits = 19;
-// Free text the game keeps (a date, a user id, a level name).
-constexpr size_t kMaxTextLength = 256;
 
 const char* KindName(ValueKind kind) {
     switch (kind) {
@@ -91,26 +84,9 @@ const char* KindName(ValueKind kind) {
     return "int";
 }
 
-ValueKind KindOfRule(SaveSchema::Form form) {
-    switch (form) {
-        case SaveSchema::Form::Range:
-        case SaveSchema::Form::Members:
-            return ValueKind::Int;
-        case SaveSchema::Form::Float:
-            return ValueKind::Float;
-        default:
-            return ValueKind::String;
-    }
-}
-
-// A text as a message may show it: cut, control bytes replaced.
+// A text as a message may show it: cut, control bytes written out.
 std::string Shown(std::string_view text) {
-    constexpr size_t kMax = 40;
-    std::string out;
-    for (char c : text.substr(0, kMax))
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    if (text.size() > kMax) out += fmt::format("... ({} bytes)", text.size());
-    return out;
+    return platform::CutForLog(text, 40);
 }
 
 // How deep the text's arrays and objects nest (brackets inside strings do not count); stops
@@ -144,54 +120,6 @@ bool AllDigits(std::string_view text) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
-}
-
-SaveSchema::Rule Range(int64_t lo, int64_t hi) {
-    SaveSchema::Rule r;
-    r.lo = lo;
-    r.hi = hi;
-    return r;
-}
-SaveSchema::Rule Bool() {
-    return Range(0, 1);
-}
-SaveSchema::Rule Count() {
-    return Range(0, SaveBounds::MAX_COUNT);
-}
-SaveSchema::Rule Members(std::vector<int32_t> members) {
-    SaveSchema::Rule r;
-    r.form = SaveSchema::Form::Members;
-    r.members = std::move(members);
-    return r;
-}
-template <class E>
-SaveSchema::Rule EnumRule() {
-    std::vector<int32_t> members;
-    for (const auto& entry : EnumEntriesOf(E{})) members.push_back(EnumValue(entry.value));
-    return Members(std::move(members));
-}
-SaveSchema::Rule Money() {
-    SaveSchema::Rule r;
-    r.form = SaveSchema::Form::Money;
-    return r;
-}
-SaveSchema::Rule Stamp() {
-    SaveSchema::Rule r;
-    r.form = SaveSchema::Form::Stamp;
-    r.lo = static_cast<int64_t>(platform::WallClock::MIN_SANE_SECONDS);
-    r.hi = static_cast<int64_t>(platform::WallClock::MAX_SANE_SECONDS);
-    return r;
-}
-SaveSchema::Rule Text(size_t maxLength = kMaxTextLength) {
-    SaveSchema::Rule r;
-    r.form = SaveSchema::Form::Text;
-    r.maxLength = maxLength;
-    return r;
-}
-SaveSchema::Rule FloatRule() {
-    SaveSchema::Rule r;
-    r.form = SaveSchema::Form::Float;
-    return r;
 }
 
 template <class T>
@@ -280,118 +208,68 @@ bool BackUpCurrent(SqliteStore& store, std::string& backup, std::ostream& err) {
 }
 }  // namespace
 
+std::vector<const SaveKeyGroup*> SaveKeyGroups() {
+    return {&CurrencyMgr::Keys(),
+            &FactoryInfo::Keys(),
+            &FloorInfo::Keys(),
+            &FactoryMgr::Keys(),
+            &UpgradeInfo::Keys(),
+            &CEOInfo::Keys(),
+            &CEOMgr::Keys(),
+            &BoostInfo::Keys(),
+            &BoostTimer::Keys(),
+            &OfflineMgr::Keys(),
+            &TimeMgr::Keys(),
+            &SettingsMgr::Keys(),
+            &GuideMgr::Keys(),
+            &MissionData::Keys(),
+            &MissionInfo::Keys(),
+            &AchievementData::Keys(),
+            &ShopItemInfo::Keys(),
+            &ShopMgr::Keys(),
+            &GradeMgr::Keys(),
+            &SignMgr::Keys(),
+            &TaskInfo::Keys(),
+            &AdManager::Keys(),
+            &AnalyticsStorageHelper::Keys(),
+            &AnalyticsUserIdHelper::Keys()};
+}
+
 SaveSchema SaveSchema::FromTables() {
+    return FromGroups(SaveKeyGroups());
+}
+
+SaveSchema SaveSchema::FromGroups(const std::vector<const SaveKeyGroup*>& groups) {
     SaveSchema s;
-    // Money and counters kept as whole-number text.
-    s.Add(std::string(CurrencyMgr::GOLD), Money());
-    s.Add(std::string(CurrencyMgr::DIAMOND_KEY), Money());
-
-    std::set<int32_t> factories;
-    for (const RefWorld* w : Records<RefWorld>())
-        for (int f = w->StartFactory; f <= w->EndFactory && f - w->StartFactory < 10000; ++f)
-            factories.insert(f);
-    for (const RefFloor* f : Records<RefFloor>()) {
-        factories.insert(f->Factory);
-        const std::string tail = fmt::format("_{}_{}", f->FloorID, f->Factory);
-        int position = f->FloorID % FloorInfo::MAX_FLOOR_COUNT;
-        if (position == 0) position = FloorInfo::MAX_FLOOR_COUNT;
-        s.Add(std::string(FloorInfo::FLOOR_LEVEL) + tail, Range(0, FactoryInfo::MAX_FLOOR_LEVEL));
-        s.Add(std::string(FloorInfo::FLOOR_PRESTIGE_LEVEL) + tail, Range(0, position));
-        s.Add(std::string(FloorInfo::FLOOR_UNLOCK_TIME) + tail, Stamp());
+    std::vector<SaveKeyRow> rows;
+    for (const SaveKeyGroup* group : groups) {
+        for (const SaveKeyFamily* family : group->families()) {
+            rows.clear();
+            family->List(rows);
+            for (SaveKeyRow& row : rows) {
+                auto [it, added] =
+                    s.m_rules.try_emplace(row.name, Entry{std::move(row.rule), family});
+                if (added) continue;
+                platform::Log::Error(fmt::format("save key {} is made by both \"{}\" and \"{}\"",
+                                                 it->first, it->second.family->pattern(),
+                                                 family->pattern()));
+                s.m_clashes.push_back(it->first);
+            }
+        }
     }
-    for (int32_t f : factories)
-        s.Add(fmt::format("Factory_{}{}", FactoryInfo::FACTORY_COIN_KEY, f), Money());
-    s.Add(std::string(FactoryMgr::CURRENT_FACTORY_ID_KEY),
-          Members(std::vector<int32_t>(factories.begin(), factories.end())));
-    std::vector<int32_t> worlds;
-    for (const RefWorld* w : Records<RefWorld>()) worlds.push_back(w->Index);
-    s.Add(std::string(FactoryMgr::CUR_WORLD_ID_KEY), Members(worlds));
-
-    for (const RefUpgrade* u : Records<RefUpgrade>())
-        s.Add(fmt::format(fmt::runtime(UpgradeInfo::UPGRADE_LV_KEY), u->Index), Range(0, u->Max));
-    for (const RefCEO* c : Records<RefCEO>())
-        s.Add(std::string(CEOInfo::CEO_LV_KEY) + std::to_string(c->Index),
-              Range(0, CEOInfo::MAX_LV));
-    s.Add(std::string(CEOMgr::HIRE_CEO_COUNT_KEY),
-          Range(0, static_cast<int64_t>(RefCEO::cacheMap.size())));
-    for (const RefBoost* b : Records<RefBoost>())
-        s.Add(std::string(BoostInfo::BOOST_BACKPACK_KEY) + std::to_string(b->Index), Count());
-    for (const auto& entry : EnumEntriesOf(BoostType{})) {
-        s.Add(std::string(BoostTimer::TOTAL_TIME_KEY) + std::string(entry.name), Stamp());
-        s.Add(std::string(BoostTimer::LAST_TIME_KEY) + std::string(entry.name), Stamp());
-    }
-    s.Add(std::string(OfflineMgr::OFFLINE_DATE_KEY), Stamp());
-    s.Add(std::string(TimeMgr::LAST_SEEN_TIME_KEY), Stamp());
-    s.Add(std::string(TimeMgr::COUNT_MINUTE_KEY), Count());
-    s.Add(std::string(TimeMgr::COUNT_DAY_KEY), Count());
-    s.Add(std::string(SettingsMgr::MUSIC_KEY), Bool());
-    s.Add(std::string(SettingsMgr::VIRATE_KEY), Bool());
-    s.Add(std::string(SettingsMgr::BATTERY_KEY), Bool());
-    s.Add(std::string(SettingsMgr::NOTATION_KEY), Range(0, 2));
-    s.Add(std::string(GuideMgr::STEP_KEY), Range(0, 3));
-
-    // Missions: the slots, the table missions' states, the shared counters.
-    std::vector<int32_t> missionIds = {0};
-    std::set<int32_t> factors = {0};
-    for (const RefMission* m : Records<RefMission>()) {
-        missionIds.push_back(m->MissionId);
-        factors.insert(m->FactorId);
-        s.Add(std::string(MissionData::MISSION_STATE_KEY) + std::to_string(m->MissionId),
-              EnumRule<MissionState>());
-    }
-    factors.insert(factories.begin(), factories.end());
-    for (int slot = 0; slot < kMissionSlots; ++slot) {
-        const std::string n = std::to_string(slot);
-        s.Add(std::string(MissionInfo::MISSION_DATA_ID_KEY) + n, Members(missionIds));
-        s.Add(std::string(MissionInfo::MISSION_CUR_KEY) + n, Money());
-        s.Add(std::string(MissionInfo::MISSION_TARGET_KEY) + n, Money());
-        s.Add(std::string(MissionInfo::MISSION_REWARD_KEY) + n, Count());
-        s.Add(std::string(MissionInfo::MISSION_TYPE_KEY) + n, EnumRule<MissionType>());
-    }
-    for (const auto& entry : EnumEntriesOf(MissionType{}))
-        for (int32_t factor : factors) s.Add(MissionInfo::CounterKey(entry.value, factor), Money());
-
-    for (const RefAchievement* a : Records<RefAchievement>()) {
-        s.Add(fmt::format("AchievementCurValue_{}", a->Index), Count());
-        s.Add(fmt::format("AchievementState_{}", a->Index), EnumRule<AchievementState>());
-    }
-    std::vector<int32_t> items = {0};
-    for (const RefShop* item : Records<RefShop>()) {
-        items.push_back(item->ItemId);
-        s.Add(std::string(ShopItemInfo::UNLOCK_KEY) + std::to_string(item->ItemId), Bool());
-        s.Add(std::string(ShopItemInfo::NEW_ITEM_KEY) + std::to_string(item->ItemId), Bool());
-    }
-    s.Add(std::string(ShopMgr::USE_ITEM_ID), Members(items));
-    s.Add(std::string(GradeMgr::GRADE), Range(1, SaveBounds::MAX_COUNT));
-    s.Add(std::string(SignMgr::LAST_SIGNED_TIME), Text(64));
-    for (const auto& entry : EnumEntriesOf(TaskType{})) s.Add(std::string(entry.name), Count());
-    for (const RefTask* t : Records<RefTask>())
-        s.Add(std::string(TaskInfo::TASK_COMPLETE) + std::to_string(t->TaskId), Bool());
-    s.Add(std::string(AdManager::REMOVE_AD_KEY), Range(-1, 1));
-
-    // The publisher bundle's play reporting and user id.
-    for (std::string_view key :
-         {AnalyticsStorageHelper::APP_LAUNCH_COUNT_KEY, AnalyticsStorageHelper::GAME_COUNT_KEY,
-          AnalyticsStorageHelper::SUCCESSFUL_GAME_COUNT_KEY,
-          AnalyticsStorageHelper::INTERSTITIAL_SHOWN_COUNT_KEY,
-          AnalyticsStorageHelper::REWARDED_SHOWN_COUNT_KEY})
-        s.Add(std::string(key), Count());
-    s.Add(std::string(AnalyticsStorageHelper::LEVEL_KEY), Text());
-    s.Add(std::string(AnalyticsStorageHelper::HIGH_SCORE_KEY), FloatRule());
-    s.Add(std::string(AnalyticsUserIdHelper::USER_ID_KEY), Text());
     return s;
 }
 
 ValueKind SaveSchema::KindOf(std::string_view key) const {
     auto it = m_rules.find(key);
-    return it == m_rules.end() ? ValueKind::Int : KindOfRule(it->second.form);
+    return it == m_rules.end() ? ValueKind::Int : it->second.rule.Kind();
 }
 
 std::string SaveSchema::Check(std::string_view key, const KeyValueStore::Value& value) const {
     auto it = m_rules.find(key);
     if (it == m_rules.end()) return "is not a key the game reads";
-    const Rule& rule = it->second;
-    const ValueKind kind = KindOfRule(rule.form);
+    const Rule& rule = it->second.rule;
+    const ValueKind kind = rule.Kind();
     if (static_cast<int>(value.index()) != static_cast<int>(kind))
         return fmt::format("must be of kind {}", KindName(kind));
     switch (rule.form) {
@@ -435,8 +313,8 @@ std::string SaveSchema::Check(std::string_view key, const KeyValueStore::Value& 
             // 0 is "none"; any other moment lies in the clock's range.
             if (!digits || (v != 0 && (v < rule.lo || v > rule.hi)))
                 return fmt::format(
-                    "is \"{}\"; a moment is 0 (none) or whole seconds from {} to {} ({})",
-                    Shown(t), rule.lo, rule.hi, platform::WallClock::SANE_RANGE_TEXT);
+                    "is \"{}\"; a moment is 0 (none) or whole seconds from {} to {} ({})", Shown(t),
+                    rule.lo, rule.hi, platform::WallClock::SANE_RANGE_TEXT);
             return {};
         }
         case Form::Text: {
@@ -488,9 +366,34 @@ std::string ExportSaveText(const KeyValueStore& store, int schemaVersion) {
     return text;
 }
 
-bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::Rows& rows,
-                   std::string& why) {
-    rows.clear();
+namespace {
+
+// The problems found in one file: the first kMaxProblems named, the rest counted.
+class Problems {
+public:
+    void Add(std::string problem) {
+        if (m_named.size() < kMaxProblems)
+            m_named.push_back(std::move(problem));
+        else
+            ++m_more;
+    }
+    bool empty() const { return m_named.empty(); }
+    // One problem as it stands; several as a count and a list.
+    std::string Text() const {
+        if (m_named.size() == 1 && m_more == 0) return m_named.front();
+        std::string text = fmt::format("{} problems:", m_named.size() + m_more);
+        for (const std::string& p : m_named) text += "\n  " + p;
+        if (m_more > 0) text += fmt::format("\n  and {} more", m_more);
+        return text;
+    }
+
+private:
+    std::vector<std::string> m_named;
+    size_t m_more = 0;
+};
+
+// Refuses a file too large or nested too deep to parse.
+bool CheckSizeAndNesting(std::string_view text, std::string& why) {
     if (text.size() > kMaxSaveFileBytes) {
         why = fmt::format("the file is {} bytes; a save file is at most {}", text.size(),
                           kMaxSaveFileBytes);
@@ -503,7 +406,12 @@ bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::
                           kMaxNesting);
         return false;
     }
-    // Members named twice in one object would read as the last one: refused.
+    return true;
+}
+
+// Parses the JSON text; members named twice in one object (which would read as the last one)
+// are refused.
+bool ParseJson(std::string_view text, Json& doc, std::string& why) {
     std::vector<std::set<std::string>> members;
     std::string duplicate;
     const Json::parser_callback_t noteMembers = [&](int, Json::parse_event_t event, Json& parsed) {
@@ -524,7 +432,6 @@ bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::
         }
         return true;
     };
-    Json doc;
     try {
         doc = Json::parse(text.begin(), text.end(), noteMembers);
     } catch (const Json::out_of_range& e) {
@@ -539,138 +446,151 @@ bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::
         why = "the member \"" + Shown(duplicate) + "\" is named twice in one object";
         return false;
     }
-    std::vector<std::string> problems;
-    size_t more = 0;
-    auto problem = [&](std::string p) {
-        if (problems.size() < kMaxProblems)
-            problems.push_back(std::move(p));
-        else
-            ++more;
-    };
-    auto finish = [&] {
-        if (problems.empty()) return true;
-        rows.clear();
-        why = problems.size() == 1 && more == 0
-                  ? problems.front()
-                  : fmt::format("{} problems:", problems.size() + more);
-        if (problems.size() > 1 || more > 0) {
-            for (const std::string& p : problems) why += "\n  " + p;
-            if (more > 0) why += fmt::format("\n  and {} more", more);
-        }
-        return false;
-    };
+    return true;
+}
 
+// The top of the file: only "format" (this game's), "schema_version" (this game's) and "keys".
+void CheckHeader(const Json& doc, Problems& problems) {
+    for (const auto& [name, item] : doc.items()) {
+        if (name != "format" && name != "schema_version" && name != "keys")
+            problems.Add("unknown entry \"" + Shown(name) + "\" at the top of the file");
+    }
+    if (auto f = doc.find("format"); f == doc.end())
+        problems.Add(std::string("\"format\" is missing; it must be \"") + kFormatName + "\"");
+    else if (!f->is_string() || *f != kFormatName)
+        problems.Add(std::string("\"format\" must be \"") + kFormatName + "\"");
+    const int expected = platform::SaveFormat::Game().version;
+    auto version = doc.find("schema_version");
+    if (version == doc.end())
+        problems.Add("\"schema_version\" is missing");
+    else if (!version->is_number_integer() || *version != expected)
+        problems.Add(fmt::format("\"schema_version\" is {}; this game reads {}",
+                                 Shown(version->dump()), expected));
+}
+
+// The entry's value as the kind the game reads; false (with the problem) when it is not one.
+bool ReadValue(const Json& value, ValueKind wanted, const std::string& label, Problems& problems,
+               KeyValueStore::Value& v) {
+    switch (wanted) {
+        case ValueKind::Int:
+            if (!value.is_number_integer() ||
+                (value.is_number_unsigned() &&
+                 value.get<uint64_t>() >
+                     static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) ||
+                (!value.is_number_unsigned() &&
+                 (value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                  value.get<int64_t>() > std::numeric_limits<int32_t>::max()))) {
+                problems.Add(label + " must hold a 32-bit whole number, not " +
+                             Shown(value.dump()));
+                return false;
+            }
+            v = static_cast<int32_t>(value.get<int64_t>());
+            return true;
+        case ValueKind::Float: {
+            const double d = value.is_number() ? value.get<double>() : std::nan("");
+            if (!value.is_number() || !std::isfinite(static_cast<float>(d))) {
+                problems.Add(label + " must hold a finite number, not " + Shown(value.dump()));
+                return false;
+            }
+            v.emplace<float>(static_cast<float>(d));
+            return true;
+        }
+        case ValueKind::String:
+            if (!value.is_string()) {
+                problems.Add(label + " must hold a string, not " + Shown(value.dump()));
+                return false;
+            }
+            v.emplace<std::string>(value.get<std::string>());
+            return true;
+    }
+    return false;
+}
+
+// One {"key", "kind", "value"} entry: a key the game reads, listed once, of its kind, with a
+// value the game accepts there. Appends it to `rows` when it is all that.
+void ReadEntry(const Json& entry, size_t index, const SaveSchema& schema,
+               std::set<std::string, std::less<>>& seen, Problems& problems,
+               SaveBackup::Rows& rows) {
+    const std::string where = fmt::format("keys[{}]", index);
+    if (!entry.is_object()) {
+        problems.Add(where + " is not an object");
+        return;
+    }
+    bool shapeOk = true;
+    for (const auto& [name, item] : entry.items()) {
+        if (name != "key" && name != "kind" && name != "value") {
+            problems.Add(where + ": unknown entry \"" + Shown(name) + "\"");
+            shapeOk = false;
+        }
+    }
+    auto k = entry.find("key"), kind = entry.find("kind"), value = entry.find("value");
+    if (k == entry.end() || !k->is_string()) {
+        problems.Add(where + ": \"key\" must be a string");
+        return;
+    }
+    const std::string& key = k->get_ref<const std::string&>();
+    const std::string label = "key \"" + Shown(key) + "\"";
+    if (key.size() > kMaxKeyLength) {
+        problems.Add(label + fmt::format(" is {} bytes long; no key of the game is longer than {}",
+                                         key.size(), kMaxKeyLength));
+        return;
+    }
+    if (!seen.insert(key).second) {
+        problems.Add(label + " is listed twice");
+        return;
+    }
+    if (!schema.Knows(key)) {
+        problems.Add(label + " is not a key the game reads");
+        return;
+    }
+    if (!shapeOk) return;
+    if (kind == entry.end() || !kind->is_string() ||
+        (*kind != "int" && *kind != "float" && *kind != "string")) {
+        problems.Add(label + ": \"kind\" must be \"int\", \"float\" or \"string\"");
+        return;
+    }
+    const ValueKind wanted = schema.KindOf(key);
+    if (*kind != KindName(wanted)) {
+        problems.Add(label + " has kind " + kind->get<std::string>() + "; the game reads it as " +
+                     KindName(wanted));
+        return;
+    }
+    if (value == entry.end()) {
+        problems.Add(label + ": \"value\" is missing");
+        return;
+    }
+    KeyValueStore::Value v;
+    if (!ReadValue(*value, wanted, label, problems, v)) return;
+    if (std::string bad = schema.Check(key, v); !bad.empty()) {
+        problems.Add(label + " " + bad);
+        return;
+    }
+    rows.emplace_back(key, std::move(v));
+}
+}  // namespace
+
+bool ParseSaveText(std::string_view text, const SaveSchema& schema, SaveBackup::Rows& rows,
+                   std::string& why) {
+    rows.clear();
+    Json doc;
+    if (!CheckSizeAndNesting(text, why) || !ParseJson(text, doc, why)) return false;
     if (!doc.is_object()) {
         why = "the file must hold one JSON object with \"format\", \"schema_version\" and \"keys\"";
         return false;
     }
-    for (const auto& [name, item] : doc.items()) {
-        if (name != "format" && name != "schema_version" && name != "keys")
-            problem("unknown entry \"" + Shown(name) + "\" at the top of the file");
+    Problems problems;
+    CheckHeader(doc, problems);
+    if (auto keys = doc.find("keys"); keys == doc.end() || !keys->is_array()) {
+        problems.Add("\"keys\" must be a list of {\"key\", \"kind\", \"value\"} entries");
+    } else {
+        std::set<std::string, std::less<>> seen;
+        size_t index = 0;
+        for (const Json& entry : *keys) ReadEntry(entry, index++, schema, seen, problems, rows);
     }
-    if (auto f = doc.find("format"); f == doc.end())
-        problem(std::string("\"format\" is missing; it must be \"") + kFormatName + "\"");
-    else if (!f->is_string() || *f != kFormatName)
-        problem(std::string("\"format\" must be \"") + kFormatName + "\"");
-    const int expected = platform::SaveFormat::Game().version;
-    auto version = doc.find("schema_version");
-    if (version == doc.end())
-        problem("\"schema_version\" is missing");
-    else if (!version->is_number_integer() || *version != expected)
-        problem(fmt::format("\"schema_version\" is {}; this game reads {}", Shown(version->dump()),
-                            expected));
-    auto keys = doc.find("keys");
-    if (keys == doc.end() || !keys->is_array()) {
-        problem("\"keys\" must be a list of {\"key\", \"kind\", \"value\"} entries");
-        return finish();
-    }
-
-    std::set<std::string, std::less<>> seen;
-    size_t index = 0;
-    for (const Json& entry : *keys) {
-        ++index;
-        const std::string where = fmt::format("keys[{}]", index - 1);
-        if (!entry.is_object()) {
-            problem(where + " is not an object");
-            continue;
-        }
-        bool shapeOk = true;
-        for (const auto& [name, item] : entry.items()) {
-            if (name != "key" && name != "kind" && name != "value") {
-                problem(where + ": unknown entry \"" + Shown(name) + "\"");
-                shapeOk = false;
-            }
-        }
-        auto k = entry.find("key"), kind = entry.find("kind"), value = entry.find("value");
-        if (k == entry.end() || !k->is_string()) {
-            problem(where + ": \"key\" must be a string");
-            continue;
-        }
-        const std::string& key = k->get_ref<const std::string&>();
-        const std::string label = "key \"" + Shown(key) + "\"";
-        if (key.size() > kMaxKeyLength) {
-            problem(label + fmt::format(" is {} bytes long; no key of the game is longer than {}",
-                                        key.size(), kMaxKeyLength));
-            continue;
-        }
-        if (!seen.insert(key).second) {
-            problem(label + " is listed twice");
-            continue;
-        }
-        if (!schema.Knows(key)) {
-            problem(label + " is not a key the game reads");
-            continue;
-        }
-        if (!shapeOk) continue;
-        if (kind == entry.end() || !kind->is_string() ||
-            (*kind != "int" && *kind != "float" && *kind != "string")) {
-            problem(label + ": \"kind\" must be \"int\", \"float\" or \"string\"");
-            continue;
-        }
-        const ValueKind wanted = schema.KindOf(key);
-        if (*kind != KindName(wanted)) {
-            problem(label + " has kind " + kind->get<std::string>() + "; the game reads it as " +
-                    KindName(wanted));
-            continue;
-        }
-        if (value == entry.end()) {
-            problem(label + ": \"value\" is missing");
-            continue;
-        }
-        KeyValueStore::Value v;
-        if (wanted == ValueKind::Int) {
-            if (!value->is_number_integer() ||
-                (value->is_number_unsigned() &&
-                 value->get<uint64_t>() >
-                     static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) ||
-                (!value->is_number_unsigned() &&
-                 (value->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                  value->get<int64_t>() > std::numeric_limits<int32_t>::max()))) {
-                problem(label + " must hold a 32-bit whole number, not " + Shown(value->dump()));
-                continue;
-            }
-            v = static_cast<int32_t>(value->get<int64_t>());
-        } else if (wanted == ValueKind::Float) {
-            const double d = value->is_number() ? value->get<double>() : std::nan("");
-            if (!value->is_number() || !std::isfinite(static_cast<float>(d))) {
-                problem(label + " must hold a finite number, not " + Shown(value->dump()));
-                continue;
-            }
-            v.emplace<float>(static_cast<float>(d));
-        } else {
-            if (!value->is_string()) {
-                problem(label + " must hold a string, not " + Shown(value->dump()));
-                continue;
-            }
-            v.emplace<std::string>(value->get<std::string>());
-        }
-        if (std::string bad = schema.Check(key, v); !bad.empty()) {
-            problem(label + " " + bad);
-            continue;
-        }
-        rows.emplace_back(key, std::move(v));
-    }
-    return finish();
+    if (problems.empty()) return true;
+    rows.clear();
+    why = problems.Text();
+    return false;
 }
 
 int RunExportSave(const HostOptions& options, const std::string& file, std::ostream& out,
@@ -790,18 +710,15 @@ int RunRestoreBackup(const HostOptions& options, int n, std::ostream& out, std::
 }
 
 double SaveProgress(const SaveBackup::Rows& rows) {
-    const std::string_view level = FloorInfo::FLOOR_LEVEL, prestige = FloorInfo::FLOOR_PRESTIGE_LEVEL;
     double progress = 0.0, minutes = 0.0;
     for (const auto& [key, value] : rows) {
         const auto* v = std::get_if<int32_t>(&value);
         if (!v || *v <= 0) continue;
-        const std::string_view k = key;
-        if (k.size() > level.size() && k.starts_with(level) && k[level.size()] == '_')
+        if (FloorInfo::FLOOR_LEVEL.Matches(key))
             progress += *v;
-        else if (k.size() > prestige.size() && k.starts_with(prestige) &&
-                 k[prestige.size()] == '_')
+        else if (FloorInfo::FLOOR_PRESTIGE_LEVEL.Matches(key))
             progress += static_cast<double>(*v) * FactoryInfo::MAX_FLOOR_LEVEL;
-        else if (k == TimeMgr::COUNT_MINUTE_KEY)
+        else if (key == TimeMgr::COUNT_MINUTE_KEY.Name())
             minutes = *v;
     }
     // Minutes played only break ties between games of the same levels.

@@ -13,16 +13,26 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SaveBackup.h"
 #include "platform/store/SqliteStore.h"
+#include "shell/SaveKey.h"
 
 namespace game {
 
+// Every model's keys, as the models declare them (the groups the schema is built from).
+std::vector<const SaveKeyGroup*> SaveKeyGroups();
+
 // The keys the game reads, each with its kind and the values the game accepts there: levels and
 // counts in their table ranges, members of their enums, money as whole-number text, stamps inside
-// the clock's range. Built from the loaded tables (floors, worlds, research, CEOs, boosts, shop,
-// missions, achievements, tasks).
+// the clock's range. Every key and rule comes from a model's declaration (SaveKey), filled from
+// the loaded tables (floors, worlds, research, CEOs, boosts, shop, missions, achievements, tasks).
 class SaveSchema {
 public:
+    using Form = SaveRule::Form;
+    using Rule = SaveRule;
+
     static SaveSchema FromTables();
+    // From the declarations of `groups`; a name two declarations make is logged as an error and
+    // kept with the first.
+    static SaveSchema FromGroups(const std::vector<const SaveKeyGroup*>& groups);
 
     // "" when the game reads the value as it stands; otherwise what is wrong with it.
     std::string Check(std::string_view key, const platform::KeyValueStore::Value& value) const;
@@ -30,18 +40,18 @@ public:
     // The kind the key is stored as; Int for an unknown key.
     platform::ValueKind KindOf(std::string_view key) const;
     size_t size() const { return m_rules.size(); }
-
-    enum class Form { Range, Members, Money, Stamp, Text, Float };
-    struct Rule {
-        Form form = Form::Range;
-        int64_t lo = 0, hi = 0;        // Range: lo..hi; Stamp: 0 (none) or lo..hi
-        std::vector<int32_t> members;  // Members
-        size_t maxLength = 0;          // Text
+    // Each key with its rule and the declaration that made it, sorted by key.
+    struct Entry {
+        Rule rule;
+        const SaveKeyFamily* family = nullptr;
     };
-    void Add(std::string key, Rule rule) { m_rules[std::move(key)] = std::move(rule); }
+    const std::map<std::string, Entry, std::less<>>& entries() const { return m_rules; }
+    // Names that more than one declaration made.
+    const std::vector<std::string>& clashes() const { return m_clashes; }
 
 private:
-    std::map<std::string, Rule, std::less<>> m_rules;
+    std::map<std::string, Entry, std::less<>> m_rules;
+    std::vector<std::string> m_clashes;
 };
 
 // Loads the tables SaveSchema::FromTables reads (those not loaded yet) from the content root.

@@ -34,6 +34,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
+#include "services/AdManager.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -151,6 +152,7 @@ struct RunResult {
     int floors = 0;
     std::map<std::string, int> adsShown;
     std::map<std::string, int> taken;
+    int interstitials = 0;
 };
 
 // One run on a fresh game: the loop of frames, absences and decisions, and what it measures.
@@ -373,11 +375,19 @@ void SimRun::DecideAndNote() {
         if (player->AnythingAffordable()) unaffordableSince = fg;
         earlyUnaffordable = std::max(earlyUnaffordable, fg - unaffordableSince);
     }
-    const int worldBefore = mgr.CurWorldID();
+    const int worldBefore = mgr.CurWorldID(), roundBefore = mgr.Round();
     player->Decide(fg);
     TakeHandsTime();
     if (hands && !hands->fault().empty()) return;
     maxUnspent = std::max(maxUnspent, CurrencyMgr::Instance().Diamond());
+    if (mgr.Round() != roundBefore) {
+        // The end game's next round builds the world's floors again: they count anew.
+        res.milestones.push_back(
+            {t, fmt::format("round {}", mgr.Round() + 1), "round", mgr.Round() + 1, fg});
+        for (const auto& [id, f] : mgr.FactoryDic())
+            if (mgr.GetWorldID(id) == mgr.CurWorldID())
+                for (const auto& [floorId, floor] : f->FloorDic()) builtFloors.erase(floorId);
+    }
     if (mgr.CurWorldID() != worldBefore) {
         res.milestones.push_back({t, fmt::format("portal to world {}", mgr.CurWorldID()), "portal",
                                   mgr.CurWorldID(), fg});
@@ -415,7 +425,7 @@ void SimRun::NoteMilestones() {
         span.endFg = fg;
         milestones.push_back(
             {t, fmt::format("world {} complete", span.world), "world", span.world, fg});
-        if (!mgr.IsCanPortal()) contentDone = true;
+        if (span.world == mgr.maxWorldID) contentDone = true;  // rounds are the end game
     }
 }
 
@@ -431,8 +441,9 @@ bool SimRun::Finish(std::string& error) {
     res.actions = player->actions();
     res.adsShown = player->adsShown();
     res.taken = player->taken();
+    res.interstitials = AdManager::HasInstance() ? AdManager::Instance().interstitialsShown() : 0;
     res.finalCash = CurrencyMgr::Instance().Gold();
-    res.finalIncome = mgr.FactorysPerSecondIncome;
+    res.finalIncome = mgr.FactoriesPerSecondIncome;
     res.floors = FloorsBuilt(mgr);
 
     // Growth is measured until the last world is complete, in time played.
@@ -737,7 +748,8 @@ void PrintRun(const SimOptions& o, const RunResult& res, std::ostream& out) {
     };
     if (o.ads) {
         const std::string ads = list(res.adsShown);
-        out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n\n";
+        out << "Rewarded ads watched: " << (ads.empty() ? "none" : ads) << "\n";
+        out << "Interstitials shown: " << res.interstitials << "\n\n";
     }
     const std::string taken = list(res.taken);
     out << "Also taken: " << (taken.empty() ? "nothing" : taken) << "\n\n";

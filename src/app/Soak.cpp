@@ -347,181 +347,226 @@ struct Figures {
     size_t mostWindows = 0;
 };
 
-}  // namespace
+// One soak run: its options, the monkey, what it found and the figures it reports.
+class SoakRun {
+public:
+    SoakRun(const HostOptions& given, const SoakOptions& soak)
+        : m_soak(soak), m_o(given), m_monkey(given.seed.value_or(1)) {}
 
-int RunSoak(const HostOptions& given, const SoakOptions& soak, std::ostream& out,
-            std::ostream& err) {
-    const double hours = soak.hours;
-    namespace fs = std::filesystem;
-    HostOptions o = given;
-    o.headless = true;
-    o.memoryStore = false;
-    if (!o.seed) o.seed = 1;
-    if (!o.clock) o.clock = kStartClock;
-    if (o.dt <= 0.f) o.dt = 1.f / 60.f;
-    bool tempDir = false;
-    if (o.dataDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "idle-factory-soak-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            err << "idle-factory: cannot make a folder for the soak save\n";
-            return 2;
-        }
-        o.dataDir = pattern;
-        tempDir = true;
-    }
-    std::unique_ptr<Recorder> recorder;
-    if (!o.recordFile.empty()) {
-        recorder = std::make_unique<Recorder>(o.recordFile, SaveFolderOf(o));
-        if (!recorder->ok()) {
-            err << "idle-factory: " << recorder->error() << "\n";
-            return 2;
-        }
-        recorder->Comment(
-            fmt::format("soak run: idle-factory --soak {} --seed {}", hours, *o.seed));
-        recorder->Comment(fmt::format(
-            "replay: idle-factory --headless --clock {:.17g} --seed {} --dt {:.9g} --script FILE "
-            "(on a copy of the save it started from{})",
-            *o.clock, *o.seed, o.dt, tempDir ? ": a new game" : ""));
-    }
+    int Run(std::ostream& out, std::ostream& err);
+
+private:
+    bool PrepareSave(std::ostream& err);
+    bool OpenRecording(std::ostream& err);
+    // 0, or the exit code of a refused save.
+    int Play(std::ostream& err);
+    std::string LogFault();
+    std::string CheckState(GameHost& host);
+    std::string CheckReopen();
+    void Report(std::ostream& out, double wall) const;
+
+    const SoakOptions& m_soak;
+    HostOptions m_o;
+    bool m_tempDir = false;
+    std::unique_ptr<Recorder> m_recorder;
+    Monkey m_monkey;
+    std::string m_fault;
+    Figures m_fig;
+    std::map<std::string, int> m_allowed;  // allowed error lines and how often each came
+    std::vector<std::string> m_census;     // the commonest objects, when their count kept growing
+    ObjectTrend m_objects;
+    size_t m_lastBuilt = 0;
+    double m_endClock = 0.0;
+    nlohmann::json m_before;  // the dump at the quit
+    std::string m_lastLine;
+};
+
+int SoakRun::Run(std::ostream& out, std::ostream& err) {
+    if (!PrepareSave(err) || !OpenRecording(err)) return 2;
     // The soak reads the log itself (every error line is a fault) and says what it found; --log
     // keeps the whole log.
     platform::Log::SetStderr(false);
     platform::Log::StartCapture();
-
-    std::string fault;
-    Figures fig;
-    std::map<std::string, int> allowed;  // allowed error lines and how often each came
-    std::vector<std::string> census;     // the commonest objects, when their count kept growing
-    ObjectTrend objects;
-    NullBuffer nullBuffer;
-    std::ostream nullOut(&nullBuffer);
-    Monkey monkey(*o.seed);
     const auto wallStart = std::chrono::steady_clock::now();
-    double endClock = 0.0;
-    nlohmann::json before;
-    std::string lastLine;
-    {
-        GameHost host(o);
-        if (host.saveRefused()) {
-            err << "idle-factory: " << host.saveProblem() << "\n";
-            return host.saveState() == platform::SaveState::TooNew ? kExitSaveTooNew
-                                                                   : kExitSaveInUse;
-        }
-        host.Boot();
-        Console console;
-        ConsoleContext ctx{host, nullOut};
-        ctx.recorder = recorder.get();
-        auto logFault = [&]() -> std::string {
-            for (const platform::LogLine& l : platform::Log::Captured()) {
-                if (l.level != platform::LogLevel::Error) continue;
-                if (!Allowed(soak, l.text)) return "error logged: " + l.text;
-                ++allowed[l.text];
-            }
-            platform::Log::ClearCaptured();
-            return "";
-        };
-        size_t lastBuilt = 0;
-        auto checkState = [&]() -> std::string {
-            const nlohmann::json dump = BuildStateDump(host);
-            if (std::string f = FindBadNumber(dump); !f.empty()) return f;
-            if (std::string f = CheckBalances(dump); !f.empty()) return f;
-            const auto& open = WindowMgr::Instance().openList();
-            fig.mostWindows = std::max(fig.mostWindows, open.size());
-            if (std::string f = CheckOpenWindows(
-                    open, std::max<size_t>(WindowMgr::Instance().allList().size(), 1));
-                !f.empty())
-                return f;
-            // Every factory and floor view the game builds adds its objects for good; the count
-            // must level off between those.
-            size_t built = 0;
-            for (const auto& [id, view] : FactoryViewMgr::Instance().views())
-                built += 1 + view->floorViews().size();
-            if (built != lastBuilt) {
-                objects.Restart();
-                lastBuilt = built;
-            }
-            objects.Add(host.scene().objectCount());
-            return "";
-        };
-        const double total = hours * 3600.0;
-        if (!host.RunUntilStarted(&fault)) fault = "start-up: " + fault;
-        if (fault.empty()) fault = logFault();
-        while (fault.empty() && host.hostTime() < total) {
-            const std::string line = monkey.Next();
-            lastLine = line;
-            const double clockBefore = platform::WallClock::Now();
-            if (std::string e = console.Execute(ctx, line); !e.empty()) {
-                fault = "the console refused '" + line + "': " + e;
-                break;
-            }
-            if (line.rfind("clock +", 0) == 0) fig.away += platform::WallClock::Now() - clockBefore;
-            ++fig.steps;
-            fault = logFault();
-            if (fault.empty() && fig.steps % kCheckEvery == 0) fault = checkState();
-        }
-        fig.played = host.hostTime();
-        if (fault.empty()) fault = checkState();
-        if (fault.empty()) {
-            fault = objects.Fault();
-            if (!fault.empty()) census = ObjectCensus(host.scene(), 5);
-        }
-        if (fault.empty()) {
-            host.Quit();
-            fault = logFault();
-            endClock = platform::WallClock::Now();
-            before = BuildStateDump(host);
-        }
+    if (int code = Play(err)) {
+        platform::Log::StopCapture();
+        return code;
     }
-    if (recorder) recorder->Flush();
+    if (m_recorder) m_recorder->Flush();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (fault.empty()) {
-        nlohmann::json reopened;
-        fault = Reopen(o, soak, endClock, o.dataDir, reopened);
-        if (fault.empty()) {
-            const bool boosted = SpeedBoostRunning(before);
-            const std::string diff =
-                FirstDifference(SavedPart(before, boosted), SavedPart(reopened, boosted));
-            if (!diff.empty()) {
-                fault = "the save reopened to another state: " + diff;
-                // Both sides, for a closer look.
-                std::ofstream(o.dataDir + "/before-quit.json") << before.dump(2) << "\n";
-            }
-        }
-    }
+    if (m_fault.empty()) m_fault = CheckReopen();
     platform::Log::StopCapture();
 
-    out << fmt::format("Soak (seed {}): {} steps, {} taps, {} console actions\n", *o.seed,
-                       fig.steps, monkey.taps(), monkey.actions());
-    const double h = fig.played / 3600.0;
+    Report(out, wall);
+    if (!m_fault.empty()) return 1;
+    if (m_tempDir) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_o.dataDir, ec);
+    }
+    return 0;
+}
+
+// A headless host on a save on disk, with a fixed seed, clock and frame time unless given: in
+// a new temporary folder unless --data-dir names one.
+bool SoakRun::PrepareSave(std::ostream& err) {
+    m_o.headless = true;
+    m_o.memoryStore = false;
+    if (!m_o.seed) m_o.seed = 1;
+    if (!m_o.clock) m_o.clock = kStartClock;
+    if (m_o.dt <= 0.f) m_o.dt = 1.f / 60.f;
+    if (!m_o.dataDir.empty()) return true;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "idle-factory-soak-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        err << "idle-factory: cannot make a folder for the soak save\n";
+        return false;
+    }
+    m_o.dataDir = pattern;
+    m_tempDir = true;
+    return true;
+}
+
+bool SoakRun::OpenRecording(std::ostream& err) {
+    if (m_o.recordFile.empty()) return true;
+    m_recorder = std::make_unique<Recorder>(m_o.recordFile, SaveFolderOf(m_o));
+    if (!m_recorder->ok()) {
+        err << "idle-factory: " << m_recorder->error() << "\n";
+        return false;
+    }
+    m_recorder->Comment(
+        fmt::format("soak run: idle-factory --soak {} --seed {}", m_soak.hours, *m_o.seed));
+    m_recorder->Comment(fmt::format(
+        "replay: idle-factory --headless --clock {:.17g} --seed {} --dt {:.9g} --script FILE "
+        "(on a copy of the save it started from{})",
+        *m_o.clock, *m_o.seed, m_o.dt, m_tempDir ? ": a new game" : ""));
+    return true;
+}
+
+// The monkey's steps until the hours are played or a fault shows, the last checks, and the quit.
+int SoakRun::Play(std::ostream& err) {
+    GameHost host(m_o);
+    if (int code = SaveRefusalCode(host, err)) return code;
+    host.Boot();
+    NullBuffer nullBuffer;
+    std::ostream nullOut(&nullBuffer);
+    Console console;
+    ConsoleContext ctx{host, nullOut};
+    ctx.recorder = m_recorder.get();
+    const double total = m_soak.hours * 3600.0;
+    if (!host.RunUntilStarted(&m_fault)) m_fault = "start-up: " + m_fault;
+    if (m_fault.empty()) m_fault = LogFault();
+    while (m_fault.empty() && host.hostTime() < total) {
+        const std::string line = m_monkey.Next();
+        m_lastLine = line;
+        const double clockBefore = platform::WallClock::Now();
+        if (std::string e = console.Execute(ctx, line); !e.empty()) {
+            m_fault = "the console refused '" + line + "': " + e;
+            break;
+        }
+        if (line.rfind("clock +", 0) == 0) m_fig.away += platform::WallClock::Now() - clockBefore;
+        ++m_fig.steps;
+        m_fault = LogFault();
+        if (m_fault.empty() && m_fig.steps % kCheckEvery == 0) m_fault = CheckState(host);
+    }
+    m_fig.played = host.hostTime();
+    if (m_fault.empty()) m_fault = CheckState(host);
+    if (m_fault.empty()) {
+        m_fault = m_objects.Fault();
+        if (!m_fault.empty()) m_census = ObjectCensus(host.scene(), 5);
+    }
+    if (m_fault.empty()) {
+        host.Quit();
+        m_fault = LogFault();
+        m_endClock = platform::WallClock::Now();
+        m_before = BuildStateDump(host);
+    }
+    return 0;
+}
+
+// The first error line logged since the last call that is not allowed; allowed ones are counted.
+std::string SoakRun::LogFault() {
+    for (const platform::LogLine& l : platform::Log::Captured()) {
+        if (l.level != platform::LogLevel::Error) continue;
+        if (!Allowed(m_soak, l.text)) return "error logged: " + l.text;
+        ++m_allowed[l.text];
+    }
+    platform::Log::ClearCaptured();
+    return "";
+}
+
+// The full check: numbers and balances in the dump, the open windows, the object count's trend.
+std::string SoakRun::CheckState(GameHost& host) {
+    const nlohmann::json dump = BuildStateDump(host);
+    if (std::string f = FindBadNumber(dump); !f.empty()) return f;
+    if (std::string f = CheckBalances(dump); !f.empty()) return f;
+    const auto& open = WindowMgr::Instance().openList();
+    m_fig.mostWindows = std::max(m_fig.mostWindows, open.size());
+    if (std::string f =
+            CheckOpenWindows(open, std::max<size_t>(WindowMgr::Instance().allList().size(), 1));
+        !f.empty())
+        return f;
+    // Every factory and floor view the game builds adds its objects for good; the count must
+    // level off between those.
+    size_t built = 0;
+    for (const auto& [id, view] : FactoryViewMgr::Instance().views())
+        built += 1 + view->floorViews().size();
+    if (built != m_lastBuilt) {
+        m_objects.Restart();
+        m_lastBuilt = built;
+    }
+    m_objects.Add(host.scene().objectCount());
+    return "";
+}
+
+// The save, reopened in a new process, holds what the game held when it quit.
+std::string SoakRun::CheckReopen() {
+    nlohmann::json reopened;
+    if (std::string f = Reopen(m_o, m_soak, m_endClock, m_o.dataDir, reopened); !f.empty())
+        return f;
+    const bool boosted = SpeedBoostRunning(m_before);
+    const std::string diff =
+        FirstDifference(SavedPart(m_before, boosted), SavedPart(reopened, boosted));
+    if (diff.empty()) return "";
+    // Both sides, for a closer look.
+    std::ofstream(m_o.dataDir + "/before-quit.json") << m_before.dump(2) << "\n";
+    return "the save reopened to another state: " + diff;
+}
+
+void SoakRun::Report(std::ostream& out, double wall) const {
+    out << fmt::format("Soak (seed {}): {} steps, {} taps, {} console actions\n", *m_o.seed,
+                       m_fig.steps, m_monkey.taps(), m_monkey.actions());
+    const double h = m_fig.played / 3600.0;
     out << fmt::format(
         "{:.2f} simulated hours played (+{:.1f} h away) in {:.1f} s: {:.3f} simulated hours, "
         "{:.1f} "
         "taps and {:.1f} console actions per wall second\n",
-        h, fig.away / 3600.0, wall, wall > 0 ? h / wall : 0.0,
-        wall > 0 ? monkey.taps() / wall : 0.0, wall > 0 ? monkey.actions() / wall : 0.0);
-    if (const auto& n = objects.samples(); !n.empty())
+        h, m_fig.away / 3600.0, wall, wall > 0 ? h / wall : 0.0,
+        wall > 0 ? m_monkey.taps() / wall : 0.0, wall > 0 ? m_monkey.actions() / wall : 0.0);
+    if (const auto& n = m_objects.samples(); !n.empty())
         out << fmt::format(
             "objects at the start and each quarter: {} {} {} {} {}, {} at most; {} windows open "
             "at most\n",
             n.front(), n[n.size() / 4], n[n.size() / 2], n[n.size() * 3 / 4], n.back(),
-            objects.max(), fig.mostWindows);
-    for (const auto& [text, count] : allowed)
+            m_objects.max(), m_fig.mostWindows);
+    for (const auto& [text, count] : m_allowed)
         out << fmt::format("allowed error ({}x): {}\n", count, text);
-    for (const std::string& line : census) out << "  " << line << "\n";
-    if (!fault.empty()) {
-        out << "soak: FAULT after step " << fig.steps << " ('" << lastLine << "'): " << fault
-            << "\n";
-        if (recorder) out << "soak: the steps so far are in " << recorder->path() << "\n";
-        out << "soak: the save is in " << o.dataDir << "\n";
-        return 1;
+    for (const std::string& line : m_census) out << "  " << line << "\n";
+    if (!m_fault.empty()) {
+        out << "soak: FAULT after step " << m_fig.steps << " ('" << m_lastLine
+            << "'): " << m_fault << "\n";
+        if (m_recorder) out << "soak: the steps so far are in " << m_recorder->path() << "\n";
+        out << "soak: the save is in " << m_o.dataDir << "\n";
+        return;
     }
     out << "soak: OK (the save reopened to the same state)\n";
-    if (tempDir) {
-        std::error_code ec;
-        fs::remove_all(o.dataDir, ec);
-    }
-    return 0;
+}
+
+}  // namespace
+
+int RunSoak(const HostOptions& options, const SoakOptions& soak, std::ostream& out,
+            std::ostream& err) {
+    return SoakRun(options, soak).Run(out, err);
 }
 
 }  // namespace game

@@ -178,8 +178,8 @@ constexpr ConsoleCommand kUiCommands[] = {
      OpenWindowCommand},
     {"text", "text PATH", "the text of the element at the slash path", TextOf, true, false},
     {"ui", "ui [FILE]",
-     "the visible interface as JSON (path, screen rectangle, text, sprite, interactable)", Ui, true,
-     false},
+     "the visible interface as JSON (path, screen rectangle, text, sprite, fill, interactable)", Ui,
+     true, false},
     {"screen", "screen WIDTH HEIGHT", "resize the screen (the interface lays out again)",
      ScreenSize, false},
 };

@@ -89,8 +89,10 @@ nlohmann::json BuildUiDump() {
                 e["text"] = t->text();
                 e["fontSize"] = t->resolvedFontSize();
                 if (t->overflowing()) e["overflow"] = true;
-            } else if (auto* i = dynamic_cast<platform::Image*>(g); i && !i->spriteName().empty()) {
-                e["sprite"] = i->spriteName();
+            } else if (auto* i = dynamic_cast<platform::Image*>(g)) {
+                if (!i->spriteName().empty()) e["sprite"] = i->spriteName();
+                if (i->type == platform::ImageType::Filled)
+                    e["fill"] = std::round(i->fillAmount * 100.f) / 100.f;
             }
             if (rt->groupAlpha() < 1.f) e["alpha"] = round(rt->groupAlpha());
             if (b) e["interactable"] = b->IsInteractable();

@@ -20,10 +20,10 @@ public:
 
     BaseRefDataMgr() { pendings = 0; }
 
-    // Sequence: loads the table of TValue into _table, then waits until no load of this class
+    // Routine: loads the table of TValue into _table, then waits until no load of this class
     // is outstanding. The asset load is synchronous, so the table is complete after step one.
     template <class TValue, class TKey>
-    Sequence Co_LoadGeneric(CacheMap<TValue, TKey>& _table) {
+    Routine Co_LoadGeneric(CacheMap<TValue, TKey>& _table) {
         Load(_table);
         while (pendings > 0) co_await NextFrame{};
     }

@@ -22,9 +22,9 @@
 
 namespace game {
 
-Sequence RefDataMgr::Init() {
+Routine RefDataMgr::Init() {
     platform::Log::Info("RefDataMgr Init Start!!!");
-    std::vector<Sequence> list;
+    std::vector<Routine> list;
     list.push_back(Co_LoadGeneric(RefFloor::cacheMap));
     list.push_back(Co_LoadGeneric(RefProduct::cacheMap));
     list.push_back(Co_LoadGeneric(RefUnits::cacheMap));
@@ -44,7 +44,7 @@ Sequence RefDataMgr::Init() {
     // The loading screen is drawn once; then every table loads in the next frame (together they
     // take about a millisecond, far less than a frame).
     co_await NextFrame{};
-    for (Sequence& table : list) co_await std::move(table);
+    for (Routine& table : list) co_await std::move(table);
     platform::Log::Info("RefDataMgr Init End!!!");
 }
 

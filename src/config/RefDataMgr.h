@@ -10,7 +10,7 @@ class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
 public:
     void InitBasic() {}
     // The start-up loading sequence; every table's map is complete when it ends.
-    Sequence Init();
+    Routine Init();
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "economy/BoostInfo.h"
 
+#include "config/Records.h"
 #include "config/RefBoost.h"
 #include "economy/BoostMgr.h"
 #include "platform/core/Log.h"
@@ -9,14 +10,20 @@
 
 namespace game {
 
+SaveKeyGroup& BoostInfo::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int> BoostInfo::BOOST_BACKPACK_KEY{Keys(), "BoostBackpack_{}", SaveRule::Count(),
+                                                 [] { return EachRecord(&RefBoost::Index); }};
+
 BoostInfo::BoostInfo(const RefBoost* ref) : refBoost(ref), index(ref->Index) {
-    m_boostBackpack = SaveBounds::ReadInt(std::string(BOOST_BACKPACK_KEY) + std::to_string(index),
-                                          0, 0, SaveBounds::MAX_COUNT);
+    m_boostBackpack = SaveBounds::Read(BOOST_BACKPACK_KEY, 0, index);
 }
 
 void BoostInfo::SetBoostBackpack(int count) {
     m_boostBackpack = count;
-    LocalSave::SetInt(std::string(BOOST_BACKPACK_KEY) + std::to_string(index), count);
+    LocalSave::SetInt(BOOST_BACKPACK_KEY.Name(index), count);
     Send::SendMsg(SendType::BoostBackpackChange);
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/SaveKey.h"
+
 namespace game {
 
 class RefBoost;
@@ -9,7 +11,10 @@ class RefBoost;
 // Boost items of one boost row held by the player.
 class BoostInfo {
 public:
-    static constexpr std::string_view BOOST_BACKPACK_KEY = "BoostBackpack_";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    // Each boost row's count in the backpack.
+    static const SaveKey<int> BOOST_BACKPACK_KEY;
 
     explicit BoostInfo(const RefBoost* refBoost);
 

@@ -8,7 +8,9 @@
 #include "config/RefBoost.h"
 #include "economy/BoostInfo.h"
 #include "economy/BoostTimer.h"
+#include "economy/FactoryMgr.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "services/SDKBundle.h"
 #include "shell/TimeMgr.h"
@@ -54,10 +56,31 @@ void BoostMgr::UpdateFlyTime() {
     if (IsShowFly) return;
     curShowFlyTime += platform::Time::deltaTime();
     if (curShowFlyTime >= SDKBundle::GetFlyRewardInterval()) {
-        IsShowFly = true;
         curShowFlyTime = 0.f;
+        // Nothing to offer yet: the next flyer comes an interval later.
+        m_flyOffer = DrawFlyOffer();
+        if (!m_flyOffer) return;
+        IsShowFly = true;
         Send::SendMsg(SendType::ShowFlyReward);
     }
+}
+
+std::optional<FlyOffer> BoostMgr::DrawFlyOffer() {
+    const auto& mgr = FactoryMgr::Instance();
+    if (mgr.FactoriesPerSecondIncome <= 0.0) return std::nullopt;
+    FlyRewardType candidates[3];
+    int n = 0;
+    candidates[n++] = FlyRewardType::Coin;
+    if (!mgr.BoostOpen) candidates[n++] = FlyRewardType::Boost;
+    if (!mgr.AutoCollect) candidates[n++] = FlyRewardType::AutoCollect;
+    FlyOffer offer;
+    offer.type = candidates[platform::Random::Range(0, n)];
+    if (offer.type == FlyRewardType::Coin) offer.coinReward = FlyCoinReward();
+    return offer;
+}
+
+double BoostMgr::FlyCoinReward() {
+    return FactoryMgr::Instance().FactoriesPerSecondIncome * 300.0;
 }
 
 void BoostMgr::SetTotalMul() {

@@ -16,6 +16,15 @@ namespace game {
 class BoostInfo;
 class BoostTimer;
 
+// The reward a flyer carries (the flying bonus of the main screen).
+enum class FlyRewardType { Coin = 0, AutoCollect = 1, Boost = 2 };
+
+// What one flyer offers, fixed when it is announced.
+struct FlyOffer {
+    FlyRewardType type = FlyRewardType::Coin;
+    double coinReward = 0.0;  // the coins' amount (0 for the timed rewards)
+};
+
 // Boost items, one wall-clock timer per boost kind, the total multiplier, and the pacing of the
 // flying reward bubble.
 class BoostMgr : public Singleton<BoostMgr> {
@@ -45,7 +54,17 @@ public:
     // The clock went back by `seconds`: every timer's moments move back with it.
     void ShiftStamps(int64_t seconds);
     void OnSaveGame(Payload);
-    void OnHideFlyReward(Payload) { IsShowFly = false; }
+    void OnHideFlyReward(Payload) {
+        IsShowFly = false;
+        m_flyOffer.reset();
+    }
+    // The flyer on its way, drawn once when it is announced (ShowFlyReward); empty while none is.
+    const std::optional<FlyOffer>& flyOffer() const { return m_flyOffer; }
+    // The flyer's draw: coins, the speed boost or the auto-collector, equally likely, leaving out
+    // a timed reward that already runs. None while nothing is earned (no income yet).
+    static std::optional<FlyOffer> DrawFlyOffer();
+    // The coins a flyer carries: 300 seconds of the current income.
+    static double FlyCoinReward();
 
     const std::vector<std::unique_ptr<BoostInfo>>& infoList() const { return m_infoList; }
     const std::vector<std::unique_ptr<BoostTimer>>& timerList() const { return m_timerList; }
@@ -58,6 +77,7 @@ private:
     void UpdateFlyTime();
     std::vector<std::unique_ptr<BoostInfo>> m_infoList;
     std::vector<std::unique_ptr<BoostTimer>> m_timerList;
+    std::optional<FlyOffer> m_flyOffer;
 };
 
 }  // namespace game

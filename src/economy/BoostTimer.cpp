@@ -13,6 +13,15 @@
 
 namespace game {
 
+SaveKeyGroup& BoostTimer::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<BoostType> BoostTimer::TOTAL_TIME_KEY{Keys(), "BoostTotalTime_{}", SaveRule::Stamp(),
+                                                    EachMember<BoostType>};
+const SaveKey<BoostType> BoostTimer::LAST_TIME_KEY{Keys(), "BoostLastTime_{}", SaveRule::Stamp(),
+                                                   EachMember<BoostType>};
+
 BoostTimer::BoostTimer(BoostType t) : type(t) {
     for (const RefBoost* r : Records<RefBoost>()) {
         if (r->BoostType == type) {
@@ -21,19 +30,19 @@ BoostTimer::BoostTimer(BoostType t) : type(t) {
             break;
         }
     }
-    m_totalTime = SaveBounds::ReadStamp(std::string(TOTAL_TIME_KEY) + EnumName(type));
-    m_lastTime = SaveBounds::ReadStamp(std::string(LAST_TIME_KEY) + EnumName(type));
+    m_totalTime = SaveBounds::ReadStamp(TOTAL_TIME_KEY.Name(type));
+    m_lastTime = SaveBounds::ReadStamp(LAST_TIME_KEY.Name(type));
     CountTime();
 }
 
 void BoostTimer::SetTotalTime(int64_t t) {
     m_totalTime = t;
-    LocalSave::SetTimeStamp(std::string(TOTAL_TIME_KEY) + EnumName(type), t);
+    LocalSave::SetTimeStamp(TOTAL_TIME_KEY.Name(type), t);
 }
 
 void BoostTimer::SetLastTime(int64_t t) {
     m_lastTime = t;
-    LocalSave::SetTimeStamp(std::string(LAST_TIME_KEY) + EnumName(type), t);
+    LocalSave::SetTimeStamp(LAST_TIME_KEY.Name(type), t);
 }
 
 void BoostTimer::CountTime() {

@@ -5,14 +5,18 @@
 #include <string_view>
 
 #include "config/EconomyEnums.h"
+#include "shell/SaveKey.h"
 
 namespace game {
 
 // The wall-clock timer of one boost kind: running while now < TotalTime.
 class BoostTimer {
 public:
-    static constexpr std::string_view TOTAL_TIME_KEY = "BoostTotalTime_";
-    static constexpr std::string_view LAST_TIME_KEY = "BoostLastTime_";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    // Each boost type's end and last moments, by the type's name.
+    static const SaveKey<BoostType> TOTAL_TIME_KEY;
+    static const SaveKey<BoostType> LAST_TIME_KEY;
 
     explicit BoostTimer(BoostType type);
 

@@ -1,5 +1,6 @@
 #include "economy/CEOInfo.h"
 
+#include "config/Records.h"
 #include "config/RefCEO.h"
 #include "config/RefCEOSkill.h"
 #include "economy/CurrencyMgr.h"
@@ -10,9 +11,15 @@
 
 namespace game {
 
+SaveKeyGroup& CEOInfo::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int> CEOInfo::CEO_LV_KEY{Keys(), "CEOLv_{}", SaveRule::Range(0, MAX_LV),
+                                       [] { return EachRecord(&RefCEO::Index); }};
+
 CEOInfo::CEOInfo(const RefCEO* refCEO) : m_refCEO(refCEO) {
-    m_lv =
-        SaveBounds::ReadInt(std::string(CEO_LV_KEY) + std::to_string(refCEO->Index), 0, 0, MAX_LV);
+    m_lv = SaveBounds::Read(CEO_LV_KEY, 0, refCEO->Index);
     std::vector<std::string> bad;
     for (int key : refCEO->SkillKeys(&bad))
         if (const RefCEOSkill* skill = RefCEOSkill::GetRef(key)) m_skillList.push_back(skill);
@@ -23,7 +30,7 @@ CEOInfo::CEOInfo(const RefCEO* refCEO) : m_refCEO(refCEO) {
 
 void CEOInfo::SetLv(int lv) {
     m_lv = lv;
-    LocalSave::SetInt(std::string(CEO_LV_KEY) + std::to_string(m_refCEO->Index), lv);
+    LocalSave::SetInt(CEO_LV_KEY.Name(m_refCEO->Index), lv);
 }
 
 double CEOInfo::GetCost() const {

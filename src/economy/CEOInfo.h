@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/SaveKey.h"
+
 namespace game {
 
 class RefCEO;
@@ -12,8 +14,11 @@ class RefCEOSkill;
 // One CEO: level 0 until hired, 1 to 5 after; its skills in the order of its row.
 class CEOInfo {
 public:
-    static constexpr std::string_view CEO_LV_KEY = "CEOLv_";
     static constexpr int MAX_LV = 5;
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    // Each CEO's level, by the CEO's index.
+    static const SaveKey<int> CEO_LV_KEY;
 
     explicit CEOInfo(const RefCEO* refCEO);
 

@@ -13,13 +13,19 @@
 
 namespace game {
 
+SaveKeyGroup& CEOMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> CEOMgr::HIRE_CEO_COUNT_KEY{
+    Keys(), "HireCEOCount",
+    [] { return SaveRule::Range(0, static_cast<int64_t>(RefCEO::cacheMap.size())); }};
+
 CEOMgr::CEOMgr() = default;
 CEOMgr::~CEOMgr() = default;
 
 void CEOMgr::Init() {
-    // Each paid hire takes a CEO not hired yet: at most one per CEO row.
-    m_hireCount = SaveBounds::ReadInt(HIRE_CEO_COUNT_KEY, 0, 0,
-                                      static_cast<int32_t>(RefCEO::cacheMap.size()));
+    m_hireCount = SaveBounds::Read(HIRE_CEO_COUNT_KEY, 0);
     InitList();
     InitMsg();
 }
@@ -40,7 +46,7 @@ void CEOMgr::InitList() {
 
 void CEOMgr::SetHireCount(int count) {
     m_hireCount = count;
-    LocalSave::SetInt(HIRE_CEO_COUNT_KEY, count);
+    LocalSave::SetInt(HIRE_CEO_COUNT_KEY.Name(), count);
 }
 
 void CEOMgr::CEOUpgrade(Payload) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/EconomyEnums.h"
+#include "shell/SaveKey.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 
@@ -16,7 +17,10 @@ class CEOInfo;
 // CEOs, hiring, and the summed addition of each skill kind.
 class CEOMgr : public Singleton<CEOMgr> {
 public:
-    static constexpr std::string_view HIRE_CEO_COUNT_KEY = "HireCEOCount";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    // Paid hires so far: each takes a CEO not hired yet, so at most one per CEO row.
+    static const SaveKey<> HIRE_CEO_COUNT_KEY;
 
     CEOMgr();
     ~CEOMgr() override;

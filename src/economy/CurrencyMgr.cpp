@@ -9,6 +9,13 @@
 
 namespace game {
 
+SaveKeyGroup& CurrencyMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> CurrencyMgr::GOLD{Keys(), "Gold", SaveRule::Money()};
+const SaveKey<> CurrencyMgr::DIAMOND_KEY{Keys(), "Diamond", SaveRule::Money()};
+
 double RoundHalfEven(double value) {
     if (!std::isfinite(value)) return value;
     double r = std::nearbyint(value);  // default rounding mode: to nearest, ties to even
@@ -16,21 +23,21 @@ double RoundHalfEven(double value) {
 }
 
 void CurrencyMgr::Init() {
-    m_gold = SaveBounds::ReadMoney(GOLD);
-    m_diamond = SaveBounds::ReadMoney(DIAMOND_KEY);
+    m_gold = SaveBounds::ReadMoney(GOLD.Name());
+    m_diamond = SaveBounds::ReadMoney(DIAMOND_KEY.Name());
 }
 
 void CurrencyMgr::SetGold(double value) {
     const double previous = m_gold;
-    value = SaveBounds::SaturateMoney(GOLD, value, previous);
+    value = SaveBounds::SaturateMoney(GOLD.Name(), value, previous);
     m_gold = RoundHalfEven(value);
-    LocalSave::SetBigNumber(GOLD, m_gold);
+    LocalSave::SetBigNumber(GOLD.Name(), m_gold);
     Send::SendMsg(SendType::GoldChange, {value - previous, m_gold});
 }
 
 void CurrencyMgr::SetDiamond(double value) {
-    m_diamond = RoundHalfEven(SaveBounds::SaturateMoney(DIAMOND_KEY, value, m_diamond));
-    LocalSave::SetBigNumber(DIAMOND_KEY, m_diamond);
+    m_diamond = RoundHalfEven(SaveBounds::SaturateMoney(DIAMOND_KEY.Name(), value, m_diamond));
+    LocalSave::SetBigNumber(DIAMOND_KEY.Name(), m_diamond);
     Send::SendMsg(SendType::DiamondChange);
 }
 

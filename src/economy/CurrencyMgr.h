@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "shell/SaveKey.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -9,8 +10,10 @@ namespace game {
 // Cash ("Gold") and diamonds. Every write rounds half to even, saves and announces.
 class CurrencyMgr : public Singleton<CurrencyMgr> {
 public:
-    static constexpr std::string_view GOLD = "Gold";
-    static constexpr std::string_view DIAMOND_KEY = "Diamond";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> GOLD;
+    static const SaveKey<> DIAMOND_KEY;
 
     void Init();
     void InitMsg() {}

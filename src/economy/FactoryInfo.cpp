@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
+#include "config/Records.h"
 #include "config/RefFloor.h"
+#include "config/RefWorld.h"
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryMgr.h"
@@ -19,10 +22,26 @@
 
 namespace game {
 
+SaveKeyGroup& FactoryInfo::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int> FactoryInfo::FACTORY_COIN_KEY{Keys(), "Factory_FACTORY_COIN_KEY{}",
+                                                 SaveRule::Money(),
+                                                 [] { return EachOf<int>(TableFactoryIDs()); }};
+
+std::vector<int32_t> FactoryInfo::TableFactoryIDs() {
+    std::set<int32_t> ids;
+    for (const RefWorld* w : Records<RefWorld>())
+        for (int f = w->StartFactory; f <= w->EndFactory && f - w->StartFactory < 10000; ++f)
+            ids.insert(f);
+    for (const RefFloor* f : Records<RefFloor>()) ids.insert(f->Factory);
+    return {ids.begin(), ids.end()};
+}
+
 FactoryInfo::FactoryInfo(int factoryID, const std::vector<const RefFloor*>& refFloorList)
     : FactoryID(factoryID) {
-    m_coin = SaveBounds::ReadMoney(
-        GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)));
+    m_coin = SaveBounds::ReadMoney(FACTORY_COIN_KEY.Name(FactoryID));
     InitFloorInfoDic(refFloorList);
     RefreshSecondIncome();
 }
@@ -40,21 +59,15 @@ void FactoryInfo::InitFloorInfoDic(const std::vector<const RefFloor*>& refFloorL
     }
 }
 
-std::string FactoryInfo::GetSaveKey(std::string_view key) const {
-    return fmt::format("Factory_{0}", key);
-}
-
 void FactoryInfo::SetCoin(double value) {
     if (!std::isfinite(value))  // the key is built only then: payments run every frame
-        value = SaveBounds::SaturateMoney(
-            GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)), value, m_coin);
+        value = SaveBounds::SaturateMoney(FACTORY_COIN_KEY.Name(FactoryID), value, m_coin);
     m_coin = RoundHalfEven(value);
-    if (IsCurrntChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, {int32_t{FactoryID}});
+    if (IsCurrentChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, {int32_t{FactoryID}});
 }
 
 void FactoryInfo::SaveData() {
-    LocalSave::SetBigNumber(GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)),
-                            m_coin);
+    LocalSave::SetBigNumber(FACTORY_COIN_KEY.Name(FactoryID), m_coin);
 }
 
 void FactoryInfo::Update(float speedMul) {
@@ -89,8 +102,8 @@ double FactoryInfo::BaseSecondIncome() const {
     return sum;
 }
 
-bool FactoryInfo::IsCurrntChooseFactory() const {
-    return FactoryMgr::Instance().IsCurrntChooseFactory(FactoryID);
+bool FactoryInfo::IsCurrentChooseFactory() const {
+    return FactoryMgr::Instance().IsCurrentChooseFactory(FactoryID);
 }
 
 void FactoryInfo::CollectCoin() {
@@ -150,6 +163,11 @@ void FactoryInfo::UnlockAll() {
     for (auto& [id, floor] : floorDic)
         if (floor->Level() <= 0) floor->UpgradeSuccess();
     Send::SendMsg(SendType::UnlockAllView);
+}
+
+void FactoryInfo::ResetForRound() {
+    for (auto& [id, floor] : floorDic) floor->ResetForRound();
+    RefreshSecondIncome();
 }
 
 int FactoryInfo::GetCanUpgradeCount() const {

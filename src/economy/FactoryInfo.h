@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/SaveKey.h"
+
 namespace game {
 
 class FloorInfo;
@@ -16,7 +18,11 @@ class RefFloor;
 // One factory: its floors (in table order), its product pool and its cash pool.
 class FactoryInfo {
 public:
-    static constexpr std::string_view FACTORY_COIN_KEY = "FACTORY_COIN_KEY";
+    // The keys this model owns in the save: each factory's cash pool.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<int> FACTORY_COIN_KEY;
+    // Every factory id the world and floor tables name, in order.
+    static std::vector<int32_t> TableFactoryIDs();
     static constexpr int MAX_FLOOR_LEVEL = 25;
 
     FactoryInfo(int factoryID, const std::vector<const RefFloor*>& refFloorList);
@@ -31,14 +37,13 @@ public:
 
     void Update(float speedMul);
     void SaveData();
-    std::string GetSaveKey(std::string_view key) const;
     FloorInfo* GetFloorInfoFromID(int floorID) const;
     void RefreshProfit();
     void RefreshFloorData();
     void RefreshSecondIncome();
     // The floors' income per second without the speed boost (what time away pays).
     double BaseSecondIncome() const;
-    bool IsCurrntChooseFactory() const;
+    bool IsCurrentChooseFactory() const;
     void CollectCoin();
     void AddCoin(double gain);
     ProductInfo* GetProductInfo();
@@ -47,6 +52,8 @@ public:
     bool IsUnlock() const;
     bool IsCompleted() const;
     void UnlockAll();
+    // Every floor back to unbuilt for the end game's next round.
+    void ResetForRound();
     int GetCanUpgradeCount() const;
 
     // Floors in table order (the floor map keeps insertion order).

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "config/Records.h"
 #include "config/RefFloor.h"
@@ -13,11 +14,32 @@
 #include "economy/UpgradeMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "progression/AchievementMgr.h"
 #include "services/SDKBundle.h"
 #include "shell/LocalSave.h"
 #include "shell/SaveBounds.h"
 
 namespace game {
+namespace {
+std::vector<int32_t> TableWorldIDs() {
+    std::vector<int32_t> ids;
+    for (const RefWorld* w : Records<RefWorld>()) ids.push_back(w->Index);
+    return ids;
+}
+}  // namespace
+
+SaveKeyGroup& FactoryMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+// Read held to the current world's factories, which the rule cannot know alone.
+const SaveKey<> FactoryMgr::CURRENT_FACTORY_ID_KEY{
+    Keys(), "CURRENT_FACTORY_ID_KEY",
+    [] { return SaveRule::Members(FactoryInfo::TableFactoryIDs()); }};
+const SaveKey<> FactoryMgr::CUR_WORLD_ID_KEY{Keys(), "CUR_WORLD_ID_KEY",
+                                             [] { return SaveRule::Members(TableWorldIDs()); }};
+const SaveKey<> FactoryMgr::CUR_ROUND_KEY{
+    Keys(), "CUR_ROUND_KEY", [] { return SaveRule::Range(0, FactoryMgr::TableRounds().maxRound); }};
 
 FactoryMgr::FactoryMgr() = default;
 FactoryMgr::~FactoryMgr() = default;
@@ -25,27 +47,58 @@ FactoryMgr::~FactoryMgr() = default;
 void FactoryMgr::Init() {
     BoostMul = SDKBundle::GetSpeedBoostMul();
     boostLength = SDKBundle::GetSpeedBoostSeconds();
-    m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY, 1);
-    m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY, 100);
+    m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY.Name(), 1);
+    m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY.Name(), 100);
     // A saved world must be a row of the world table, and the factory one of that world's.
-    if (LocalSave::HasKey(CUR_WORLD_ID_KEY) && !RefWorld::cacheMap.Find(m_curWorldID) &&
+    if (LocalSave::HasKey(CUR_WORLD_ID_KEY.Name()) && !RefWorld::cacheMap.Find(m_curWorldID) &&
         RefWorld::cacheMap.Find(100)) {
-        SaveBounds::WarnOnce(CUR_WORLD_ID_KEY,
+        SaveBounds::WarnOnce(CUR_WORLD_ID_KEY.Name(),
                              fmt::format("save value {} = {} is no world; read as 100",
-                                         CUR_WORLD_ID_KEY, m_curWorldID));
+                                         CUR_WORLD_ID_KEY.Name(), m_curWorldID));
         m_curWorldID = 100;
     }
     if (const RefWorld* world = RefWorld::cacheMap.Find(m_curWorldID);
-        world && LocalSave::HasKey(CURRENT_FACTORY_ID_KEY) &&
+        world && LocalSave::HasKey(CURRENT_FACTORY_ID_KEY.Name()) &&
         world->StartFactory <= world->EndFactory)
-        m_curFactoryID =
-            SaveBounds::ReadInt(CURRENT_FACTORY_ID_KEY, 1, world->StartFactory, world->EndFactory);
+        m_curFactoryID = SaveBounds::ReadInt(CURRENT_FACTORY_ID_KEY.Name(), 1, world->StartFactory,
+                                             world->EndFactory);
     InitRefWorld();
     maxWorldID = 0;
     for (const RefWorld* w : Records<RefWorld>()) maxWorldID = w->Index;
+    InitRounds();
     InitDic();
     RefreshProfit();
     InitMsg();
+}
+
+FactoryMgr::RoundLimits FactoryMgr::TableRounds() {
+    int lastWorld = 0;
+    for (const RefWorld* w : Records<RefWorld>()) lastWorld = w->Index;
+    int first = 0, last = 0;
+    if (const RefWorld* world = RefWorld::cacheMap.Find(lastWorld))
+        for (const RefFloor* f : Records<RefFloor>())
+            if (f->Factory >= world->StartFactory && f->Factory <= world->EndFactory) {
+                first = first == 0 ? f->FloorID : std::min(first, f->FloorID);
+                last = std::max(last, f->FloorID);
+            }
+    RoundLimits r;
+    r.step = last >= first && first > 0 ? last - first + 1 : 0;
+    // The dearest price of a round is its last floor's build price, 10^(last + 1) before weights.
+    if (r.step > 0 && last + 1 < MAX_ROUND_EXPONENT)
+        r.maxRound = (MAX_ROUND_EXPONENT - last - 1) / r.step;
+    return r;
+}
+
+void FactoryMgr::InitRounds() {
+    const RoundLimits limits = TableRounds();
+    m_roundStep = limits.step;
+    m_maxRound = limits.maxRound;
+    m_round = SaveBounds::Read(CUR_ROUND_KEY, 0);
+}
+
+double FactoryMgr::RoundScale(int worldID) const {
+    if (m_round <= 0 || worldID != maxWorldID) return 1.0;
+    return std::pow(10.0, static_cast<double>(m_roundStep) * m_round);
 }
 
 void FactoryMgr::InitRefWorld() {
@@ -100,16 +153,16 @@ void FactoryMgr::ShiftStamps(int64_t seconds) {
 
 void FactoryMgr::SetCurFactoryID(int id) {
     m_curFactoryID = id;
-    LocalSave::SetInt(CURRENT_FACTORY_ID_KEY, id);
+    LocalSave::SetInt(CURRENT_FACTORY_ID_KEY.Name(), id);
     Send::SendMsg(SendType::FactoryChange);
 }
 
 void FactoryMgr::SetCurWorldID(int id) {
     m_curWorldID = id;
-    LocalSave::SetInt(CUR_WORLD_ID_KEY, id);
+    LocalSave::SetInt(CUR_WORLD_ID_KEY.Name(), id);
 }
 
-FactoryInfo* FactoryMgr::GetFacotryInfoFromID(int factoryID) const {
+FactoryInfo* FactoryMgr::GetFactoryInfoFromID(int factoryID) const {
     for (const auto& [id, factory] : factoryDic)
         if (id == factoryID) return factory.get();
     platform::Log::Error(fmt::format("FactoryInfo is null: {}", factoryID));
@@ -150,7 +203,7 @@ int FactoryMgr::GetNextFactoryID(bool isNext) const {
 
 FactoryInfo* FactoryMgr::GetNextFactory(bool isNext) const {
     const int id = GetNextFactoryID(isNext);
-    return id == 0 ? nullptr : GetFacotryInfoFromID(id);
+    return id == 0 ? nullptr : GetFactoryInfoFromID(id);
 }
 
 bool FactoryMgr::IShowPortalworld() const {
@@ -159,11 +212,12 @@ bool FactoryMgr::IShowPortalworld() const {
         return false;
     }
     return GetNextFactoryID(true) == 0 && m_curFactoryID == m_refWorld->EndFactory && !InPortal &&
-           m_curWorldID < maxWorldID;
+           IsCanPortal();
 }
 
 bool FactoryMgr::IsCanPortal() const {
-    return m_refWorld && m_curWorldID < maxWorldID;
+    if (!m_refWorld) return false;
+    return m_curWorldID < maxWorldID || (m_curWorldID == maxWorldID && m_round < m_maxRound);
 }
 
 int FactoryMgr::GetPortalID() const {
@@ -199,6 +253,17 @@ bool FactoryMgr::IsWorldComplete() const {
     return true;
 }
 
+void FactoryMgr::OpenPortal() {
+    InPortal = true;
+    Send::SendMsg(SendType::ShowPortal);
+}
+
+void FactoryMgr::LeavePortal() {
+    if (!InPortal) return;
+    InPortal = false;
+    Send::SendMsg(SendType::HidePortal);
+}
+
 bool FactoryMgr::EnterPortal() {
     if (!IsShowPortalButton() || !IsWorldComplete() || !IsCanPortal()) return false;
     EnterNextWorld();
@@ -206,10 +271,26 @@ bool FactoryMgr::EnterPortal() {
 }
 
 void FactoryMgr::EnterNextWorld() {
+    if (m_refWorld && m_curWorldID == maxWorldID) {
+        if (m_round < m_maxRound) StartNextRound();
+        return;
+    }
     const RefWorld* next = RefWorld::GetRef(m_curWorldID + 1);
     if (!next) return;  // no next world: nothing to enter
     SetCurWorldID(m_curWorldID + 1);
     m_refWorld = next;
+    Send::SendMsg(SendType::WorldChange, {int32_t{m_refWorld->StartFactory}});
+    SetCurFactoryID(m_refWorld->StartFactory);
+}
+
+void FactoryMgr::StartNextRound() {
+    m_round += 1;
+    LocalSave::SetInt(CUR_ROUND_KEY.Name(), m_round);
+    for (auto& [id, f] : factoryDic)
+        if (InCurrentWorld(id)) f->ResetForRound();
+    UpgradeMgr::Instance().ResetWorld(m_curWorldID);
+    AchievementMgr::Instance().RestartWorld(m_curWorldID);
+    RefreshProfit();
     Send::SendMsg(SendType::WorldChange, {int32_t{m_refWorld->StartFactory}});
     SetCurFactoryID(m_refWorld->StartFactory);
 }
@@ -224,7 +305,7 @@ const RefMap* FactoryMgr::GetMapFromID(int id) const {
     return RefMap::GetRef(id);
 }
 
-int FactoryMgr::GetUnlcokFloorCount() const {
+int FactoryMgr::GetUnlockFloorCount() const {
     const FactoryInfo* f = nullptr;
     for (const auto& [fid, info] : factoryDic)
         if (fid == m_curFactoryID) f = info.get();
@@ -256,7 +337,7 @@ int FactoryMgr::GetStepLv(int lv, int& preLv, int& nextLv) {
 void FactoryMgr::RefreshTotalPerSecondIncome() {
     double sum = 0.0;
     for (const auto& [id, f] : factoryDic) sum += f->FloorsPerSecondIncome;
-    FactorysPerSecondIncome = sum;
+    FactoriesPerSecondIncome = sum;
 }
 
 void FactoryMgr::TotalCollect() {

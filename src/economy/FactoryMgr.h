@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/SaveKey.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 
@@ -20,8 +21,15 @@ class RefWorld;
 // boost and the auto-collector, and the total income per second.
 class FactoryMgr : public Singleton<FactoryMgr> {
 public:
-    static constexpr std::string_view CURRENT_FACTORY_ID_KEY = "CURRENT_FACTORY_ID_KEY";
-    static constexpr std::string_view CUR_WORLD_ID_KEY = "CUR_WORLD_ID_KEY";
+    // The keys this model owns in the save: the factory, the world and the round played.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> CURRENT_FACTORY_ID_KEY;
+    static const SaveKey<> CUR_WORLD_ID_KEY;
+    static const SaveKey<> CUR_ROUND_KEY;
+    // A round is offered while its last floor's build price, before its weights, stays below
+    // 10^MAX_ROUND_EXPONENT: that leaves 28 powers of ten for the weights, every multiplier and
+    // the piles before the double's end (1.8e308).
+    static constexpr int MAX_ROUND_EXPONENT = 280;
     // The flyer's speed boost: the code's defaults (x3 for five minutes); the publisher settings
     // may change both (speedBoostMul, speedBoostSeconds).
     static constexpr float DEFAULT_BOOST_MUL = 3.f;
@@ -44,15 +52,35 @@ public:
     void SetCurWorldID(int id);
     const RefWorld* refWorld() const { return m_refWorld; }
 
-    FactoryInfo* GetFacotryInfoFromID(int factoryID) const;
-    FactoryInfo* GetCurrentFactory() const { return GetFacotryInfoFromID(m_curFactoryID); }
-    bool IsCurrntChooseFactory(int factoryID) const { return factoryID == m_curFactoryID; }
+    // The end game: once the last world is complete its portal starts the next round of it, its
+    // floors and research again from nothing, every figure of them a power of ten per floor of
+    // the world higher (round 1 continues the curve where the world's last floor left it). 0 is
+    // the first time through.
+    int Round() const { return m_round; }
+    // The last round offered (see MAX_ROUND_EXPONENT).
+    int MaxRound() const { return m_maxRound; }
+    // Powers of ten a round adds: the number of floor ids of the last world.
+    int RoundStep() const { return m_roundStep; }
+    // What the round multiplies the gains and prices of a world's floors and research by: 1 but
+    // for the last world, 10^(RoundStep() x Round()) there.
+    double RoundScale(int worldID) const;
+    struct RoundLimits {
+        int step = 0;
+        int maxRound = 0;
+    };
+    // RoundStep() and MaxRound() as the loaded tables give them.
+    static RoundLimits TableRounds();
+
+    FactoryInfo* GetFactoryInfoFromID(int factoryID) const;
+    FactoryInfo* GetCurrentFactory() const { return GetFactoryInfoFromID(m_curFactoryID); }
+    bool IsCurrentChooseFactory(int factoryID) const { return factoryID == m_curFactoryID; }
     int GetWorldID(int factoryID) const;
     int GetNextFactoryID(bool isNext) const;
     FactoryInfo* GetNextFactory(bool isNext) const;
     bool IsShowNextWorld() const { return GetNextFactoryID(true) != 0; }
     bool IsShowPreWorld() const { return GetNextFactoryID(false) > 0 || InPortal; }
     bool IShowPortalworld() const;
+    // There is a next world, or, at the last world, a next round.
     bool IsCanPortal() const;
     // The main screen's portal button: shown when the publisher settings open the portal and
     // IShowPortalworld() holds; with the portal closed it stays hidden.
@@ -67,10 +95,13 @@ public:
     int GetPointCount() const;
     bool IsFactoryInfoComplete(int index) const;
     void EnterNextWorld();
+    // The next round of the last world (EnterNextWorld there): every floor of its factories
+    // back to unbuilt, its research back to level 0, the round saved, the first factory shown.
+    void StartNextRound();
     void UnlockAll();
     const RefMap* GetCurrentMap() const { return GetMapFromID(m_curFactoryID); }
     const RefMap* GetMapFromID(int id) const;
-    int GetUnlcokFloorCount() const;
+    int GetUnlockFloorCount() const;
     bool IsLastFloorCanUnlock() const;
     static int GetStepLv(int lv, int& preLv, int& nextLv);
 
@@ -80,7 +111,7 @@ public:
     void RefreshAllIncome();
     // The clock went back by `seconds`: every floor's build timer moves back with it.
     void ShiftStamps(int64_t seconds);
-    bool HasIncome() const { return FactorysPerSecondIncome > 0.0; }
+    bool HasIncome() const { return FactoriesPerSecondIncome > 0.0; }
     void TotalCollect();
     float GetBoostSpeedMul() const { return BoostOpen ? BoostMul : 1.f; }
     // Seconds left; research lengthens both timers (see MaxBoostTime/MaxCollectTime).
@@ -97,12 +128,16 @@ public:
         return factoryDic;
     }
 
+    // The portal's view of the next world is open (the portal button); the model's own state,
+    // with or without a world view to show it. Each sends ShowPortal / HidePortal for the view.
     bool InPortal = false;
+    void OpenPortal();
+    void LeavePortal();
     float BoostMul = DEFAULT_BOOST_MUL;
     float boostLength = MAX_BOOST_TIME;  // seconds, before research
     bool BoostOpen = false;
     bool AutoCollect = false;
-    double FactorysPerSecondIncome = 0.0;
+    double FactoriesPerSecondIncome = 0.0;
     float collectTime = 0.f;
     float lastCollectTime = 0.f;
     float offsetCollectTime = 1.f;
@@ -114,6 +149,7 @@ public:
 private:
     void InitRefWorld();
     void InitDic();
+    void InitRounds();
     bool InCurrentWorld(int factoryID) const;
     void UpdateInfo();
     void UpdateBoost();
@@ -130,6 +166,9 @@ private:
 
     int m_curFactoryID = 1;
     int m_curWorldID = 100;
+    int m_round = 0;
+    int m_maxRound = 0;
+    int m_roundStep = 0;
     const RefWorld* m_refWorld = nullptr;
     std::vector<std::pair<int, std::unique_ptr<FactoryInfo>>> factoryDic;
 };

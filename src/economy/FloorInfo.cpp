@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "config/ProgressionEnums.h"
+#include "config/Records.h"
 #include "config/RefFloor.h"
 #include "config/RefProduct.h"
 #include "config/RefWorld.h"
@@ -26,13 +27,34 @@
 #include "shell/TimeMgr.h"
 
 namespace game {
+namespace {
+std::vector<std::tuple<int, int>> EachFloor() {
+    std::vector<std::tuple<int, int>> out;
+    for (const RefFloor* f : Records<RefFloor>()) out.emplace_back(f->FloorID, f->Factory);
+    return out;
+}
+}  // namespace
+
+SaveKeyGroup& FloorInfo::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int, int> FloorInfo::FLOOR_LEVEL{
+    Keys(), "FLOOR_LEVEL_{}_{}", SaveRule::Range(0, FactoryInfo::MAX_FLOOR_LEVEL), EachFloor};
+// A floor is prestiged at most as many times as its place in the factory.
+const SaveKey<int, int> FloorInfo::FLOOR_PRESTIGE_LEVEL{
+    Keys(), "FLOOR_PRESTIGE_LEVEL_{}_{}",
+    [](const int& floorID, const int&) { return SaveRule::Range(0, PositionOf(floorID)); },
+    EachFloor};
+const SaveKey<int, int> FloorInfo::FLOOR_UNLOCK_TIME{Keys(), "FLOOR_UNLOCK_TIME_{}_{}",
+                                                     SaveRule::Stamp(), EachFloor};
 
 FloorInfo::FloorInfo(FactoryInfo* factoryInfo, const RefFloor* refFloor)
     : m_refFloor(refFloor), m_factoryInfo(factoryInfo) {
-    const int maxLevel = m_factoryInfo ? m_factoryInfo->MaxFloorLevel() : 25;
-    m_level = SaveBounds::ReadInt(GetSaveKey(FLOOR_LEVEL), 0, 0, maxLevel);
-    m_prestigeLv = SaveBounds::ReadInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), 0, 0, Position());
-    m_unlockTime = SaveBounds::ReadStamp(GetSaveKey(FLOOR_UNLOCK_TIME));
+    const int id = m_refFloor->FloorID, factory = m_refFloor->Factory;
+    m_level = SaveBounds::Read(FLOOR_LEVEL, 0, id, factory);
+    m_prestigeLv = SaveBounds::Read(FLOOR_PRESTIGE_LEVEL, 0, id, factory);
+    m_unlockTime = SaveBounds::ReadStamp(FLOOR_UNLOCK_TIME.Name(id, factory));
     if (m_level >= 1)
         State = FloorState::Unlock;
     else if (m_unlockTime >= 1)
@@ -47,30 +69,48 @@ FloorInfo::FloorInfo(FactoryInfo* factoryInfo, const RefFloor* refFloor)
 void FloorInfo::SetLevel(int level) {
     m_level = level;
     SetStepLevel();
-    LocalSave::SetInt(GetSaveKey(FLOOR_LEVEL), m_level);
+    LocalSave::SetInt(FLOOR_LEVEL.Name(m_refFloor->FloorID, m_refFloor->Factory), m_level);
 }
 
 void FloorInfo::SetUnlockTime(int64_t stamp) {
     m_unlockTime = stamp;
-    LocalSave::SetTimeStamp(GetSaveKey(FLOOR_UNLOCK_TIME), m_unlockTime);
+    LocalSave::SetTimeStamp(FLOOR_UNLOCK_TIME.Name(m_refFloor->FloorID, m_refFloor->Factory),
+                            m_unlockTime);
 }
 
 void FloorInfo::ShiftStamps(int64_t seconds) {
     if (m_unlockTime >= 1) SetUnlockTime(std::max<int64_t>(1, m_unlockTime - seconds));
 }
 
-void FloorInfo::SetPrestigeLv(int level) {
-    m_prestigeLv = level;
-    LocalSave::SetInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), m_prestigeLv);
+void FloorInfo::ResetForRound() {
+    while (!productInfoList.empty()) productInfoList.back()->ClearData();
+    SetLevel(0);
+    SetPrestigeLv(0);
+    SetUnlockTime(0);
+    State = FloorState::Lock;
+    curTime = 0.f;
+    achieveProfit = 1.f;
+    RefreshData();
 }
 
-std::string FloorInfo::GetSaveKey(std::string_view key) const {
-    return fmt::format("{0}_{1}_{2}", key, m_refFloor->FloorID, m_refFloor->Factory);
+void FloorInfo::SetPrestigeLv(int level) {
+    m_prestigeLv = level;
+    LocalSave::SetInt(FLOOR_PRESTIGE_LEVEL.Name(m_refFloor->FloorID, m_refFloor->Factory),
+                      m_prestigeLv);
+}
+
+int FloorInfo::PositionOf(int floorID) {
+    const int p = floorID % MAX_FLOOR_COUNT;
+    return p == 0 ? MAX_FLOOR_COUNT : p;
+}
+
+double FloorInfo::RoundScale() const {
+    const FactoryMgr& mgr = FactoryMgr::Instance();
+    return mgr.RoundScale(mgr.GetWorldID(m_refFloor->Factory));
 }
 
 int FloorInfo::Position() const {
-    int p = m_refFloor->FloorID % MAX_FLOOR_COUNT;
-    return p == 0 ? MAX_FLOOR_COUNT : p;
+    return PositionOf(m_refFloor->FloorID);
 }
 
 int FloorInfo::GetFloorID() const {
@@ -90,6 +130,15 @@ int FloorInfo::GetModelID() const {
 float FloorInfo::GetStepProgress() const {
     if (m_level < 16) return static_cast<float>(CurStepLevel - 1) / 5.f;
     return static_cast<float>(m_level - 15) / 10.f;
+}
+
+float FloorInfo::StarProgress() const {
+    if (IsMax()) return 1.f;
+    int last = 0, next = 0;
+    FactoryMgr::GetStepLv(m_level, last, next);
+    if (next <= last) return 1.f;
+    return std::clamp(static_cast<float>(m_level - last) / static_cast<float>(next - last), 0.f,
+                      1.f);
 }
 
 int FloorInfo::GetShowStep() const {
@@ -162,6 +211,7 @@ double FloorInfo::GetGainAtLevel(int level) const {
             static_cast<float>(BASE_GAIN);
         const float ceo = 1.f + CEOMgr::Instance().GetTypeAddition(CEOSkillType::Profits);
         base = std::pow(BASE_GAIN, m_refFloor->FloorID - 1) * levelGain * ceo * BASE_DATA_MUL;
+        base *= RoundScale();
     }
     double result = (base * productPriceMul) * revenueMul;
     result *= CurPrestigeProfit;
@@ -227,7 +277,7 @@ void FloorInfo::AddProductInfo(ProductInfo* p) {
     if (std::find(productInfoList.begin(), productInfoList.end(), p) != productInfoList.end())
         return;
     productInfoList.push_back(p);
-    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo && m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::ProductInfoChange, {int32_t{m_refFloor->FloorID}});
 }
 
@@ -235,7 +285,7 @@ void FloorInfo::RemoveProductInfo(ProductInfo* p) {
     auto it = std::find(productInfoList.begin(), productInfoList.end(), p);
     if (it == productInfoList.end()) return;
     productInfoList.erase(it);
-    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo && m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::ProductInfoChange, {int32_t{m_refFloor->FloorID}});
 }
 
@@ -245,7 +295,7 @@ void FloorInfo::AddCoin() {
         return;
     }
     m_factoryInfo->AddCoin(gain);
-    if (m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::FloorEarnCoin, {int32_t{m_refFloor->FloorID}, gain});
 }
 
@@ -260,7 +310,7 @@ double FloorInfo::GetUpgradeCost() const {
     const CEOSkillType kind =
         Position() <= 5 ? CEOSkillType::UpgradePrice1 : CEOSkillType::UpgradePrice2;
     t = t * static_cast<float>(1.f + CEOMgr::Instance().GetTypeAddition(kind));
-    return CurPrestigeProfit * t;
+    return CurPrestigeProfit * t * RoundScale();
 }
 
 bool FloorInfo::IsMax() const {
@@ -289,7 +339,8 @@ double FloorInfo::GetUnlockCost() const {
     const RefFloor* previous = RefFloor::GetRef(m_refFloor->FloorID - 1);
     if (!previous) return 0.0;
     const float weight = static_cast<float>(previous->GrindRate) * NEW_BALANCE_MUL + 1.f;
-    return std::pow(static_cast<double>(baseCost), m_refFloor->FloorID + 1) * baseCostMul * weight;
+    return std::pow(static_cast<double>(baseCost), m_refFloor->FloorID + 1) * baseCostMul * weight *
+           RoundScale();
 }
 
 bool FloorInfo::CanUnlock() const {
@@ -308,6 +359,10 @@ float FloorInfo::GetUnlockTimeProgress() const {
     if (total <= 0.f) return 1.f;
     const auto elapsed = static_cast<float>(TimeMgr::GetTimeStamp(true) - m_unlockTime);
     return std::clamp(elapsed / total, 0.f, 1.f);
+}
+
+double FloorInfo::UnlockSecondsLeft() const {
+    return (1.0 - GetUnlockTimeProgress()) * TotalUnlockTime * 60.0;
 }
 
 double FloorInfo::GetSkipUnlockTimeCost() const {
@@ -351,7 +406,7 @@ bool FloorInfo::TryUnlock(bool skipTime, bool isAdUnlock) {
         SetUnlockTime(0);
     }
     UpgradeSuccess();
-    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo && m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::FloorUnlock);
     return true;
 }
@@ -401,7 +456,7 @@ void FloorInfo::UpgradeSuccess() {
     if (m_factoryInfo) m_factoryInfo->RefreshSecondIncome();
     Send::SendMsg(SendType::TrySetTotalSecondIncome);
     const int floorId = m_refFloor->FloorID;
-    if (m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory())
+    if (m_factoryInfo && m_factoryInfo->IsCurrentChooseFactory())
         Send::SendMsg(SendType::FloorUpgrade, {int32_t{m_refFloor->Factory}, int32_t{floorId}});
     if (m_level == 1) {
         Send::SendMsg(SendType::UnlockFloorSuccess, {int32_t{floorId}, State});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/EconomyEnums.h"
+#include "shell/SaveKey.h"
 
 namespace game {
 
@@ -29,9 +30,14 @@ public:
     static constexpr int kMaxProductsPerFrame = 64;
     static constexpr float NEW_BALANCE_MUL = 3.0f;
     static constexpr int LAST_STEP_Level = 15;
-    static constexpr std::string_view FLOOR_LEVEL = "FLOOR_LEVEL";
-    static constexpr std::string_view FLOOR_UNLOCK_TIME = "FLOOR_UNLOCK_TIME";
-    static constexpr std::string_view FLOOR_PRESTIGE_LEVEL = "FLOOR_PRESTIGE_LEVEL";
+    // The keys this model owns in the save: each floor's level, prestige level and build start,
+    // named by the floor's and the factory's ids.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<int, int> FLOOR_LEVEL;
+    static const SaveKey<int, int> FLOOR_PRESTIGE_LEVEL;
+    static const SaveKey<int, int> FLOOR_UNLOCK_TIME;
+    // Where the floor of a table id stands in its factory: 1..MAX_FLOOR_COUNT.
+    static int PositionOf(int floorID);
 
     FloorInfo(FactoryInfo* factoryInfo, const RefFloor* refFloor);
     FloorInfo(const FloorInfo&) = delete;
@@ -45,6 +51,8 @@ public:
     void SetPrestigeLv(int level);
     // The clock went back: the build timer's start moves back with it.
     void ShiftStamps(int64_t seconds);
+    // A new round of the end game: unbuilt, no prestige, no build timer, no products on the belt.
+    void ResetForRound();
 
     const RefFloor* refFloor() const { return m_refFloor; }
     FactoryInfo* factoryInfo() const { return m_factoryInfo; }
@@ -78,7 +86,9 @@ public:
     void SetStepLevel() { CurStepLevel = m_level % STEP_MUL + 1; }
     float GetStepProgress() const;
     int GetShowStep() const;
-    std::string GetSaveKey(std::string_view key) const;
+    // How far the level has come from the level of its last star to the next star's
+    // (FactoryMgr::floorStepList): 0 just after a star, 1 at the top level.
+    float StarProgress() const;
 
     // Costs, build timer and prestige.
     double GetUpgradeCost() const;
@@ -90,6 +100,8 @@ public:
     bool CanUnlock() const;
     float GetUnlockTime() const;
     float GetUnlockTimeProgress() const;
+    // Seconds the build timer still runs (the whole time before it starts, 0 once it ended).
+    double UnlockSecondsLeft() const;
     double GetSkipUnlockTimeCost() const;
     bool CanSkipUnlockTime() const;
     bool IsPrestigeMax() const;
@@ -122,7 +134,8 @@ public:
     float revenueMul = 1.f;
 
 private:
-    int Position() const;  // 1..10 within the factory
+    int Position() const;       // 1..10 within the factory
+    double RoundScale() const;  // the end game's round factor on gains and prices
     template <class F>
     // Advances curTime; each whole target reached runs the action once (at most maxRuns times a
     // frame). The time past the last target counts towards the next one, so what a floor makes

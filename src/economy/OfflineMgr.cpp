@@ -15,14 +15,20 @@
 
 namespace game {
 
+SaveKeyGroup& OfflineMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> OfflineMgr::OFFLINE_DATE_KEY{Keys(), "OfflineDate", SaveRule::Stamp()};
+
 void OfflineMgr::Init() {
-    m_offlineDate = SaveBounds::ReadStamp(OFFLINE_DATE_KEY);
+    m_offlineDate = SaveBounds::ReadStamp(OFFLINE_DATE_KEY.Name());
     hasInit = true;
 }
 
 void OfflineMgr::SetOfflineDate(int64_t stamp) {
     m_offlineDate = stamp;
-    LocalSave::SetTimeStamp(OFFLINE_DATE_KEY, stamp);
+    LocalSave::SetTimeStamp(OFFLINE_DATE_KEY.Name(), stamp);
 }
 
 void OfflineMgr::ShiftStamps(int64_t seconds) {

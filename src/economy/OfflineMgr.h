@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shell/SaveKey.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -10,7 +11,9 @@ namespace game {
 // Measures the time away, caps it, announces it, and computes each factory's offline reward.
 class OfflineMgr : public Singleton<OfflineMgr> {
 public:
-    static constexpr std::string_view OFFLINE_DATE_KEY = "OfflineDate";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> OFFLINE_DATE_KEY;
 
     void Init();
     void InitMsg() {}

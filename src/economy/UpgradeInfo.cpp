@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "config/Records.h"
 #include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
 #include "economy/CurrencyMgr.h"
@@ -16,16 +17,28 @@
 
 namespace game {
 
+SaveKeyGroup& UpgradeInfo::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int> UpgradeInfo::UPGRADE_LV_KEY{Keys(), "{}_UpgradeLv",
+                                               [](const int& index) {
+                                                   const RefUpgrade* row =
+                                                       RefUpgrade::cacheMap.Find(index);
+                                                   return SaveRule::Range(0, row ? row->Max : 0);
+                                               },
+                                               [] { return EachRecord(&RefUpgrade::Index); }};
+
 UpgradeInfo::UpgradeInfo(const RefUpgrade* refUpgrade) : m_refUpgrade(refUpgrade) {
     InitData();
 }
 
 std::string UpgradeInfo::Key() const {
-    return fmt::format("{0}_UpgradeLv", m_refUpgrade->Index);
+    return UPGRADE_LV_KEY.Name(m_refUpgrade->Index);
 }
 
 void UpgradeInfo::InitData() {
-    m_Lv = SaveBounds::ReadInt(Key(), 0, 0, m_refUpgrade->Max);
+    m_Lv = SaveBounds::Read(UPGRADE_LV_KEY, 0, m_refUpgrade->Index);
 }
 
 void UpgradeInfo::SetLv(int lv) {
@@ -60,7 +73,8 @@ double UpgradeInfo::GetCost() const {
     const float f = ((static_cast<float>(m_Lv) + 1.f) * 0.43f * r.GrindRate) * 2.f;
     // Exponents in double: no int conversion or product to overflow on extreme rows.
     const double whole = std::pow(10.0, std::trunc(static_cast<double>(f)));
-    const double scale = std::pow(10.0, static_cast<double>(n) * (s - 1.0)) * r.BaseCost;
+    const double scale = std::pow(10.0, static_cast<double>(n) * (s - 1.0)) * r.BaseCost *
+                         FactoryMgr::Instance().RoundScale(r.WorldID);
     const float fraction = 1.f + std::fmod(f, 1.f);
     const float discount = 1.f - research;
     return whole * scale * fraction * discount;

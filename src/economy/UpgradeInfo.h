@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/SaveKey.h"
+
 namespace game {
 
 class RefUpgrade;
@@ -10,7 +12,10 @@ class RefUpgrade;
 // One research item and its bought level.
 class UpgradeInfo {
 public:
-    static constexpr std::string_view UPGRADE_LV_KEY = "{0}_UpgradeLv";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    // Each research row's level, 0 to the row's Max.
+    static const SaveKey<int> UPGRADE_LV_KEY;
 
     explicit UpgradeInfo(const RefUpgrade* refUpgrade);
 

@@ -71,6 +71,13 @@ UpgradeInfo* UpgradeMgr::GetInfo(int index) const {
     return nullptr;
 }
 
+void UpgradeMgr::ResetWorld(int worldID) {
+    for (auto& info : m_all)
+        if (info->refUpgrade()->WorldID == worldID &&
+            info->refUpgrade()->UpgradeType == UpgradeType::Common)
+            info->SetLv(0);
+}
+
 void UpgradeMgr::ResetAll() {
     for (auto& info : m_all) info->ResetAll();
 }

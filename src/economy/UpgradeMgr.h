@@ -27,6 +27,8 @@ public:
     std::vector<UpgradeInfo*> GetTypeList(UpgradeType type) const;
     int GetCanUpgradeCount() const;
     void ResetAll();
+    // The end game's next round: the world's cash research back to level 0.
+    void ResetWorld(int worldID);
     // The item of research row `index`.
     UpgradeInfo* GetInfo(int index) const;
     // Every item, in table order.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "config/Records.h"
 #include "config/RefAchievement.h"
 #include "progression/AchievementInfo.h"
 #include "shell/LocalSave.h"
@@ -10,23 +11,29 @@
 
 namespace game {
 namespace {
-std::string ValueKey(int index) {
-    return fmt::format("AchievementCurValue_{0}", index);
-}
-std::string StateKey(int index) {
-    return fmt::format("AchievementState_{0}", index);
+std::vector<std::tuple<int>> EachAchievement() {
+    return EachRecord(&RefAchievement::Index);
 }
 }  // namespace
 
+SaveKeyGroup& AchievementData::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int> AchievementData::CUR_VALUE_KEY{Keys(), "AchievementCurValue_{}",
+                                                  SaveRule::Count(), EachAchievement};
+const SaveKey<int> AchievementData::STATE_KEY{Keys(), "AchievementState_{}",
+                                              SaveRule::Enum<AchievementState>(), EachAchievement};
+
 AchievementData::AchievementData(AchievementInfo* info, const RefAchievement* ref)
     : achInfo(info), refAchievement(ref) {
-    m_curValue = SaveBounds::ReadInt(ValueKey(ref->Index), 0, 0, SaveBounds::MAX_COUNT);
-    m_state = SaveBounds::ReadEnum(StateKey(ref->Index), AchievementState::Doing);
+    m_curValue = SaveBounds::Read(CUR_VALUE_KEY, 0, ref->Index);
+    m_state = SaveBounds::ReadEnum(STATE_KEY.Name(ref->Index), AchievementState::Doing);
 }
 
 void AchievementData::SetState(AchievementState state) {
     m_state = state;
-    LocalSave::SetInt(StateKey(refAchievement->Index), EnumValue(state));
+    LocalSave::SetInt(STATE_KEY.Name(refAchievement->Index), EnumValue(state));
 }
 
 int AchievementData::GetCondition() const {
@@ -53,6 +60,12 @@ void AchievementData::Complete() {
     if (achInfo) achInfo->RefreshProfit();
 }
 
+void AchievementData::Restart() {
+    m_curValue = 0;
+    SaveData();
+    SetState(AchievementState::Doing);
+}
+
 void AchievementData::Skip() {
     SetState(AchievementState::Skip);
 }
@@ -63,7 +76,7 @@ float AchievementData::GetProgress() const {
 }
 
 void AchievementData::SaveData() const {
-    LocalSave::SetInt(ValueKey(refAchievement->Index), m_curValue);
+    LocalSave::SetInt(CUR_VALUE_KEY.Name(refAchievement->Index), m_curValue);
 }
 
 }  // namespace game

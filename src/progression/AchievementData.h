@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ProgressionEnums.h"
+#include "shell/SaveKey.h"
 
 namespace game {
 
@@ -10,6 +11,12 @@ class RefAchievement;
 // One achievement with its persistent count and state.
 class AchievementData {
 public:
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    // Each achievement's count and state, by the row's Index.
+    static const SaveKey<int> CUR_VALUE_KEY;
+    static const SaveKey<int> STATE_KEY;
+
     AchievementData(AchievementInfo* achInfo, const RefAchievement* refAchievement);
 
     int CurValue() const { return m_curValue; }
@@ -21,6 +28,8 @@ public:
     bool CanComplete() const;
     void Complete();
     void Skip();
+    // The end game's next round: counting again from nothing.
+    void Restart();
     float GetProgress() const;
     int GetCondition() const;
     void SaveData() const;

@@ -94,6 +94,13 @@ void AchievementMgr::Skip(int worldID) {
     }
 }
 
+void AchievementMgr::RestartWorld(int worldID) {
+    AchievementInfo* info = GetInfo(worldID);
+    if (!info) return;
+    for (const auto& d : info->dataList) d->Restart();
+    info->RefreshProfit();
+}
+
 void AchievementMgr::OnWorldChange(Payload) {
     Skip(FactoryMgr::Instance().CurWorldID());
 }

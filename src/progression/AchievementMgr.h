@@ -28,6 +28,8 @@ public:
     int GetCanCompleteCount() const;
     void SaveData() const;
     void Skip(int worldID);
+    // The end game's next round of a world: its achievements to earn again, its multiplier gone.
+    void RestartWorld(int worldID);
     AchievementInfo* GetInfo(int worldID) const;
     // Every achievement in table order.
     std::vector<AchievementData*> AllData() const;

@@ -1,11 +1,18 @@
 #include "progression/GradeMgr.h"
 
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 
 namespace game {
 
+SaveKeyGroup& GradeMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> GradeMgr::GRADE{Keys(), "Grade", SaveRule::Range(1, SaveRule::MAX_COUNT)};
+
 void GradeMgr::Init() {
-    m_curGrade = LocalSave::GetInt(GRADE, 1);
+    m_curGrade = SaveBounds::Read(GRADE, 1);
     MaxExpCalculation();
     m_curExp = 0;
 }
@@ -13,7 +20,7 @@ void GradeMgr::Init() {
 void GradeMgr::SetCurGrade(int grade) {
     const int old = m_curGrade;
     m_curGrade = grade;
-    LocalSave::SetInt(GRADE, grade);
+    LocalSave::SetInt(GRADE.Name(), grade);
     MaxExpCalculation();
     Send::SendMsg(SendType::GradeChange, {int32_t{grade - old}, int32_t{grade}});
 }

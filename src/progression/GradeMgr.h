@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "shell/SaveKey.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 
@@ -12,7 +13,9 @@ class GradeMgr : public Singleton<GradeMgr> {
 public:
     static constexpr int DefaultMaxExp = 100;
     static constexpr int GradeMaxExp = 100;
-    static constexpr std::string_view GRADE = "Grade";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> GRADE;
 
     void Init();
 

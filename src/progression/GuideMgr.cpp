@@ -4,8 +4,16 @@
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 
 namespace game {
+
+SaveKeyGroup& GuideMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> GuideMgr::STEP_KEY{Keys(), "GuideStep",
+                                   SaveRule::Range(0, static_cast<int>(GuideStep::Done))};
 
 namespace {
 
@@ -27,14 +35,12 @@ GuideStep StepFromFloors() {
 
 void GuideMgr::Init() {
     ClearMsg();
-    if (LocalSave::HasKey(STEP_KEY)) {
-        const int saved = LocalSave::GetInt(STEP_KEY, 0);
-        m_step = saved < 0                                   ? GuideStep::Build
-                 : saved > static_cast<int>(GuideStep::Done) ? GuideStep::Done
-                                                             : static_cast<GuideStep>(saved);
+    if (LocalSave::HasKey(STEP_KEY.Name())) {
+        m_step = static_cast<GuideStep>(SaveBounds::Read(STEP_KEY, 0));
     } else {
         m_step = StepFromFloors();
-        if (m_step != GuideStep::Build) LocalSave::SetInt(STEP_KEY, static_cast<int>(m_step));
+        if (m_step != GuideStep::Build)
+            LocalSave::SetInt(STEP_KEY.Name(), static_cast<int>(m_step));
     }
     if (Active()) InitMsg();
 }
@@ -60,7 +66,7 @@ void GuideMgr::ClearMsg() {
 void GuideMgr::SetStep(GuideStep step) {
     if (step <= m_step) return;
     m_step = step;
-    LocalSave::SetInt(STEP_KEY, static_cast<int>(step));
+    LocalSave::SetInt(STEP_KEY.Name(), static_cast<int>(step));
 }
 
 void GuideMgr::OnFloorUnlock(Payload) {
@@ -75,7 +81,7 @@ void GuideMgr::OnFloorUpgrade(Payload objs) {
     // A build is a level-up to 1 too: only a level past 1 is an upgrade.
     if (objs.size() < 2) return;
     const FactoryInfo* factory =
-        FactoryMgr::Instance().GetFacotryInfoFromID(objs[0].Get<int32_t>());
+        FactoryMgr::Instance().GetFactoryInfoFromID(objs[0].Get<int32_t>());
     const FloorInfo* floor =
         factory ? factory->GetFloorInfoFromID(objs[1].Get<int32_t>()) : nullptr;
     if (!floor || floor->Level() <= 1) return;

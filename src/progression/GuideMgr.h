@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shell/SaveKey.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 
@@ -14,7 +15,9 @@ enum class GuideStep : int32_t { Build = 0, Collect = 1, Upgrade = 2, Done = 3 }
 
 class GuideMgr : public Singleton<GuideMgr> {
 public:
-    static constexpr std::string_view STEP_KEY = "GuideStep";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> STEP_KEY;
 
     void Init();
     void Clear() { ClearMsg(); }

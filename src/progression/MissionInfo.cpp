@@ -1,9 +1,14 @@
 #include "progression/MissionInfo.h"
 
 #include <cmath>
+#include <set>
+#include <tuple>
+#include <vector>
 
+#include "config/Records.h"
 #include "config/RefMission.h"
 #include "economy/CurrencyMgr.h"
+#include "economy/FactoryInfo.h"
 #include "progression/FormatText.h"
 #include "progression/MissionData.h"
 #include "progression/MissionMgr.h"
@@ -13,51 +18,89 @@
 #include "shell/ToolMgr.h"
 
 namespace game {
+namespace {
+std::vector<std::tuple<int>> EachSlot() {
+    std::vector<std::tuple<int>> out;
+    for (int slot = 0; slot < MissionInfo::SLOT_COUNT; ++slot) out.emplace_back(slot);
+    return out;
+}
+
+std::vector<std::tuple<MissionType, int>> EachFactorCounter() {
+    std::set<int> factors;
+    for (const RefMission* m : Records<RefMission>())
+        if (m->FactorId != 0) factors.insert(m->FactorId);
+    for (int32_t f : FactoryInfo::TableFactoryIDs())
+        if (f != 0) factors.insert(f);
+    std::vector<std::tuple<MissionType, int>> out;
+    for (const auto& entry : EnumEntriesOf(MissionType{}))
+        for (int factor : factors) out.emplace_back(entry.value, factor);
+    return out;
+}
+}  // namespace
+
+SaveKeyGroup& MissionInfo::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int> MissionInfo::MISSION_DATA_ID_KEY{
+    Keys(), "MissionDataID_{}",
+    [](const int&) {
+        std::vector<int32_t> ids = {0};
+        for (const RefMission* m : Records<RefMission>()) ids.push_back(m->MissionId);
+        return SaveRule::Members(std::move(ids));
+    },
+    EachSlot};
+const SaveKey<int> MissionInfo::MISSION_CUR_KEY{Keys(), "MissionCur_{}", SaveRule::Money(),
+                                                EachSlot};
+const SaveKey<int> MissionInfo::MISSION_TARGET_KEY{Keys(), "MissionTarget_{}", SaveRule::Money(),
+                                                   EachSlot};
+const SaveKey<int> MissionInfo::MISSION_REWARD_KEY{Keys(), "MissionReward_{}", SaveRule::Count(),
+                                                   EachSlot};
+const SaveKey<int> MissionInfo::MISSION_TYPE_KEY{Keys(), "MissionType_{}",
+                                                 SaveRule::Enum<MissionType>(), EachSlot};
+const SaveKey<MissionType> MissionInfo::COUNTER_KEY{Keys(), "{}", SaveRule::Money(),
+                                                    EachMember<MissionType>};
+const SaveKey<MissionType, int> MissionInfo::FACTOR_COUNTER_KEY{Keys(), "{}_{}", SaveRule::Money(),
+                                                                EachFactorCounter};
 
 MissionInfo::MissionInfo(int missionIndex) : MissionIndex(missionIndex) {
     RefreshData();
 }
 
-std::string MissionInfo::SlotKey(std::string_view prefix) const {
-    return std::string(prefix) + std::to_string(MissionIndex);
-}
-
 std::string MissionInfo::CounterKey(MissionType type, int factor) {
-    std::string key = EnumName(type);
-    if (factor != 0) key += "_" + std::to_string(factor);
-    return key;
+    return factor == 0 ? COUNTER_KEY.Name(type) : FACTOR_COUNTER_KEY.Name(type, factor);
 }
 
 void MissionInfo::SetDataID(int id) {
     m_dataID = id;
-    LocalSave::SetInt(SlotKey(MISSION_DATA_ID_KEY), id);
+    LocalSave::SetInt(MISSION_DATA_ID_KEY.Name(MissionIndex), id);
 }
 
 // Table missions keep no progress of their own: it is their kind's shared counter.
 void MissionInfo::SetCurValue(double value) {
     if (!std::isfinite(value))
-        value = SaveBounds::SaturateMoney(SlotKey(MISSION_CUR_KEY), value, m_curValue);
+        value = SaveBounds::SaturateMoney(MISSION_CUR_KEY.Name(MissionIndex), value, m_curValue);
     m_curValue = RoundHalfEven(value);
-    if (!missionData) LocalSave::SetBigNumber(SlotKey(MISSION_CUR_KEY), m_curValue);
+    if (!missionData) LocalSave::SetBigNumber(MISSION_CUR_KEY.Name(MissionIndex), m_curValue);
 }
 
 void MissionInfo::SetTargetValue(double value) {
     m_targetValue = RoundHalfEven(value);
-    LocalSave::SetBigNumber(SlotKey(MISSION_TARGET_KEY), m_targetValue);
+    LocalSave::SetBigNumber(MISSION_TARGET_KEY.Name(MissionIndex), m_targetValue);
 }
 
 void MissionInfo::SetReward(int reward) {
     m_reward = reward;
-    LocalSave::SetInt(SlotKey(MISSION_REWARD_KEY), reward);
+    LocalSave::SetInt(MISSION_REWARD_KEY.Name(MissionIndex), reward);
 }
 
 void MissionInfo::SetType(MissionType type) {
     m_type = type;
-    LocalSave::SetInt(SlotKey(MISSION_TYPE_KEY), EnumValue(type));
+    LocalSave::SetInt(MISSION_TYPE_KEY.Name(MissionIndex), EnumValue(type));
 }
 
 void MissionInfo::RefreshData() {
-    m_dataID = LocalSave::GetInt(SlotKey(MISSION_DATA_ID_KEY), 0);
+    m_dataID = LocalSave::GetInt(MISSION_DATA_ID_KEY.Name(MissionIndex), 0);
     missionData = m_dataID != 0 ? MissionMgr::Instance().GetMissionData(m_dataID) : nullptr;
     if (missionData) {
         const RefMission* ref = missionData->refMission;
@@ -66,10 +109,10 @@ void MissionInfo::RefreshData() {
         m_type = ref->MissionType;
         m_curValue = SaveBounds::ReadMoney(CounterKey(ref->MissionType, ref->FactorId));
     } else {
-        m_targetValue = SaveBounds::ReadMoney(SlotKey(MISSION_TARGET_KEY));
-        m_reward = SaveBounds::ReadInt(SlotKey(MISSION_REWARD_KEY), 0, 0, SaveBounds::MAX_COUNT);
-        m_type = SaveBounds::ReadEnum(SlotKey(MISSION_TYPE_KEY), MissionType::Null);
-        m_curValue = SaveBounds::ReadMoney(SlotKey(MISSION_CUR_KEY));
+        m_targetValue = SaveBounds::ReadMoney(MISSION_TARGET_KEY.Name(MissionIndex));
+        m_reward = SaveBounds::Read(MISSION_REWARD_KEY, 0, MissionIndex);
+        m_type = SaveBounds::ReadEnum(MISSION_TYPE_KEY.Name(MissionIndex), MissionType::Null);
+        m_curValue = SaveBounds::ReadMoney(MISSION_CUR_KEY.Name(MissionIndex));
     }
 }
 

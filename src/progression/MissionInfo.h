@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/ProgressionEnums.h"
+#include "shell/SaveKey.h"
 
 namespace game {
 
@@ -12,11 +13,21 @@ class MissionData;
 // One of the three mission slots: a table mission (missionData set) or a generated one.
 class MissionInfo {
 public:
-    static constexpr std::string_view MISSION_DATA_ID_KEY = "MissionDataID_";
-    static constexpr std::string_view MISSION_CUR_KEY = "MissionCur_";
-    static constexpr std::string_view MISSION_TARGET_KEY = "MissionTarget_";
-    static constexpr std::string_view MISSION_REWARD_KEY = "MissionReward_";
-    static constexpr std::string_view MISSION_TYPE_KEY = "MissionType_";
+    // Mission slots on offer.
+    static constexpr int SLOT_COUNT = 3;
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    // Each slot's row id (0: a generated mission), progress, target, reward and kind, by the
+    // slot's index.
+    static const SaveKey<int> MISSION_DATA_ID_KEY;
+    static const SaveKey<int> MISSION_CUR_KEY;
+    static const SaveKey<int> MISSION_TARGET_KEY;
+    static const SaveKey<int> MISSION_REWARD_KEY;
+    static const SaveKey<int> MISSION_TYPE_KEY;
+    // The shared progress of a mission kind ("UnlockFactory"), and of a kind for one factor
+    // ("ReachFloor_2"): a factory or a table mission's FactorId.
+    static const SaveKey<MissionType> COUNTER_KEY;
+    static const SaveKey<MissionType, int> FACTOR_COUNTER_KEY;
 
     // Loads the slot from its keys.
     explicit MissionInfo(int missionIndex);
@@ -50,7 +61,6 @@ public:
     MissionData* missionData = nullptr;
 
 private:
-    std::string SlotKey(std::string_view prefix) const;
     void SetDataID(int id);
     void SetCurValue(double value);
     void SetTargetValue(double value);

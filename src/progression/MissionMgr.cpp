@@ -70,7 +70,7 @@ void MissionMgr::SetMissionInfo(MissionInfo* info) {
         return;
     }
     std::vector<MissionType> candidates(randomTypeList.begin(), randomTypeList.end());
-    if (FactoryMgr::Instance().FactorysPerSecondIncome == 0.0)
+    if (FactoryMgr::Instance().FactoriesPerSecondIncome == 0.0)
         std::erase_if(candidates, [](MissionType t) {
             return t == MissionType::Earn || t == MissionType::Spend;
         });
@@ -85,7 +85,7 @@ void MissionMgr::SetMissionInfo(MissionInfo* info) {
 void MissionMgr::GenerateMission(MissionInfo* info, MissionType type, int k) {
     double target = 0.0;
     if (type == MissionType::Earn || type == MissionType::Spend)
-        target = FactoryMgr::Instance().FactorysPerSecondIncome * (k + 1) * 10.0 * 60.0;
+        target = FactoryMgr::Instance().FactoriesPerSecondIncome * (k + 1) * 10.0 * 60.0;
     else
         target = k + 4;
     info->SetData(type, target, k + 2);
@@ -123,7 +123,7 @@ void MissionMgr::OnMissionValueAdd(Payload objs) {
     const int factor = objs[2].Get<int32_t>();
     switch (type) {
         case MissionType::UnlockFactory: {
-            const std::string key = EnumName(type);
+            const std::string key = MissionInfo::CounterKey(type, 0);
             LocalSave::SetBigNumber(key, RoundHalfEven(SaveBounds::ReadMoney(key) + 1));
             break;
         }

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "config/ProgressionEnums.h"
+#include "progression/MissionInfo.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 
 namespace game {
 
 class MissionData;
-class MissionInfo;
 
 // The three mission slots, the table missions' states and the shared progress counters.
 class MissionMgr : public Singleton<MissionMgr> {
@@ -49,7 +49,7 @@ public:
     // Missions collected since start-up (not stored).
     int CollectedCount() const { return m_collectedCount; }
 
-    const int maxSelectMission = 3;
+    const int maxSelectMission = MissionInfo::SLOT_COUNT;
     const std::array<MissionType, 3> randomTypeList{MissionType::PlayTime, MissionType::Earn,
                                                     MissionType::Spend};
 

@@ -1,13 +1,14 @@
 #include "progression/ScoreMgr.h"
 
 #include "config/ProgressionEnums.h"
+#include "progression/TaskInfo.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
 
 namespace game {
 
 void ScoreMgr::Init() {
-    m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0);
+    m_bestScore = LocalSave::GetInt(TaskInfo::COUNTER_KEY.Name(TaskType::BestScore), 0);
 }
 
 void ScoreMgr::SetScore(int score) {
@@ -19,7 +20,7 @@ void ScoreMgr::SetScore(int score) {
 
 void ScoreMgr::SetBestScore(int score) {
     m_bestScore = score;
-    LocalSave::SetInt(TaskType::BestScore, score);
+    LocalSave::SetInt(TaskInfo::COUNTER_KEY.Name(TaskType::BestScore), score);
     Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore});
 }
 

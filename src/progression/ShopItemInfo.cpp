@@ -1,5 +1,6 @@
 #include "progression/ShopItemInfo.h"
 
+#include "config/Records.h"
 #include "config/RefShop.h"
 #include "config/RefTask.h"
 #include "economy/BoostMgr.h"
@@ -32,14 +33,24 @@ std::string ProgressText(bool ok, std::string_view current, int target) {
     return FormatText(ok ? "<color=#00FF00>{0}</color>/{1}" : "<color=#FF0000>{0}</color>/{1}",
                       current, target);
 }
+std::vector<std::tuple<int>> EachItem() {
+    return EachRecord(&RefShop::ItemId);
+}
 }  // namespace
+
+SaveKeyGroup& ShopItemInfo::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int> ShopItemInfo::UNLOCK_KEY{Keys(), "UnLockItemId{}", SaveRule::Bool(), EachItem};
+const SaveKey<int> ShopItemInfo::NEW_ITEM_KEY{Keys(), "NewItemId{}", SaveRule::Bool(), EachItem};
 
 ShopItemInfo::ShopItemInfo(const RefShop* ref) : refShop(ref) {
     Refresh();
 }
 
 std::string ShopItemInfo::UnlockKey() const {
-    return std::string(UNLOCK_KEY) + std::to_string(refShop->ItemId);
+    return UNLOCK_KEY.Name(refShop->ItemId);
 }
 
 void ShopItemInfo::Refresh() {
@@ -49,8 +60,11 @@ void ShopItemInfo::Refresh() {
 }
 
 bool ShopItemInfo::IsNew(bool defaultValue) const {
-    return LocalSave::GetBool(std::string(NEW_ITEM_KEY) + std::to_string(refShop->ItemId),
-                              defaultValue);
+    return LocalSave::GetBool(NEW_ITEM_KEY.Name(refShop->ItemId), defaultValue);
+}
+
+double ShopItemInfo::TimeWarpCash() const {
+    return FactoryMgr::Instance().FactoriesPerSecondIncome * refShop->Value;
 }
 
 bool ShopItemInfo::CanUnLock() const {
@@ -80,7 +94,7 @@ void ShopItemInfo::UnLock() {
             UiBridge::ShowTip(FormatText("Get {0} Boost!", refShop->Desc));
             break;
         case ItemType::TimeWarp: {
-            const double cash = FactoryMgr::Instance().FactorysPerSecondIncome * refShop->Value;
+            const double cash = TimeWarpCash();
             CurrencyMgr::Instance().AddCoin(cash);
             UiBridge::ShowTip(
                 FormatText("Get {0} Cash!", ToolMgr::Instance().ACNum(cash, false, 3)));

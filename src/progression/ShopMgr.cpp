@@ -11,6 +11,17 @@
 
 namespace game {
 
+SaveKeyGroup& ShopMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> ShopMgr::USE_ITEM_ID{Keys(), "UseItemID", [] {
+                                         std::vector<int32_t> items = {0};  // none
+                                         for (const RefShop* item : Records<RefShop>())
+                                             items.push_back(item->ItemId);
+                                         return SaveRule::Members(std::move(items));
+                                     }};
+
 ShopMgr::ShopMgr() = default;
 ShopMgr::~ShopMgr() = default;
 
@@ -76,11 +87,11 @@ void ShopMgr::TryUnLockItem(int itemId) {
 }
 
 int ShopMgr::UseItemId() const {
-    return LocalSave::GetInt(USE_ITEM_ID, 0);
+    return LocalSave::GetInt(USE_ITEM_ID.Name(), 0);
 }
 
 void ShopMgr::SetUseItemId(int id) {
-    LocalSave::SetInt(USE_ITEM_ID, id);
+    LocalSave::SetInt(USE_ITEM_ID.Name(), id);
     Send::SendMsg(SendType::UseItemChange, {int32_t{id}});
 }
 

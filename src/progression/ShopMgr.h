@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/EconomyEnums.h"
+#include "shell/SaveKey.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
 
@@ -16,7 +17,9 @@ class ShopItemInfo;
 // The shop items, grouped by item kind in table order.
 class ShopMgr : public Singleton<ShopMgr> {
 public:
-    static constexpr std::string_view USE_ITEM_ID = "UseItemID";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> USE_ITEM_ID;
 
     ShopMgr();
     ~ShopMgr() override;

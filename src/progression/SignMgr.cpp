@@ -14,11 +14,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
 #include "progression/SignInfo.h"
+#include "progression/TaskInfo.h"
 #include "shell/LocalSave.h"
 #include "shell/Send.h"
-#include "shell/TextTrim.h"
 
 namespace game {
+
+SaveKeyGroup& SignMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> SignMgr::LAST_SIGNED_TIME{Keys(), "LastSignedTime", SaveRule::Text(64)};
 namespace {
 // Days since 1970-01-01 of a civil date, and back.
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -111,21 +117,21 @@ std::optional<int64_t> SignMgr::SecondsBeforeToday(std::string_view text) {
 }
 
 int SignMgr::SignDay() const {
-    return LocalSave::GetInt(TaskType::SignInDay, 0);
+    return LocalSave::GetInt(TaskInfo::COUNTER_KEY.Name(TaskType::SignInDay), 0);
 }
 
 void SignMgr::SetSignDay(int day) {
-    LocalSave::SetInt(TaskType::SignInDay, day);
+    LocalSave::SetInt(TaskInfo::COUNTER_KEY.Name(TaskType::SignInDay), day);
     Send::SendMsg(SendType::TaskValueChange, {TaskType::SignInDay});
     Send::SendMsg(SendType::SignDayChange, {int32_t{day}});
 }
 
 std::string SignMgr::LastSignedTime() const {
-    return LocalSave::GetString(LAST_SIGNED_TIME, DateText(Today() - 1));
+    return LocalSave::GetString(LAST_SIGNED_TIME.Name(), DateText(Today() - 1));
 }
 
 void SignMgr::SetLastSignedTime(std::string_view text) {
-    LocalSave::SetString(LAST_SIGNED_TIME, text);
+    LocalSave::SetString(LAST_SIGNED_TIME.Name(), text);
 }
 
 void SignMgr::RefreshDayInterval() {
@@ -133,7 +139,8 @@ void SignMgr::RefreshDayInterval() {
     std::optional<int64_t> seconds = SecondsBeforeToday(text);
     if (!seconds) {
         // A damaged date counts as yesterday's, like a fresh install.
-        platform::Log::Error("LastSignedTime cannot be read: " + CutForLog(text));
+        platform::Log::Error(std::string(LAST_SIGNED_TIME.Name()) +
+                             " cannot be read: " + platform::CutForLog(text));
         seconds = 86400;
     }
     dayInterval = static_cast<int>(*seconds / 86400);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/SaveKey.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -15,7 +16,9 @@ class SignInfo;
 // The daily sign-in calendar: one day a calendar day, in table order, each paying cash.
 class SignMgr : public Singleton<SignMgr> {
 public:
-    static constexpr std::string_view LAST_SIGNED_TIME = "LastSignedTime";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> LAST_SIGNED_TIME;
 
     SignMgr();
     ~SignMgr() override;

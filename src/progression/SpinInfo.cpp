@@ -13,7 +13,7 @@ RewardType SpinInfo::Type() const {
 double SpinInfo::GetRewardValue() const {
     switch (refSpin->RewardType) {
         case RewardType::Coin:
-            return FactoryMgr::Instance().FactorysPerSecondIncome * refSpin->Value;
+            return FactoryMgr::Instance().FactoriesPerSecondIncome * refSpin->Value;
         case RewardType::Item:
             return 1.0;
         default:

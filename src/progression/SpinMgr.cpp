@@ -28,8 +28,12 @@ void SpinMgr::InitDic() {
     }
 }
 
+int SpinMgr::Draw() const {
+    return ToolMgr::Instance().RangeWithMax(1, totalProbability);
+}
+
 int SpinMgr::GetSpinIndex() const {
-    return GetSpinIndex(ToolMgr::Instance().RangeWithMax(1, totalProbability));
+    return GetSpinIndex(Draw());
 }
 
 int SpinMgr::GetSpinIndex(int r) const {
@@ -62,11 +66,11 @@ std::string SpinMgr::CountdownText(double seconds) {
     return fmt::format("{}:{:02}", whole / 60, whole % 60);
 }
 
-SpinMgr::SpinResult SpinMgr::Spin(const glm::vec3& from) {
-    return Spin(ToolMgr::Instance().RangeWithMax(1, totalProbability), from);
+SpinMgr::SpinResult SpinMgr::Spin() {
+    return Spin(Draw());
 }
 
-SpinMgr::SpinResult SpinMgr::Spin(int r, const glm::vec3& from) {
+SpinMgr::SpinResult SpinMgr::Spin(int r) {
     SpinResult result;
     result.index = GetSpinIndex(r);
     platform::Log::Info("Get Spin: " + std::to_string(result.index));
@@ -75,7 +79,6 @@ SpinMgr::SpinResult SpinMgr::Spin(int r, const glm::vec3& from) {
     result.info = info;
     result.value = info->GetRewardValue();
     info->GetReward();
-    GameSound::Play(GameSound::Reward);
     if (info->Type() == RewardType::Diamond) {
         result.flyType = CurrencyType::Diamond;
         result.flyCount = static_cast<int>(result.value);
@@ -83,8 +86,13 @@ SpinMgr::SpinResult SpinMgr::Spin(int r, const glm::vec3& from) {
         result.flyType = CurrencyType::Cash;
         result.flyCount = 20;
     }
-    Send::SendMsg(SendType::ShowFlyCoin, {result.flyType, from, int32_t{result.flyCount}});
     return result;
+}
+
+void SpinMgr::ShowPayout(const SpinResult& result, const glm::vec3& from) {
+    if (!result.info) return;
+    GameSound::Play(GameSound::Reward);
+    Send::SendMsg(SendType::ShowFlyCoin, {result.flyType, from, int32_t{result.flyCount}});
 }
 
 }  // namespace game

@@ -41,10 +41,13 @@ public:
     // The walk for a given draw r: the first row at which the running weight sum reaches r.
     int GetSpinIndex(int r) const;
     SpinInfo* GetSpinInfo(int index) const;
-    // The end of a spin as the spin window runs it: draw, log, pay, and the burst (diamonds: the
-    // reward as icons; otherwise 20 coins).
-    SpinResult Spin(const glm::vec3& from = glm::vec3(0.f));
-    SpinResult Spin(int r, const glm::vec3& from = glm::vec3(0.f));
+    // A whole spin at once: draw, log and pay (the save commits the pay with the frame, so a
+    // game closed while the wheel still turns keeps it). What it paid is shown by ShowPayout.
+    SpinResult Spin();
+    SpinResult Spin(int r);
+    // The pay on screen: the reward sound and the burst (diamonds: the reward as icons;
+    // otherwise 20 coins). Pays nothing.
+    static void ShowPayout(const SpinResult& result, const glm::vec3& from = glm::vec3(0.f));
 
     const std::vector<std::unique_ptr<SpinInfo>>& infoList() const { return m_infoList; }
     int totalProbability = 0;
@@ -58,6 +61,8 @@ public:
     static std::string CountdownText(double seconds);
 
 private:
+    // The draw: uniform from 1 to the total weight.
+    int Draw() const;
     std::vector<std::unique_ptr<SpinInfo>> m_infoList;
     double m_lastSpin = -1e300;
 };

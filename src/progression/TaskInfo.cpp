@@ -1,15 +1,26 @@
 #include "progression/TaskInfo.h"
 
+#include "config/Records.h"
 #include "config/RefTask.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveBounds.h"
 #include "shell/Send.h"
 
 namespace game {
 namespace {
 std::string CompleteKey(const RefTask* ref) {
-    return std::string(TaskInfo::TASK_COMPLETE) + std::to_string(ref->TaskId);
+    return TaskInfo::TASK_COMPLETE.Name(ref->TaskId);
 }
 }  // namespace
+
+SaveKeyGroup& TaskInfo::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<int> TaskInfo::TASK_COMPLETE{Keys(), "TaskComplete{}", SaveRule::Bool(),
+                                           [] { return EachRecord(&RefTask::TaskId); }};
+const SaveKey<TaskType> TaskInfo::COUNTER_KEY{Keys(), "{}", SaveRule::Count(),
+                                              EachMember<TaskType>};
 
 TaskInfo::TaskInfo(const RefTask* ref) : refTask(ref) {
     Refresh();
@@ -18,7 +29,7 @@ TaskInfo::TaskInfo(const RefTask* ref) : refTask(ref) {
 void TaskInfo::Refresh() {
     taskState =
         LocalSave::GetBool(CompleteKey(refTask), false) ? TaskState::Complete : TaskState::Doing;
-    SetCurValue(LocalSave::GetInt(refTask->TaskType, 0));
+    SetCurValue(SaveBounds::Read(COUNTER_KEY, 0, refTask->TaskType));
 }
 
 void TaskInfo::SetCurValue(int value) {

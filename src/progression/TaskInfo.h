@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "config/ProgressionEnums.h"
+#include "shell/SaveKey.h"
 
 namespace game {
 
@@ -11,7 +12,12 @@ class RefTask;
 // One task: completes for good when its kind's counter reaches the row's Condition.
 class TaskInfo {
 public:
-    static constexpr std::string_view TASK_COMPLETE = "TaskComplete";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    // Each task's completion flag, by its TaskId.
+    static const SaveKey<int> TASK_COMPLETE;
+    // The counter of each task kind, named by the kind ("SignInDay").
+    static const SaveKey<TaskType> COUNTER_KEY;
 
     explicit TaskInfo(const RefTask* refTask);
 

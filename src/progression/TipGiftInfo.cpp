@@ -37,11 +37,15 @@ double TipGiftInfo::GetRewardCount() const {
 
 double TipGiftInfo::GetRewardCount(int k) const {
     const double m = GiftType() == TipGiftType::GoldProduct ? 3.0 : static_cast<double>(0.3f);
-    return FactoryMgr::Instance().FactorysPerSecondIncome * k * m;
+    return FactoryMgr::Instance().FactoriesPerSecondIncome * k * m;
 }
 
-double TipGiftInfo::Claim(double reward, double mul, const glm::vec3& from) {
-    const double cash = reward * mul;
+double TipGiftInfo::Reward(double drawn, bool withAd) {
+    return withAd ? drawn * kAdRewardMul : drawn;
+}
+
+double TipGiftInfo::Claim(double drawn, bool withAd, const glm::vec3& from) {
+    const double cash = Reward(drawn, withAd);
     Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, from, int32_t{10}});
     CurrencyMgr::Instance().AddCoin(cash);
     Recycle();

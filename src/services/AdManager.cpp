@@ -13,6 +13,12 @@
 #include "shell/TimeMgr.h"
 
 namespace game {
+
+SaveKeyGroup& AdManager::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> AdManager::REMOVE_AD_KEY{Keys(), "REMOVE_NO_KEY", SaveRule::Range(-1, 1)};
 namespace {
 const char* TrueFalse(bool b) {
     return b ? "True" : "False";
@@ -24,7 +30,7 @@ void AdManager::Init() {
     m_initialized = true;
     gameObject()->SetDontDestroyOnLoad(true);
     curInterTime = SDKBundle::GetInterIntervalTime();  // the cap opens on the first frame
-    m_isRemoveAD = LocalSave::GetInt(REMOVE_AD_KEY, -1) == 1;
+    m_isRemoveAD = LocalSave::GetInt(REMOVE_AD_KEY.Name(), -1) == 1;
     AdsHandler& handler = AdsHandler::Instance();
     handler.OnInterCloseEvent.Add([this] { OnInterClose(); });
     handler.OnRVRewardUserEvent.Add([this] { OnRVRewardUser(); });
@@ -35,7 +41,7 @@ void AdManager::Init() {
 
 void AdManager::SetIsRemoveAD(bool removed) {
     m_isRemoveAD = removed;
-    LocalSave::SetInt(REMOVE_AD_KEY, removed ? 1 : -1);
+    LocalSave::SetInt(REMOVE_AD_KEY.Name(), removed ? 1 : -1);
 }
 
 void AdManager::RemoveAds() {
@@ -77,13 +83,13 @@ void AdManager::ShowInterstitialAD() {
     if (!m_isRemoveAD && isReadyInterTime && InterstitialHeldFor() > 0.0) {
         // The cap stays open for the next break point.
         platform::Log::Info("【Skip Inter! Held back by the pacing for " +
-                            std::to_string(static_cast<int>(InterstitialHeldFor() + 0.999)) +
-                            " s");
+                            std::to_string(static_cast<int>(InterstitialHeldFor() + 0.999)) + " s");
         return;
     }
     if (!m_isRemoveAD && isReadyInterTime) {
         if (IsInterstitialADReady()) {
             AdsHandler::Instance().ShowInterstitialAD();
+            ++m_interstitialsShown;
             isReadyInterTime = false;
             curInterTime = 0.f;
         }
@@ -140,7 +146,7 @@ void AdManager::OnRewardDoneCallBack() {
     CoDelegator::StartSequence(DelayRewardDone().Named(std::string(DELAY_REWARD_SEQUENCE)));
 }
 
-Sequence AdManager::DelayRewardDone() {
+Routine AdManager::DelayRewardDone() {
     // Taken at the reward: a request started during the wait keeps its own call-back.
     auto done = std::move(rewardDoneCallBack);
     rewardDoneCallBack = nullptr;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shell/CoDelegator.h"
+#include "shell/SaveKey.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -15,7 +16,9 @@ namespace game {
 class AdManager : public SingletonComponent<AdManager> {
 public:
     static constexpr std::string_view ClassName = "AdManager";
-    static constexpr std::string_view REMOVE_AD_KEY = "REMOVE_NO_KEY";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> REMOVE_AD_KEY;
     // Scaled seconds between the reward event and the done call-back.
     static constexpr float delayRewardTime = 0.1f;
     static constexpr std::string_view DELAY_REWARD_SEQUENCE = "AdManager.DelayRewardDone";
@@ -34,7 +37,7 @@ public:
     bool initialized() const { return m_initialized; }
 
     bool IsRemoveAD() const { return m_isRemoveAD; }
-    // Stores "REMOVE_NO_KEY": 1 for removed, -1 for not.
+    // Stores REMOVE_AD_KEY: 1 for removed, -1 for not.
     void SetIsRemoveAD(bool removed);
     // The hook for a purchase that removes interstitials.
     void RemoveAds();
@@ -57,6 +60,8 @@ public:
     // interstitialFirstDelay seconds (minutes counted by the play clock), and none comes within
     // interstitialAfterReward seconds of a reward. 0 when nothing holds it back.
     double InterstitialHeldFor() const;
+    // Interstitials shown by the break points this run.
+    int interstitialsShown() const { return m_interstitialsShown; }
 
     bool IsBannerADReady();
     void ShowBannerAD();
@@ -73,12 +78,13 @@ private:
     void OnRVRewardUser();
     void OnRVFailedToShow();
     void OnRewardDoneCallBack();
-    Sequence DelayRewardDone();
+    Routine DelayRewardDone();
 
     double m_sinceReward = 1e300;  // game seconds since the last reward or rewarded ad
     bool m_isRemoveAD = false;
     bool m_initialized = false;
     int m_pendingDone = 0;
+    int m_interstitialsShown = 0;
 };
 
 }  // namespace game

@@ -18,6 +18,65 @@ void Report(Action action, AdType type, std::string_view placement) {
 void Info(std::string_view text) {
     platform::Log::Info(text);
 }
+
+// What each kind of ad logs and reports; the placements are analytics names and keep their
+// spelling.
+struct KindTexts {
+    AdType type;
+    std::string_view request, loaded, opened, closed;  // placements
+    Action openedAction;
+    std::string_view requestLog, loadedLog, failedToLoadLog, openedLog, closedLog,
+        failedToShowLog;
+};
+
+constexpr KindTexts kInterTexts{AdType::Interstitial,
+                                "ad_Total_Interstitial_Request",
+                                "ad_Total_Interstitial_Loaded",
+                                "ad_Total_Interstitial_Showed",
+                                "ad_Total_Interstitial_Closed",
+                                Action::Show,
+                                "【RequestInterAD",
+                                "【HandleOnAdLoaded event received",
+                                "【HandleOnAdFailedToLoad event received with message: ",
+                                "【HandleOnAdOpened event received",
+                                "【HandleAdClosed event received",
+                                "【HandleOnAdFailedToShow event received with message: "};
+constexpr KindTexts kRewardTexts{AdType::RewardedVideo,
+                                 "ad_Total_Reward_Request",
+                                 "ad_Total_Reward_Loaded",
+                                 "ad_Total_Reward_Showed",
+                                 "ad_Total_Reward_Closed",
+                                 Action::Show,
+                                 "【RequestRewardAD】",
+                                 "【HandleRewardedAdLoaded event received",
+                                 "【HandleRewardedAdFailedToLoad event received with message: ",
+                                 "【HandleRewardedAdOpening event received",
+                                 "【HandleRewardedAdClosed event received",
+                                 "【HandleRewardedAdFailedToShow event received with message: "};
+constexpr KindTexts kBannerTexts{AdType::Banner,
+                                 "ad_Total_Banner_Request",
+                                 "ad_Total_Banner_Loaded",
+                                 "ad_Total_Banner_User_Clicked",
+                                 "ad_Total_Banner_Closed",
+                                 Action::Clicked,
+                                 "【RequestBannerAD",
+                                 "【HandleBannerAdLoaded event received",
+                                 "【HandleFailedToReceiveAd event received with message: ",
+                                 "【HandleBannerAdOpened event received",
+                                 "【HandleAdClosed event received",
+                                 ""};
+
+const KindTexts& TextsOf(RequestType type) {
+    switch (type) {
+        case RequestType::Inter:
+            return kInterTexts;
+        case RequestType::Reward:
+            return kRewardTexts;
+        case RequestType::Banner:
+            return kBannerTexts;
+    }
+    return kInterTexts;
+}
 }  // namespace
 
 void AdsHandler::Init() {
@@ -57,30 +116,20 @@ void AdsHandler::InitUnitID(std::string reward, std::string inter, std::string b
 }
 
 void AdsHandler::InitEvent() {
-    rewardedAd->OnAdLoaded.Add([this] { HandleRewardedAdLoaded(); });
-    rewardedAd->OnAdFailedToLoad.Add(
-        [this](const platform::AdError& e) { HandleRewardedAdFailedToLoad(e); });
-    rewardedAd->OnAdOpening.Add([this] { HandleRewardedAdOpening(); });
-    rewardedAd->OnAdClosed.Add([this] { HandleRewardedAdClosed(); });
-    rewardedAd->OnAdFailedToShow.Add(
-        [this](const platform::AdError& e) { HandleRewardedAdFailedToShow(e); });
+    for (RequestType type : {RequestType::Reward, RequestType::Inter, RequestType::Banner}) {
+        platform::AdUnit* unit = UnitOf(type);
+        unit->OnAdLoaded.Add([this, type] { HandleLoaded(type); });
+        unit->OnAdFailedToLoad.Add(
+            [this, type](const platform::AdError& e) { HandleFailedToLoad(type, e); });
+        unit->OnAdOpening.Add([this, type] { HandleOpened(type); });
+        unit->OnAdClosed.Add([this, type] { HandleClosed(type); });
+        // Without this a failed show would leave no interstitial loaded or loading for the
+        // rest of the run. A banner is only ever shown or hidden.
+        if (type != RequestType::Banner)
+            unit->OnAdFailedToShow.Add(
+                [this, type](const platform::AdError& e) { HandleFailedToShow(type, e); });
+    }
     rewardedAd->OnUserEarnedReward.Add([this] { HandleUserEarnedReward(); });
-
-    interAd->OnAdLoaded.Add([this] { HandleOnAdLoaded(); });
-    interAd->OnAdFailedToLoad.Add(
-        [this](const platform::AdError& e) { HandleOnAdFailedToLoad(e); });
-    interAd->OnAdOpening.Add([this] { HandleOnAdOpened(); });
-    interAd->OnAdClosed.Add([this] { HandleOnAdClosed(); });
-    // Without this a failed show would leave no interstitial loaded or loading for the rest of
-    // the run.
-    interAd->OnAdFailedToShow.Add(
-        [this](const platform::AdError& e) { HandleOnAdFailedToShow(e); });
-
-    bannerAD->OnAdLoaded.Add([this] { HandleBannerAdLoaded(); });
-    bannerAD->OnAdFailedToLoad.Add(
-        [this](const platform::AdError& e) { HandleFailedToReceiveAd(e); });
-    bannerAD->OnAdOpening.Add([this] { HandleBannerAdOpened(); });
-    bannerAD->OnAdClosed.Add([this] { HandleBannerAdClosed(); });
 }
 
 void AdsHandler::OnSingletonDestroy() {
@@ -133,7 +182,7 @@ void AdsHandler::ShowRewardAD() {
 void AdsHandler::ShowBanner() {
     if (!bannerAD) return;
     if (!m_isBannerLoad) {
-        LoadBenner();
+        LoadBanner();
         isWaitShowBanner = true;
         return;
     }
@@ -164,15 +213,34 @@ SequenceHandle& AdsHandler::LoadHandle(RequestType type) {
 }
 
 SequenceHandle AdsHandler::LoadHandle(RequestType type) const {
+    return const_cast<AdsHandler*>(this)->LoadHandle(type);
+}
+
+platform::AdUnit* AdsHandler::UnitOf(RequestType type) const {
     switch (type) {
         case RequestType::Inter:
-            return CoLoadInter;
+            return interAd.get();
         case RequestType::Reward:
-            return CoLoadReward;
+            return rewardedAd.get();
         case RequestType::Banner:
-            return CoLoadBanner;
+            return bannerAD.get();
     }
-    return CoLoadInter;
+    return interAd.get();
+}
+
+AdsHandler::KindEvents AdsHandler::EventsOf(RequestType type) {
+    switch (type) {
+        case RequestType::Inter:
+            return {&OnInterLoadSucceedEvent, &OnInterLoadFailEvent, &OnInterShownEvent,
+                    &OnInterCloseEvent, &OnInterFailedToShowEvent};
+        case RequestType::Reward:
+            return {&OnRVLoadSucceedEvent, &OnRVLoadFailedEvent, &OnRVShownEvent,
+                    &OnRVCloseEvent, &OnRVFailedToShowEvent};
+        case RequestType::Banner:
+            return {&OnBannerLoadSucceedEvent, &OnBannerLoadFailEvent, &OnBannerClickEvent,
+                    &OnBannerCloseEvent, nullptr};
+    }
+    return EventsOf(RequestType::Inter);
 }
 
 bool AdsHandler::IsLoading(RequestType type) const {
@@ -193,41 +261,23 @@ void AdsHandler::LoadInterAD() {
 void AdsHandler::LoadRewardAD() {
     StartLoad(RequestType::Reward);
 }
-void AdsHandler::LoadBenner() {
+void AdsHandler::LoadBanner() {
     StartLoad(RequestType::Banner);
 }
 
-Sequence AdsHandler::Co_Delay_Load(RequestType type) {
+Routine AdsHandler::Co_Delay_Load(RequestType type) {
     while (!IsReadyRequest(type)) co_await NextFrame{};
     LoadKind(type);
 }
 
 void AdsHandler::LoadKind(RequestType type) {
-    const platform::AdRequest request;
-    switch (type) {
-        case RequestType::Inter:
-            interAd->LoadAd(request);
-            Report(Action::Request, AdType::Interstitial, "ad_Total_Interstitial_Request");
-            AddRequestDelayTime(type);
-            CoLoadInter = {};
-            Info("【RequestInterAD");
-            return;
-        case RequestType::Reward:
-            rewardedAd->LoadAd(request);
-            Report(Action::Request, AdType::RewardedVideo, "ad_Total_Reward_Request");
-            AddRequestDelayTime(type);
-            CoLoadReward = {};
-            Info("【RequestRewardAD】");
-            return;
-        case RequestType::Banner:
-            m_isBannerLoad = false;
-            bannerAD->LoadAd(request);
-            Report(Action::Request, AdType::Banner, "ad_Total_Banner_Request");
-            AddRequestDelayTime(type);
-            CoLoadBanner = {};
-            Info("【RequestBannerAD");
-            return;
-    }
+    const KindTexts& t = TextsOf(type);
+    if (type == RequestType::Banner) m_isBannerLoad = false;
+    UnitOf(type)->LoadAd(platform::AdRequest{});
+    Report(Action::Request, t.type, t.request);
+    AddRequestDelayTime(type);
+    LoadHandle(type) = {};
+    Info(t.requestLog);
 }
 
 // --- pacing ----------------------------------------------------------------------------------
@@ -261,113 +311,58 @@ const WaitRequest* AdsHandler::GetWaitRequest(RequestType type) const {
     return found;
 }
 
-// --- rewarded events -------------------------------------------------------------------------
+// --- SDK events, one handler a kind of event --------------------------------------------------
 
-void AdsHandler::HandleRewardedAdLoaded() {
-    Info("【HandleRewardedAdLoaded event received");
-    Report(Action::Loaded, AdType::RewardedVideo, "ad_Total_Reward_Loaded");
-    RemoveRequestFailTime(RequestType::Reward);
-    OnRVLoadSucceedEvent.Invoke();
+void AdsHandler::HandleLoaded(RequestType type) {
+    const KindTexts& t = TextsOf(type);
+    Info(t.loadedLog);
+    Report(Action::Loaded, t.type, t.loaded);
+    if (type == RequestType::Banner) {
+        // A banner's back-off is never cleared.
+        m_isBannerLoad = true;
+        if (isWaitShowBanner) ShowBanner();
+    } else {
+        RemoveRequestFailTime(type);
+    }
+    EventsOf(type).loaded->Invoke();
 }
 
-void AdsHandler::HandleRewardedAdFailedToLoad(const platform::AdError& error) {
-    Info("【HandleRewardedAdFailedToLoad event received with message: " + error.message);
-    OnRVLoadFailedEvent.Invoke();
+void AdsHandler::HandleFailedToLoad(RequestType type, const platform::AdError& error) {
+    Info(std::string(TextsOf(type).failedToLoadLog) + error.message);
+    EventsOf(type).loadFailed->Invoke();
     // The back-off goes on before the retry starts, so the retry always waits for it.
-    AddRequestFailTime(RequestType::Reward);
-    LoadRewardAD();
+    AddRequestFailTime(type);
+    StartLoad(type);
 }
 
-void AdsHandler::HandleRewardedAdOpening() {
-    Info("【HandleRewardedAdOpening event received");
-    Report(Action::Show, AdType::RewardedVideo, "ad_Total_Reward_Showed");
-    OnRVShownEvent.Invoke();
+void AdsHandler::HandleOpened(RequestType type) {
+    const KindTexts& t = TextsOf(type);
+    Info(t.openedLog);
+    Report(t.openedAction, t.type, t.opened);
+    EventsOf(type).opened->Invoke();
+}
+
+void AdsHandler::HandleClosed(RequestType type) {
+    const KindTexts& t = TextsOf(type);
+    Info(t.closedLog);
+    Report(Action::Undefined, t.type, t.closed);
+    if (type == RequestType::Banner) m_isBannerLoad = false;
+    EventsOf(type).closed->Invoke();
+    StartLoad(type);
+}
+
+void AdsHandler::HandleFailedToShow(RequestType type, const platform::AdError& error) {
+    const KindTexts& t = TextsOf(type);
+    Info(std::string(t.failedToShowLog) + error.message);
+    Report(Action::FailedShow, t.type, error.message);
+    if (platform::Event<>* failed = EventsOf(type).failedToShow) failed->Invoke();
+    StartLoad(type);
 }
 
 void AdsHandler::HandleUserEarnedReward() {
     Info("【HandleUserEarnedReward event received");
     Report(Action::RewardReceived, AdType::RewardedVideo, "ad_Total_Reward_Displayed");
     OnRVRewardUserEvent.Invoke();
-}
-
-void AdsHandler::HandleRewardedAdFailedToShow(const platform::AdError& error) {
-    Info("【HandleRewardedAdFailedToShow event received with message: " + error.message);
-    Report(Action::FailedShow, AdType::RewardedVideo, error.message);
-    OnRVFailedToShowEvent.Invoke();
-    LoadRewardAD();
-}
-
-void AdsHandler::HandleRewardedAdClosed() {
-    Info("【HandleRewardedAdClosed event received");
-    Report(Action::Undefined, AdType::RewardedVideo, "ad_Total_Reward_Closed");
-    OnRVCloseEvent.Invoke();
-    LoadRewardAD();
-}
-
-// --- interstitial events ---------------------------------------------------------------------
-
-void AdsHandler::HandleOnAdLoaded() {
-    Info("【HandleOnAdLoaded event received");
-    Report(Action::Loaded, AdType::Interstitial, "ad_Total_Interstitial_Loaded");
-    OnInterLoadSucceedEvent.Invoke();
-    RemoveRequestFailTime(RequestType::Inter);
-}
-
-void AdsHandler::HandleOnAdFailedToLoad(const platform::AdError& error) {
-    Info("【HandleOnAdFailedToLoad event received with message: " + error.message);
-    OnInterLoadFailEvent.Invoke();
-    AddRequestFailTime(RequestType::Inter);
-    LoadInterAD();
-}
-
-void AdsHandler::HandleOnAdOpened() {
-    Info("【HandleOnAdOpened event received");
-    Report(Action::Show, AdType::Interstitial, "ad_Total_Interstitial_Showed");
-    OnInterShownEvent.Invoke();
-}
-
-void AdsHandler::HandleOnAdClosed() {
-    Info("【HandleAdClosed event received");
-    Report(Action::Undefined, AdType::Interstitial, "ad_Total_Interstitial_Closed");
-    OnInterCloseEvent.Invoke();
-    LoadInterAD();
-}
-
-void AdsHandler::HandleOnAdFailedToShow(const platform::AdError& error) {
-    Info("【HandleOnAdFailedToShow event received with message: " + error.message);
-    Report(Action::FailedShow, AdType::Interstitial, error.message);
-    LoadInterAD();
-}
-
-// --- banner events ---------------------------------------------------------------------------
-
-void AdsHandler::HandleBannerAdLoaded() {
-    Info("【HandleBannerAdLoaded event received");
-    Report(Action::Loaded, AdType::Banner, "ad_Total_Banner_Loaded");
-    m_isBannerLoad = true;
-    if (isWaitShowBanner) ShowBanner();
-    OnBannerLoadSucceedEvent.Invoke();
-}
-
-void AdsHandler::HandleFailedToReceiveAd(const platform::AdError& error) {
-    Info("【HandleFailedToReceiveAd event received with message: " + error.message);
-    OnBannerLoadFailEvent.Invoke();
-    AddRequestFailTime(RequestType::Banner);
-    LoadBenner();
-}
-
-void AdsHandler::HandleBannerAdOpened() {
-    Info("【HandleBannerAdOpened event received");
-    Report(Action::Clicked, AdType::Banner, "ad_Total_Banner_User_Clicked");
-    OnBannerClickEvent.Invoke();
-}
-
-void AdsHandler::HandleBannerAdClosed() {
-    Info("【HandleAdClosed event received");
-    Report(Action::Undefined, AdType::Banner, "ad_Total_Banner_Closed");
-    m_isBannerLoad = false;
-    OnBannerCloseEvent.Invoke();
-    LoadBenner();
 }
 
 }  // namespace game

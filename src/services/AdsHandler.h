@@ -32,7 +32,7 @@ public:
     platform::Event<> OnInterLoadSucceedEvent;
     platform::Event<> OnInterShownEvent;
     platform::Event<> OnInterSucceedShownEvent;  // never raised
-    platform::Event<> OnInterFailedToShowEvent;  // never raised
+    platform::Event<> OnInterFailedToShowEvent;
     platform::Event<> OnInterCloseEvent;
     platform::Event<> OnRVLoadSucceedEvent;
     platform::Event<> OnRVLoadFailedEvent;
@@ -73,7 +73,7 @@ public:
     // Start the kind's load sequence unless one is running.
     void LoadInterAD();
     void LoadRewardAD();
-    void LoadBenner();
+    void LoadBanner();
     bool IsLoading(RequestType type) const;
 
     bool IsReadyRequest(RequestType type) const;
@@ -90,24 +90,26 @@ private:
     SequenceHandle& LoadHandle(RequestType type);
     SequenceHandle LoadHandle(RequestType type) const;
     void StartLoad(RequestType type);
-    Sequence Co_Delay_Load(RequestType type);
+    Routine Co_Delay_Load(RequestType type);
     void LoadKind(RequestType type);
 
-    void HandleRewardedAdLoaded();
-    void HandleRewardedAdFailedToLoad(const platform::AdError& error);
-    void HandleRewardedAdOpening();
-    void HandleRewardedAdClosed();
-    void HandleRewardedAdFailedToShow(const platform::AdError& error);
+    // The kind's own events, raised by the handlers below (a banner has no failed-to-show).
+    struct KindEvents {
+        platform::Event<>* loaded;
+        platform::Event<>* loadFailed;
+        platform::Event<>* opened;
+        platform::Event<>* closed;
+        platform::Event<>* failedToShow;
+    };
+    KindEvents EventsOf(RequestType type);
+    platform::AdUnit* UnitOf(RequestType type) const;
+
+    void HandleLoaded(RequestType type);
+    void HandleFailedToLoad(RequestType type, const platform::AdError& error);
+    void HandleOpened(RequestType type);
+    void HandleClosed(RequestType type);
+    void HandleFailedToShow(RequestType type, const platform::AdError& error);
     void HandleUserEarnedReward();
-    void HandleOnAdLoaded();
-    void HandleOnAdFailedToLoad(const platform::AdError& error);
-    void HandleOnAdOpened();
-    void HandleOnAdClosed();
-    void HandleOnAdFailedToShow(const platform::AdError& error);
-    void HandleBannerAdLoaded();
-    void HandleFailedToReceiveAd(const platform::AdError& error);
-    void HandleBannerAdOpened();
-    void HandleBannerAdClosed();
 
     bool m_isBannerLoad = false;
     bool m_networkStarted = false;

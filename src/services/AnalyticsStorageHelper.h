@@ -3,18 +3,22 @@
 #include <string>
 #include <string_view>
 
+#include "shell/SaveKey.h"
+
 namespace game {
 
 // Stored counters of the bundle's play reporting.
 class AnalyticsStorageHelper {
 public:
-    static constexpr std::string_view GAME_COUNT_KEY = "QvBundle_GameCount";
-    static constexpr std::string_view SUCCESSFUL_GAME_COUNT_KEY = "QvBundle_SuccessfulGameCount";
-    static constexpr std::string_view LEVEL_KEY = "QvBundle_Level";
-    static constexpr std::string_view HIGH_SCORE_KEY = "QvBundle_HighScore";
-    static constexpr std::string_view APP_LAUNCH_COUNT_KEY = "QvBundle_AppLaunchCount";
-    static constexpr std::string_view INTERSTITIAL_SHOWN_COUNT_KEY = "QvBundle_FSShownCount";
-    static constexpr std::string_view REWARDED_SHOWN_COUNT_KEY = "QvBundle_RVShownCount";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> GAME_COUNT_KEY;
+    static const SaveKey<> SUCCESSFUL_GAME_COUNT_KEY;
+    static const SaveKey<> LEVEL_KEY;
+    static const SaveKey<> HIGH_SCORE_KEY;
+    static const SaveKey<> APP_LAUNCH_COUNT_KEY;
+    static const SaveKey<> INTERSTITIAL_SHOWN_COUNT_KEY;
+    static const SaveKey<> REWARDED_SHOWN_COUNT_KEY;
 
     static int GetGameCount();
     static void IncrementGameCount();

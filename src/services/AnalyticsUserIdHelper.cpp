@@ -8,10 +8,18 @@
 
 namespace game {
 
+SaveKeyGroup& AnalyticsUserIdHelper::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> AnalyticsUserIdHelper::USER_ID_KEY{Keys(), "Qv_ANALYTICS_USER_IDENTIFIER",
+                                                   SaveRule::Text()};
+
 std::string AnalyticsUserIdHelper::GetUserId() {
-    if (!LocalSave::HasKey(USER_ID_KEY) || LocalSave::GetString(USER_ID_KEY, "").empty())
-        LocalSave::SetString(USER_ID_KEY, NewGuid());
-    return LocalSave::GetString(USER_ID_KEY, "");
+    if (!LocalSave::HasKey(USER_ID_KEY.Name()) ||
+        LocalSave::GetString(USER_ID_KEY.Name(), "").empty())
+        LocalSave::SetString(USER_ID_KEY.Name(), NewGuid());
+    return LocalSave::GetString(USER_ID_KEY.Name(), "");
 }
 
 std::string AnalyticsUserIdHelper::NewGuid() {

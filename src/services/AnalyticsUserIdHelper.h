@@ -3,12 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "shell/SaveKey.h"
+
 namespace game {
 
 // The persistent analytics user id.
 class AnalyticsUserIdHelper {
 public:
-    static constexpr std::string_view USER_ID_KEY = "Qv_ANALYTICS_USER_IDENTIFIER";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> USER_ID_KEY;
 
     // The stored id; the first call stores a new random GUID.
     static std::string GetUserId();

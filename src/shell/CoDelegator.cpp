@@ -7,7 +7,7 @@
 
 namespace game {
 
-void Sequence::promise_type::unhandled_exception() {
+void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
@@ -17,17 +17,17 @@ void Sequence::promise_type::unhandled_exception() {
     }
 }
 
-Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(SequenceHandle h) {
-    wait = WaitKind::Sequence;
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(SequenceHandle h) {
+    wait = WaitKind::Routine;
     waitFor = h.id;
     return {!CoDelegator::Instance().IsRunning(h)};
 }
 
-Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(Sequence&& s) {
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine&& s) {
     return await_transform(CoDelegator::StartSequence(std::move(s)));
 }
 
-Sequence& Sequence::operator=(Sequence&& o) noexcept {
+Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
         if (m_handle) m_handle.destroy();
         m_handle = o.m_handle;
@@ -37,11 +37,11 @@ Sequence& Sequence::operator=(Sequence&& o) noexcept {
     return *this;
 }
 
-Sequence::~Sequence() {
+Routine::~Routine() {
     if (m_handle) m_handle.destroy();
 }
 
-SequenceHandle CoDelegator::StartSequence(Sequence sequence) {
+SequenceHandle CoDelegator::StartSequence(Routine sequence) {
     return Instance().Start(std::move(sequence));
 }
 
@@ -77,7 +77,7 @@ CoDelegator::~CoDelegator() {
         if (r->handle) r->handle.destroy();
 }
 
-SequenceHandle CoDelegator::Start(Sequence sequence) {
+SequenceHandle CoDelegator::Start(Routine sequence) {
     if (sequence.empty()) {
         platform::Log::Error("routine is null");
         return {};
@@ -128,7 +128,7 @@ void CoDelegator::Step(size_t index) {
     Running* r = m_running[index].get();
     r->resuming = true;
     r->lastStepFrame = platform::Time::frameCount();
-    r->handle.promise().wait = Sequence::WaitKind::None;
+    r->handle.promise().wait = Routine::WaitKind::None;
     r->handle.resume();
     r->resuming = false;
     if (r->stopped || r->handle.done()) {
@@ -149,20 +149,20 @@ void CoDelegator::Finish(size_t index) {
         Running* w = m_running[j].get();
         if (w->stopped || w->resuming || !w->handle) continue;
         auto& p = w->handle.promise();
-        if (p.wait == Sequence::WaitKind::Sequence && p.waitFor == id) Step(j);
+        if (p.wait == Routine::WaitKind::Routine && p.waitFor == id) Step(j);
     }
 }
 
 bool CoDelegator::Ready(Running& r) {
     auto& p = r.handle.promise();
     switch (p.wait) {
-        case Sequence::WaitKind::None:
-        case Sequence::WaitKind::Frame:
+        case Routine::WaitKind::None:
+        case Routine::WaitKind::Frame:
             return true;
-        case Sequence::WaitKind::Seconds:
+        case Routine::WaitKind::Seconds:
             p.secondsLeft -= platform::Time::deltaTime();
             return p.secondsLeft <= 0.f;
-        case Sequence::WaitKind::Sequence:
+        case Routine::WaitKind::Routine:
             return !IsRunning({p.waitFor});
     }
     return true;

@@ -30,22 +30,22 @@ struct WaitForSeconds {
 };
 
 // A timed sequence: a coroutine that the runner advances once per frame.
-//   Sequence Intro() { co_await NextFrame{}; co_await WaitForSeconds{2.f}; co_await Other(); }
-// Awaiting a Sequence starts it on the same runner and waits for its end; awaiting a
+//   Routine Intro() { co_await NextFrame{}; co_await WaitForSeconds{2.f}; co_await Other(); }
+// Awaiting a Routine starts it on the same runner and waits for its end; awaiting a
 // SequenceHandle waits for that running sequence.
-class Sequence {
+class Routine {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    enum class WaitKind { None, Frame, Seconds, Sequence };
+    enum class WaitKind { None, Frame, Seconds, Routine };
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
         float secondsLeft = 0.f;
         uint64_t waitFor = 0;
 
-        Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -68,21 +68,21 @@ public:
             return {false};
         }
         Awaiter await_transform(SequenceHandle h);
-        Awaiter await_transform(Sequence&& s);
+        Awaiter await_transform(Routine&& s);
     };
 
-    Sequence() = default;
-    Sequence(Sequence&& o) noexcept : m_handle(o.m_handle), m_name(std::move(o.m_name)) {
+    Routine() = default;
+    Routine(Routine&& o) noexcept : m_handle(o.m_handle), m_name(std::move(o.m_name)) {
         o.m_handle = nullptr;
     }
-    Sequence& operator=(Sequence&& o) noexcept;
-    Sequence(const Sequence&) = delete;
-    Sequence& operator=(const Sequence&) = delete;
-    ~Sequence();
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
 
     bool empty() const { return !m_handle; }
     // The name StopSequence(name) finds it by.
-    Sequence&& Named(std::string name) && {
+    Routine&& Named(std::string name) && {
         m_name = std::move(name);
         return std::move(*this);
     }
@@ -91,7 +91,7 @@ public:
 
 private:
     friend class CoDelegator;
-    explicit Sequence(Handle h) : m_handle(h) {}
+    explicit Routine(Handle h) : m_handle(h) {}
     Handle Release() {
         Handle h = m_handle;
         m_handle = nullptr;
@@ -107,7 +107,7 @@ public:
     static constexpr std::string_view ClassName = "CoDelegator";
 
     // Runs the sequence's first step at once. An empty sequence logs "routine is null".
-    static SequenceHandle StartSequence(Sequence sequence);
+    static SequenceHandle StartSequence(Routine sequence);
     static void StopSequence(SequenceHandle handle);
     static void StopSequence(std::string_view name);
     // By identity: the sequence object that was started (compared by its coroutine).
@@ -119,14 +119,14 @@ public:
     void Update() override;
     ~CoDelegator() override;
 
-    SequenceHandle Start(Sequence sequence);
+    SequenceHandle Start(Routine sequence);
     void Stop(SequenceHandle handle);
 
 private:
     struct Running {
         uint64_t id;
         std::string name;
-        Sequence::Handle handle;
+        Routine::Handle handle;
         bool stopped = false;
         bool resuming = false;
         int64_t lastStepFrame = -1;

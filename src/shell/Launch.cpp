@@ -63,7 +63,7 @@ void Launch::Start() {
     CoDelegator::StartSequence(InitClient());
 }
 
-Sequence Launch::InitClient() {
+Routine Launch::InitClient() {
     RefDataMgr::Instance().InitBasic();
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     co_await RefDataMgr::Instance().Init();

@@ -19,7 +19,7 @@ public:
     void OnApplicationQuit() override;
 
     // The start-up sequence: tables, then InitLogic.
-    Sequence InitClient();
+    Routine InitClient();
     // Every manager's Init, in the one fixed order.
     void InitLogic();
     void InitView();

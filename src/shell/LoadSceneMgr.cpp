@@ -17,7 +17,7 @@ void LoadSceneMgr::LoadSceneSyn(const std::string& sceneName, GameState nextStat
     GameStateMgr::Instance().SwitchState(nextState);
 }
 
-Sequence LoadSceneMgr::LoadSceneAsyn(std::string sceneName, GameState nextState) {
+Routine LoadSceneMgr::LoadSceneAsyn(std::string sceneName, GameState nextState) {
     // Our scenes load in one step; the progress still goes out once before the switch.
     float progress = 0.f;
     while (progress < 1.f) {

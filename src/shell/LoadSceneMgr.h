@@ -15,7 +15,7 @@ public:
     void Clear() {}
     void LoadScene(const std::string& sceneName, GameState nextState, bool syn);
     void LoadSceneSyn(const std::string& sceneName, GameState nextState);
-    Sequence LoadSceneAsyn(std::string sceneName, GameState nextState);
+    Routine LoadSceneAsyn(std::string sceneName, GameState nextState);
 };
 
 }  // namespace game

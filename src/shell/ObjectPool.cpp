@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -70,6 +72,12 @@ platform::SceneObject* ObjectPool::Recycle(platform::SceneObject* o, bool isRese
     if (!o || o->isDestroyed()) {
         platform::Log::Error("ObjectPool.Recycle: no object to recycle");
         return nullptr;
+    }
+    for (const auto& [name, idle] : poolDic) {
+        if (std::find(idle.begin(), idle.end(), o) != idle.end()) {
+            platform::Log::Error(fmt::format("ObjectPool.Recycle: {} is already idle", o->name()));
+            return o;
+        }
     }
     auto it = poolDic.find(o->name());
     if (it == poolDic.end())

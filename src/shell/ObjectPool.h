@@ -40,13 +40,10 @@ public:
     std::map<std::string, std::vector<platform::SceneObject*>, std::less<>> poolDic;
     // Templates loaded so far, by template name (without folder); the first one loaded wins.
     std::map<std::string, const platform::Template*, std::less<>> GODic;
-    // Emptied by Clear; never filled.
-    std::map<std::string, std::vector<platform::SceneObject*>, std::less<>> allPoolDic;
     platform::Transform* poolTrans = nullptr;
 
     // Creates the object "Pool", under which idle instances wait.
     void Init();
-    void Clear() { allPoolDic.clear(); }
     platform::Transform* PoolTrans() const { return poolTrans; }
     platform::Transform* GetTrans() const { return poolTrans; }
 
@@ -79,7 +76,8 @@ public:
     }
 
     // Appends the object to the idle list of its current name; with isResetParent it moves
-    // under the pool object, keeping its world position. Deactivates it and returns it.
+    // under the pool object, keeping its world position. Deactivates it and returns it. An
+    // object that is already idle is not listed again (logged), so no two Gets share it.
     platform::SceneObject* Recycle(platform::SceneObject* o, bool isResetParent);
 
     // Number of idle instances waiting under that instance name.

@@ -8,6 +8,7 @@
 #include "platform/core/WallClock.h"
 #include "shell/EnumNames.h"
 #include "shell/LocalSave.h"
+#include "shell/SaveKey.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -20,7 +21,7 @@ class SaveBounds : public Singleton<SaveBounds> {
 public:
     // Largest count kept in a save int (items held, minutes played): far beyond play, far from
     // overflowing an increment.
-    static constexpr int32_t MAX_COUNT = 1'000'000'000;
+    static constexpr int32_t MAX_COUNT = SaveRule::MAX_COUNT;
     // Latest stamp a save holds: twice the clock's latest accepted second, so a boost bought at
     // the end of the clock's range still fits; differences of two stamps never overflow.
     static constexpr int64_t MAX_STAMP =
@@ -28,6 +29,14 @@ public:
 
     // An int key, held to lo..hi (lo <= hi). An absent key reads as defaultValue unchecked.
     static int32_t ReadInt(std::string_view key, int32_t defaultValue, int32_t lo, int32_t hi);
+    // A declared int key, held to its rule's range.
+    template <class... P>
+    static int32_t Read(const SaveKey<P...>& key, int32_t defaultValue,
+                        const std::type_identity_t<P>&... parts) {
+        const SaveRule rule = key.Rule(parts...);
+        return ReadInt(key.Name(parts...), defaultValue, static_cast<int32_t>(rule.lo),
+                       static_cast<int32_t>(rule.hi));
+    }
     // An int key holding a member of E; another number reads as defaultValue.
     template <class E>
     static E ReadEnum(std::string_view key, E defaultValue) {

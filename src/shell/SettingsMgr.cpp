@@ -3,20 +3,30 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "shell/LocalSave.h"
 #include "shell/GameSound.h"
+#include "shell/LocalSave.h"
 #include "shell/Send.h"
 #include "shell/SoundMgr.h"
 
 namespace game {
 
+SaveKeyGroup& SettingsMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> SettingsMgr::MUSIC_KEY{Keys(), "OpenMusic", SaveRule::Bool()};
+const SaveKey<> SettingsMgr::VIRATE_KEY{Keys(), "OpenVirate", SaveRule::Bool()};
+const SaveKey<> SettingsMgr::NOTATION_KEY{
+    Keys(), "NumberNotation", SaveRule::Range(0, static_cast<int>(NumberNotation::Engineering))};
+const SaveKey<> SettingsMgr::BATTERY_KEY{Keys(), "BatterySaver", SaveRule::Bool()};
+
 void SettingsMgr::Init() {
-    m_OpenVirate = LocalSave::GetBool(VIRATE_KEY, true);
-    m_openMusic = LocalSave::GetBool(MUSIC_KEY, true);
-    m_batterySaver = LocalSave::GetBool(BATTERY_KEY, false);
-    const int notation = LocalSave::GetInt(NOTATION_KEY, 0);
-    if (notation < 0 || notation > 2) {
-        platform::Log::Warning("NumberNotation " + std::to_string(notation) +
+    m_OpenVirate = LocalSave::GetBool(VIRATE_KEY.Name(), true);
+    m_openMusic = LocalSave::GetBool(MUSIC_KEY.Name(), true);
+    m_batterySaver = LocalSave::GetBool(BATTERY_KEY.Name(), false);
+    const int notation = LocalSave::GetInt(NOTATION_KEY.Name(), 0);
+    if (const SaveRule rule = NOTATION_KEY.Rule(); notation < rule.lo || notation > rule.hi) {
+        platform::Log::Warning(std::string(NOTATION_KEY.Name()) + " " + std::to_string(notation) +
                                " is not a notation; the unit suffixes are used");
         m_notation = NumberNotation::Suffix;
     } else {
@@ -27,7 +37,7 @@ void SettingsMgr::Init() {
 void SettingsMgr::SetNotation(NumberNotation value) {
     const bool changed = value != m_notation;
     m_notation = value;
-    LocalSave::SetInt(NOTATION_KEY, static_cast<int>(value));
+    LocalSave::SetInt(NOTATION_KEY.Name(), static_cast<int>(value));
     // Texts on screen write their amounts again.
     if (changed) Send::SendMsg(SendType::NotationChange);
 }
@@ -52,7 +62,7 @@ std::string_view SettingsMgr::NotationName(NumberNotation value) {
 
 void SettingsMgr::SetOpenMusic(bool value) {
     m_openMusic = value;
-    LocalSave::SetInt(MUSIC_KEY, value ? 1 : 0);
+    LocalSave::SetInt(MUSIC_KEY.Name(), value ? 1 : 0);
     ApplyVolume();
 }
 
@@ -64,12 +74,12 @@ void SettingsMgr::ApplyVolume() const {
 
 void SettingsMgr::SetOpenVirate(bool value) {
     m_OpenVirate = value;
-    LocalSave::SetInt(VIRATE_KEY, value ? 1 : 0);
+    LocalSave::SetInt(VIRATE_KEY.Name(), value ? 1 : 0);
 }
 
 void SettingsMgr::SetBatterySaver(bool value) {
     m_batterySaver = value;
-    LocalSave::SetInt(BATTERY_KEY, value ? 1 : 0);
+    LocalSave::SetInt(BATTERY_KEY.Name(), value ? 1 : 0);
 }
 
 void SettingsMgr::PlayVibrate(platform::HapticPattern pattern) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/sdk/Haptics.h"
+#include "shell/SaveKey.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -14,10 +15,12 @@ enum class NumberNotation { Suffix = 0, Scientific = 1, Engineering = 2 };
 // and the number notation; and haptic feedback, played only while vibration is on.
 class SettingsMgr : public Singleton<SettingsMgr> {
 public:
-    static constexpr std::string_view MUSIC_KEY = "OpenMusic";
-    static constexpr std::string_view VIRATE_KEY = "OpenVirate";
-    static constexpr std::string_view NOTATION_KEY = "NumberNotation";
-    static constexpr std::string_view BATTERY_KEY = "BatterySaver";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> MUSIC_KEY;
+    static const SaveKey<> VIRATE_KEY;
+    static const SaveKey<> NOTATION_KEY;
+    static const SaveKey<> BATTERY_KEY;
 
     // Reads the switches; absent keys read as on, but the battery saver as off.
     void Init();

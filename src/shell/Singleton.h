@@ -80,7 +80,7 @@ protected:
     bool CheckInstanceOnAwake() {
         if (!_Instance) Adopt(static_cast<T*>(this));
         if (_Instance == this) return true;
-        platform::Log::Warning(std::string("has instance destory ") + std::string(T::ClassName));
+        platform::Log::Warning(std::string("has instance, destroying ") + std::string(T::ClassName));
         gameObject()->scene()->Destroy(gameObject());
         return false;
     }

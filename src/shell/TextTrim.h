@@ -14,8 +14,4 @@ inline bool IsAsciiWhite(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// A text put in a log line or an error: at most `max` bytes of it, control characters and DEL
-// written as \xHH, and when cut the remaining length ("... (12345 bytes)").
-std::string CutForLog(std::string_view text, size_t max = 80);
-
 }  // namespace game

@@ -15,13 +15,21 @@
 
 namespace game {
 
+SaveKeyGroup& TimeMgr::Keys() {
+    static SaveKeyGroup keys;
+    return keys;
+}
+const SaveKey<> TimeMgr::COUNT_MINUTE_KEY{Keys(), "CountMinute", SaveRule::Count()};
+const SaveKey<> TimeMgr::COUNT_DAY_KEY{Keys(), "CountDay", SaveRule::Count()};
+const SaveKey<> TimeMgr::LAST_SEEN_TIME_KEY{Keys(), "LastSeenTime", SaveRule::Stamp()};
+
 void TimeMgr::Init() {
-    m_countDay = SaveBounds::ReadInt(COUNT_DAY_KEY, 0, 0, SaveBounds::MAX_COUNT);
-    m_countMinute = SaveBounds::ReadInt(COUNT_MINUTE_KEY, 0, 0, SaveBounds::MAX_COUNT);
+    m_countDay = SaveBounds::Read(COUNT_DAY_KEY, 0);
+    m_countMinute = SaveBounds::Read(COUNT_MINUTE_KEY, 0);
 }
 
 void TimeMgr::InitClock() {
-    m_latestSeen = SaveBounds::ReadStamp(LAST_SEEN_TIME_KEY);
+    m_latestSeen = SaveBounds::ReadStamp(LAST_SEEN_TIME_KEY.Name());
     m_clockLoaded = true;
 }
 
@@ -36,7 +44,7 @@ void TimeMgr::CheckClock() {
         ShiftStamps(back);
     }
     m_latestSeen = now;
-    LocalSave::SetTimeStamp(LAST_SEEN_TIME_KEY, now);
+    LocalSave::SetTimeStamp(LAST_SEEN_TIME_KEY.Name(), now);
 }
 
 void TimeMgr::ShiftStamps(int64_t seconds) {
@@ -47,17 +55,17 @@ void TimeMgr::ShiftStamps(int64_t seconds) {
 
 void TimeMgr::SetCountMinute(int minutes) {
     m_countMinute = minutes;
-    LocalSave::SetInt(COUNT_MINUTE_KEY, minutes);
+    LocalSave::SetInt(COUNT_MINUTE_KEY.Name(), minutes);
 }
 
 void TimeMgr::SetCountDay(int days) {
     m_countDay = days;
-    LocalSave::SetInt(COUNT_DAY_KEY, days);
+    LocalSave::SetInt(COUNT_DAY_KEY.Name(), days);
 }
 
 void TimeMgr::Update() {
     CheckClock();
-    if (FactoryMgr::Instance().FactorysPerSecondIncome == 0.0) return;
+    if (FactoryMgr::Instance().FactoriesPerSecondIncome == 0.0) return;
     countTime += platform::Time::deltaTime();
     if (countTime < 60.f) return;
     countTime = 0.f;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/SaveKey.h"
 #include "shell/Singleton.h"
 
 namespace game {
@@ -11,8 +12,10 @@ namespace game {
 // Counts minutes played while the factories earn, and is the one source of wall-clock stamps.
 class TimeMgr : public Singleton<TimeMgr> {
 public:
-    static constexpr std::string_view COUNT_MINUTE_KEY = "CountMinute";
-    static constexpr std::string_view COUNT_DAY_KEY = "CountDay";
+    // The keys this model owns in the save.
+    static SaveKeyGroup& Keys();
+    static const SaveKey<> COUNT_MINUTE_KEY;
+    static const SaveKey<> COUNT_DAY_KEY;
 
     void Init();
     void Clear() {}
@@ -34,7 +37,7 @@ public:
     // The clock rule. The latest wall second seen is kept in the save; when the clock reads
     // behind it, no time passes for the game, and at the next check every stamp of the game is
     // moved back by the difference, so each timer resumes where it stood. Forward jumps count.
-    static constexpr std::string_view LAST_SEEN_TIME_KEY = "LastSeenTime";
+    static const SaveKey<> LAST_SEEN_TIME_KEY;
     // Loads the latest second seen; start-up calls it before any model reads a stamp.
     void InitClock();
     // Once a frame, before the models run: follows the clock forward, or moves the stamps back.

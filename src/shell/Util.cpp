@@ -6,7 +6,6 @@
 #include "platform/ui/Graphic.h"
 #include "shell/LocalAssetMgr.h"
 #include "shell/NumberText.h"
-#include "shell/TextTrim.h"
 
 namespace game {
 
@@ -60,7 +59,7 @@ bool Util::TryDoubleParse(std::optional<std::string_view> str, double& value) {
     const char* reason = error == NumberText::Error::Overflow
                              ? "Value was either too large or too small for a Double."
                              : "Input string was not in a correct format.";
-    platform::Log::Error(CutForLog(*str) + " Error:" + reason);
+    platform::Log::Error(platform::CutForLog(*str) + " Error:" + reason);
     return false;
 }
 

@@ -12,7 +12,6 @@
 #include "progression/AchievementData.h"
 #include "progression/AchievementMgr.h"
 #include "progression/FormatText.h"
-#include "services/AdManager.h"
 #include "shell/EnumNames.h"
 #include "ui/WindowNodes.h"
 
@@ -163,7 +162,6 @@ void AchievementWindow::ShowComplete(FactoryType factoryType, float profit, long
 
 void AchievementWindow::OnOKClick() {
     SetShown(completePanel, false);
-    AdManager::Instance().ShowInterstitialAD();
 }
 
 }  // namespace game

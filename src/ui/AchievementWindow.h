@@ -69,7 +69,7 @@ public:
 
 private:
     void Fill(int index, platform::SceneObject& row);
-    ButtonBinds m_binds;
+    Bindings m_binds;
     std::string m_rewardFormat;
     SequenceHandle m_scrollTop;
     int m_rowsNamed = 0;

@@ -35,7 +35,7 @@ public:
     void OnCloseClick();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 // Follows the ad network each frame and opens, updates and closes the overlay.

@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kAtlas = "UI";
 
 std::string CEOCost(const CEOInfo& info) {
-    return BigNum(static_cast<double>(info.refCEO()->Cost + 2 * info.Lv() - 2));
+    return BigNum(info.GetCost());
 }
 }  // namespace
 
@@ -126,8 +126,8 @@ void CEOWindow::RefreshList() {
     }
     for (size_t i = ceos.size(); i < viewList.size(); ++i) viewList[i]->Clear();
     SetShown(hire, CEOMgr::Instance().HasCEOLock());
-    const int price = 20 * CEOMgr::Instance().HireCount();
-    Util::SetText(txtHireCost, price < 1 ? std::string("Free") : BigNum(price));
+    const double price = CEOMgr::Instance().GetHireCost(0);
+    Util::SetText(txtHireCost, price < 1.0 ? std::string("Free") : BigNum(price));
 }
 
 void CEOWindow::OnCloseClick() {

@@ -64,7 +64,7 @@ public:
     void OnHireClick();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 // One CEO in detail, with its level-up button.
@@ -90,7 +90,7 @@ public:
     void OnCloseClick();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 }  // namespace game

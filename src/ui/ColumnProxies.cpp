@@ -165,7 +165,7 @@ CEOPanelProxy::CEOPanelProxy(platform::SceneObject* go) : ItemGO(go) {
 void CEOPanelProxy::SetData() {
     if (!ItemGO) return;
     RefreshList();
-    m_bind.Click(btnCEO, [this] { OnBtnCEOClick(); });
+    m_bind.On(btnCEO, [this] { OnBtnCEOClick(); });
     m_bind.Msg<&CEOPanelProxy::OnCEOUpgrade>(SendType::CEOUpgrade, this);
     ItemGO->SetActive(true);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "economy/FactoryMgr.h"
+#include "economy/BoostMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -64,28 +64,21 @@ void FlyRewardProxy::OnShowFlyReward(Payload) {
 void FlyRewardProxy::Show() {
     isRecycle = false;
     ResetFlight();
-    const auto& mgr = FactoryMgr::Instance();
-    const double income = mgr.FactorysPerSecondIncome;
-    if (income <= 0.0) {
-        // Nothing to offer yet; report back so the next announcement comes.
+    const std::optional<FlyOffer>& offer = BoostMgr::Instance().flyOffer();
+    if (!offer) {
+        // No flyer announced; report back so the next announcement comes.
         StopMotion();
         Send::SendMsg(SendType::HideFlyReward);
         return;
     }
-    FlyRewardType candidates[3];
-    int n = 0;
-    candidates[n++] = FlyRewardType::Coin;
-    if (!mgr.BoostOpen) candidates[n++] = FlyRewardType::Boost;
-    if (!mgr.AutoCollect) candidates[n++] = FlyRewardType::AutoCollect;
-    curRewardType = candidates[platform::Random::Range(0, n)];
+    curRewardType = offer->type;
+    reward = offer->coinReward;
     const char* model = "Bonus_3";
     switch (curRewardType) {
         case FlyRewardType::Coin:
-            reward = actions::FlyCoinReward();
             model = "Bonus_3";
             break;
         case FlyRewardType::AutoCollect:
-            reward = 0.0;
             model = "Bonus_1";
             break;
         case FlyRewardType::Boost:

@@ -63,8 +63,8 @@ void FlyRewardWindow::Fill() {
 
 void FlyRewardWindow::InitMsg() {
     for (platform::Button* b : {btnCollect, btnBoost, btnAutoCollect})
-        m_bind.Click(b, [this] { Claim(); });
-    m_bind.Click(btnClose, [this] { CloseWindow(); });
+        m_bind.On(b, [this] { Claim(); });
+    m_bind.On(btnClose, [this] { CloseWindow(); });
 }
 
 void FlyRewardWindow::ClearMsg() {
@@ -86,7 +86,7 @@ void FlyRewardWindow::OnPreClose() {
 void FlyRewardWindow::Claim() {
     // The reward comes only in the ad's done call-back; without an ad the toast says so and
     // the window stays open.
-    actions::ClaimFlyReward(curRewardType, reward,
+    actions::ClaimFlyReward({curRewardType, reward},
                             [] { WindowMgr::Instance().CloseWindow<FlyRewardWindow>(); });
 }
 

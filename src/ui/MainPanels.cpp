@@ -60,10 +60,10 @@ void TopPanelProxy::OnOpen() {
     timePanelProxy->SetData();
     RefreshNewFloor();
     RefreshMultiple();
-    m_bind.Click(btnSpin, [] { Open("SpinWindow"); });
-    m_bind.Click(btnMultiple, [] { Open("ShopWindow"); });
-    m_bind.Click(btnSetting, [] { Open("SettingWindow"); });
-    m_bind.Click(btnNewFloor, [] { Send::SendMsg(SendType::CameraToLastLockFloor); });
+    m_bind.On(btnSpin, [] { Open("SpinWindow"); });
+    m_bind.On(btnMultiple, [] { Open("ShopWindow"); });
+    m_bind.On(btnSetting, [] { Open("SettingWindow"); });
+    m_bind.On(btnNewFloor, [] { Send::SendMsg(SendType::CameraToLastLockFloor); });
     m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::GoldChange, this);
     m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::FloorUnlock, this);
     m_bind.Msg<&TopPanelProxy::OnRefreshNewFloor>(SendType::FactoryChange, this);
@@ -139,19 +139,18 @@ BottomPanelProxy::BottomPanelProxy(platform::SceneObject* go) : ItemGO(go) {
 
 void BottomPanelProxy::OnOpen() {
     Refresh();
-    m_bind.Click(btnShop, [] { Open("ShopWindow"); });
-    m_bind.Click(btnMission, [] { Open("MissionWindow"); });
-    m_bind.Click(btnCollect, [this] { OnCollect(); });
-    m_bind.Click(btnUpgrade, [] { Open("UpgradeWindow"); });
-    m_bind.Click(btnAchievement, [] { Open("AchievementWindow"); });
-    m_bind.Click(btnPre, [] {
+    m_bind.On(btnShop, [] { Open("ShopWindow"); });
+    m_bind.On(btnMission, [] { Open("MissionWindow"); });
+    m_bind.On(btnCollect, [this] { OnCollect(); });
+    m_bind.On(btnUpgrade, [] { Open("UpgradeWindow"); });
+    m_bind.On(btnAchievement, [] { Open("AchievementWindow"); });
+    m_bind.On(btnPre, [] {
         Send::SendMsg(SendType::ShowTopPanel);
         actions::MoveFactory(false);
     });
-    m_bind.Click(btnNext, [] { actions::MoveFactory(true); });
-    m_bind.Click(btnPortal, [] {
-        Send::SendMsg(SendType::ShowPortal);
-        Send::SendMsg(SendType::HideTopPanel);
+    m_bind.On(btnNext, [] { actions::MoveFactory(true); });
+    m_bind.On(btnPortal, [] {
+        if (actions::OpenPortal().done()) Send::SendMsg(SendType::HideTopPanel);
     });
     m_bind.Msg<&BottomPanelProxy::OnMissionTip>(SendType::MissionTip, this);
     m_bind.Msg<&BottomPanelProxy::OnFloorUnlock>(SendType::FloorUnlock, this);

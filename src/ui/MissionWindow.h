@@ -76,7 +76,7 @@ public:
     void MissionComplete(Payload objs);
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 }  // namespace game

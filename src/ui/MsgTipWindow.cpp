@@ -112,7 +112,7 @@ void MsgTipWindow::Update() {
     }
 }
 
-Sequence MsgTipWindow::CloseLater() {
+Routine MsgTipWindow::CloseLater() {
     co_await WaitForSeconds{0.5f};
     WindowMgr::Instance().CloseWindow<MsgTipWindow>();
     coDelay = {};

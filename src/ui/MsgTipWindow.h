@@ -43,7 +43,7 @@ public:
     void OnCloseClick();
 
 private:
-    Sequence CloseLater();
+    Routine CloseLater();
     bool ClosePending() const;
     int m_closeListener = 0;
 };

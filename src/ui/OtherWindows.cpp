@@ -35,8 +35,10 @@ void OfflineWindow::Refresh() {
         static_cast<int>(std::lround(actions::OfflinePoolShareRate() * 100.f));
     Util::SetText(txtClosePays, "Close keeps " + BigNum(actions::OfflinePoolShare()) + " (" +
                                     std::to_string(percent) + " %) in your factories");
-    Util::SetText(txtAdPays, "Pays " + BigNum(reward * 2.0));
-    Util::SetText(txtDiamondPays, "Pays " + BigNum(reward * 3.0));
+    Util::SetText(txtAdPays,
+                  "Pays " + BigNum(actions::OfflineClaimReward(actions::OfflineClaim::Ad)));
+    Util::SetText(txtDiamondPays,
+                  "Pays " + BigNum(actions::OfflineClaimReward(actions::OfflineClaim::Diamonds)));
 }
 
 void OfflineWindow::OnPreOpen() {
@@ -75,12 +77,12 @@ bool OfflineWindow::OfferTaken() {
 
 void OfflineWindow::OnADClick() {
     if (OfferTaken()) return;
-    actions::ClaimOfflineWithAd(reward, [] { WindowMgr::Instance().CloseWindow<OfflineWindow>(); });
+    actions::ClaimOfflineWithAd([] { WindowMgr::Instance().CloseWindow<OfflineWindow>(); });
 }
 
 void OfflineWindow::OnDiamondClick() {
     if (OfferTaken()) return;
-    if (actions::ClaimOfflineWithDiamonds(reward).done()) CloseWindow();
+    if (actions::ClaimOfflineWithDiamonds().done()) CloseWindow();
 }
 
 // ---- ResetFloorWindow ----
@@ -199,7 +201,10 @@ void NewWorldWindow::RefreshPoint() {
     }
     for (size_t i = static_cast<size_t>(std::max(n, 0)); i < pointList.size(); ++i)
         pointList[i]->Clear();
-    Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO ENTER\nDAIRY FARM!", n);
+    if (mgr.CurWorldID() == mgr.maxWorldID)  // the end game: the portal starts the next round
+        Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO START\nROUND {1}!", n, mgr.Round() + 2);
+    else
+        Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO ENTER\nDAIRY FARM!", n);
     SetShown(imgUnActive, done < n);
 }
 

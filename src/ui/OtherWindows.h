@@ -48,7 +48,7 @@ public:
 private:
     void Refresh();
     bool OfferTaken();
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 // The prestige of one floor, granted through a rewarded ad.
@@ -76,7 +76,7 @@ public:
     void OnResetClick();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 // One factory's point on the new-world window (ticked once the factory is complete).
@@ -110,7 +110,7 @@ public:
     void OnEnterClick();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 // The new floor's window: nothing opens it; the factory views close it on every new floor.

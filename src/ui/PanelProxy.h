@@ -10,10 +10,11 @@
 
 namespace game {
 
-// The listeners and bus handlers a panel or window adds while it is open, removed together.
+// The button listeners and bus handlers a panel or window adds while it is open (a window in
+// InitMsg), removed together by Clear (a window's ClearMsg).
 class Bindings {
 public:
-    void Click(platform::Button* button, std::function<void()> f) {
+    void On(platform::Button* button, std::function<void()> f) {
         if (!button) return;
         m_buttons.emplace_back(button, button->onClick.Add(std::move(f)));
     }

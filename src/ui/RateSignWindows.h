@@ -31,7 +31,7 @@ public:
     void OnNoClick();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 // One day of the sign-in calendar.
@@ -71,7 +71,7 @@ public:
     void RefreshList();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 }  // namespace game

@@ -51,7 +51,7 @@ public:
     void Refresh();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 }  // namespace game

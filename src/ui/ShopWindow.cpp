@@ -8,7 +8,6 @@
 #include "config/RefShop.h"
 #include "economy/BoostInfo.h"
 #include "economy/BoostMgr.h"
-#include "economy/FactoryMgr.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
@@ -61,10 +60,8 @@ void TimeWarpView::Refresh() {
     if (!info) return;
     Util::SetText(txtMul, info->refShop->Desc);
     // Before there is any income the card says what it gives: that much time of it.
-    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
-    Util::SetText(txtTitle, income > 0.0
-                                ? BigNum(income * static_cast<double>(info->refShop->Value))
-                                : IncomeTimeText(info->refShop->Value));
+    const double cash = info->TimeWarpCash();
+    Util::SetText(txtTitle, cash > 0.0 ? BigNum(cash) : IncomeTimeText(info->refShop->Value));
     Util::SetText(txtCost, BigNum(info->refShop->Param));
 }
 

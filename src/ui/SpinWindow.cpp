@@ -2,13 +2,11 @@
 
 #include "actions/PlayerActions.h"
 #include "config/RefSpin.h"
-#include "economy/CurrencyMgr.h"
 #include "platform/ui/Graphic.h"
 #include "progression/FormatText.h"
 #include "progression/SpinInfo.h"
 #include "progression/SpinMgr.h"
 #include "shell/GameSound.h"
-#include "shell/Send.h"
 #include "ui/WindowNodes.h"
 
 namespace game {
@@ -108,39 +106,30 @@ void SpinWindow::OnCloseClick() {
 
 void SpinWindow::OnSpinClick() {
     if (spinning()) return;
-    actions::Spin([this] {
-        StartSpin();
+    actions::Spin([this](const SpinMgr::SpinResult& result) {
+        StartSpin(result);
         RefreshSpinButton();
     });
 }
 
-void SpinWindow::StartSpin() {
-    const int index = SpinMgr::Instance().GetSpinIndex();
-    lastIndex = index;
-    platform::Log::Info("Get Spin: " + std::to_string(index));
+void SpinWindow::StartSpin(const SpinMgr::SpinResult& result) {
+    lastIndex = result.index;
     float target = 0.f;
     for (const auto& v : viewList)
-        if (v->spinInfo && v->spinInfo->refSpin->Index == index) target = -v->angle;
-    if (!spinParent) return;
+        if (v->spinInfo && v->spinInfo->refSpin->Index == result.index) target = -v->angle;
+    if (!spinParent) {
+        SpinMgr::ShowPayout(result);
+        return;
+    }
     const float z = spinParent->localEulerAngles().z;
     GameSound::Play(GameSound::SpinTurn);
     spinTweener =
         platform::Tweens::LocalRotate(spinParent, {0.f, 0.f, target - z + 1080.f}, kSpinTime,
                                       platform::RotateMode::Add)
-            .OnComplete([this, index] {
+            .OnComplete([this, result] {
                 spinTweener = {};
                 GameSound::Play(GameSound::SpinStop);
-                SpinInfo* info = SpinMgr::Instance().GetSpinInfo(index);
-                if (!info) return;
-                const double value = info->GetRewardValue();
-                info->GetReward();
-                GameSound::Play(GameSound::Reward);
-                const glm::vec3 at = transform()->position();
-                if (info->Type() == RewardType::Diamond)
-                    Send::SendMsg(SendType::ShowFlyCoin,
-                                  {CurrencyType::Diamond, at, static_cast<int32_t>(value)});
-                else
-                    Send::SendMsg(SendType::ShowFlyCoin, {CurrencyType::Cash, at, int32_t{20}});
+                SpinMgr::ShowPayout(result, transform()->position());
             });
 }
 

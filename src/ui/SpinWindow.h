@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/tween/Tween.h"
+#include "progression/SpinMgr.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/WindowKit.h"
 
@@ -32,7 +33,8 @@ public:
     void Clear();
 };
 
-// The lucky wheel: a rewarded ad starts a 3 s spin that stops on the drawn sector, which pays.
+// The lucky wheel: a rewarded ad's spin (drawn and paid by the action) turns the wheel for 3 s
+// onto its sector, where the payout shows.
 class SpinWindow : public BaseWindowWrapper<SpinWindow> {
 public:
     static constexpr std::string_view WindowName = "SpinWindow";
@@ -52,15 +54,15 @@ public:
     void RefreshList();
     void OnCloseClick();
     void OnSpinClick();
-    // The ad's done call-back: draws the sector and turns the wheel onto it.
-    void StartSpin();
+    // The ad's done call-back: turns the wheel onto the sector the spin drew and paid.
+    void StartSpin(const SpinMgr::SpinResult& result);
     // The index the last spin drew (0 before the first).
     int lastIndex = 0;
     // The spin button: "SPIN", or greyed with the wheel's rest counting down ("SPIN IN 3:59").
     void RefreshSpinButton();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
     platform::Text* m_txtSpin = nullptr;
     platform::Image* m_imgSpin = nullptr;
     platform::Image* m_iconSpin = nullptr;

@@ -49,7 +49,7 @@ void TipInfoWindow<T>::OnCloseClick() {
 
 template <class T>
 void TipInfoWindow<T>::OnOKClick() {
-    if (tipInfo) actions::TakeTip(*tipInfo, 0.0);
+    if (tipInfo) actions::TakeTip(*tipInfo);
     Closed();
 }
 
@@ -118,7 +118,7 @@ void TipGiftWindow::OpenWindow(TipInfo* tip) {
         return;
     }
     w->tipInfo = tip;
-    w->reward = gift->GetRewardCount();
+    w->reward = gift->Offer();
     WindowMgr::Instance().OpenWindow<TipGiftWindow>();
 }
 
@@ -133,7 +133,7 @@ void TipGiftWindow::InitCtrl() {
     imgAD = Need(gameObject(), n::AdIcon);
     txtAdMul = Need(gameObject(), n::AdMul);
     txtADReward = Need(gameObject(), n::AdReward);
-    Util::SetText(txtAdMul, "x" + FloatText(adMul));
+    Util::SetText(txtAdMul, "x" + std::to_string(TipGiftInfo::kAdRewardMul));
     SetShown(btnOK, false);
 }
 
@@ -145,7 +145,7 @@ void TipGiftWindow::Refresh() {
         Util::SetText(txtDesc, gift->refTipGift->Desc);
     }
     Util::SetText(txtRewardCount, BigNum(reward));
-    Util::SetText(txtADReward, BigNum(reward * static_cast<double>(adMul)));
+    Util::SetText(txtADReward, BigNum(TipGiftInfo::Reward(reward, true)));
 }
 
 void TipGiftWindow::OnPreOpen() {
@@ -155,7 +155,7 @@ void TipGiftWindow::OnPreOpen() {
     coDelay = CoDelegator::StartSequence(ShowOKLater());
 }
 
-Sequence TipGiftWindow::ShowOKLater() {
+Routine TipGiftWindow::ShowOKLater() {
     co_await WaitForSeconds{2.f};
     SetShown(btnOK, true);
     coDelay = {};
@@ -167,14 +167,14 @@ void TipGiftWindow::InitMsg() {
 }
 
 void TipGiftWindow::OnOKClick() {
-    if (tipInfo) actions::TakeTip(*tipInfo, reward);
+    if (tipInfo) actions::TakeTip(*tipInfo);
     Closed();
 }
 
 void TipGiftWindow::OnADClick() {
     auto* gift = dynamic_cast<TipGiftInfo*>(tipInfo);
     if (!gift) return;
-    actions::TakeTipGiftWithAd(*gift, reward, [] {
+    actions::TakeTipGiftWithAd(*gift, [] {
         if (TipGiftWindow* w = Instance()) w->Closed();
     });
 }
@@ -191,7 +191,7 @@ void GoldItemWindow::OpenWindow(TipInfo* tip, int id) {
     if (!w) return;
     w->tipGiftInfo = gift;
     w->factoryID = id;
-    w->reward = gift->GetRewardCount();
+    w->reward = gift->Offer();
     WindowMgr::Instance().OpenWindow<GoldItemWindow>();
 }
 
@@ -231,7 +231,7 @@ void GoldItemWindow::OnPreClose() {
 void GoldItemWindow::OnSellClick() {
     if (!tipGiftInfo) return;
     // The sale pays, returns the chest to its group and asks for an interstitial.
-    actions::TakeTip(*tipGiftInfo, reward);
+    actions::TakeTip(*tipGiftInfo);
     tipGiftInfo = nullptr;
     CloseWindow();
 }

@@ -55,7 +55,7 @@ protected:
         tipInfo = nullptr;
         WindowMgr::Instance().CloseWindow(T::WindowName);
     }
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 // A guide tip: its advice and, for research, the shop and the spin, a GO to that window.
@@ -94,7 +94,6 @@ public:
     platform::Text* txtAdMul = nullptr;
     platform::Text* txtADReward = nullptr;
     double reward = 0.0;
-    float adMul = 10.f;
     SequenceHandle coDelay;
 
     static void OpenWindow(TipInfo* tip);
@@ -106,7 +105,7 @@ public:
     void OnADClick();
 
 private:
-    Sequence ShowOKLater();
+    Routine ShowOKLater();
 };
 
 // The treasure chest: sold for cash, its only control.
@@ -131,7 +130,7 @@ public:
     void OnSellClick();
 
 private:
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 }  // namespace game

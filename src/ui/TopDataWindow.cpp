@@ -1,7 +1,11 @@
 #include "ui/TopDataWindow.h"
 
+#include <algorithm>
+
 #include "config/EconomyEnums.h"
 #include "economy/CurrencyMgr.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "shell/ObjectPool.h"
@@ -26,12 +30,12 @@ void TopDataWindow::InitCtrl() {
 }
 
 void TopDataWindow::InitMsg() {
-    m_bind.Click(btnAddMoney, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
-    m_bind.Click(btnAddDiamond, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
-    m_bind.Click(btnClose, [this] { OnCloseClick(); });
+    m_bind.On(btnAddMoney, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
+    m_bind.On(btnAddDiamond, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
+    m_bind.On(btnClose, [this] { OnCloseClick(); });
     m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::GoldChange, this);
     m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::DiamondChange, this);
-    m_bind.Msg<&TopDataWindow::OnCurrency>(SendType::NotationChange, this);
+    m_bind.Msg<&TopDataWindow::OnNotation>(SendType::NotationChange, this);
     m_bind.Msg<&TopDataWindow::OnShowTopClose>(SendType::ShowTopClose, this);
     m_bind.Msg<&TopDataWindow::OnShowFlyCoin>(SendType::ShowFlyCoin, this);
 }
@@ -44,10 +48,46 @@ void TopDataWindow::OnPreOpen() {
     Refresh();
 }
 
-void TopDataWindow::Refresh() {
+void TopDataWindow::Refresh(bool count) {
     const auto& c = CurrencyMgr::Instance();
-    if (txtCurrency) txtCurrency->SetText(ToolMgr::Instance().ACNum(c.Gold(), false, 3));
+    const double gold = c.Gold();
+    if (count && gold > m_cashShown) {
+        // From wherever the figure stands now, so a gain during a count carries on from there.
+        m_countFrom = m_cashShown;
+        m_countTo = gold;
+        m_countAge = 0.f;
+        if (txtCurrency && !m_pop.IsActive()) {
+            txtCurrency->transform()->SetLocalScale(glm::vec3(1.f));
+            m_pop = platform::Tweens::Scale(txtCurrency->transform(), POP_SCALE, POP_TIME)
+                        .SetEase(platform::Ease::OutQuad)
+                        .SetLoops(2, platform::LoopType::Yoyo)
+                        .SetUpdate(true);
+        }
+    } else if (!count || gold != m_countTo) {
+        m_cashShown = m_countFrom = m_countTo = gold;
+        m_countAge = COUNT_TIME;
+    }
+    if (!count) m_cashText.clear();  // the notation may have changed: write it again
+    WriteCash();
     if (txtDiamond) txtDiamond->SetText(ToolMgr::Instance().ACNum(c.Diamond(), false, 3));
+}
+
+void TopDataWindow::Update() {
+    if (m_countAge >= COUNT_TIME) return;
+    m_countAge = std::min(COUNT_TIME, m_countAge + platform::Time::unscaledDeltaTime());
+    const double k = static_cast<double>(m_countAge / COUNT_TIME);
+    const double eased = 1.0 - (1.0 - k) * (1.0 - k);
+    m_cashShown =
+        m_countAge >= COUNT_TIME ? m_countTo : m_countFrom + (m_countTo - m_countFrom) * eased;
+    WriteCash();
+}
+
+void TopDataWindow::WriteCash() {
+    if (!txtCurrency) return;
+    std::string text = ToolMgr::Instance().ACNum(m_cashShown, false, 3);
+    if (text == m_cashText) return;
+    m_cashText = std::move(text);
+    txtCurrency->SetText(m_cashText);
 }
 
 void TopDataWindow::OnShowTopClose(Payload p) {

@@ -107,7 +107,7 @@ public:
 private:
     std::unique_ptr<UpgradePanelProxy> InitProxy(Node<platform::SceneObject> itemNode,
                                                  Node<platform::Button> btnNode, UpgradeType type);
-    ButtonBinds m_binds;
+    Bindings m_binds;
 };
 
 }  // namespace game

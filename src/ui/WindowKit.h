@@ -2,11 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -14,25 +11,9 @@
 #include "shell/CoDelegator.h"
 #include "shell/ToolMgr.h"
 #include "shell/Util.h"
+#include "ui/PanelProxy.h"
 
 namespace game {
-
-// The button listeners a window binds in InitMsg and drops in ClearMsg.
-class ButtonBinds {
-public:
-    void On(platform::Button* button, std::function<void()> handler) {
-        if (!button) return;
-        m_binds.emplace_back(button, button->onClick.Add(std::move(handler)));
-    }
-    void Clear() {
-        for (auto& [button, id] : m_binds) button->onClick.Remove(id);
-        m_binds.clear();
-    }
-    bool empty() const { return m_binds.empty(); }
-
-private:
-    std::vector<std::pair<platform::Button*, int>> m_binds;
-};
 
 // A number in the game's big-number notation (three units, no decimals for small amounts).
 inline std::string BigNum(double value) {
@@ -53,7 +34,7 @@ void SetShown(C* component, bool shown) {
 }
 
 // Waits one frame (the list has its rows laid out), then scrolls it to its top.
-inline Sequence ScrollToTopNextFrame(platform::ScrollRect* sr) {
+inline Routine ScrollToTopNextFrame(platform::ScrollRect* sr) {
     co_await NextFrame{};
     if (sr) sr->SetVerticalNormalizedPosition(1.f);
 }

@@ -77,7 +77,7 @@ void CameraViewMgr::Update() {
 }
 
 void CameraViewMgr::GetHighest() {
-    const int n = FactoryMgr::Instance().GetUnlcokFloorCount();
+    const int n = FactoryMgr::Instance().GetUnlockFloorCount();
     highest = defaultPos.z + perFloorHeight * static_cast<float>(n + 1);
     if (n > 5) highest += addOffset;
 }

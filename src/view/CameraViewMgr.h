@@ -5,6 +5,7 @@
 #include "platform/tween/Tween.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
+#include "view/WorldLayout.h"
 
 namespace platform {
 class Camera;
@@ -46,7 +47,7 @@ public:
     glm::vec3 lastPos{0.f};
     glm::vec3 targetPos{0.f};
     float perFloorHeight = 3.f;
-    float offsetPosX = 20.f;
+    float offsetPosX = world_layout::kFactorySpacing;
     float time = 0.25f;
     float highest = 0.f;
     glm::vec3 velocity{0.f};

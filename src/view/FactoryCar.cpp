@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -82,7 +83,7 @@ void FactoryCar::ClearMsg() {
 void FactoryCar::SetData() {
     // A view shown again listens again (its barriers follow the floors it unlocks).
     Subscribe();
-    curFloor = FactoryMgr::Instance().GetUnlcokFloorCount() - 1;
+    curFloor = FactoryMgr::Instance().GetUnlockFloorCount() - 1;
     RefreshBarriers();
     if (ItemGO) ItemGO->SetActive(true);
 }
@@ -100,7 +101,7 @@ void FactoryCar::RefreshBarriers() {
 
 void FactoryCar::RefreshFloorCount(Payload) {
     RefreshPoint();
-    curFloor = FactoryMgr::Instance().GetUnlcokFloorCount() - 1;
+    curFloor = FactoryMgr::Instance().GetUnlockFloorCount() - 1;
     RefreshBarriers();
 }
 
@@ -131,13 +132,24 @@ void FactoryCar::Update() {
     ParkingLotOut();
     LoadingCar();
     ChargeElectric();
+    FaceGauges();
     carTime -= platform::Time::deltaTime();
+}
+
+// A gauge is a flat card on its car: it turns with the camera, not with the car, so a car
+// driving sideways or parked facing out still shows its bar and never its edge.
+void FactoryCar::FaceGauges() {
+    platform::Camera* cam = platform::Camera::main();
+    if (!cam) return;
+    const glm::quat facing = cam->transform()->rotation();
+    for (platform::Transform* ui : UI)
+        if (ui && ui->gameObject()->activeInHierarchy()) ui->SetRotation(facing);
 }
 
 void FactoryCar::LoadingCar() {
     if (waitIn || isParkLot || carTime > 0.f) return;
     waitIn = true;
-    curFloor = FactoryMgr::Instance().GetUnlcokFloorCount() - 1;
+    curFloor = FactoryMgr::Instance().GetUnlockFloorCount() - 1;
     RefreshBarriers();
     const int kind = std::uniform_int_distribution<int>(0, CAR_COUNT - 1)(random);
     platform::SceneObject* car =

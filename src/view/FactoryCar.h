@@ -44,6 +44,7 @@ public:
 
     void RefreshPoint();
     void Update();
+    void FaceGauges();
     void LoadingCar();
     void Parking(int bay, platform::SceneObject* car, platform::Transform* ui,
                  platform::Image* gauge);

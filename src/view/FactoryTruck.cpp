@@ -34,7 +34,7 @@ FactoryTruck::~FactoryTruck() {
 }
 
 void FactoryTruck::OnFloorUnlock(Payload) {
-    curFloor = FactoryMgr::Instance().GetUnlcokFloorCount() - 1;
+    curFloor = FactoryMgr::Instance().GetUnlockFloorCount() - 1;
 }
 
 void FactoryTruck::SetData(FactoryElectric* electric) {

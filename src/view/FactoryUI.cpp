@@ -108,7 +108,7 @@ void FactoryUI::RefreshUnlock() {
                                                  : ToolMgr::Instance().ACNum(cost, false, 3));
         return;
     }
-    const double r = (1.0 - floorInfo->GetUnlockTimeProgress()) * floorInfo->TotalUnlockTime * 60.0;
+    const double r = floorInfo->UnlockSecondsLeft();
     char text[32];
     FormatTime(r, text, sizeof text);
     if (txtTime) txtTime->SetText(text);

@@ -19,7 +19,7 @@
 namespace game {
 
 FactoryView::FactoryView(platform::SceneObject* go) : ItemGO(go), Trans(go->transform()) {
-    offsetPosX = 20.f;
+    offsetPosX = world_layout::kFactorySpacing;
     FloorParent = Need(Trans, nodes::factory_view::Floors);
     if (!FloorParent) FloorParent = Trans;
     FactoryElectric_ =
@@ -35,7 +35,7 @@ FactoryView::~FactoryView() = default;
 void FactoryView::SetData(FactoryInfo* info, bool showAnim, bool isRight, const Callback& action) {
     factoryInfo = info;
     State = ItemState::InUse;
-    CreateFloorView();
+    CreateFloorView(false);
     FactoryTruck_->SetData(FactoryElectric_.get());
     FactoryUI_->SetData(this);
     FactoryCollectUI_->SetData(this);
@@ -71,14 +71,14 @@ void FactoryView::ClearData() {
 void FactoryView::Update() {
     for (auto& [id, view] : floorViewDic)
         if (view->State == ItemState::InUse) view->Update();
-    if (FactoryMgr::Instance().GetUnlcokFloorCount() > 0) {
+    if (FactoryMgr::Instance().GetUnlockFloorCount() > 0) {
         FactoryTruck_->Update();
         FactoryElectric_->Update();
         FactoryCar_->Update();
     }
 }
 
-void FactoryView::CreateFloorView() {
+void FactoryView::CreateFloorView(bool glide) {
     if (!factoryInfo) return;
     for (const auto& [floorID, floor] : factoryInfo->FloorDic()) {
         if (floor->State != FloorState::Unlock) continue;
@@ -103,6 +103,7 @@ void FactoryView::CreateFloorView() {
         }
         floorViewDic.emplace_back(id, view);
         view->SetData(floor.get(), FactoryViewMgr::FLOOR_HEIGHT);
+        if (glide) view->GlideIn();
     }
 }
 

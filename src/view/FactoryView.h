@@ -12,6 +12,7 @@
 #include "view/FactoryTruck.h"
 #include "view/FactoryUI.h"
 #include "view/FloorView.h"
+#include "view/WorldLayout.h"
 
 namespace platform {
 class SceneObject;
@@ -38,7 +39,9 @@ public:
     void Show(bool anim, bool right, const Callback& action);
     void ClearData();
     void Update();
-    void CreateFloorView();
+    // Views for the built floors that have none; with glide, each new one glides into place
+    // (a floor just built, not one shown again).
+    void CreateFloorView(bool glide = true);
     void RefreshSpeed();
     void RefreshFloor();
     void RefreshUI();
@@ -65,7 +68,7 @@ public:
     ItemState State = ItemState::None;
     const RefWorld* refWorld = nullptr;
     platform::Transform* FloorParent = nullptr;
-    float offsetPosX = 20.f;
+    float offsetPosX = world_layout::kFactorySpacing;
     platform::TweenHandle moveTW;
 
 private:

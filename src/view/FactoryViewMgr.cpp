@@ -14,6 +14,7 @@
 #include "ui/WindowMgr.h"
 #include "view/CameraViewMgr.h"
 #include "view/ViewUtil.h"
+#include "view/WorldLayout.h"
 
 namespace game {
 
@@ -73,7 +74,7 @@ void FactoryViewMgr::Update() {
 
 void FactoryViewMgr::InitFactory() {
     FactoryMgr& mgr = FactoryMgr::Instance();
-    FactoryInfo* info = mgr.GetFacotryInfoFromID(mgr.CurFactoryID());
+    FactoryInfo* info = mgr.GetFactoryInfoFromID(mgr.CurFactoryID());
     if (!info) return;
     if (FactoryView* v = CreateView(info, mgr.CurFactoryID(), false, true, {}))
         currentFactoryView = v;
@@ -106,25 +107,19 @@ FactoryView* FactoryViewMgr::CreateView(FactoryInfo* factoryInfo, int factoryID,
     return view;
 }
 
+// The arrow was pressed and the model is about to move: slide the factory it moves to in.
 void FactoryViewMgr::NextFactor(bool isNext) {
     if (inChange) return;
-    FactoryMgr& mgr = FactoryMgr::Instance();
-    if (mgr.InPortal) {
-        HidePortal();
-        return;
-    }
+    const FactoryMgr& mgr = FactoryMgr::Instance();
     const int id = mgr.GetNextFactoryID(isNext);
-    FactoryInfo* info = id != 0 ? mgr.GetFacotryInfoFromID(id) : nullptr;
+    FactoryInfo* info = id != 0 ? mgr.GetFactoryInfoFromID(id) : nullptr;
     if (!info) return;
     inChange = true;
     if (currentFactoryView) currentFactoryView->ClearData();
     FactoryView* view =
         CreateView(info, info->FactoryID, true, isNext, [this] { inChange = false; });
     inChange = false;  // the switch ends here, whatever CreateView did
-    if (view) {
-        currentFactoryView = view;
-        mgr.SetCurFactoryID(info->FactoryID);
-    }
+    if (view) currentFactoryView = view;
 }
 
 void FactoryViewMgr::SetPortal(std::string_view nameKey) {
@@ -133,7 +128,8 @@ void FactoryViewMgr::SetPortal(std::string_view nameKey) {
         if (go) {
             platform::Transform* t = go->transform();
             glm::vec3 p = t->localPosition();
-            p.x = t->position().x + static_cast<float>(25 * FactoryMgr::Instance().CurFactoryID());
+            p.x = t->position().x + world_layout::kPortalShift *
+                                         static_cast<float>(FactoryMgr::Instance().CurFactoryID());
             t->SetLocalPosition(p);
             portalDic.emplace(std::string(nameKey), t);
         }
@@ -142,8 +138,8 @@ void FactoryViewMgr::SetPortal(std::string_view nameKey) {
 }
 
 void FactoryViewMgr::ShowPortal() {
-    FactoryMgr& mgr = FactoryMgr::Instance();
-    mgr.InPortal = true;
+    const FactoryMgr& mgr = FactoryMgr::Instance();
+    portalShown = true;
     CameraViewMgr::Instance().ShowCamera(false);
     SetPortal(fmt::format("Portal_{0}", mgr.GetPortalID()));
     Send::SendMsg(SendType::FactoryChange);
@@ -151,9 +147,8 @@ void FactoryViewMgr::ShowPortal() {
 }
 
 void FactoryViewMgr::HidePortal() {
-    FactoryMgr& mgr = FactoryMgr::Instance();
-    if (!mgr.InPortal) return;
-    mgr.InPortal = false;
+    if (!portalShown) return;
+    portalShown = false;
     SetPortal({});
     CameraViewMgr::Instance().ShowCamera(true);
     Send::SendMsg(SendType::FactoryChange);

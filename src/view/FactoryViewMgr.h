@@ -20,8 +20,9 @@ namespace game {
 class FactoryInfo;
 class ProductInfo;
 
-// Owns the factory views: shows the current factory, switches to its neighbours and worlds,
-// shows the portal and turns the economy's messages into refreshes of the view on screen.
+// Owns the factory views: shows the current factory, slides its neighbours in when the arrows
+// move the model, shows the portal while the model is in it, and turns the economy's messages
+// into refreshes of the view on screen. It writes no model state.
 class FactoryViewMgr : public Singleton<FactoryViewMgr> {
 public:
     static constexpr float FLOOR_HEIGHT = 3.5f;
@@ -51,6 +52,7 @@ public:
     FactoryView* currentFactoryView = nullptr;
     FactoryInfo* lastFactoryInfo = nullptr;
     bool inChange = false;
+    bool portalShown = false;
 
 private:
     void OnHidePortal(Payload) { HidePortal(); }

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -23,6 +24,7 @@ namespace game {
 
 FloorUI::FloorUI(platform::SceneObject* go) : ItemGO(go), Trans(go ? go->transform() : nullptr) {
     namespace n = nodes::floor_ui;
+    if (Trans) m_restScale = Trans->localScale();
     imgBtn = Need(Trans, n::UpgradeImage);
     fillBG = Need(Trans, n::FillBg);
     imgFill = Need(Trans, n::Fill);
@@ -46,6 +48,8 @@ FloorUI::~FloorUI() = default;
 void FloorUI::SetData(FloorView* view) {
     floorView = view;
     floorInfo = view ? view->floorInfo : nullptr;
+    StopPop();
+    m_shownLevel = 0;
     if (!floorInfo) {
         platform::Log::Error("FloorInfo is null!");
         return;
@@ -60,6 +64,10 @@ int FloorUI::StarCount(int level) {
 
 void FloorUI::Refresh() {
     if (!floorInfo) return;
+    // A level up since the last look pops the panel (not the first look, nor a prestige's reset).
+    const int level = floorInfo->Level();
+    if (m_shownLevel > 0 && level > m_shownLevel) Pop();
+    m_shownLevel = level;
     ToolMgr& tool = ToolMgr::Instance();
     if (txtIncome) txtIncome->SetText(tool.ACNum(floorInfo->GetPerSecondIncome(), false, 3) + "/s");
     if (txtLevel) Util::SetText(txtLevel, "Lv{0}", floorInfo->Level());
@@ -69,7 +77,8 @@ void FloorUI::Refresh() {
     if (imgBtn)
         imgBtn->color = ToolMgr::HexToColor(floorInfo->CanUpgrade() ? COLOR_UNLOCK : COLOR_LOCK);
     SetStar();
-    if (imgFill) imgFill->fillAmount = floorInfo->GetStepProgress();
+    // The bar runs from the last star's level to the next star's; full at the top level.
+    if (imgFill) imgFill->fillAmount = floorInfo->StarProgress();
     int number = floorInfo->refFloor() ? floorInfo->refFloor()->FloorID % 10 : 1;
     if (number == 0) number = 10;
     const bool prestige = floorInfo->IsMax() && floorInfo->PrestigeLv() < number;
@@ -96,9 +105,22 @@ void FloorUI::OnUpgradeClick() {
     if (!floorInfo || !actions::CanUpgradeFloor(*floorInfo)) return;
     const ActionResult r = actions::UpgradeFloor(*floorInfo);
     if (!r.done()) return;  // the action showed its own toast
+    SettingsMgr::Instance().PlayVibrate(platform::HapticPattern::LightImpact);
+}
+
+void FloorUI::StopPop() {
+    m_pop.Kill();
+    if (Trans) Trans->SetLocalScale(m_restScale);
+}
+
+void FloorUI::Pop() {
+    StopPop();
+    if (Trans)
+        m_pop = platform::Tweens::Scale(Trans, m_restScale * POP_SCALE, POP_TIME)
+                    .SetEase(platform::Ease::OutQuad)
+                    .SetLoops(2, platform::LoopType::Yoyo);
     if (psCoin)
         if (auto* ps = psCoin->GetComponent<platform::ParticleEmitter>()) ps->Play();
-    SettingsMgr::Instance().PlayVibrate(platform::HapticPattern::LightImpact);
 }
 
 void FloorUI::OnResetClick() {
@@ -107,6 +129,8 @@ void FloorUI::OnResetClick() {
 }
 
 void FloorUI::ClearData() {
+    StopPop();
+    m_shownLevel = 0;
     floorView = nullptr;
     floorInfo = nullptr;
     if (ItemGO) ItemGO->SetActive(false);

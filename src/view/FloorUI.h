@@ -1,7 +1,10 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string_view>
 #include <vector>
+
+#include "platform/tween/Tween.h"
 
 namespace platform {
 class SceneObject;
@@ -34,6 +37,12 @@ public:
     void ClearData();
     void OnUpgradeClick();
     void OnResetClick();
+    // The level-up answer: the panel with its new figures swells and settles, and coins burst
+    // from the upgrade button. A new level seen by Refresh plays it.
+    void Pop();
+    bool Popping() const { return m_pop.IsActive(); }
+    static constexpr float POP_SCALE = 1.1f;
+    static constexpr float POP_TIME = 0.075f;  // each way
     // Stars shown for a level: 1 for levels 1-4, one more every 5 levels up to 15, then one
     // more every 10.
     static int StarCount(int level);
@@ -56,6 +65,10 @@ public:
     std::vector<platform::Transform*> starList;
 
 private:
+    void StopPop();
+    platform::TweenHandle m_pop;
+    glm::vec3 m_restScale{1.f};  // the panel's own scale
+    int m_shownLevel = 0;        // the level the panel showed last (0: none yet)
     int m_upgradeListener = -1;
     int m_resetListener = -1;
 };

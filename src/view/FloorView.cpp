@@ -13,8 +13,13 @@
 #include "platform/core/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AdUnit.h"
 #include "shell/EnumNames.h"
 #include "shell/ObjectPool.h"
+#include "ui/BaseWindow.h"
+#include "ui/WindowInfo.h"
+#include "ui/WindowMgr.h"
 #include "view/FxEarnProxy.h"
 #include "view/ProductView.h"
 #include "view/ViewUtil.h"
@@ -65,7 +70,10 @@ void FloorView::SetData(FloorInfo* floor, float heigh) {
     if (animEarn) animEarn->gameObject()->SetActive(false);
     const int i = floor ? floor->GetFloorIndex() : 0;
     const float z = static_cast<float>(i) * heigh;
-    Trans->SetLocalPosition(glm::vec3(0.f, 0.f, i < 5 ? z : addHeigh.z + z));
+    m_glide.Kill();
+    m_glideWaiting = false;
+    m_place = glm::vec3(0.f, 0.f, i < 5 ? z : addHeigh.z + z);
+    Trans->SetLocalPosition(m_place);
     // The sixth floor carries the roof terrace that fills the gap above the fifth.
     view::SetActive(Need(Trans, nodes::floor_view::Terrace), i == 5);
     // The refresh waits one frame (the model settles first).
@@ -73,6 +81,36 @@ void FloorView::SetData(FloorInfo* floor, float heigh) {
     State = ItemState::InUse;
     ItemGO->SetActive(true);
     RefreshProductView();
+}
+
+namespace {
+// A full-screen ad or a modal or system window hides the factory.
+bool ScreenCovered() {
+    const platform::AdUnit* ad = platform::AdNetwork::Get().showing();
+    if (ad && ad->format() != platform::AdFormat::Banner) return true;
+    auto& windows = WindowMgr::Instance();
+    for (const std::string& name : windows.openList()) {
+        BaseWindow* w = windows.GetWindow(name);
+        if (!w || !w->windowInfo()) continue;
+        const WindowType type = w->windowInfo()->windowType;
+        if (type == WindowType::Modal || type == WindowType::System) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void FloorView::GlideIn() {
+    m_glide.Kill();
+    Trans->SetLocalPosition(m_place + glm::vec3(0.f, 0.f, GLIDE_DROP));
+    m_glideWaiting = true;
+    if (!ScreenCovered()) StartGlide();
+}
+
+void FloorView::StartGlide() {
+    m_glideWaiting = false;
+    m_glide =
+        platform::Tweens::LocalMove(Trans, m_place, GLIDE_TIME).SetEase(platform::Ease::OutBack);
+    floorUI->Pop();
 }
 
 void FloorView::CreateAnimal() {
@@ -96,6 +134,7 @@ void FloorView::CreateAnimal() {
 
 void FloorView::Update() {
     if (pendingRefresh >= 0 && pendingRefresh-- == 0) Refresh();
+    if (m_glideWaiting && !ScreenCovered()) StartGlide();
     for (auto& [product, view] : productDic)
         if (view->State == ItemState::InUse) view->Update();
 }
@@ -255,6 +294,8 @@ void FloorView::ClearData() {
     pendingRefresh = -1;
     floorInfo = nullptr;
     State = ItemState::None;
+    m_glide.Kill();
+    m_glideWaiting = false;
     Trans->SetLocalPosition(glm::vec3(0.f));
     ItemGO->SetActive(false);
 }

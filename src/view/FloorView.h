@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/EconomyEnums.h"
+#include "platform/tween/Tween.h"
 #include "view/FloorUI.h"
 
 namespace platform {
@@ -42,6 +43,13 @@ public:
     void RefreshProductView();
     void CreateAnimal();
     void ProductComplete(ProductInfo* product);
+    // A floor just built comes down into its place from above, settling with a small bounce,
+    // and its panel pops; while a full-screen ad or a modal window covers the screen it waits
+    // above its place, so the player sees it arrive.
+    void GlideIn();
+    bool Gliding() const { return m_glideWaiting || m_glide.IsActive(); }
+    static constexpr float GLIDE_DROP = 2.5f;  // floor units above its place it starts
+    static constexpr float GLIDE_TIME = 0.6f;
     void ShowEarn(double gain);
     void HideEarn(FxEarnProxy* label);
 
@@ -83,6 +91,10 @@ public:
 
 private:
     ProductView* FindProductView(const ProductInfo* p) const;
+    void StartGlide();
+    platform::TweenHandle m_glide;
+    bool m_glideWaiting = false;
+    glm::vec3 m_place{0.f};  // where SetData put it
     std::vector<std::unique_ptr<ProductView>> m_ownedProducts;
 };
 

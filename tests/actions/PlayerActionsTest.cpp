@@ -110,9 +110,9 @@ TEST_F(PlayerActionsTest, RewardedButtonsWithoutAnAdShowTheToastAndGrantNothing)
     const std::function<ActionResult()> presses[] = {
         [&] { return actions::ResearchFree(*research); },
         [] { return actions::Spin(); },
-        [] { return actions::ClaimFlyReward(game::FlyRewardType::Boost, 0); },
-        [] { return actions::ClaimFlyReward(game::FlyRewardType::Coin, 1000); },
-        [] { return actions::ClaimOfflineWithAd(1000); },
+        [] { return actions::ClaimFlyReward({game::FlyRewardType::Boost, 0}); },
+        [] { return actions::ClaimFlyReward({game::FlyRewardType::Coin, 1000}); },
+        [] { return actions::ClaimOfflineWithAd(); },
     };
     for (const auto& press : presses) {
         const ActionResult r = press();
@@ -154,14 +154,14 @@ TEST_F(PlayerActionsTest, OfflineWindowDiamondOffer) {
     offline.lastOffTime = 300;
     const double offer = actions::OfflineOffer();
     ASSERT_GT(offer, 0.0);
-    EXPECT_EQ(offer, game::FactoryMgr::Instance().FactorysPerSecondIncome * 300);
+    EXPECT_EQ(offer, game::FactoryMgr::Instance().FactoriesPerSecondIncome * 300);
     CurrencyMgr::Instance().SetGold(0);
     CurrencyMgr::Instance().SetDiamond(49);
-    EXPECT_EQ(actions::ClaimOfflineWithDiamonds(offer).kind, ActionResult::Kind::Refused);
+    EXPECT_EQ(actions::ClaimOfflineWithDiamonds().kind, ActionResult::Kind::Refused);
     EXPECT_EQ(Toast(), "Not much diamonds");
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
     CurrencyMgr::Instance().SetDiamond(50);
-    ASSERT_TRUE(actions::ClaimOfflineWithDiamonds(offer).done());
+    ASSERT_TRUE(actions::ClaimOfflineWithDiamonds().done());
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 0);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), offer * 3);
     EXPECT_EQ(actions::OfflineOffer(), 0.0);  // the window closed

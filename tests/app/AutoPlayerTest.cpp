@@ -37,7 +37,7 @@ protected:
     ClosedPortal closedPortal;
     void Run(std::string_view line) { ASSERT_EQ(console.Execute(*ctx, line), "") << line; }
     static game::FactoryInfo* Factory(int id) {
-        return FactoryMgr::Instance().GetFacotryInfoFromID(id);
+        return FactoryMgr::Instance().GetFactoryInfoFromID(id);
     }
 };
 

@@ -9,6 +9,8 @@
 #include "app/AutoPlayer.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
+#include "config/RefAchievement.h"
+#include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -17,13 +19,15 @@
 #include "platform/core/Log.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/store/KeyValueStore.h"
+#include "progression/AchievementData.h"
+#include "progression/AchievementMgr.h"
 #include "progression/SpinMgr.h"
 #include "services/AdManager.h"
 #include "shell/Launch.h"
 #include "shell/Send.h"
 #include "shell/Singleton.h"
-#include "shell/TextTrim.h"
 #include "shell/Util.h"
+#include "ui/WindowMgr.h"
 
 namespace {
 
@@ -63,7 +67,7 @@ TEST_F(ConsoleActionsTest, FlyingBonusClaimsShowTheFlyAdAndGrantInItsDoneCallBac
         {"flycash",
          [](double before) {
              // Five minutes of income (the pools are not collected here).
-             const double income = game::FactoryMgr::Instance().FactorysPerSecondIncome;
+             const double income = game::FactoryMgr::Instance().FactoriesPerSecondIncome;
              return game::CurrencyMgr::Instance().Gold() >= before + income * 300.0 - 1e-6;
          }},
     };
@@ -93,14 +97,23 @@ TEST_F(ConsoleActionsTest, AutoPlayerClaimsTheFlyingBonusThroughTheFlyAd) {
     game::SpinMgr::Instance().NoteSpin();
     ASSERT_FALSE(game::actions::CanSpin());
     game::AutoPlayer player(game::AutoPlayer::Policy::Greedy, true);
-    game::Send::SendMsg(game::SendType::ShowFlyReward);
+    // Flyers come until one carries the speed boost; the player takes the one announced.
+    auto& boosts = game::BoostMgr::Instance();
+    for (int i = 0; i < 50; ++i) {
+        boosts.curShowFlyTime = 1e6f;
+        host->Frame();
+        ASSERT_TRUE(boosts.flyOffer());
+        if (boosts.flyOffer()->type == game::FlyRewardType::Boost) break;
+        game::Send::SendMsg(game::SendType::HideFlyReward);
+    }
+    ASSERT_EQ(boosts.flyOffer()->type, game::FlyRewardType::Boost);
     platform::Log::StartCapture();
     player.Decide(100.0);
     EXPECT_TRUE(Sent("ad_Fly_Reward_Showed"));
     EXPECT_TRUE(platform::AdNetwork::Get().FinishShowing());
     host->RunSeconds(3);
     EXPECT_TRUE(Sent("ad_Fly_Reward_Done"));
-    EXPECT_TRUE(game::FactoryMgr::Instance().BoostOpen);  // the first claim is the speed boost
+    EXPECT_TRUE(game::FactoryMgr::Instance().BoostOpen);
 }
 
 // The spin button shows the "Spin" ad; the wheel turns and pays only in its done call-back.
@@ -197,7 +210,7 @@ TEST_F(ConsoleActionsTest, StoreWaitsForStartUp) {
 TEST_F(ConsoleActionsTest, WaitInTheBackgroundMovesOnlyTheWallClock) {
     StartPlaying();
     EXPECT_EQ(Run("collect"), "");
-    game::FactoryInfo* factory = game::FactoryMgr::Instance().GetFacotryInfoFromID(1);
+    game::FactoryInfo* factory = game::FactoryMgr::Instance().GetFactoryInfoFromID(1);
     EXPECT_EQ(Run("focus lost"), "");
     const double pool = factory->Coin();
     const double hostTime = host->hostTime();
@@ -248,7 +261,7 @@ TEST(CutForLogTest, CutsAndEscapes) {
         {"abcdef", 3, "abc... (6 bytes)"},
         {"有一些", 80, "有一些"},  // UTF-8 passes as it is
     };
-    for (const Case& c : cases) EXPECT_EQ(game::CutForLog(c.text, c.max), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(platform::CutForLog(c.text, c.max), c.expected) << c.text;
 }
 
 // A long unreadable value read from the save is logged cut, not in full.
@@ -265,4 +278,52 @@ TEST(CutForLogTest, LongSaveValuesAreLoggedCut) {
                   "format.");
     platform::Log::StopCapture();
     platform::Log::SetStderr(true);
+}
+
+namespace {
+// The game's own pacing: an interstitial may follow a reward at once.
+class BreakPointTest : public ConsoleActionsTest {
+protected:
+    DefaultPacing pacing;
+};
+}  // namespace
+
+// Collecting an achievement is a break point of the action itself: the console (and so the
+// simulator) meets the interstitial without the achievement window.
+TEST_F(BreakPointTest, ACollectedAchievementAsksForAnInterstitialWithoutItsWindow) {
+    StartPlaying();
+    auto& ads = game::AdManager::Instance();
+    for (int i = 0; i < 600 && !(ads.IsInterstitialADReady() && ads.isReadyInterTime); ++i)
+        host->Frame();
+    ASSERT_TRUE(ads.IsInterstitialADReady());
+    game::AchievementData* a = game::AchievementMgr::Instance().GetDataList().front();
+    a->AddValue(a->refAchievement->AchievementType, a->refAchievement->ProductID,
+                a->GetCondition());
+    ASSERT_TRUE(a->CanComplete());
+    ASSERT_FALSE(game::WindowMgr::Instance().IsOpen("AchievementWindow"));
+    const int before = ads.interstitialsShown();
+    EXPECT_EQ(Said("achievement " + std::to_string(a->refAchievement->Index)), "");
+    EXPECT_EQ(ads.interstitialsShown(), before + 1);
+    ASSERT_NE(platform::AdNetwork::Get().showing(), nullptr);
+    EXPECT_EQ(platform::AdNetwork::Get().showing()->format(), platform::AdFormat::Interstitial);
+}
+
+// The auto-player asks the portal's action where the portal waits and takes its answer: nothing
+// while the world is incomplete; then it walks to the world's last factory and goes through.
+TEST_F(ConsoleActionsTest, TheAutoPlayerTakesThePortalWhereTheActionSaysItWaits) {
+    auto& mgr = game::FactoryMgr::Instance();
+    ASSERT_TRUE(game::FactoryMgr::PortalOpen());  // the shipped publisher settings open it
+    ASSERT_EQ(Run("wait 1"), "");
+    game::AutoPlayer player(game::AutoPlayer::Policy::Greedy, false);
+    const int world = mgr.CurWorldID();
+    const int factory = mgr.CurFactoryID();
+    EXPECT_EQ(game::actions::PortalFactory(), 0);
+    EXPECT_FALSE(player.TryPortal());
+    EXPECT_EQ(mgr.CurFactoryID(), factory);
+    ASSERT_EQ(Run("unlockall"), "");
+    ASSERT_EQ(Run("wait 1"), "");
+    EXPECT_EQ(game::actions::PortalFactory(), 3);
+    EXPECT_TRUE(player.TryPortal());
+    EXPECT_EQ(mgr.CurWorldID(), world + 1);
+    EXPECT_FALSE(mgr.InPortal);
 }

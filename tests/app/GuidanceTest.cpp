@@ -140,7 +140,7 @@ TEST_F(GuidanceTest, ANewSaveIsShownBuildThenCollectThenUpgradeAndThenNothing) {
 
     ASSERT_TRUE(hands.UpgradeFloor(Floor(1))) << hands.fault();
     EXPECT_EQ(PointsAt(), "none");
-    EXPECT_EQ(game::LocalSave::GetInt(game::GuideMgr::STEP_KEY, -1), 3);
+    EXPECT_EQ(game::LocalSave::GetInt(game::GuideMgr::STEP_KEY.Name(), -1), 3);
     EXPECT_FALSE(UpgradeTipOffered());
 
     Run("cash 100000");

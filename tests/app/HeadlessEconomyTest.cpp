@@ -104,3 +104,53 @@ TEST(HeadlessEconomyTest, NewGameReachesTheNextWorldThroughThePortal) {
     EXPECT_EQ(after["factory"], 4);
     EXPECT_EQ(FloorOf(after, 31)["level"], 1);  // built by unlockall, producing in its world
 }
+
+// The end game on the shipped content and a real save file: the last world's portal starts its
+// next round, every figure of it 10^30 higher, and a restart keeps the round.
+TEST(HeadlessEconomyTest, TheLastWorldsPortalStartsARoundThatARestartKeeps) {
+    game::ResetAllSingletons();
+    TempDir dir;
+    std::ifstream in(std::string(IF_SOURCE_DIR) + "/tests/data/round_tour.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = std::regex_replace(text.str(), std::regex("DUMP_DIR"), dir.path());
+    std::ofstream(dir / "round.txt") << script;
+    std::ofstream(dir / "again.txt") << "dump " << (dir / "again.json") << "\n";
+
+    game::HostOptions o;
+    o.headless = true;
+    o.script = dir / "round.txt";
+    o.dataDir = dir / "save";
+    o.clock = 1'767'225'600.0;
+    std::ostringstream out, err;
+    ASSERT_EQ(game::RunHeadless(o, out, err), 0) << err.str();
+    game::ResetAllSingletons();
+    EXPECT_NE(out.str().find("portal: world 102 -> world 102 round 2, factory 7"),
+              std::string::npos)
+        << out.str();
+    o.script = dir / "again.txt";
+    o.clock = 1'767'225'660.0;
+    std::ostringstream out2, err2;
+    ASSERT_EQ(game::RunHeadless(o, out2, err2), 0) << err2.str();
+    game::ResetAllSingletons();
+
+    const auto last = ReadJson(dir / "last.json");
+    const auto round = ReadJson(dir / "round.json");
+    const auto again = ReadJson(dir / "again.json");
+    EXPECT_EQ(last["world"], 102);
+    EXPECT_EQ(last["round"], 0);
+    for (const auto* dump : {&round, &again}) {
+        EXPECT_EQ((*dump)["world"], 102);
+        EXPECT_EQ((*dump)["round"], 1);
+        EXPECT_EQ((*dump)["factory"], 7);
+        EXPECT_EQ(FloorOf(*dump, 1)["level"], 1);  // the other worlds keep their floors
+        EXPECT_EQ(FloorOf(*dump, 61)["buildPrice"], 0.0);
+        for (int id : {61, 62, 75, 90}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(FloorOf(*dump, id)["level"], 0);
+            if (id == 61) continue;
+            const double before = FloorOf(last, id)["buildPrice"];
+            EXPECT_NEAR(FloorOf(*dump, id)["buildPrice"].get<double>() / before, 1e30, 1e16);
+        }
+    }
+}

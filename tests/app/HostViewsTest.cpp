@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "actions/PlayerActions.h"
 #include "app/GameHost.h"
 #include "economy/CurrencyMgr.h"
@@ -83,4 +86,59 @@ TEST(HostViewsTest, TheModelPlaysTheSameWithoutTheViews) {
     EXPECT_DOUBLE_EQ(without.cash, with.cash);
     EXPECT_EQ(with.factoryAfterMove, 2);
     EXPECT_EQ(without.factoryAfterMove, 2);
+}
+
+namespace {
+
+// The model's place after each press of a walk through a complete world: the arrows, the portal
+// button, the back arrow out of the portal, the portal again and the new world's enter button.
+std::vector<std::string> PortalWalk(bool views) {
+    game::ResetAllSingletons();
+    platform::KeyValueStore::Install(nullptr);
+    game::HostOptions o;
+    o.headless = true;
+    o.memoryStore = true;
+    o.clock = 1'767'225'600.0;
+    o.seed = 3;
+    o.views = views;
+    std::vector<std::string> trace;
+    {
+        game::GameHost host(o);
+        EXPECT_TRUE(host.RunUntilStarted());
+        auto& mgr = game::FactoryMgr::Instance();
+        mgr.UnlockAll();
+        host.RunSeconds(1);
+        auto note = [&](const std::string& press, const game::ActionResult& r) {
+            host.RunSeconds(2);
+            trace.push_back(press + (r.done() ? " done" : " not done") + ": factory " +
+                            std::to_string(mgr.CurFactoryID()) + ", world " +
+                            std::to_string(mgr.CurWorldID()) +
+                            (mgr.InPortal ? ", in the portal" : ""));
+        };
+        while (game::actions::CanMoveFactory(true)) note("next", game::actions::MoveFactory(true));
+        note("portal", game::actions::OpenPortal());
+        note("back", game::actions::MoveFactory(false));
+        note("back", game::actions::MoveFactory(false));
+        note("next", game::actions::MoveFactory(true));
+        note("portal", game::actions::OpenPortal());
+        note("enter", game::actions::EnterNextWorld());
+    }
+    game::ResetAllSingletons();
+    return trace;
+}
+
+}  // namespace
+
+// The model owns where the player is, whether or not a world view listens to the presses.
+TEST(HostViewsTest, TheArrowsAndThePortalMoveTheModelWithoutTheViews) {
+    platform::Log::SetStderr(false);
+    const std::vector<std::string> with = PortalWalk(true);
+    const std::vector<std::string> without = PortalWalk(false);
+    platform::Log::SetStderr(true);
+    ASSERT_GE(with.size(), 7u);
+    EXPECT_EQ(with, without);
+    EXPECT_EQ(with[with.size() - 6], "portal done: factory 3, world 100, in the portal");
+    EXPECT_EQ(with[with.size() - 5], "back done: factory 3, world 100");
+    EXPECT_EQ(with[with.size() - 4], "back done: factory 2, world 100");
+    EXPECT_EQ(with.back(), "enter done: factory 4, world 101");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "app/GameHost.h"
 #include "app/UiDump.h"
 #include "config/EconomyEnums.h"
+#include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -97,6 +99,8 @@ TEST_F(MainScreenHeadlessTest, PanelsAppearOnceTheFirstFloorEarnsAndCollectFills
     Run("tap MainWindow/Root/Bottom/btnCollect");
     const double gold = game::CurrencyMgr::Instance().Gold();
     EXPECT_GE(gold, before + pool);
+    // The counter counts up to the new balance.
+    Run("wait 1");
     EXPECT_EQ(Text("TopDataWindow/Root/up/BG/Coin/Text"),
               game::ToolMgr::Instance().ACNum(gold, false, 3));
     EXPECT_EQ(Text("MainWindow/Root/Bottom/btnCollect/txtGold"),
@@ -187,17 +191,18 @@ TEST_F(MainScreenHeadlessTest, RefusalsAreToastsThatCloseThemselves) {
     EXPECT_FALSE(Open("MsgTipWindow"));
 }
 
-// A new player has no income when the first announcement comes (5 s after start): the flying
-// bonus reports back as if a flyer had come and gone, so announcements keep coming.
-TEST_F(MainScreenHeadlessTest, AnnouncementsWithoutIncomeStillReportBack) {
+// A new player has no income when the first flyer is due (5 s after start): the model announces
+// none and tries again an interval later, with or without a main screen; once income exists the
+// next announcement shows a flyer.
+TEST_F(MainScreenHeadlessTest, NoFlyerIsAnnouncedWithoutIncome) {
     Counter shows, hides;
     game::Send::RegisterMsg(game::SendType::ShowFlyReward,
                             game::BroadcastCallBack::Make<&Counter::On>(&shows));
     game::Send::RegisterMsg(game::SendType::HideFlyReward,
                             game::BroadcastCallBack::Make<&Counter::On>(&hides));
     Run("wait 16");
-    EXPECT_GE(shows.n, 3);
-    EXPECT_EQ(hides.n, shows.n);
+    EXPECT_EQ(shows.n, 0);
+    EXPECT_FALSE(game::BoostMgr::Instance().IsShowFly);
     EXPECT_FALSE(FlyerShown());
     // Once income exists the next announcement shows a flyer.
     Run("unlock 1");
@@ -241,17 +246,22 @@ TEST_F(MainScreenHeadlessTest, FlyerOffersAndTimerColumn) {
     game::MainWindow* main = game::MainWindow::Instance();
     ASSERT_TRUE(main);
     auto& mgr = game::FactoryMgr::Instance();
-    // With both bonuses running every flyer offers cash: five minutes of income.
-    mgr.FactorysPerSecondIncome = 2.5;
-    mgr.AutoCollect = true;
-    mgr.BoostOpen = true;
-    for (int i = 0; i < 10; ++i) {
-        main->flyRewardProxy->Show();
-        EXPECT_EQ(main->flyRewardProxy->curRewardType, game::FlyRewardType::Coin);
-        EXPECT_EQ(main->flyRewardProxy->reward, 750.0);
+    auto& boosts = game::BoostMgr::Instance();
+    // Each flyer shows the offer the model announced it with (no draw of its own).
+    mgr.FactoriesPerSecondIncome = 2.5;
+    std::set<game::FlyRewardType> kinds;
+    for (int i = 0; i < 12; ++i) {
+        boosts.curShowFlyTime = 1e6f;
+        Run("frames 1");
+        ASSERT_TRUE(main->flyRewardProxy->flying());
+        ASSERT_TRUE(boosts.flyOffer());
+        EXPECT_EQ(main->flyRewardProxy->curRewardType, boosts.flyOffer()->type);
+        EXPECT_EQ(main->flyRewardProxy->reward, boosts.flyOffer()->coinReward);
+        kinds.insert(boosts.flyOffer()->type);
+        main->flyRewardProxy->Hide();
+        EXPECT_FALSE(boosts.flyOffer());
     }
-    mgr.AutoCollect = mgr.BoostOpen = false;
-    main->flyRewardProxy->Hide();
+    EXPECT_EQ(kinds.size(), 3u);
 
     // Two timers: twice (cell + spacing) tall; one ended: one row; none: height 0, still shown.
     game::TimePanelProxy& col = *main->topPanelProxy->timePanelProxy;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -7,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
@@ -233,6 +237,139 @@ TEST_F(SchemaTest, ExportReadsBackToTheSameValues) {
     EXPECT_TRUE(rows.empty());
 }
 
+// A save written by this game before its keys were declared in the models (a played game's
+// export): every stored name is still one the game reads.
+const char* const kPlayedSave = IF_SOURCE_DIR "/tests/data/played_save.json";
+
+// Values at and just beyond the edges of a rule: what the import keeps and what it refuses.
+struct EdgeValues {
+    std::vector<platform::KeyValueStore::Value> kept, refused;
+};
+EdgeValues EdgesOf(const game::SaveRule& rule) {
+    using Form = game::SaveRule::Form;
+    using V = platform::KeyValueStore::Value;
+    auto text = [](std::string t) { return V(std::in_place_type<std::string>, std::move(t)); };
+    auto whole = [](int64_t v) { return V(static_cast<int32_t>(v)); };
+    EdgeValues e;
+    switch (rule.form) {
+        case Form::Range:
+            e.kept = {whole(rule.lo), whole(rule.hi)};
+            if (rule.lo > INT32_MIN) e.refused.push_back(whole(rule.lo - 1));
+            if (rule.hi < INT32_MAX) e.refused.push_back(whole(rule.hi + 1));
+            break;
+        case Form::Members: {
+            const int32_t top = *std::max_element(rule.members.begin(), rule.members.end());
+            e.kept = {whole(rule.members.front()), whole(rule.members.back())};
+            e.refused = {whole(static_cast<int64_t>(top) + 1)};
+            break;
+        }
+        case Form::Money:
+            e.kept = {text("0"), text("123456789012345678901234567890")};
+            e.refused = {text("-1"), text("1.5"), text(""), text("1e5")};
+            break;
+        case Form::Stamp:
+            e.kept = {text("0"), text(std::to_string(rule.lo)), text(std::to_string(rule.hi))};
+            e.refused = {text(std::to_string(rule.lo - 1)), text(std::to_string(rule.hi + 1)),
+                         text("-1")};
+            break;
+        case Form::Text:
+            e.kept = {text(""), text(std::string(rule.maxLength, 'a'))};
+            e.refused = {text(std::string(rule.maxLength + 1, 'a')), text("a\x01")};
+            break;
+        case Form::Float:
+            e.kept = {V(std::in_place_type<float>, 0.f), V(std::in_place_type<float>, 2.5f)};
+            e.refused = {V(std::in_place_type<float>, -1.f)};
+            break;
+    }
+    return e;
+}
+
+void Put(platform::KeyValueStore& store, const std::string& key,
+         const platform::KeyValueStore::Value& value) {
+    if (const auto* i = std::get_if<int32_t>(&value))
+        store.SetInt(key, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+        store.SetFloat(key, *f);
+    else
+        store.SetString(key, std::get<std::string>(value));
+}
+
+// Each name the import accepts comes from exactly one model's declaration, made from its pattern;
+// every declaration names keys with the shipped tables.
+TEST_F(SchemaTest, EveryKeyTheImportAcceptsIsOneAModelDeclares) {
+    EXPECT_TRUE(schema.clashes().empty());
+    ASSERT_GT(schema.size(), 0u);
+    for (const auto& [key, entry] : schema.entries()) {
+        ASSERT_NE(entry.family, nullptr) << key;
+        EXPECT_TRUE(entry.family->Matches(key)) << key << " from " << entry.family->pattern();
+    }
+    size_t declared = 0;
+    for (const game::SaveKeyGroup* group : game::SaveKeyGroups()) {
+        for (const game::SaveKeyFamily* family : group->families()) {
+            std::vector<game::SaveKeyRow> rows;
+            family->List(rows);
+            EXPECT_FALSE(rows.empty()) << family->pattern();
+            for (const game::SaveKeyRow& row : rows) {
+                auto it = schema.entries().find(row.name);
+                ASSERT_NE(it, schema.entries().end()) << row.name;
+                EXPECT_EQ(it->second.family, family) << row.name;
+            }
+            declared += rows.size();
+        }
+    }
+    EXPECT_EQ(declared, schema.size());
+}
+
+// Every declared key goes out and back in at the edges of its rule, and just past them is
+// refused, naming the key.
+TEST_F(SchemaTest, EveryDeclaredKeyRoundTripsWithItsBoundsEnforced) {
+    std::vector<platform::MemoryStore> stores(3);
+    size_t refusals = 0;
+    for (const auto& [key, entry] : schema.entries()) {
+        SCOPED_TRACE(key);
+        const EdgeValues edges = EdgesOf(entry.rule);
+        for (size_t i = 0; i < edges.kept.size(); ++i) {
+            EXPECT_EQ(schema.Check(key, edges.kept[i]), "");
+            Put(stores[i], key, edges.kept[i]);
+        }
+        for (const auto& bad : edges.refused) {
+            platform::MemoryStore one;
+            Put(one, key, bad);
+            SaveBackup::Rows rows;
+            std::string why;
+            EXPECT_FALSE(game::ParseSaveText(game::ExportSaveText(one, 1), schema, rows, why));
+            EXPECT_NE(why.find("\"" + key + "\""), std::string::npos) << why;
+            EXPECT_TRUE(rows.empty());
+            ++refusals;
+        }
+    }
+    EXPECT_GT(refusals, schema.size());
+    for (const platform::MemoryStore& store : stores) {
+        const std::string text = game::ExportSaveText(store, 1);
+        SaveBackup::Rows rows;
+        std::string why;
+        ASSERT_TRUE(game::ParseSaveText(text, schema, rows, why)) << why;
+        ASSERT_EQ(rows.size(), store.size());
+        platform::MemoryStore back;
+        for (const auto& [key, value] : rows) Put(back, key, value);
+        EXPECT_EQ(game::ExportSaveText(back, 1), text);
+    }
+}
+
+// A save of the keys as they were always stored imports whole and exports back byte for byte.
+TEST_F(SchemaTest, AnOlderSaveOfTheSameKeysImportsUnchanged) {
+    std::ifstream in(kPlayedSave, std::ios::binary);
+    ASSERT_TRUE(in) << kPlayedSave;
+    const std::string text = ReadFile(kPlayedSave);
+    SaveBackup::Rows rows;
+    std::string why;
+    ASSERT_TRUE(game::ParseSaveText(text, schema, rows, why)) << why;
+    EXPECT_EQ(rows.size(), 233u);
+    platform::MemoryStore store;
+    for (const auto& [key, value] : rows) Put(store, key, value);
+    EXPECT_EQ(game::ExportSaveText(store, 1), text);
+}
+
 TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
     const std::string huge(300'000, 'x');
     std::string deep;
@@ -254,8 +391,8 @@ TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
         {"null float", File(R"({"key":"QvBundle_HighScore","kind":"float","value":null})"),
          "must hold a finite number, not null"},
         {"deep nesting", deep, "more than 32 levels deep"},
-        {"deep nesting that closes", File(R"({"key":"Grade","kind":"int","value":)" + deep +
-                                              std::string(100'000, ']') + "}"),
+        {"deep nesting that closes",
+         File(R"({"key":"Grade","kind":"int","value":)" + deep + std::string(100'000, ']') + "}"),
          "more than 32 levels deep"},
         {"nesting past the bound",
          File(R"({"key":"Grade","kind":"int","value":)" + std::string(17, '[') +
@@ -267,8 +404,7 @@ TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
          "the member \"schema_version\" is named twice in one object"},
         {"member twice in an entry", File(R"({"key":"Grade","kind":"int","value":1,"value":9})"),
          "the member \"value\" is named twice"},
-        {"stamp before 2000",
-         File(R"({"key":"OfflineDate","kind":"string","value":"946684799"})"),
+        {"stamp before 2000", File(R"({"key":"OfflineDate","kind":"string","value":"946684799"})"),
          "a moment is 0 (none) or whole seconds from 946684800 to 253402300799"},
         {"boost stamp in year 18029",
          File(R"({"key":"BoostTotalTime_Boost_x1000","kind":"string","value":"506804601598"})"),
@@ -336,12 +472,15 @@ TEST_F(SchemaTest, HostileFilesAreRefusedSayingWhatIsWrong) {
         EXPECT_TRUE(rows.empty());
     }
     // The bounds themselves, brackets inside strings and the same name in two objects are fine.
-    for (const std::string& entries :
-         {std::string(R"({"key":"OfflineDate","kind":"string","value":"0"})"),
-          std::string(R"({"key":"OfflineDate","kind":"string","value":"946684800"})"),
-          std::string(R"({"key":"OfflineDate","kind":"string","value":"253402300799"})"),
-          std::string(R"({"key":"QvBundle_Level","kind":"string","value":"[[[[[[[[[[[[[[[[[[[[{{"})"),
-          std::string(R"({"key":"Grade","kind":"int","value":1},{"key":"Gold","kind":"string","value":"5"})")}) {
+    for (
+        const std::string& entries :
+        {std::string(R"({"key":"OfflineDate","kind":"string","value":"0"})"),
+         std::string(R"({"key":"OfflineDate","kind":"string","value":"946684800"})"),
+         std::string(R"({"key":"OfflineDate","kind":"string","value":"253402300799"})"),
+         std::string(
+             R"({"key":"QvBundle_Level","kind":"string","value":"[[[[[[[[[[[[[[[[[[[[{{"})"),
+         std::string(
+             R"({"key":"Grade","kind":"int","value":1},{"key":"Gold","kind":"string","value":"5"})")}) {
         SCOPED_TRACE(entries);
         SaveBackup::Rows rows;
         std::string why;
@@ -403,9 +542,10 @@ TEST_F(SaveTransferTest, RefusedImportChangesNothing) {
     ASSERT_EQ(SaveBackup::List(dir.path()).size(), 1u);
     const std::string saveBefore = ReadFile(dir / "save.db");
     const auto backupsBefore = SaveBackup::List(dir.path()).size();
-    WriteFile(dir / "bad.json",
-              R"({"format":"idle-factory save","schema_version":1,"keys":[{"key":"Gold","kind":"string","value":"7"},)"
-              R"({"key":"Gold2","kind":"string","value":"7"}]})");
+    WriteFile(
+        dir / "bad.json",
+        R"({"format":"idle-factory save","schema_version":1,"keys":[{"key":"Gold","kind":"string","value":"7"},)"
+        R"({"key":"Gold2","kind":"string","value":"7"}]})");
     EXPECT_EQ(Run({"--import-save", dir / "bad.json"}), 1);
     EXPECT_NE(err.find("was not imported, nothing was changed: key \"Gold2\" is not a key the "
                        "game reads"),
@@ -559,6 +699,37 @@ TEST_F(SaveTransferTest, KillDuringBackupLeavesSaveAndBackupsIntact) {
         EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos);
     EXPECT_GE(SaveBackup::List(dir.path()).size(), 2u);
     EXPECT_LE(SaveBackup::List(dir.path()).size(), SaveBackup::Keep);
+}
+
+// The older save imports into the game's store unchanged, and the game reads its floors and
+// research from it as they were played.
+TEST_F(SaveTransferTest, AnOlderSaveLoadsAsItWasPlayed) {
+    const std::string saved = ReadFile(kPlayedSave);
+    ASSERT_EQ(Run({"--import-save", kPlayedSave}), 0) << err;
+    ASSERT_EQ(Run({"--export-save", "-"}), 0) << err;
+    EXPECT_EQ(out, saved);
+    ASSERT_EQ(Run({}, "dump " + (dir / "state.json") + "\n"), 0) << err;
+    const auto state = nlohmann::json::parse(ReadFile(dir / "state.json"));
+    const auto keys = nlohmann::json::parse(saved)["keys"];
+    auto stored = [&](const std::string& key) {
+        for (const auto& k : keys)
+            if (k["key"] == key) return k["value"].get<int>();
+        return 0;
+    };
+    int floorsSeen = 0;
+    for (const auto& factory : state["factories"]) {
+        for (const auto& floor : factory["floors"]) {
+            const std::string tail =
+                fmt::format("_{}_{}", floor["id"].get<int>(), factory["id"].get<int>());
+            EXPECT_EQ(floor["level"], stored("FLOOR_LEVEL" + tail)) << tail;
+            EXPECT_EQ(floor["prestigeLevel"], stored("FLOOR_PRESTIGE_LEVEL" + tail)) << tail;
+            floorsSeen += floor["level"].get<int>() > 0;
+        }
+    }
+    EXPECT_GE(floorsSeen, 10);
+    for (const auto& research : state["research"])
+        EXPECT_EQ(research["level"],
+                  stored(fmt::format("{}_UpgradeLv", research["index"].get<int>())));
 }
 
 // Every key a game writes in play is one the import accepts as the game wrote it.
@@ -879,7 +1050,10 @@ TEST(NoHomeTest, WithoutAUsableHomeTheGameSaysSoAndExits2) {
     }
     fs::current_path(cwd);
     if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
-    if (xdg.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    if (xdg.empty())
+        ::unsetenv("XDG_DATA_HOME");
+    else
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     EXPECT_EQ(code, 2);
     EXPECT_NE(ReadFile(dir / "err.txt").find("there is no usable home folder for the save"),
               std::string::npos);

@@ -8,7 +8,9 @@
 #include "HeadlessGame.h"
 #include "app/ScreenPlayer.h"
 #include "app/ScreenTap.h"
+#include "app/StateDump.h"
 #include "app/UiDump.h"
+#include "config/RefWorld.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -176,6 +178,47 @@ TEST_F(MainScreenTapTest, ThePortalButtonShowsAtTheLastFactoryOfACompleteWorldAn
     TapDrawn(Element("NewWorldWindow/Root/TopBG/btnEnter"), false);
     Run("wait 1");
     EXPECT_EQ(game::FactoryMgr::Instance().CurWorldID(), 101);
+}
+
+// At the last factory of the last world, complete, the portal button stays for the end game: its
+// tap and the enter button start the world's next round at its first factory, floors unbuilt.
+TEST_F(MainScreenTapTest, ThePortalButtonAtTheLastWorldStartsItsNextRound) {
+    auto& mgr = game::FactoryMgr::Instance();
+    platform::Button* portal = Element("MainWindow/Root/Bottom/btnPortal");
+    ASSERT_NE(portal, nullptr);
+    game::ScreenPlayer hands(*host);
+    while (mgr.CurWorldID() < mgr.maxWorldID) {
+        Run("unlockall");
+        while (mgr.CurFactoryID() < mgr.refWorld()->EndFactory)
+            ASSERT_TRUE(hands.MoveFactory(true)) << hands.fault();
+        ASSERT_EQ(Run("portal"), "") << mgr.CurWorldID();
+        Run("wait 2");  // the way into the next world plays out
+    }
+    Run("unlockall");
+    while (mgr.CurFactoryID() < mgr.refWorld()->EndFactory)
+        ASSERT_TRUE(hands.MoveFactory(true)) << hands.fault();
+    Run("wait 1");
+    const double firstGain =
+        mgr.GetFactoryInfoFromID(mgr.refWorld()->StartFactory)->GetFloorInfoFromID(61)->GetGain();
+    ASSERT_TRUE(portal->gameObject()->activeInHierarchy());
+    TapDrawn(portal);
+    Run("wait 1");
+    auto* desc = game::FindElement("NewWorldWindow/Root/TopBG/Text");
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->GetComponent<platform::Text>()->text(),
+              "COMPLETE 3 FACTORIES\nTO START\nROUND 2!");
+    TapDrawn(Element("NewWorldWindow/Root/TopBG/btnEnter"), false);
+    Run("wait 1");
+    EXPECT_EQ(mgr.CurWorldID(), mgr.maxWorldID);
+    EXPECT_EQ(mgr.Round(), 1);
+    EXPECT_EQ(mgr.CurFactoryID(), mgr.refWorld()->StartFactory);
+    EXPECT_FALSE(portal->gameObject()->activeInHierarchy());
+    // The round's first floor is built by hand like any first floor, at its new figures.
+    game::FloorInfo& first = Floor(61);
+    EXPECT_EQ(first.Level(), 0);
+    ASSERT_TRUE(hands.BuildFloor(first)) << hands.fault();
+    EXPECT_EQ(first.Level(), 1);
+    EXPECT_NEAR(first.GetGain() / firstGain, 1e30, 1e16);
 }
 
 // The factory's income panel shows the model's own figure, with the speed boost counted once.
@@ -452,6 +495,147 @@ TEST_F(MainScreenTapTest, ARefusedTapShakesTheButtonAndTintsItsPrice) {
     EXPECT_FLOAT_EQ(price->color.r, rest.r);
     EXPECT_FLOAT_EQ(price->color.g, rest.g);
     EXPECT_FLOAT_EQ(price->color.b, rest.b);
+}
+
+}  // namespace
+
+namespace {
+
+// The drawn element at a path in the `ui` dump, or null when it is not drawn.
+nlohmann::json Drawn(const std::string& path) {
+    platform::UiLayout::Run();
+    for (const auto& e : game::BuildUiDump())
+        if (e["path"].get<std::string>() == path) return e;
+    return nullptr;
+}
+
+const std::string kFloor1Panel =
+    "Factory_1_1(Clone)/Floors/Floor_Hamster(Clone)/road/productLineUI";
+const std::string kCashText = "TopDataWindow/Root/up/BG/Coin/Text";
+
+// A collect pops the cash counter and counts it up to the new balance: part way a figure between
+// the old balance and the new one, then the new balance, at its own size again.
+TEST_F(MainScreenTapTest, CollectCountsTheCashCounterUpToTheNewBalance) {
+    Run("unlock 1");
+    Run("cash 1e9");
+    Run("upgrade 1 20");
+    Run("cash 0");
+    Run("wait 10");
+    game::ScreenPlayer hands(*host);
+    const nlohmann::json rest = Drawn(kCashText);
+    ASSERT_EQ(rest["text"], "0");
+    hands.Collect();
+    ASSERT_EQ(hands.fault(), "");
+    const double gold = game::CurrencyMgr::Instance().Gold();
+    const std::string full = game::ToolMgr::Instance().ACNum(gold, false, 3);
+    ASSERT_GT(gold, 1000.0);
+    // The figure pops as it starts counting.
+    Run("frames 1");
+    EXPECT_GT(Drawn(kCashText)["rect"][3].get<float>(), rest["rect"][3].get<float>() * 1.04f);
+    Run("frames 5");
+    const std::string part = Drawn(kCashText)["text"];
+    EXPECT_NE(part, "0");
+    EXPECT_NE(part, full);
+    Run("wait 1");
+    EXPECT_EQ(Drawn(kCashText)["text"], full);
+    EXPECT_NEAR(Drawn(kCashText)["rect"][3].get<float>(), rest["rect"][3].get<float>(), 0.5f);
+    // A spend shows at once.
+    Run("cash 5");
+    EXPECT_EQ(Drawn(kCashText)["text"], "5");
+}
+
+// A tapped upgrade pops the floor's panel: its level text swells with the new level in it, then
+// settles back to its size.
+TEST_F(MainScreenTapTest, ALevelUpPopsTheFloorsNewFigures) {
+    game::ScreenPlayer hands(*host);
+    ASSERT_TRUE(hands.BuildFloor(Floor(1))) << hands.fault();
+    Run("wait 1");
+    const nlohmann::json rest = Drawn(kFloor1Panel + "/level");
+    ASSERT_FALSE(rest.is_null());
+    Run("cash 1000");
+    ASSERT_TRUE(hands.UpgradeFloor(Floor(1))) << hands.fault();
+    Run("frames 4");
+    const nlohmann::json popped = Drawn(kFloor1Panel + "/level");
+    EXPECT_EQ(popped["text"], "Lv2");
+    EXPECT_GT(popped["rect"][3].get<float>(), rest["rect"][3].get<float>() * 1.06f);
+    Run("wait 1");
+    EXPECT_NEAR(Drawn(kFloor1Panel + "/level")["rect"][3].get<float>(),
+                rest["rect"][3].get<float>(), 0.5f);
+}
+
+// A floor's bar shows how far its level has come from the last star to the next one.
+TEST_F(MainScreenTapTest, AFloorsBarShowsProgressToItsNextStar) {
+    Run("unlock 1");
+    Run("cash 1e15");
+    const struct {
+        int level;
+        float fill;
+    } cases[] = {{1, 0.f},   {3, 0.5f}, {5, 0.f},   {7, 0.4f},
+                 {14, 0.8f}, {15, 0.f}, {20, 0.5f}, {24, 0.9f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Run(fmt::format("upgrade 1 {}", c.level - Floor(1).Level()));
+        Run("wait 1");
+        ASSERT_EQ(Floor(1).Level(), c.level);
+        const nlohmann::json bar = Drawn(kFloor1Panel + "/fillBg/fill");
+        ASSERT_FALSE(bar.is_null());
+        EXPECT_NEAR(bar["fill"].get<float>(), c.fill, 0.01f);
+    }
+    Run("upgrade 1 1");
+    ASSERT_TRUE(Floor(1).IsMax());
+    EXPECT_FLOAT_EQ(Floor(1).StarProgress(), 1.f);
+}
+
+// A floor just built glides down into its place in the stack, once the screen is free to see
+// it; one shown again does not.
+TEST_F(MainScreenTapTest, ANewFloorGlidesIntoPlace) {
+    Run("unlock 1");
+    Run("cash 8000");
+    Run("wait 1");
+    auto floorZ = [this](int id) {
+        const nlohmann::json scene = game::BuildSceneDump();
+        for (const auto& f : scene["current"]["floors"])
+            if (f["floor"] == id) return f["z"].get<float>();
+        ADD_FAILURE() << "no floor " << id;
+        return 0.f;
+    };
+    TapDrawn(Panel().btnUnlock);
+    ASSERT_EQ(Floor(2).State, game::FloorState::Unlock);
+    Run("frames 6");
+    const float gliding = floorZ(2);
+    Run("wait 1");
+    const float place = floorZ(2);
+    EXPECT_NEAR(place, game::FactoryViewMgr::FLOOR_HEIGHT, 0.01f);
+    EXPECT_GT(gliding, place + 0.5f);
+    // Built while a window covers the screen, the floor waits above its place until it closes.
+    Run("cash 1e9");
+    Run("diamonds 1000");
+    Run("unlock 3");
+    Run("wait 1");
+    Run("skip 3 diamond");
+    Run("wait 1");
+    Run("open SettingWindow");
+    Run("wait 1");
+    Run("unlock 3");
+    ASSERT_EQ(Floor(3).State, game::FloorState::Unlock);
+    Run("wait 1");
+    const float third = 2.f * game::FactoryViewMgr::FLOOR_HEIGHT;
+    EXPECT_NEAR(floorZ(3), third + game::FloorView::GLIDE_DROP, 0.01f);
+    TapDrawn(game::FindElement("SettingWindow/Root/BG/btnOK")->GetComponent<platform::Button>(),
+             false);
+    Run("frames 6");
+    EXPECT_GT(floorZ(3), third + 0.5f);
+    EXPECT_LT(floorZ(3), third + game::FloorView::GLIDE_DROP - 0.1f);
+    Run("wait 1");
+    EXPECT_NEAR(floorZ(3), third, 0.01f);
+    // Off to the next factory and back: the floors stand in place at once.
+    Run("unlockall");
+    Run("wait 1");
+    game::ScreenPlayer hands(*host);
+    ASSERT_TRUE(hands.MoveFactory(true)) << hands.fault();
+    ASSERT_TRUE(hands.MoveFactory(false)) << hands.fault();
+    Run("frames 2");
+    EXPECT_NEAR(floorZ(2), place, 0.01f);
 }
 
 }  // namespace

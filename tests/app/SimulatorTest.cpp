@@ -58,7 +58,7 @@ std::map<std::string, double> Measured(const std::string& file) {
 TEST(SimulatorTest, FloorFiguresCoverEveryWorldPlayed) {
     const std::string dir = ::testing::TempDir() + "sim-worlds";
     game::SimOptions o;
-    o.hours = 12;
+    o.hours = 20;  // world 100 and whole hours of world 101 on any balance within the targets
     o.policy = "reference";
     o.contentDir = IF_SOURCE_CONTENT;
     o.outDir = dir;

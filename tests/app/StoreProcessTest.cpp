@@ -219,6 +219,44 @@ TEST_F(StoreProcessTest, CommittedValuesSurviveAKilledProcess) {
     EXPECT_EQ(ReadFile(dir / "second.err").find("damaged"), std::string::npos);
 }
 
+// The lucky spin pays when its ad is watched: a game killed while the wheel still turns (a third
+// of a second into its three) keeps what the spin paid.
+TEST_F(StoreProcessTest, ASpinKilledDuringTheWheelsTurnIsStillPaid) {
+    std::string before, paid;
+    {
+        GameProcess game(dir.path(), dir / "first.err");
+        ASSERT_TRUE(game.started());
+        ASSERT_TRUE(
+            game.Write("unlock 1\nwait 3\nopen SpinWindow\nwait 1\n"
+                       "store get Gold\nstore get Diamond\nstore get Unspun\n"));
+        ASSERT_TRUE(game.ReadUntil("Unspun absent\n"))
+            << game.output() << ReadFile(dir / "first.err");
+        before = game.output();
+        ASSERT_TRUE(
+            game.Write("tap SpinWindow/Root/BG/btnHire\nad finish\nframes 20\n"
+                       "store get Gold\nstore get Diamond\nstore get Spun\n"));
+        ASSERT_TRUE(game.ReadUntil("Spun absent\n")) << game.output();
+        const std::string& all = game.output();
+        const size_t start = all.find("Gold = ", before.size());
+        ASSERT_NE(start, std::string::npos) << all;
+        paid = all.substr(start, all.find("Spun absent", start) - start);
+        const int status = game.Kill();
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    }
+    const size_t gold = before.find("Gold = ");
+    ASSERT_NE(gold, std::string::npos) << before;
+    EXPECT_NE(paid, before.substr(gold, before.find("Unspun") - gold))
+        << "the watched spin paid nothing";
+
+    GameProcess again(dir.path(), dir / "second.err");
+    ASSERT_TRUE(again.started());
+    ASSERT_TRUE(again.Write("store get Gold\nstore get Diamond\n"));
+    again.CloseInput();
+    ASSERT_TRUE(again.ReadUntil("")) << again.output();
+    ASSERT_TRUE(WIFEXITED(again.Wait()));
+    EXPECT_EQ(again.output(), paid);
+}
+
 TEST_F(StoreProcessTest, SecondProcessOnTheSameSaveIsRefused) {
     GameProcess first(dir.path(), dir / "first.err");
     ASSERT_TRUE(first.started());

@@ -2,7 +2,7 @@
 # The desktop window under a virtual display: it opens, takes scripted input through SDL events,
 # stops running frames while minimised, writes an F12 screenshot into the data folder, and closing
 # it runs the quit path so the save holds what was done. Without a display it says to use
-# --headless and exits 2.
+# --headless and exits 2; a save written by a newer version is refused with exit 4.
 # Usage: window_test.sh PATH/TO/idle-factory
 set -uo pipefail
 exe="$1"
@@ -105,6 +105,20 @@ SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
 grep -q '^tap MainWindow/Root/Bottom/btnCollect$' "$tmp/rec.txt" || fail "the recording has no collect tap: $(cat "$tmp/rec.txt")"
 "$exe" --headless --data-dir "$tmp/data-replay" --script "$tmp/rec.txt" >"$tmp/out-replay" 2>>"$tmp/err" ||
   fail "the recording does not replay headless"
+
+# A save written by a newer version of the game: refused as the headless host refuses it (exit 4),
+# the file left as it is.
+"$exe" --headless --data-dir "$tmp/data-new" --seconds 0.1 >/dev/null 2>>"$tmp/err" ||
+  fail "the headless host could not make a save"
+sqlite3 "$tmp/data-new/save.db" "UPDATE meta SET value = 99 WHERE name = 'schema_version'" ||
+  fail "cannot raise the save's schema version"
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+  timeout 60 "$exe" --data-dir "$tmp/data-new" >"$tmp/out-new" 2>"$tmp/err-new"
+rc=$?
+[ $rc -eq 4 ] || fail "with a newer save the window host exited with $rc, not 4: $(cat "$tmp/err-new")"
+grep -q "newer version" "$tmp/err-new" || fail "with a newer save the message is: $(cat "$tmp/err-new")"
+[ "$(sqlite3 "$tmp/data-new/save.db" "SELECT value FROM meta WHERE name = 'schema_version'")" = 99 ] ||
+  fail "the newer save was changed"
 
 # No display at all: a clear message and exit code 2.
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$exe" --data-dir "$tmp/data2" \

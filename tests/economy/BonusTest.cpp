@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "EconomyFixture.h"
 #include "actions/PlayerActions.h"
@@ -234,7 +235,7 @@ TEST_F(BonusTest, TimeAwayIsPaidWithoutASpeedBoostLeftRunning) {
     Floor(1)->UpgradeSuccess();  // 20/3 per second
     mgr.OpenBoost();
     PlayFrame(10.f);
-    ASSERT_NEAR(mgr.FactorysPerSecondIncome, 20.0, 1e-3);  // the figure holds the boost
+    ASSERT_NEAR(mgr.FactoriesPerSecondIncome, 20.0, 1e-3);  // the figure holds the boost
     const double before = Factory(1)->Coin();
     offline.OnPause(true);
     clock->Advance(7200);
@@ -254,11 +255,11 @@ TEST_F(BonusTest, SpeedBoostFollowsThePublisherSettings) {
     auto& mgr = game::FactoryMgr::Instance();
     Floor(1)->UpgradeSuccess();
     mgr.OpenBoost();
-    EXPECT_NEAR(mgr.FactorysPerSecondIncome, 2.0 * 20.0 / 3.0, 1e-3);
+    EXPECT_NEAR(mgr.FactoriesPerSecondIncome, 2.0 * 20.0 / 3.0, 1e-3);
     EXPECT_FLOAT_EQ(mgr.MaxBoostTime(), 60.f);
     for (int i = 0; i < 61; ++i) PlayFrame(1.f);
     EXPECT_FALSE(mgr.BoostOpen);
-    EXPECT_NEAR(mgr.FactorysPerSecondIncome, 20.0 / 3.0, 1e-3);
+    EXPECT_NEAR(mgr.FactoriesPerSecondIncome, 20.0 / 3.0, 1e-3);
 }
 
 TEST_F(BonusTest, CollectedProfitsAddUpAndCountsWaitForASave) {
@@ -290,4 +291,65 @@ TEST_F(BonusTest, CollectedProfitsAddUpAndCountsWaitForASave) {
     EXPECT_EQ(all[0]->State(), game::AchievementState::Complete);
     EXPECT_EQ(all[2]->CurValue(), 2);
     EXPECT_FLOAT_EQ(game::AchievementMgr::Instance().GetProfit(100), 1.5f);
+}
+
+// The flyer's one draw: a timed reward that runs is never offered, every other kind comes, and
+// coins carry five minutes of income fixed at the draw.
+TEST_F(BonusTest, TheFlyersDrawLeavesOutRunningBonuses) {
+    Boot();
+    using game::FlyRewardType;
+    auto& mgr = game::FactoryMgr::Instance();
+    mgr.FactoriesPerSecondIncome = 0.0;
+    EXPECT_FALSE(BoostMgr::DrawFlyOffer()) << "offered with nothing earned";
+    mgr.FactoriesPerSecondIncome = 2.5;
+    struct Case {
+        bool boost, autoCollect;
+        std::set<FlyRewardType> kinds;
+    };
+    const Case cases[] = {
+        {false, false, {FlyRewardType::Coin, FlyRewardType::Boost, FlyRewardType::AutoCollect}},
+        {true, false, {FlyRewardType::Coin, FlyRewardType::AutoCollect}},
+        {false, true, {FlyRewardType::Coin, FlyRewardType::Boost}},
+        {true, true, {FlyRewardType::Coin}},
+    };
+    for (const Case& c : cases) {
+        mgr.BoostOpen = c.boost;
+        mgr.AutoCollect = c.autoCollect;
+        std::set<FlyRewardType> seen;
+        for (int i = 0; i < 200; ++i) {
+            const auto offer = BoostMgr::DrawFlyOffer();
+            ASSERT_TRUE(offer);
+            seen.insert(offer->type);
+            EXPECT_EQ(offer->coinReward, offer->type == FlyRewardType::Coin ? 750.0 : 0.0);
+        }
+        EXPECT_EQ(seen, c.kinds) << c.boost << c.autoCollect;
+    }
+}
+
+// The flyer is drawn when it is announced, with or without a main screen to show it; with
+// nothing earned none is announced and the next comes an interval later.
+TEST_F(BonusTest, TheModelAnnouncesTheFlyerWithItsOffer) {
+    Boot();
+    auto& boosts = BoostMgr::Instance();
+    auto& mgr = game::FactoryMgr::Instance();
+    MessageLog shown(SendType::ShowFlyReward);
+    auto dueFrame = [&] {
+        boosts.curShowFlyTime = 1e6f;  // the interval is up
+        Frame();
+        boosts.Update();
+    };
+    mgr.FactoriesPerSecondIncome = 0.0;
+    dueFrame();
+    EXPECT_EQ(shown.count, 0);
+    EXPECT_FALSE(boosts.IsShowFly);
+    EXPECT_FALSE(boosts.flyOffer());
+    EXPECT_LT(boosts.curShowFlyTime, 1.f) << "the next flyer waits a whole interval";
+    mgr.FactoriesPerSecondIncome = 2.5;
+    dueFrame();
+    ASSERT_EQ(shown.count, 1);
+    ASSERT_TRUE(boosts.flyOffer());
+    EXPECT_TRUE(boosts.IsShowFly);
+    game::Send::SendMsg(SendType::HideFlyReward);
+    EXPECT_FALSE(boosts.flyOffer());
+    EXPECT_FALSE(boosts.IsShowFly);
 }

@@ -68,7 +68,7 @@ TEST_F(FactoryTest, IncomePerSecondFollowsLevelChanges) {
     Floor(1)->UpgradeSuccess();  // gain 20 every 3 s
     EXPECT_DOUBLE_EQ(Factory(1)->FloorsPerSecondIncome, 20.0 / 3.0);
     Floor(2)->UpgradeSuccess();  // gain 200 every 3 s
-    EXPECT_DOUBLE_EQ(FactoryMgr::Instance().FactorysPerSecondIncome, 220.0 / 3.0);
+    EXPECT_DOUBLE_EQ(FactoryMgr::Instance().FactoriesPerSecondIncome, 220.0 / 3.0);
 }
 
 TEST_F(FactoryTest, WorldsAndNavigation) {
@@ -96,9 +96,9 @@ TEST_F(FactoryTest, WorldsAndNavigation) {
     EXPECT_EQ(mgr.CurFactoryID(), 3);
     ASSERT_EQ(world.count, 1);
     EXPECT_EQ(world.payloads[0], std::vector<double>{3});
-    EXPECT_FALSE(mgr.IsCanPortal());
-    mgr.EnterNextWorld();  // no world 102: nothing happens
-    EXPECT_EQ(mgr.CurWorldID(), 101);
+    // No world 102: the last world's portal leads to its next round (see RoundTest).
+    EXPECT_TRUE(mgr.IsCanPortal());
+    EXPECT_EQ(mgr.Round(), 0);
 }
 
 TEST_F(FactoryTest, SpeedBoostAndAutoCollectorTimers) {
@@ -223,7 +223,9 @@ TEST_F(FactoryTest, PortalFollowsThePublisherSwitch) {
         EXPECT_EQ(mgr.EnterPortal(), c.open);
         EXPECT_EQ(mgr.CurWorldID(), c.open ? 101 : 100);
         EXPECT_EQ(mgr.CurFactoryID(), c.open ? 3 : 2);
-        EXPECT_FALSE(mgr.IsShowPortalButton());  // no world after 101
+        // No world after 101: its portal offers the next round, once the world is complete.
+        EXPECT_EQ(mgr.IsShowPortalButton(), c.open);
         EXPECT_FALSE(mgr.EnterPortal());
+        EXPECT_EQ(mgr.Round(), 0);
     }
 }

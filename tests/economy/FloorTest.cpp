@@ -220,10 +220,15 @@ TEST_F(FloorTest, TimerRunsOnTheWallClockAndAClockSetBackPaysNothing) {
     CurrencyMgr::Instance().SetGold(8000);
     FloorInfo* f = Floor(2);
     f->TryUnlock(false, false);
-    clock->Advance(-3600);
+    // Ten minutes: the timer, the panel's countdown and the auto-player read the same seconds.
+    clock->Advance(150);
+    PlayFrame(0.1f);
+    EXPECT_NEAR(f->UnlockSecondsLeft(), 450.0, 1.0);
+    clock->Advance(-150 - 3600);
     PlayFrame(1.1f);
     EXPECT_EQ(f->State, FloorState::WaitCutDown);
     EXPECT_FLOAT_EQ(f->GetUnlockTimeProgress(), 0.f);
+    EXPECT_NEAR(f->UnlockSecondsLeft(), 600.0, 1e-6);
     clock->Advance(3600 + 600);
     PlayFrame(1.1f);
     EXPECT_EQ(f->State, FloorState::CompleteCutDown);

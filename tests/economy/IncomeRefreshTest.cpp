@@ -38,11 +38,11 @@ TEST_F(IncomeRefreshTest, IncomeFollowsResearchCeosAndTheSpeedBoost) {
          }},
     };
     for (const Step& step : steps) {
-        const double before = mgr.FactorysPerSecondIncome;
+        const double before = mgr.FactoriesPerSecondIncome;
         step.change();
         EXPECT_NE(floorsSum(1), before) << step.what;  // the change moved the figures
         EXPECT_DOUBLE_EQ(Factory(1)->FloorsPerSecondIncome, floorsSum(1)) << step.what;
         EXPECT_DOUBLE_EQ(Factory(2)->FloorsPerSecondIncome, floorsSum(2)) << step.what;
-        EXPECT_DOUBLE_EQ(mgr.FactorysPerSecondIncome, floorsSum(1) + floorsSum(2)) << step.what;
+        EXPECT_DOUBLE_EQ(mgr.FactoriesPerSecondIncome, floorsSum(1) + floorsSum(2)) << step.what;
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
 
@@ -247,6 +248,43 @@ TEST_F(CanvasLayerTest, AWorldSpaceCanvasDrawsWhereTheMainCameraSeesIt) {
     EXPECT_TRUE(IsSky(kW / 2, static_cast<int>(r.y) - 4));
 }
 
+// Of two world-space panels over one another, the nearer one covers the farther one, whichever
+// came first (a floor's panel in front covers the earn label rising behind it), and takes the tap.
+TEST_F(CanvasLayerTest, ANearerWorldSpacePanelCoversAFartherOne) {
+    auto* cam = scene->CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetLocalPosition({0.f, 0.f, -10.f});
+    cam->AddComponent<platform::Camera>();
+    auto make = [](const char* name, const char* colour, float z) {
+        auto t = platform::Template::Parse(
+            std::string(R"({ "name": ")") + name +
+                R"(", "components": [ { "type": "Canvas", "renderMode": "WorldSpace" },
+                { "type": "RectTransform", "size": [2, 2] }, { "type": "Image", "color": ")" +
+                colour + R"(" } ] })",
+            "inline", name);
+        platform::SceneObject* o = t ? t->Instantiate(nullptr) : nullptr;
+        if (o) o->transform()->SetLocalPosition({0.f, 0.f, z});
+        return o;
+    };
+    root->SetActive(false);
+    platform::SceneObject* near = make("Near", "#000000", 0.f);
+    platform::SceneObject* far = make("Far", "#FFFFFF", 1.f);  // made after: drawn first
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    Frame();
+    Draw();
+    const glm::ivec4 c = At(kW / 2, kH / 2);
+    EXPECT_LT(c.r + c.g + c.b, 30);
+    const auto roots = platform::Canvas::RootCanvases();
+    ASSERT_GE(roots.size(), 2u);  // world-space ones first
+    EXPECT_EQ(roots[0]->gameObject(), far);
+    EXPECT_EQ(roots[1]->gameObject(), near);
+    EXPECT_GT(roots[0]->depth(), roots[1]->depth());
+    platform::RectTransform* hit = platform::EventSystem::Raycast({kW / 2.f, kH / 2.f});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->gameObject(), near);
+}
+
 // Seen from above like the floor panels, the canvas comes out flatter than wide: a label that
 // fills its button's height stays inside the button and centred on it.
 TEST_F(CanvasLayerTest, AWorldSpaceLabelSeenAtASlantStaysInsideItsButton) {
@@ -381,6 +419,44 @@ TEST_F(CanvasLayerTest, ATurnedElementAndItsChildrenDrawTurnedAboutItsPivot) {
     EXPECT_LT(tip.g, 40);
     EXPECT_TRUE(IsSky(kW / 2 + 60, kH / 2));
     EXPECT_TRUE(IsSky(kW / 2 + 100, kH / 2));
+}
+
+// A bar without a sprite (a plain colour, as the floors' level bars) shows its fill amount: a
+// quarter from the left, from the right, or from the bottom.
+TEST_F(CanvasLayerTest, APlainFilledBarShowsOnlyItsAmount) {
+    root->SetActive(false);
+    struct Case {
+        const char* method;
+        int origin;
+        platform::UiRect part;  // of the 400x400-unit (100-pixel) square at the screen's centre
+    };
+    const float x = kW / 2.f - 50.f, y = kH / 2.f - 50.f;
+    const Case cases[] = {
+        {"Horizontal", 0, {x, y, 25.f, 100.f}},
+        {"Horizontal", 1, {x + 75.f, y, 25.f, 100.f}},
+        {"Vertical", 0, {x, y + 75.f, 100.f, 25.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.origin));
+        const std::string json =
+            std::string(R"({ "name": "Bar", "components": [ { "type": "Canvas" } ],
+          "children": [ { "name": "Fill", "components": [
+            { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [400, 400] },
+            { "type": "Image", "color": "#000000", "imageType": "Filled", "fillAmount": 0.25,
+              "fillMethod": ")") +
+            c.method + R"(", "fillOrigin": )" + std::to_string(c.origin) + " } ] } ] }";
+        auto t = platform::Template::Parse(json, "inline", "Bar");
+        ASSERT_NE(t, nullptr);
+        platform::SceneObject* bar = t->Instantiate(nullptr);
+        ASSERT_NE(bar, nullptr);
+        Frame();
+        Draw();
+        int inside = 0, outside = 0;
+        Count(c.part, inside, outside, 1);
+        EXPECT_GT(inside, 2000);  // the quarter's 2500 pixels
+        EXPECT_EQ(outside, 0);
+        bar->SetActive(false);
+    }
 }
 
 TEST_F(CanvasLayerTest, ChangingAnAlphaOrActivatingShowsTheElementNextFrame) {

@@ -167,12 +167,15 @@ TEST_F(InterfacePainterTest, FilledSpritesShowTheirAmount) {
                           Case{FillKind::Vertical, 0.25f, 1, {100, 55}, {100, 90}},
                           // a quarter clockwise from the top (origin 2): the top-right quarter
                           Case{FillKind::Radial360, 0.25f, 2, {130, 70}, {70, 70}}}) {
-        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.origin);
-        Draw([&](InterfacePainter& p) {
-            p.FilledSprite("Atlas/UI/green", r, {1, 1, 1, 1}, c.kind, c.amount, c.origin);
-        });
-        EXPECT_TRUE(Is(c.drawn.x, c.drawn.y, 0, 255, 0));
-        EXPECT_TRUE(IsSky(c.empty.x, c.empty.y));
+        // A sprite, and no sprite: a plain colour cut the same way.
+        for (const char* sprite : {"Atlas/UI/green", ""}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.kind) * 10 + c.origin) + sprite);
+            Draw([&](InterfacePainter& p) {
+                p.FilledSprite(sprite, r, {0, 1, 0, 1}, c.kind, c.amount, c.origin);
+            });
+            EXPECT_TRUE(Is(c.drawn.x, c.drawn.y, 0, 255, 0));
+            EXPECT_TRUE(IsSky(c.empty.x, c.empty.y));
+        }
     }
 }
 

@@ -615,7 +615,7 @@ TEST_F(SqliteStoreTest, RowsThatDoNotFitTheirKindReadAsAbsent) {
                            "'Nothing'",
                            "'Odd'",
                            "'Texty'",
-                           "'Esc?[2J'"};
+                           "'Esc\\x1B[2J'"};
     for (const char* part : named) EXPECT_EQ(LoggedCount(LogLevel::Warning, part), 1u) << part;
     EXPECT_EQ(LoggedCount(LogLevel::Warning, "reads as absent"), std::size(named));
     EXPECT_EQ(LoggedCount(LogLevel::Error, "save"), 0u);

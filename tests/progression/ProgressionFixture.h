@@ -84,6 +84,6 @@ protected:
     }
 
     static void SetIncome(double perSecond) {
-        game::FactoryMgr::Instance().FactorysPerSecondIncome = perSecond;
+        game::FactoryMgr::Instance().FactoriesPerSecondIncome = perSecond;
     }
 };

@@ -43,7 +43,8 @@ TEST_F(SpinTest, ZeroWeightsAndAnEmptyWheelDrawNothing) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
 }
 
-TEST_F(SpinTest, ASpinPaysAndBurstsLikeTheWindow) {
+// The spin pays; only ShowPayout bursts, and it pays nothing more.
+TEST_F(SpinTest, ASpinPaysAtOnceAndItsPayoutOnlyBursts) {
     Start();
     SetIncome(5);
     MessageLog fly(SendType::ShowFlyCoin);
@@ -59,6 +60,10 @@ TEST_F(SpinTest, ASpinPaysAndBurstsLikeTheWindow) {
     EXPECT_EQ(item.index, 3);
     EXPECT_EQ(item.value, 1);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 3000);  // an Item sector pays nothing here
+    EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 5);
+    EXPECT_EQ(fly.count, 0);
+    for (const auto& r : {coin, diamond, item}) SpinMgr::ShowPayout(r);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 3000);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 5);
     ASSERT_EQ(fly.count, 3);
     EXPECT_EQ(fly.payloads[0][0], 0);  // Cash, 20 coins

@@ -115,7 +115,7 @@ TEST_F(TipTest, NewsWaitsWhileOtherTipsAreOut) {
     ASSERT_EQ(Gift().curShowCount, 1);
     PlaySeconds(20.f);
     EXPECT_EQ(News().curTime, 129.5f);
-    OutGift(TipGiftType::Cash)->Claim(0, 1);
+    OutGift(TipGiftType::Cash)->Claim(0, false);
     PlaySeconds(50.f);
     EXPECT_EQ(News().curShowCount, 0);
     Play(0.5f);  // 180 s of news time
@@ -159,7 +159,7 @@ TEST_F(TipTest, GiftAmountsFollowTheIncome) {
     // Collected with the advertisement's x10: ten times the amount, ten coins fly.
     Gift().ShowTip(cash);
     MessageLog fly(SendType::ShowFlyCoin);
-    const double paid = cash->Claim(cash->GetRewardCount(20), 10.0);
+    const double paid = cash->Claim(cash->GetRewardCount(20), true);
     EXPECT_NEAR(paid, 6000, 1e-2);
     EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), 6000);
     EXPECT_EQ(fly.payloads.at(0)[2], 10);
@@ -189,11 +189,11 @@ TEST_F(TipTest, ClosingAGiftPaysNothingSellingAChestAsksForAnInterstitial) {
     EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), 0);
     EXPECT_EQ(Gift().curShowCount, 0);
     Gift().ShowTip(cash);
-    cash->Claim(cash->GetRewardCount(20), 1.0);
+    cash->Claim(cash->GetRewardCount(20), false);
     EXPECT_FALSE(Logged(platform::LogLevel::Info, kSkip));
     Gift().ShowTip(chest);
     MessageLog fly(SendType::ShowFlyCoin);
-    EXPECT_EQ(chest->Claim(chest->GetRewardCount(20), 1.0), 6000);
+    EXPECT_EQ(chest->Claim(chest->GetRewardCount(20), false), 6000);
     EXPECT_EQ(fly.payloads.at(0)[2], 10);
     EXPECT_EQ(Gift().curShowCount, 0);
     // The break point is reached after the sale; the cap is still closed here, so it is skipped.

@@ -74,7 +74,7 @@ TEST_F(AdManagerTest, OpenCapWithNothingLoadedStaysOpenForTheNextBreakPoint) {
 }
 
 TEST_F(AdManagerTest, RemovedAdsSkipInterstitialsButNotRewardedAds) {
-    game::LocalSave::SetInt(AdManager::REMOVE_AD_KEY, 1);
+    game::LocalSave::SetInt(AdManager::REMOVE_AD_KEY.Name(), 1);
     StartWithAdsLoaded();
     auto& ads = AdManager::Instance();
     EXPECT_TRUE(ads.IsRemoveAD());
@@ -91,9 +91,9 @@ TEST_F(AdManagerTest, RemovedAdsSkipInterstitialsButNotRewardedAds) {
     EXPECT_EQ(done, 1);
 
     ads.SetIsRemoveAD(false);
-    EXPECT_EQ(game::LocalSave::GetInt(AdManager::REMOVE_AD_KEY, 0), -1);
+    EXPECT_EQ(game::LocalSave::GetInt(AdManager::REMOVE_AD_KEY.Name(), 0), -1);
     ads.RemoveAds();
-    EXPECT_EQ(game::LocalSave::GetInt(AdManager::REMOVE_AD_KEY, 0), 1);
+    EXPECT_EQ(game::LocalSave::GetInt(AdManager::REMOVE_AD_KEY.Name(), 0), 1);
     EXPECT_TRUE(Logged(LogLevel::Info, "【Remove Inter AD Success!"));
 }
 
@@ -236,7 +236,7 @@ TEST_F(AdManagerTest, ASecondAdManagerRemovesItself) {
     StartWithAdsLoaded();
     auto* extra = scene->CreateObject("Extra");
     extra->AddComponent<AdManager>();
-    EXPECT_TRUE(Logged(LogLevel::Warning, "has instance destory AdManager"));
+    EXPECT_TRUE(Logged(LogLevel::Warning, "has instance, destroying AdManager"));
     EXPECT_TRUE(extra->isDestroyed());
     EXPECT_TRUE(AdManager::Instance().initialized());
 }
@@ -382,4 +382,26 @@ TEST_F(AdManagerTest, TheDefaultsHoldNoInterstitialBack) {
     EXPECT_EQ(ads.InterstitialHeldFor(), 0.0);
     ads.ShowInterstitialAD();  // a new save, just rewarded: the cap alone decides
     EXPECT_NE(AdNetwork::Get().showing(), nullptr);
+}
+
+// Each kind of ad reports its request and its load under its own type and placements.
+TEST_F(AdManagerTest, EachKindReportsItsOwnRequestAndLoad) {
+    StartWithAdsLoaded();
+    AdManager::Instance().ShowBannerAD();
+    ASSERT_TRUE(RunUntil([] { return AdManager::Instance().IsBannerADReady(); }));
+    struct Case {
+        std::string_view type, request, loaded, loadedLog;
+    };
+    for (const Case& c : {
+             Case{"Interstitial", "ad_Total_Interstitial_Request", "ad_Total_Interstitial_Loaded",
+                  "【HandleOnAdLoaded event received"},
+             Case{"RewardedVideo", "ad_Total_Reward_Request", "ad_Total_Reward_Loaded",
+                  "【HandleRewardedAdLoaded event received"},
+             Case{"Banner", "ad_Total_Banner_Request", "ad_Total_Banner_Loaded",
+                  "【HandleBannerAdLoaded event received"},
+         }) {
+        EXPECT_TRUE(HasAdEvent("Request", c.type, c.request)) << c.type;
+        EXPECT_TRUE(HasAdEvent("Loaded", c.type, c.loaded)) << c.type;
+        EXPECT_EQ(CountLines(c.loadedLog), 1) << c.type;
+    }
 }

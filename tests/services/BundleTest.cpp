@@ -47,7 +47,7 @@ TEST_F(BundleTest, UsesAnExistingRunnerAndAdoptsAnExistingServiceObject) {
     EXPECT_EQ(&game::CoDelegator::Instance(), runner);
     EXPECT_EQ(sdk->name(), "AnalyticsService");
     EXPECT_TRUE(sdk->activeSelf());
-    EXPECT_FALSE(platform::Log::ContainsText("has instance destory CoDelegator"));
+    EXPECT_FALSE(platform::Log::ContainsText("has instance, destroying CoDelegator"));
 }
 
 // A settings file that cannot be used: the bundle logs the error and starts nothing.

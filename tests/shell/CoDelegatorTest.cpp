@@ -6,13 +6,13 @@
 
 using game::CoDelegator;
 using game::NextFrame;
-using game::Sequence;
+using game::Routine;
 using game::WaitForSeconds;
 
 namespace {
 std::vector<std::string> g_trace;
 
-Sequence Ticker(std::string id, int steps) {
+Routine Ticker(std::string id, int steps) {
     for (int i = 0; i < steps; ++i) {
         g_trace.push_back(id + std::to_string(i));
         co_await NextFrame{};
@@ -20,13 +20,13 @@ Sequence Ticker(std::string id, int steps) {
     g_trace.push_back(id + "-end");
 }
 
-Sequence Sleeper(float seconds) {
+Routine Sleeper(float seconds) {
     g_trace.push_back("sleep");
     co_await WaitForSeconds{seconds};
     g_trace.push_back("woke");
 }
 
-Sequence Outer() {
+Routine Outer() {
     g_trace.push_back("outer");
     co_await Ticker("inner", 2);
     g_trace.push_back("outer-after");
@@ -82,7 +82,7 @@ TEST_F(CoDelegatorTest, AwaitingAnotherSequenceResumesWhenItEnds) {
 TEST_F(CoDelegatorTest, StopByHandleNameAndIdentity) {
     auto h = CoDelegator::StartSequence(Ticker("a", 10));
     CoDelegator::StartSequence(Ticker("b", 10).Named("bee"));
-    Sequence c = Ticker("c", 10);
+    Routine c = Ticker("c", 10);
     game::SequenceRef cRef = c.ref();
     CoDelegator::StartSequence(std::move(c));
     CoDelegator::StopSequence(h);
@@ -95,7 +95,7 @@ TEST_F(CoDelegatorTest, StopByHandleNameAndIdentity) {
 }
 
 TEST_F(CoDelegatorTest, EmptySequenceIsRefused) {
-    auto h = CoDelegator::StartSequence(Sequence{});
+    auto h = CoDelegator::StartSequence(Routine{});
     EXPECT_FALSE(h);
     EXPECT_TRUE(Logged(platform::LogLevel::Error, "routine is null"));
 }
@@ -117,11 +117,11 @@ TEST_F(CoDelegatorTest, SequenceStartedInAFrameStepsAgainOnlyNextFrame) {
 }
 
 namespace {
-Sequence Quick() {
+Routine Quick() {
     g_trace.push_back("quick");
     co_return;
 }
-Sequence WaitsThenStartsQuick(game::SequenceHandle h) {
+Routine WaitsThenStartsQuick(game::SequenceHandle h) {
     co_await h;
     g_trace.push_back("waiter");
     CoDelegator::StartSequence(Quick());

@@ -159,21 +159,27 @@ TEST_F(ObjectPoolTest, AMissingTemplateGivesNoObjectAndIsNotCached) {
     EXPECT_NE(pool->Get("Product", "Battery_1", true), nullptr);
 }
 
-TEST_F(ObjectPoolTest, ClearKeepsIdleInstancesAndTemplates) {
+TEST_F(ObjectPoolTest, RecyclingTwiceListsTheObjectOnceAndLaterGetsDiffer) {
     SceneObject* o = pool->Get("Product", "Battery_1", true);
     pool->Recycle(o, true);
-    pool->allPoolDic["x"] = {o};
-    pool->Clear();
-    EXPECT_TRUE(pool->allPoolDic.empty());
+    EXPECT_EQ(pool->Recycle(o, true), o);
+    EXPECT_TRUE(Logged(LogLevel::Error, "ObjectPool.Recycle: Battery_1(Clone) is already idle"));
     EXPECT_EQ(pool->IdleCount("Battery_1(Clone)"), 1u);
-    EXPECT_EQ(pool->GODic.size(), 1u);
+
+    SceneObject* first = pool->Get("Product", "Battery_1", true);
+    SceneObject* second = pool->Get("Product", "Battery_1", true);
+    EXPECT_EQ(first, o);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
 }
 
-TEST_F(ObjectPoolTest, RecyclingTwiceListsTheObjectTwice) {
+TEST_F(ObjectPoolTest, AnIdleObjectRenamedAndRecycledAgainIsNotListedTwice) {
     SceneObject* o = pool->Get("Product", "Battery_1", true);
     pool->Recycle(o, true);
+    o->SetName("Other(Clone)");
     pool->Recycle(o, true);
-    EXPECT_EQ(pool->IdleCount("Battery_1(Clone)"), 2u);
+    EXPECT_TRUE(Logged(LogLevel::Error, "ObjectPool.Recycle: Other(Clone) is already idle"));
+    EXPECT_EQ(pool->IdleCount("Battery_1(Clone)") + pool->IdleCount("Other(Clone)"), 1u);
 }
 
 TEST_F(ObjectPoolTest, AnIdleInstanceDestroyedElsewhereLeavesItsList) {

@@ -57,7 +57,7 @@ TEST_F(SingletonTest, ComponentSingletonCreatesNamedObjectOrFindsExisting) {
     platform::SceneObject* dup = scene->CreateObject("Dup");
     dup->AddComponent<Solo>();
     EXPECT_TRUE(dup->isDestroyed());
-    EXPECT_TRUE(Logged(platform::LogLevel::Warning, "has instance destory Solo"));
+    EXPECT_TRUE(Logged(platform::LogLevel::Warning, "has instance, destroying Solo"));
     EXPECT_EQ(&Solo::Instance(), &s);
 }
 

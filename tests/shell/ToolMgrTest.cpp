@@ -71,7 +71,7 @@ TEST_F(ToolMgrTest, ExponentNotationsAreAPlayerSetting) {
     game::ResetAllSingletons();
     SettingsMgr::Instance().Init();
     EXPECT_EQ(SettingsMgr::Instance().Notation(), NumberNotation::Engineering);
-    game::LocalSave::SetInt(SettingsMgr::NOTATION_KEY, 7);
+    game::LocalSave::SetInt(SettingsMgr::NOTATION_KEY.Name(), 7);
     SettingsMgr::Instance().Init();
     EXPECT_EQ(SettingsMgr::Instance().Notation(), NumberNotation::Suffix);
     EXPECT_TRUE(Logged(LogLevel::Warning,

@@ -25,7 +25,7 @@ protected:
 TEST_F(OtherWindowsTest, OfflineWindowOffersTheTimeAwayAndPaysOnce) {
     ASSERT_EQ(Run("unlock 1"), "");
     ASSERT_EQ(Run("wait 3"), "");
-    const double income = game::FactoryMgr::Instance().FactorysPerSecondIncome;
+    const double income = game::FactoryMgr::Instance().FactoriesPerSecondIncome;
     ASSERT_GT(income, 0.0);
     AwayAndBack(200);
     ASSERT_TRUE(IsOpen("OfflineWindow"));
@@ -116,7 +116,7 @@ TEST_F(OtherWindowsTest, OfflineOfferTakenElsewhereIsNotPaidAgain) {
 }
 
 TEST_F(OtherWindowsTest, NoIncomeOpensNoOfflineWindow) {
-    ASSERT_EQ(game::FactoryMgr::Instance().FactorysPerSecondIncome, 0.0);
+    ASSERT_EQ(game::FactoryMgr::Instance().FactoriesPerSecondIncome, 0.0);
     AwayAndBack(300);
     EXPECT_FALSE(IsOpen("OfflineWindow"));
 }

@@ -142,8 +142,12 @@ TEST_F(ResearchWindowsTest, HireAndLevelUpCEOsThroughTheirWindows) {
     EXPECT_EQ(TextOf(row + "/BG/Text"), "Lv 1");
     EXPECT_FALSE(Shown(row + "/unactive"));
     ASSERT_EQ(Run("diamonds 1000"), "");
+    // The level button says what the level costs.
+    const std::string says = TextOf(row + "/BG/btnCollect/txtCount");
     EXPECT_TRUE(Tap(row + "/BG/btnCollect"));
     EXPECT_EQ(hired->Lv(), 2);
+    EXPECT_EQ(says,
+              game::ToolMgr::Instance().ACNum(1000 - CurrencyMgr::Instance().Diamond(), false, 3));
     EXPECT_EQ(TextOf(row + "/BG/Text"), "Lv 2");
     EXPECT_EQ(TextOf(row + "/BG/Text (2)"), game::CEOSkillText(*hired));
     EXPECT_TRUE(Tap("CEOWindow/Root/BG/btnClose"));
@@ -154,10 +158,11 @@ TEST_F(ResearchWindowsTest, HireAndLevelUpCEOsThroughTheirWindows) {
     game::CEOUpgradeWindow::Instance()->SetData(hired);
     EXPECT_TRUE(TextsFit("CEOUpgradeWindow"));
     const double diamonds = CurrencyMgr::Instance().Diamond();
-    const double price = hired->GetCost();
+    const std::string upgradeSays = TextOf("CEOUpgradeWindow/Root/BG/btnHire/txtCount");
     EXPECT_TRUE(Tap("CEOUpgradeWindow/Root/BG/btnHire"));
     EXPECT_EQ(hired->Lv(), 3);
-    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Diamond(), diamonds - price);
+    EXPECT_EQ(upgradeSays, game::ToolMgr::Instance().ACNum(
+                               diamonds - CurrencyMgr::Instance().Diamond(), false, 3));
     EXPECT_TRUE(Tap("CEOUpgradeWindow/Root/BG/btnHire"));
     EXPECT_TRUE(Tap("CEOUpgradeWindow/Root/BG/btnHire"));
     EXPECT_EQ(hired->Lv(), 5);

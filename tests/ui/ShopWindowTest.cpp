@@ -39,7 +39,7 @@ TEST_F(ShopWindowTest, EveryItemKindShowsAndBuysForDiamonds) {
     const auto boosts = game::ShopMgr::Instance().GetTypeList(game::ItemType::Boost);
     ASSERT_EQ(w->timeWarpGroup->viewList.size(), warps.size());
     ASSERT_EQ(w->boostGroup->viewList.size(), boosts.size());
-    const double income = game::FactoryMgr::Instance().FactorysPerSecondIncome;
+    const double income = game::FactoryMgr::Instance().FactoriesPerSecondIncome;
     ASSERT_GT(income, 0.0);
 
     // A time warp: its cash now, its price, and the burst of coins.
@@ -55,11 +55,14 @@ TEST_F(ShopWindowTest, EveryItemKindShowsAndBuysForDiamonds) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash);
     ASSERT_EQ(Run("diamonds 1000"), "");
     WaitToastGone();
+    const std::string says = TextOf(warp + "/BG/txtCount");
     EXPECT_TRUE(Tap(warp + "/BG/btnBuy"));
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 1000 - warps[0]->refShop->Param);
+    // The card said what the warp paid (the toast says it too).
+    EXPECT_EQ(game::MsgTipWindow::LastTip(), "Get " + says + " Cash!");
     EXPECT_NEAR(
         CurrencyMgr::Instance().Gold(),
-        cash + game::FactoryMgr::Instance().FactorysPerSecondIncome * warps[0]->refShop->Value,
+        cash + game::FactoryMgr::Instance().FactoriesPerSecondIncome * warps[0]->refShop->Value,
         income * 10);
     EXPECT_EQ(flyCount, 20);
 
@@ -88,7 +91,7 @@ TEST_F(ShopWindowTest, EveryItemKindShowsAndBuysForDiamonds) {
 namespace {
 // Before any income a time warp's card says what it gives: that much time of income.
 TEST_F(ShopWindowTest, TimeWarpCardsNameTheirTimeUntilThereIsIncome) {
-    ASSERT_EQ(game::FactoryMgr::Instance().FactorysPerSecondIncome, 0.0);
+    ASSERT_EQ(game::FactoryMgr::Instance().FactoriesPerSecondIncome, 0.0);
     ASSERT_NE(Open("ShopWindow"), nullptr);
     EXPECT_TRUE(TextsFit("ShopWindow"));
     const char* expected[] = {"1 hour of income", "4 hours of income", "12 hours of income",

@@ -92,6 +92,7 @@ TEST_F(TipWindowsTest, CashGiftPaysOnceOrTenTimesAfterTheAd) {
     Frames(30);
     auto* w = game::TipGiftWindow::Instance();
     ASSERT_GT(w->reward, 0.0);
+    EXPECT_EQ(w->reward, gift->Offer()) << "the window shows the offer the tip button drew";
     EXPECT_EQ(TextOf("TipGiftWindow/Root/BG/title"), "RANDOM GIFT");
     EXPECT_EQ(TextOf("TipGiftWindow/Root/BG/btnAD/layout/txtMul"), "x10");
     EXPECT_EQ(TextOf("TipGiftWindow/Root/BG/txtCount"),
@@ -113,11 +114,15 @@ TEST_F(TipWindowsTest, CashGiftPaysOnceOrTenTimesAfterTheAd) {
     Frames(30);
     cash = CurrencyMgr::Instance().Gold();
     const double reward2 = w->reward;
+    const std::string adSays = TextOf("TipGiftWindow/Root/BG/btnAD/txtCount");
     EXPECT_TRUE(Tap("TipGiftWindow/Root/BG/btnAD"));
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), cash);
     ASSERT_EQ(Run("ad finish"), "");
     ASSERT_EQ(Run("wait 1"), "");
     EXPECT_NEAR(CurrencyMgr::Instance().Gold(), cash + reward2 * 10, 1.0);
+    // The ad button said what the ad paid.
+    EXPECT_EQ(adSays,
+              game::ToolMgr::Instance().ACNum(CurrencyMgr::Instance().Gold() - cash, false, 3));
     EXPECT_FALSE(IsOpen("TipGiftWindow"));
     EXPECT_EQ(gifts.curShowCount, 0);
     EXPECT_TRUE(NothingLeftBlocking("TipGiftWindow"));
@@ -134,6 +139,7 @@ TEST_F(TipWindowsTest, TreasureChestSellsForItsAmount) {
     ASSERT_TRUE(game::OpenTipWindow(*chest, game::FactoryMgr::Instance().CurFactoryID()));
     Frames(30);
     auto* w = game::GoldItemWindow::Instance();
+    EXPECT_EQ(w->reward, chest->Offer());
     EXPECT_EQ(TextOf("GoldItemWindow/Root/title/txtTitle"), "TREASURE CHEST!");
     EXPECT_EQ(TextOf("GoldItemWindow/Root/txtCount"),
               game::ToolMgr::Instance().ACNum(w->reward, false, 3));

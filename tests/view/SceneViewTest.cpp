@@ -11,6 +11,7 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "config/RefFloor.h"
+#include "config/RefWorld.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
@@ -268,11 +269,12 @@ TEST_F(SceneViewTest, SwitchingDuringAnimationsReusesViews) {
     EXPECT_GT(host->scene().objectCount(), objects / 2);
 }
 
-// The portal: shown with its own camera; an arrow only leaves it and stays on the factory.
+// The portal: the model opens it and the view shows it with its own camera; an arrow only
+// leaves it (the model first) and stays on the factory.
 TEST_F(SceneViewTest, ArrowsInThePortalOnlyLeaveIt) {
     BuildFloors(1);
     Run("wait 0.1");
-    game::Send::SendMsg(game::SendType::ShowPortal);
+    FactoryMgr::Instance().OpenPortal();
     EXPECT_TRUE(FactoryMgr::Instance().InPortal);
     EXPECT_FALSE(Cam().m_camera->enabled());
     auto& portals = FactoryViewMgr::Instance().portalDic;
@@ -280,12 +282,31 @@ TEST_F(SceneViewTest, ArrowsInThePortalOnlyLeaveIt) {
     EXPECT_TRUE(portals["Portal_100"]->gameObject()->activeSelf());
     ASSERT_NE(platform::Camera::main(), nullptr);  // the portal's own camera
     EXPECT_NE(platform::Camera::main(), Cam().m_camera);
-    game::Send::SendMsg(game::SendType::NextFactory);
+    Run("next");
     EXPECT_FALSE(FactoryMgr::Instance().InPortal);
     EXPECT_TRUE(Cam().m_camera->enabled());
     EXPECT_FALSE(portals["Portal_100"]->gameObject()->activeSelf());
     EXPECT_EQ(View().factoryInfo->FactoryID, 1);
     EXPECT_EQ(platform::Camera::main(), Cam().m_camera);
+}
+
+// The portal stands above the world's last factory: its template's x (from the tables and
+// view/WorldLayout.h) plus the view's shift for the current factory lands on that factory's x.
+TEST_F(SceneViewTest, PortalStandsAboveTheWorldsLastFactory) {
+    Run("unlockall");
+    const game::RefWorld* world = FactoryMgr::Instance().refWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_GT(world->EndFactory, world->StartFactory);
+    for (int id = world->StartFactory; id < world->EndFactory; ++id) Run("next");
+    Run("wait 2");  // the factory's slide ends
+    ASSERT_EQ(View().factoryInfo->FactoryID, world->EndFactory);
+    const float factoryX = View().Trans->position().x;
+    EXPECT_GT(factoryX, 0.f);
+    game::Send::SendMsg(game::SendType::ShowPortal);
+    auto& portals = FactoryViewMgr::Instance().portalDic;
+    const std::string name = "Portal_" + std::to_string(world->Index);
+    ASSERT_EQ(portals.count(name), 1u);
+    EXPECT_NEAR(portals[name]->position().x, factoryX, 1e-3f);
 }
 
 TEST_F(SceneViewTest, NoNeighbourAtTheWorldsEndsDoesNothing) {
@@ -420,6 +441,28 @@ TEST_F(SceneViewTest, CarsChargeAndLeaveOnlyWhenFull) {
     Run("wait 6");
     EXPECT_FALSE(car.park[0][0] && car.imgElectric[1] && car.imgElectric[1]->fillAmount >= 1.f);
     EXPECT_FALSE(car.isParkLot);
+}
+
+// A car turns on its way into a bay and parks facing out; its gauge card keeps facing the camera.
+TEST_F(SceneViewTest, CarGaugesFaceTheCameraWhileTheCarsTurn) {
+    BuildFloors(1);
+    game::FactoryCar& car = *View().FactoryCar_;
+    const platform::Camera* cam = platform::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const glm::vec3 view = cam->transform()->rotation() * glm::vec3(0.f, 0.f, 1.f);
+    int turned = 0;
+    for (int step = 0; step < 60; ++step) {
+        Run("wait 0.25");
+        for (int i = 0; i < 4; ++i) {
+            platform::Transform* ui = car.UI[i];
+            if (!ui || !ui->gameObject()->activeInHierarchy() || !car.carIn[i]) continue;
+            const glm::vec3 carAhead = car.carIn[i]->transform()->rotation() * glm::vec3(0.f, 0.f, 1.f);
+            turned += glm::dot(carAhead, view) < 0.5f ? 1 : 0;
+            const glm::vec3 card = ui->rotation() * glm::vec3(0.f, 0.f, 1.f);
+            EXPECT_GT(glm::dot(card, view), 0.999f) << "car " << i << " at step " << step;
+        }
+    }
+    EXPECT_GT(turned, 0) << "no car turned away from the camera in 15 s";
 }
 
 TEST(FactoryUITest, BuildTimeText) {

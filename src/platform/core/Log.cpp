@@ -107,4 +107,24 @@ bool Log::ContainsText(std::string_view text) {
     return std::any_of(c.begin(), c.end(), [&](const LogLine& l) { return l.text == text; });
 }
 
+std::string CutForLog(std::string_view text, size_t max) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const bool cut = text.size() > max;
+    const std::string_view shown = cut ? text.substr(0, max) : text;
+    std::string out;
+    out.reserve(shown.size() + 24);
+    for (const char ch : shown) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    if (cut) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 }  // namespace platform

@@ -43,4 +43,8 @@ public:
 
 const char* LogLevelName(LogLevel level);
 
+// A text put in a log line or an error: at most `max` bytes of it, control characters and DEL
+// written as \xHH, and when cut the remaining length ("... (12345 bytes)").
+std::string CutForLog(std::string_view text, size_t max = 80);
+
 }  // namespace platform

@@ -122,7 +122,7 @@ void CanvasLayer::DrawUpright(const RectTransform& rt, InterfacePainter& painter
     if (g->kind() == Graphic::Kind::Image) {
         const auto& image = static_cast<const Image&>(*g);
         const Sprite* sprite = image.sprite();
-        if (!sprite) {
+        if (!sprite && image.type != ImageType::Filled) {
             painter.Rect(r, color);
             return;
         }
@@ -136,8 +136,9 @@ void CanvasLayer::DrawUpright(const RectTransform& rt, InterfacePainter& painter
                     image.fillMethod == FillMethod::Horizontal ? FillKind::Horizontal
                     : image.fillMethod == FillMethod::Vertical ? FillKind::Vertical
                                                                : FillKind::Radial360;
-                painter.FilledSprite(sprite->path(), r, color, kind, image.fillAmount,
-                                     image.fillOrigin, image.fillClockwise);
+                // Without a sprite the fill is a plain colour, cut the same way.
+                painter.FilledSprite(sprite ? sprite->path() : std::string_view(), r, color, kind,
+                                     image.fillAmount, image.fillOrigin, image.fillClockwise);
                 return;
             }
             case ImageType::Simple:

@@ -272,10 +272,14 @@ void InterfacePainter::FilledSprite(std::string_view sprite, const PixelRect& r,
                                     FillKind kind, float amount, int origin, bool clockwise) {
     amount = std::clamp(amount, 0.f, 1.f);
     if (color.a <= 0.f || amount <= 0.f || r.w <= 0.f || r.h <= 0.f) return;
-    const CachedTexture& t = m_sprites.Get(sprite, static_cast<int>(std::lround(r.w)),
-                                           static_cast<int>(std::lround(r.h)));
-    if (!t.id) return;
-    Use(t);
+    if (sprite.empty()) {
+        UseWhite();
+    } else {
+        const CachedTexture& t = m_sprites.Get(sprite, static_cast<int>(std::lround(r.w)),
+                                               static_cast<int>(std::lround(r.h)));
+        if (!t.id) return;
+        Use(t);
+    }
     if (kind == FillKind::Horizontal) {
         const float w = r.w * amount;
         if (origin == 1)

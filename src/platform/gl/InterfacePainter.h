@@ -51,7 +51,7 @@ public:
                       const PixelRect& r, const Color& color);
     // The part of the sprite `amount` (0..1) fills: horizontal from the left (or the right with
     // `origin` 1), vertical from the bottom (or the top), radial from the bottom, right, top or
-    // left (origin 0..3), clockwise or not.
+    // left (origin 0..3), clockwise or not. An empty sprite name fills with plain colour.
     void FilledSprite(std::string_view sprite, const PixelRect& r, const Color& color,
                       FillKind kind, float amount, int origin, bool clockwise = true);
     // `squash` scales the rendered text's height (a panel seen at a slant is flatter than wide);

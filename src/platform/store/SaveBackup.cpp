@@ -48,13 +48,9 @@ std::string Text(sqlite3_stmt* st, int col) {
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
 }
 
+// A name or value as an error may show it.
 std::string Cut(std::string_view text) {
-    constexpr size_t kMax = 60;
-    std::string out;
-    for (char c : text.substr(0, kMax))
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    if (text.size() > kMax) out += "...";
-    return out;
+    return CutForLog(text, 60);
 }
 
 // A file URI that opens the file exactly as it is: no journal is read or created beside it.

@@ -71,14 +71,9 @@ uintmax_t SizeOf(const std::string& path) {
     return ec ? 0 : size;
 }
 
-// A key or value as a log line may show it: cut, with control bytes replaced.
+// A key or value as a log line may show it.
 std::string Shown(std::string_view text) {
-    constexpr size_t kMax = 60;
-    std::string out;
-    for (char c : text.substr(0, kMax))
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    if (text.size() > kMax) out += "...";
-    return out;
+    return CutForLog(text, 60);
 }
 
 // Table SQL compared case-blind, without quotes and with whitespace only between words.

@@ -31,7 +31,7 @@ enum class Kind : uint8_t {
     ShakeScale,
     Float,
     Delay,
-    Sequence
+    TweenSequence
 };
 
 struct Member {
@@ -298,7 +298,7 @@ void CaptureStart(Slot& s) {
             break;
         case Kind::Float:
         case Kind::Delay:
-        case Kind::Sequence:
+        case Kind::TweenSequence:
             break;
     }
 }
@@ -359,7 +359,7 @@ void ApplyValue(Slot& s, float e, int loopIndex, float p) {
             if (s.setter) s.setter(v.x);
             break;
         case Kind::Delay:
-        case Kind::Sequence:
+        case Kind::TweenSequence:
             break;
     }
 }
@@ -390,7 +390,7 @@ bool Apply(uint32_t id) {
     if (s->elapsed < s->delay) return false;
     if (!s->started) {
         s->started = true;
-        if (s->kind != Kind::Sequence) CaptureStart(*s);
+        if (s->kind != Kind::TweenSequence) CaptureStart(*s);
         if (s->onPlay) {
             auto play = s->onPlay;
             play();
@@ -398,7 +398,7 @@ bool Apply(uint32_t id) {
             if (!s) return true;
         }
     }
-    if (s->kind == Kind::Sequence) {
+    if (s->kind == Kind::TweenSequence) {
         const float t = s->elapsed - s->delay;
         // Members in order; each sees the sequence's time less its start.
         for (size_t i = 0; i < s->members.size(); ++i) {
@@ -505,7 +505,7 @@ bool TweenHandle::isPlaying() const {
 void TweenHandle::Kill(bool complete) {
     Slot* s = Get(m_id);
     if (!s) return;
-    if (s->kind == Kind::Sequence) {
+    if (s->kind == Kind::TweenSequence) {
         // Members first (they hold no reference back).
         std::vector<Member> members;
         members.swap(s->members);
@@ -527,7 +527,7 @@ void TweenHandle::Kill(bool complete) {
 
 // ---- sequence ----
 
-Sequence& Sequence::Append(TweenHandle t) {
+TweenSequence& TweenSequence::Append(TweenHandle t) {
     Slot* seq = Get(m_handle.m_id);
     Slot* c = Get(t.m_id);
     if (!seq || !c) return *this;
@@ -537,7 +537,7 @@ Sequence& Sequence::Append(TweenHandle t) {
     seq->seqCursor += TotalLength(*c);
     return *this;
 }
-Sequence& Sequence::Join(TweenHandle t) {
+TweenSequence& TweenSequence::Join(TweenHandle t) {
     Slot* seq = Get(m_handle.m_id);
     Slot* c = Get(t.m_id);
     if (!seq || !c) return *this;
@@ -546,7 +546,7 @@ Sequence& Sequence::Join(TweenHandle t) {
     seq->seqCursor = std::max(seq->seqCursor, seq->seqLastStart + TotalLength(*c));
     return *this;
 }
-Sequence& Sequence::Insert(float at, TweenHandle t) {
+TweenSequence& TweenSequence::Insert(float at, TweenHandle t) {
     Slot* seq = Get(m_handle.m_id);
     Slot* c = Get(t.m_id);
     if (!seq || !c) return *this;
@@ -554,11 +554,11 @@ Sequence& Sequence::Insert(float at, TweenHandle t) {
     seq->members.push_back({t.m_id, std::max(0.f, at)});
     return *this;
 }
-Sequence& Sequence::AppendInterval(float seconds) {
+TweenSequence& TweenSequence::AppendInterval(float seconds) {
     if (Slot* seq = Get(m_handle.m_id)) seq->seqCursor += std::max(0.f, seconds);
     return *this;
 }
-Sequence& Sequence::AppendCallback(std::function<void()> f) {
+TweenSequence& TweenSequence::AppendCallback(std::function<void()> f) {
     TweenHandle d = Tweens::Delay(0.f);
     d.OnComplete(std::move(f));
     return Append(d);
@@ -676,10 +676,10 @@ TweenHandle Tweens::Delay(float seconds) {
     s->ease = Ease::Linear;
     return TweenHandle::FromId(id);
 }
-Sequence Tweens::NewSequence() {
-    auto [s, id] = NewSlot(Kind::Sequence, 0.f);
+TweenSequence Tweens::NewSequence() {
+    auto [s, id] = NewSlot(Kind::TweenSequence, 0.f);
     if (!s) return {};
-    return Sequence(TweenHandle::FromId(id));
+    return TweenSequence(TweenHandle::FromId(id));
 }
 
 int Tweens::Kill(const SceneObject* target, bool complete) {

@@ -55,7 +55,7 @@ public:
 
 private:
     friend class Tweens;
-    friend class Sequence;
+    friend class TweenSequence;
     explicit TweenHandle(uint32_t id) : m_id(id) {}
     uint32_t m_id = 0;  // slot index + 1 in the low 16 bits, generation above
 };
@@ -63,15 +63,15 @@ private:
 // A timeline of tweens: appended ones run one after another, joined ones beside the last
 // appended, inserted ones at a given time. The sequence owns its members: they run only as
 // its time passes, and killing it kills them.
-class Sequence {
+class TweenSequence {
 public:
-    Sequence() = default;
-    explicit Sequence(TweenHandle h) : m_handle(h) {}
-    Sequence& Append(TweenHandle t);
-    Sequence& Join(TweenHandle t);
-    Sequence& Insert(float at, TweenHandle t);
-    Sequence& AppendInterval(float seconds);
-    Sequence& AppendCallback(std::function<void()> f);
+    TweenSequence() = default;
+    explicit TweenSequence(TweenHandle h) : m_handle(h) {}
+    TweenSequence& Append(TweenHandle t);
+    TweenSequence& Join(TweenHandle t);
+    TweenSequence& Insert(float at, TweenHandle t);
+    TweenSequence& AppendInterval(float seconds);
+    TweenSequence& AppendCallback(std::function<void()> f);
     TweenHandle handle() const { return m_handle; }
 
 private:
@@ -112,7 +112,7 @@ public:
     static TweenHandle To(std::function<void(float)> setter, float from, float to, float duration);
     // Nothing but time: on-complete after the delay (a timer).
     static TweenHandle Delay(float seconds);
-    static Sequence NewSequence();
+    static TweenSequence NewSequence();
 
     // Kills every tween on the object's transform or its components.
     static int Kill(const SceneObject* target, bool complete = false);

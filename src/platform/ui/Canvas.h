@@ -36,7 +36,9 @@ public:
     glm::vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.f;
     // Root canvases draw world-space ones first (they belong to the scene, behind the screen's
-    // interface), then ascending order (ties: creation order); hits test the reverse.
+    // interface), then ascending order; world-space ones of one order farther from the main
+    // camera first (a nearer panel covers a farther label); ties: creation order. Hits test
+    // the reverse.
     int sortingOrder = 0;
 
     void Awake() override;
@@ -45,6 +47,9 @@ public:
 
     bool isRoot() const;
     int creationOrder() const { return m_order; }
+    // A world-space root canvas's distance along the main camera's view at the last layout
+    // (0 without a camera, and for screen-space ones).
+    float depth() const { return m_depth; }
     // Canvas units per screen pixel's inverse: screen pixels per canvas unit.
     float scaleFactor() const { return m_scaleFactor; }
     // Elements laid out in the last pass, in drawing order (parents before children, siblings
@@ -69,6 +74,7 @@ public:
 private:
     friend class UiLayout;
     float m_scaleFactor = 1.f;
+    float m_depth = 0.f;
     std::vector<RectTransform*> m_drawList;
     int m_order = 0;
     static inline std::vector<Canvas*> s_all;
@@ -97,7 +103,20 @@ public:
 
 private:
     struct Frame;
-    static void Resolve(RectTransform& rt, const Frame& parent, Canvas& canvas);
+    // The steps of a pass, in order for each element.
+    // A screen-space canvas's scale factor and full-screen rectangle; the canvas's size.
+    static glm::vec2 FitCanvas(Canvas& canvas, RectTransform& rt);
+    static void LayOutChildren(Canvas& canvas, Transform& node, const Frame& parent);
+    // Anchors, size and local position inside the parent; the element's frame in canvas space.
+    static Frame PlaceInParent(Transform& t, RectTransform& r, const Frame& parent);
+    // An enabled CanvasGroup on the element folds into the frame's alpha, interactable, blocks.
+    static void ApplyGroup(const RectTransform& r, Frame& f);
+    static void StoreFrame(RectTransform& r, const Frame& f);
+    // The draw, hit and canvas rectangles (a turned element hits by the box around it).
+    static void PlaceOnScreen(const Canvas& canvas, RectTransform& r, const Frame& f);
+    static void ToScreen(const Canvas& canvas, glm::vec2 lo, glm::vec2 hi, UiRect& out);
+    // The element's layout group arranges its children; its text wraps to its size.
+    static void LayOutContent(RectTransform& r);
     static inline uint64_t s_pass = 0;
     static inline bool s_perFrame = true;
 };
