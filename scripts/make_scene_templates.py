@@ -265,7 +265,8 @@ def floor_panel():
     level = node("level", comps=[rect([-250, 40], [220, 74]),
                                  {"type": "Text", "text": "Lv1", "fontSize": 50, "bold": True,
                                   "color": "#3B2A1A", "alignment": "MiddleLeft", "wrap": False}],
-                 children=[image("IconMedal", [-140, 0], [56, 56], "#FFFFFF", sprite="ranking1")])
+                 # The prestige medal after the widest level text ("Lv25"), inside the panel.
+                 children=[image("IconMedal", [62, 0], [56, 56], "#FFFFFF", sprite="ranking1")])
     upgrade = button("btnUpgrade", [265, 5], [220, 140], "#FFF358FF", "0", 44, sprite="btn_white", children=[
         node("FX_getCoin2", children=[node("getcash", comps=[{
             "type": "ParticleEmitter", "burst": 12, "rate": 0, "lifetime": 0.6, "speed": 3, "spread": 50,
@@ -311,7 +312,9 @@ def floor_template(kind):
         part("BeltRollerR", "cylinder", [0.3, 0.75, 0.3], "#3B3B3B", [4.2, 0.42, -0.3], [90, 0, 0]),
         floor_panel(),
     ])
-    earn = node("coinCount", [-3.0, 2.2, -0.2], comps=[{"type": "Animator", "clips": [
+    # The earn label rises over its own floor's machine, between its panel and the one of the
+    # floor behind, and right of the main screen's left column (tips and chests).
+    earn = node("coinCount", [-1.9, 1.0, -1.8], comps=[{"type": "Animator", "clips": [
         {"name": "Pop", "length": 0.3, "loop": False, "tracks": [
             {"path": "", "property": "scale", "keys": [[0, 1, 1, 1], [0.15, 1.1, 1.1, 1.1], [0.3, 1, 1, 1]]}]}]}])
     return node("Floor_" + kind, children=[
