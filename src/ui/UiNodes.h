@@ -30,9 +30,9 @@ inline constexpr Node<platform::SceneObject> Tip{"LeftPanel/Tip"};
 inline constexpr Node<platform::SceneObject> TimeProgress{"LeftPanel/TimeProgress"};
 inline constexpr Node<platform::SceneObject> Round{"Round"};
 inline constexpr Node<platform::Text> RoundText{"Round/txtRound"};
-inline constexpr NodeRef All[] = {Spin, NewFloor, Multiple,     MultipleText, Setting,
-                                  SpinWait, SpinWaitText, CEO, Tip, TimeProgress,
-                                  Round, RoundText};
+inline constexpr NodeRef All[] = {Spin,    NewFloor,     Multiple,     MultipleText,
+                                  Setting, SpinWait,     SpinWaitText, CEO,
+                                  Tip,     TimeProgress, Round,        RoundText};
 inline constexpr NodeTable Table{"TopPanelProxy", "ui/Win_MainWindow.json", "Root/Top", All};
 }  // namespace top_panel
 

@@ -199,8 +199,8 @@ void FactoryCar::Parking(int bay, platform::SceneObject* car, platform::Transfor
     imgElectric[bay] = gauge;
     if (gauge) gauge->fillAmount = RandomRange(0.1f, 0.3f);
     const glm::vec3 w = waitPoint ? waitPoint->position() : glm::vec3(0.f);
-    platform::Tweens::Move(
-        car->transform(), glm::vec3(w.x + kBayX[b], b == 0 ? 0.f : w.y, w.z), kApproachTime[b])
+    platform::Tweens::Move(car->transform(), glm::vec3(w.x + kBayX[b], b == 0 ? 0.f : w.y, w.z),
+                           kApproachTime[b])
         .OnComplete([this, bay] { ParkIn(bay); });
 }
 

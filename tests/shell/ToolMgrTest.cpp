@@ -154,7 +154,7 @@ TEST_F(UnitBoundaryTest, AFigureRoundingUpToAThousandMovesToTheNextUnit) {
         EXPECT_EQ(ToolMgr::Instance().ACNum(value, false, 3), text) << value;
     // The rounded form used by the earn labels has the same edges.
     const std::pair<double, const char*> rounded[] = {
-        {999.4e12, "999T"}, {999.5e12, "1aa"}, {1e15, "1aa"}, {999999999999999.9, "1aa"},
+        {999.4e12, "999T"}, {999.5e12, "1aa"}, {1e15, "1aa"},      {999999999999999.9, "1aa"},
         {999.5e15, "1ab"},  {0, "0"},          {-5e6, "-5000000"},
     };
     for (const auto& [value, text] : rounded)
