@@ -77,7 +77,7 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount,
     if (!(num >= limit) || std::isinf(num)) {
         std::string text = NumberText::FormatFixed(num, getFloat ? 1 : 0);
         // 999.6 is written 1000: that is the first unit's 1, not a bare number.
-        if (std::isinf(num) || !(std::stod(text) >= limit)) return text;
+        if (!carryToNextUnit || std::isinf(num) || !(std::stod(text) >= limit)) return text;
     }
     if (notation != NumberNotation::Suffix)
         return ExponentText(num, notation == NumberNotation::Engineering);
@@ -92,7 +92,7 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount,
     }
     std::string text = SuffixFigure(num);
     // A figure that rounds up to the limit (999.96K is written 1000K) is the next unit's 1.
-    if (std::stod(text) >= limit) {
+    if (carryToNextUnit && std::stod(text) >= limit) {
         text = SuffixFigure(num / 1000.0);
         ++n;
     }
@@ -107,7 +107,7 @@ std::string ToolMgr::ACNumToRound(double num, int unitCount) const {
         ++n;
     }
     std::string text = NumberText::FormatFixed(num, 0);
-    if (!std::isinf(num) && std::stod(text) >= limit) {
+    if (carryToNextUnit && !std::isinf(num) && std::stod(text) >= limit) {
         text = NumberText::FormatFixed(num / 1000.0, 0);
         ++n;
     }

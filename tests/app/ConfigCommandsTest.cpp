@@ -25,7 +25,7 @@ TEST_F(ConfigCommandsTest, FmtPrintsTheBigNumberText) {
     game::Console console;
     EXPECT_EQ(console.Execute(ctx, "fmt 12340"), "");
     EXPECT_EQ(console.Execute(ctx, "fmt 999.6"), "");
-    EXPECT_EQ(out.str(), "12.34K\n1K\n");
+    EXPECT_EQ(out.str(), "12.34K\n1000\n");
     EXPECT_EQ(console.Execute(ctx, "fmt"), "expected: fmt NUMBER");
     EXPECT_EQ(console.Execute(ctx, "fmt lots"), "expected: fmt NUMBER");
 }

@@ -30,10 +30,10 @@ protected:
 
 TEST_F(ToolMgrTest, BigNumberText) {
     const std::pair<double, const char*> cases[] = {
-        {999, "999"},      {999.6, "1K"},      {1000, "1K"},       {1500, "1.5K"},
+        {999, "999"},      {999.6, "1000"},    {1000, "1K"},       {1500, "1.5K"},
         {12340, "12.34K"}, {123456, "123.5K"}, {100040, "100K"},   {1234567, "1.23M"},
-        {0, "0"},          {0.4, "0"},         {999960, "1M"},     {100000, "100K"},
-        {10000, "10K"},    {10010, "10.01K"},  {10005, "10.01K"},  {999999, "1M"},
+        {0, "0"},          {0.4, "0"},         {999960, "1000K"},  {100000, "100K"},
+        {10000, "10K"},    {10010, "10.01K"},  {10005, "10.01K"},  {999999, "1000K"},
         {-5000, "-5000"},  {-0.4, "0"},        {120500, "120.5K"}, {2.5e6, "2.5M"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(Num(value), text) << value;
@@ -92,20 +92,22 @@ TEST_F(ToolMgrTest, LevelsBeyondTheUnitsTableShowTheBareNumber) {
 }
 
 TEST_F(ToolMgrTest, RoundedBigNumberText) {
-    EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999.5, 3), "1K");
+    EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999.5, 3), "1000");
     EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999.4, 3), "999");
     EXPECT_EQ(ToolMgr::Instance().ACNumToRound(1500, 3), "2K");
     EXPECT_EQ(ToolMgr::Instance().ACNumToRound(1234567, 3), "1M");
-    EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999999, 3), "1M");
+    EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999999, 3), "1000K");
     EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999499, 3), "999K");
 }
 
-// Every unit's upper edge with the suffixes units.tsv starts with: a figure that would be
-// written 1000 of one unit is 1 of the next, from the bare numbers to the first letter pairs.
+// Every unit's upper edge with the suffixes units.tsv starts with, when the notation carries
+// (the shipped settings): a figure that would be written 1000 of one unit is 1 of the next,
+// from the bare numbers to the first letter pairs.
 class UnitBoundaryTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        ToolMgr::Instance().carryToNextUnit = true;
         game::D2TableMgr::LoadByTable(
             game::RefUnits::cacheMap,
             game::D2TableMgr::LoadTableByText(
