@@ -1,6 +1,7 @@
 """What the content generators (scripts/make_*.py) share: where they write, which generator owns
 each file, and the inputs they read instead of restating them (the balance tables in
-content/refdata/ and the few world-placement constants of src/view/WorldLayout.h).
+content/refdata/, the few world-placement constants of src/view/WorldLayout.h and the car names
+and charging-bay offsets of src/view/CarLayout.h).
 
 Every generated file goes through write_text() or write_bytes(). A generator run on its own
 writes into the repository; scripts/make_all.py runs them all, into the repository or, with
@@ -98,3 +99,43 @@ def cpp_constant(header, name):
     if not m:
         raise GenerationError(f"{path}: no `inline constexpr float {name} = ...f;`")
     return float(m.group(1))
+
+
+def _cpp_array(header, ctype, name):
+    """The items between the braces of `inline constexpr <ctype> <name>[] = {...};` in
+    src/<header>, which may span lines."""
+    path = os.path.join(REPO, "src", header)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r"inline\s+constexpr\s+" + re.escape(ctype).replace(r"\ ", r"\s+") + r"\s+" +
+                  re.escape(name) + r"\s*\[\s*\]\s*=\s*\{([^}]*)\}\s*;", text)
+    if not m:
+        raise GenerationError(f"{path}: no `inline constexpr {ctype} {name}[] = {{...}};`")
+    items = [i.strip() for i in m.group(1).split(",")]
+    if items and items[-1] == "":
+        items.pop()
+    if not items:
+        raise GenerationError(f"{path}: {name} is empty")
+    return path, items
+
+
+def cpp_float_array(header, name):
+    """The values of `inline constexpr float <name>[] = {1.f, -5.5f, ...};` in src/<header>."""
+    path, items = _cpp_array(header, "float", name)
+    values = []
+    for item in items:
+        if not re.fullmatch(r"-?\d+(?:\.\d*)?f", item):
+            raise GenerationError(f"{path}: {name} holds {item!r}, not a number like -5.5f")
+        values.append(float(item[:-1]))
+    return values
+
+
+def cpp_string_array(header, name):
+    """The texts of `inline constexpr const char* <name>[] = {"a", "b", ...};` in src/<header>."""
+    path, items = _cpp_array(header, "const char*", name)
+    texts = []
+    for item in items:
+        if not re.fullmatch(r'"[^"\\]*"', item):
+            raise GenerationError(f"{path}: {name} holds {item!r}, not a plain \"text\"")
+        texts.append(item[1:-1])
+    return texts

@@ -6,7 +6,8 @@ along +z, the camera above the ground floor looking down the stack.
 
 Which templates exist comes from the tables: the factories and their animals from map.tsv, the
 products and animal variants from floor.tsv, the portals from world.tsv; the factories' and
-portals' spacing along x from src/view/WorldLayout.h. The sprites the scene's panels show are made
+portals' spacing along x from src/view/WorldLayout.h, the cars and their bays' offsets from
+src/view/CarLayout.h. The sprites the scene's panels show are made
 by make_ui_sprites.py and make_window_sprites.py."""
 import json
 import math
@@ -264,7 +265,8 @@ def floor_panel():
     level = node("level", comps=[rect([-250, 40], [220, 74]),
                                  {"type": "Text", "text": "Lv1", "fontSize": 50, "bold": True,
                                   "color": "#3B2A1A", "alignment": "MiddleLeft", "wrap": False}],
-                 children=[image("IconMedal", [-140, 0], [56, 56], "#FFFFFF", sprite="ranking1")])
+                 # The prestige medal after the widest level text ("Lv25"), inside the panel.
+                 children=[image("IconMedal", [62, 0], [56, 56], "#FFFFFF", sprite="ranking1")])
     upgrade = button("btnUpgrade", [265, 5], [220, 140], "#FFF358FF", "0", 44, sprite="btn_white", children=[
         node("FX_getCoin2", children=[node("getcash", comps=[{
             "type": "ParticleEmitter", "burst": 12, "rate": 0, "lifetime": 0.6, "speed": 3, "spread": 50,
@@ -310,7 +312,9 @@ def floor_template(kind):
         part("BeltRollerR", "cylinder", [0.3, 0.75, 0.3], "#3B3B3B", [4.2, 0.42, -0.3], [90, 0, 0]),
         floor_panel(),
     ])
-    earn = node("coinCount", [-3.0, 2.2, -0.2], comps=[{"type": "Animator", "clips": [
+    # The earn label rises over its own floor's machine, between its panel and the one of the
+    # floor behind, and right of the main screen's left column (tips and chests).
+    earn = node("coinCount", [-1.9, 1.0, -1.8], comps=[{"type": "Animator", "clips": [
         {"name": "Pop", "length": 0.3, "loop": False, "tracks": [
             {"path": "", "property": "scale", "keys": [[0, 1, 1, 1], [0.15, 1.1, 1.1, 1.1], [0.3, 1, 1, 1]]}]}]}])
     return node("Floor_" + kind, children=[
@@ -412,17 +416,17 @@ def line03():
         part("Bolt", "cone", [0.5, 0.6, 0.2], "#FFF358", [TRUCK_X - 10.2, 1.8, -3.6], properties={"emission": 1}),
     ])
     w = (3.0, 0, -8.0)
+    bays = [w[0] + dx for dx in BAY_X]  # the cars drive to the same offsets (FactoryCar)
     return node("line03", children=[
         battery_obj, belt,
         node("startPoint", [16, 0, -8.0]),
         node("waitPoint", list(w)),
-        node("targetPoint1", [w[0] - 3, 0, -6.0]),
-        node("targetPoint2", [w[0] - 5.5, 0, -6.0]),
-        node("targetPoint3", [w[0] - 7.5, 0, -6.0]),
+    ] + [node("targetPoint%d" % (i + 1), [x, 0, -6.0]) for i, x in enumerate(bays)] + [
         node("endPoint", [-16, 0, -8.0]),
-        roadblock("SM_Prop_Roadblock_02", w[0] - 5.5),
-        roadblock("SM_Prop_Roadblock_03", w[0] - 7.5),
-        node("chargeElectric", children=[charger(i, w[0] - d) for i, d in enumerate([3, 5.5, 7.5])]),
+        # Bays 2 and 3 are closed until the factory has floors enough for them.
+        roadblock("SM_Prop_Roadblock_02", bays[1]),
+        roadblock("SM_Prop_Roadblock_03", bays[2]),
+        node("chargeElectric", children=[charger(i, x) for i, x in enumerate(bays)]),
         node("cars"),
     ])
 
@@ -498,9 +502,23 @@ def earn_label():
     ])
 
 
+# The body colour of each car the view draws from (its names are CarLayout.h's kCarNames).
 CAR_COLOURS = {"Car1": "#E8613C", "Car2": "#4DA3FF", "Car3": "#5CC45C", "Car4": "#F5B83D", "Car5": "#A66BFF",
                "Car6": "#FFFFFF", "Car7": "#F7A8B8", "Car8": "#4FD8F0", "CarSkin1": "#FF8A3D",
                "CarSkin2": "#2E7D32", "CarSkin3": "#1F6FD1", "CarSkin8": "#8A5A2B", "CarSkin9": "#3B2A1A"}
+
+
+def car_colours():
+    """(name, colour) of every car of CarLayout.h, in its order."""
+    names = out.cpp_string_array("view/CarLayout.h", "kCarNames")
+    missing = [n for n in names if n not in CAR_COLOURS]
+    unused = [n for n in CAR_COLOURS if n not in names]
+    if missing or unused:
+        raise out.GenerationError("src/view/CarLayout.h and CAR_COLOURS disagree: " +
+                                  "; ".join(filter(None, [
+                                      missing and "no colour for " + ", ".join(missing),
+                                      unused and "no car named " + ", ".join(unused)])))
+    return [(n, CAR_COLOURS[n]) for n in names]
 
 
 def car(name, colour):
@@ -529,6 +547,8 @@ def camera():
 
 
 FACTORY_SPACING = out.cpp_constant("view/WorldLayout.h", "kFactorySpacing")
+# x of the charging bays from the cars' wait point.
+BAY_X = out.cpp_float_array("view/CarLayout.h", "kBayX")
 PORTAL_SHIFT = out.cpp_constant("view/WorldLayout.h", "kPortalShift")
 
 
@@ -599,7 +619,7 @@ def main():
         if "%s_%d" % (product, product_id) != packed:
             write("Product", "%s_%d" % (product, product_id), PRODUCT_MAKERS[product]())
     write("Particle", "coinCount", earn_label())
-    for name, colour in CAR_COLOURS.items():
+    for name, colour in car_colours():
         write("CarSkin", name, car(name, colour))
     write("Scene", "MainCamera", camera())
     return 0

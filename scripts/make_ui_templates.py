@@ -227,6 +227,13 @@ def main_top():
                                          size=[140, 140]), image("round_green"), button("Scale")],
                       [node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 6], size=[96, 96]),
                                      image("icon_newfloor", raycast=False)])]),
+                 # From the end game's second round on: which round of the last world this is,
+                 # centred under the currency bar (the build-floor button moves under it).
+                 node("Round", [rt(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, 0], size=[280, 72]),
+                                image("card", sliced=True, border=28, raycast=False)],
+                      [node("txtRound", [rt(amin=[0, 0], amax=[1, 1], size=[-40, 0]),
+                                         text("", 44, TEXT_DARK, True, "MiddleCenter", (28, 44),
+                                              wrap=False)])], active=False),
                  node("btnSpin", [rt(anchor=[1, 1], pivot=[1, 1], pos=[-24, 0], size=[140, 140]),
                                   image("round_cream"), button("Scale")],
                       [node("icon", [rt(anchor=[0.5, 0.5], pos=[0, 6], size=[104, 104]),

@@ -57,6 +57,10 @@ bool SDKBundle::IsEnableAds() {
 bool SDKBundle::IsPortalOpen() {
     return SettingsOrDefaults().portalOpen;
 }
+
+bool SDKBundle::IsNotationCarrying() {
+    return SettingsOrDefaults().notationCarries;
+}
 float SDKBundle::GetInterFirstDelay() {
     return SettingsOrDefaults().interstitialFirstDelay;
 }

@@ -40,6 +40,7 @@ public:
     static float GetInterIntervalTime();
     static bool IsEnableAds();
     static bool IsPortalOpen();
+    static bool IsNotationCarrying();
     static float GetInterFirstDelay();
     static float GetInterAfterReward();
     static float GetFlyRewardInterval();

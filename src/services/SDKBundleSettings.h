@@ -33,6 +33,9 @@ public:
     std::optional<std::string> EditorIdfa;
     // Offers the portal to the next world on the main screen; off keeps its button hidden.
     bool portalOpen = false;
+    // Big numbers that round up to a thousand of one unit show as one of the next ("1M", not
+    // "1000K"); off, the notation stays in its unit.
+    bool notationCarries = false;
     // Pacing. The defaults keep the game's own rules; the shipped settings make them calmer.
     // Seconds a new save plays (factories earning) before its first interstitial.
     float interstitialFirstDelay = 0.f;

@@ -22,6 +22,7 @@
 #include "progression/SpinMgr.h"
 #include "progression/TipMgr.h"
 #include "services/RewardAd.h"
+#include "services/SDKBundle.h"
 #include "shell/BattleMgr.h"
 #include "shell/GameSound.h"
 #include "shell/GameStateMgr.h"
@@ -30,6 +31,7 @@
 #include "shell/SettingsMgr.h"
 #include "shell/SoundMgr.h"
 #include "shell/TimeMgr.h"
+#include "shell/ToolMgr.h"
 #include "shell/UiBridge.h"
 #include "ui/AdOverlay.h"
 #include "ui/MsgTipWindow.h"
@@ -77,6 +79,7 @@ void Launch::InitLogic() {
     TimeMgr::Instance().InitClock();
     SettingsMgr::Instance().Init();
     SettingsMgr::Instance().ApplyVolume();
+    ToolMgr::Instance().carryToNextUnit = SDKBundle::IsNotationCarrying();
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     GradeMgr::Instance().Init();

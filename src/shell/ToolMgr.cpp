@@ -43,24 +43,10 @@ std::string ExponentText(double num, bool engineering) {
     }
     return text + "e" + std::to_string(exponent);
 }
-}  // namespace
 
-std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
-    return ACNum(num, getFloat, unitCount, SettingsMgr::Instance().Notation());
-}
-
-std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount,
-                           NumberNotation notation) const {
-    const double limit = Limit(unitCount);
-    if (!(num >= limit) || std::isinf(num)) return NumberText::FormatFixed(num, getFloat ? 1 : 0);
-    if (notation != NumberNotation::Suffix)
-        return ExponentText(num, notation == NumberNotation::Engineering);
-    int n = 0;
-    do {
-        num /= 1000.0;
-        ++n;
-    } while (num >= limit);
-
+// The scaled figure of a suffix text: two decimals under 100, else one when the first decimal
+// is not 0, else none; trailing zeros and a bare point dropped ("12.3", "100").
+std::string SuffixFigure(double num) {
     int decimals = 2;
     if (num >= 100.0) {
         const int firstDecimal = static_cast<int>((num - std::trunc(num)) * 10.0);
@@ -77,6 +63,39 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount,
             }
         }
     }
+    return text;
+}
+}  // namespace
+
+std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
+    return ACNum(num, getFloat, unitCount, SettingsMgr::Instance().Notation());
+}
+
+std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount,
+                           NumberNotation notation) const {
+    const double limit = Limit(unitCount);
+    if (!(num >= limit) || std::isinf(num)) {
+        std::string text = NumberText::FormatFixed(num, getFloat ? 1 : 0);
+        // 999.6 is written 1000: that is the first unit's 1, not a bare number.
+        if (!carryToNextUnit || std::isinf(num) || !(std::stod(text) >= limit)) return text;
+    }
+    if (notation != NumberNotation::Suffix)
+        return ExponentText(num, notation == NumberNotation::Engineering);
+    int n = 0;
+    while (num >= limit) {
+        num /= 1000.0;
+        ++n;
+    }
+    if (n == 0) {  // the rounded case above
+        num /= 1000.0;
+        n = 1;
+    }
+    std::string text = SuffixFigure(num);
+    // A figure that rounds up to the limit (999.96K is written 1000K) is the next unit's 1.
+    if (carryToNextUnit && std::stod(text) >= limit) {
+        text = SuffixFigure(num / 1000.0);
+        ++n;
+    }
     return text + GetUnit(n);
 }
 
@@ -87,7 +106,12 @@ std::string ToolMgr::ACNumToRound(double num, int unitCount) const {
         num /= 1000.0;
         ++n;
     }
-    return NumberText::FormatFixed(num, 0) + GetUnit(n);
+    std::string text = NumberText::FormatFixed(num, 0);
+    if (carryToNextUnit && !std::isinf(num) && std::stod(text) >= limit) {
+        text = NumberText::FormatFixed(num / 1000.0, 0);
+        ++n;
+    }
+    return text + GetUnit(n);
 }
 
 std::string ToolMgr::GetUnit(int Units) const {

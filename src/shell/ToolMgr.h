@@ -17,15 +17,19 @@ enum class NumberNotation;
 class ToolMgr : public Singleton<ToolMgr> {
 public:
     // Big-number text: the value divided by 1000 while it is at least 10^unitCount, with two,
-    // one or no decimals, and the unit suffix of the units table ("12.34K").
+    // one or no decimals, and the unit suffix of the units table ("12.34K"). A figure that
+    // rounds up to 10^unitCount stays in its unit ("1000K") unless `carryToNextUnit` is set
+    // (then 999.996K is "1M").
     // In the player's notation (exponents instead of suffixes when the setting asks for them).
     std::string ACNum(double num, bool getFloat, int unitCount) const;
     // The same in the given notation (the settings window's samples).
     std::string ACNum(double num, bool getFloat, int unitCount, NumberNotation notation) const;
-    // The same with no decimals.
+    // The same with no decimals (999.5K is "1000K", or "1M" when carrying).
     std::string ACNumToRound(double num, int unitCount) const;
     // Suffix of a unit level (the number of divisions by 1000); "" outside the table.
     std::string GetUnit(int Units) const;
+    // A rounded-up figure moves to the next unit (the publisher settings' "notationCarries").
+    bool carryToNextUnit = false;
     // "mm:ss"; "--:--" for 0 unless containZero.
     std::string GetTimeDesc(float _second, bool containZero) const;
     // Uniform random integer from min to max, both included.

@@ -49,6 +49,11 @@ TopPanelProxy::TopPanelProxy(platform::SceneObject* go) : ItemGO(go) {
     btnSetting = Need(go, n::Setting);
     spinWait = Need(go, n::SpinWait);
     txtSpinWait = Need(go, n::SpinWaitText);
+    roundTag = Need(go, n::Round);
+    txtRound = Need(go, n::RoundText);
+    if (btnNewFloor)
+        if (auto* rt = btnNewFloor->gameObject()->GetComponent<platform::RectTransform>())
+            m_newFloorY = rt->anchoredPosition().y;
     ceoPanelProxy = std::make_unique<CEOPanelProxy>(Need(go, n::CEO));
     tipPanelProxy = std::make_unique<TipPanelProxy>(Need(go, n::Tip));
     timePanelProxy = std::make_unique<TimePanelProxy>(Need(go, n::TimeProgress));
@@ -60,6 +65,7 @@ void TopPanelProxy::OnOpen() {
     timePanelProxy->SetData();
     RefreshNewFloor();
     RefreshMultiple();
+    RefreshRound();
     m_bind.On(btnSpin, [] { Open("SpinWindow"); });
     m_bind.On(btnMultiple, [] { Open("ShopWindow"); });
     m_bind.On(btnSetting, [] { Open("SettingWindow"); });
@@ -76,6 +82,7 @@ void TopPanelProxy::OnOpen() {
     m_bind.Msg<&TopPanelProxy::OnHide>(SendType::HideTopPanel, this);
     m_bind.Msg<&TopPanelProxy::OnShow>(SendType::UnlockAllView, this);
     m_bind.Msg<&TopPanelProxy::OnMul>(SendType::TotalBoostMulChange, this);
+    m_bind.Msg<&TopPanelProxy::OnWorldChange>(SendType::WorldChange, this);
 }
 
 void TopPanelProxy::OnClose() {
@@ -111,6 +118,19 @@ void TopPanelProxy::RefreshNewFloor() {
     // Offered while the camera is away from the floor to build.
     const bool closest = CameraViewMgr::Instance().IsClosest;
     Active(btnNewFloor, mgr.IsLastFloorCanUnlock() && closest && !mgr.InPortal);
+}
+
+void TopPanelProxy::RefreshRound() {
+    const int round = FactoryMgr::Instance().Round() + 1;  // Round() is 0 the first time through
+    const bool shown = round >= 2;
+    if (roundTag) Util::SetExpandActive(roundTag, shown);
+    if (shown && txtRound) Util::SetText(txtRound, "Round {0}", round);
+    if (!btnNewFloor) return;
+    auto* rt = btnNewFloor->gameObject()->GetComponent<platform::RectTransform>();
+    auto* tag = roundTag ? roundTag->GetComponent<platform::RectTransform>() : nullptr;
+    if (!rt) return;
+    const float below = shown && tag ? m_newFloorY - tag->sizeDelta().y - ROUND_GAP : m_newFloorY;
+    rt->SetAnchoredPosition({rt->anchoredPosition().x, below});
 }
 
 void TopPanelProxy::RefreshMultiple() {

@@ -28,8 +28,15 @@ public:
     void RefreshNewFloor();
     void RefreshMultiple();
     void RefreshSpinWait();
+    // The end game's round under the currency bar, from round 2 on; the build-floor button
+    // sits under it while it shows.
+    void RefreshRound();
+
+    static constexpr float ROUND_GAP = 12.f;  // between the round and the build-floor button
 
     platform::SceneObject* ItemGO = nullptr;
+    platform::SceneObject* roundTag = nullptr;
+    platform::Text* txtRound = nullptr;
     platform::Button* btnSpin = nullptr;
     platform::Button* btnNewFloor = nullptr;
     platform::Text* txtMultiple = nullptr;
@@ -47,6 +54,8 @@ private:
     void OnShow(Payload) { ShowBtn(true); }
     void OnHide(Payload) { ShowBtn(false); }
     void OnMul(Payload) { RefreshMultiple(); }
+    void OnWorldChange(Payload) { RefreshRound(); }
+    float m_newFloorY = 0.f;  // the build-floor button's place in the template
     Bindings m_bind;
 };
 

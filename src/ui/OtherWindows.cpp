@@ -1,8 +1,11 @@
 #include "ui/OtherWindows.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "actions/PlayerActions.h"
+#include "config/RefWorld.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
 #include "platform/scene/Template.h"
@@ -157,6 +160,7 @@ void NewWorldPoint::Clear() {
 
 void NewWorldWindow::InitCtrl() {
     namespace n = nodes::new_world_window;
+    txtTitle = Need(gameObject(), n::Title);
     txtDesc = Need(gameObject(), n::Desc);
     btnEnter = Need(gameObject(), n::Enter);
     imgUnActive = Need(gameObject(), n::EnterLock);
@@ -201,10 +205,16 @@ void NewWorldWindow::RefreshPoint() {
     }
     for (size_t i = static_cast<size_t>(std::max(n, 0)); i < pointList.size(); ++i)
         pointList[i]->Clear();
-    if (mgr.CurWorldID() == mgr.maxWorldID)  // the end game: the portal starts the next round
+    if (mgr.CurWorldID() == mgr.maxWorldID) {  // the end game: the portal starts the next round
+        Util::SetText(txtTitle, "NEXT ROUND");
         Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO START\nROUND {1}!", n, mgr.Round() + 2);
-    else
-        Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO ENTER\nDAIRY FARM!", n);
+    } else {
+        Util::SetText(txtTitle, "NEW WORLD");
+        const RefWorld* next = RefWorld::GetRef(mgr.CurWorldID() + 1);
+        std::string name = next ? next->WorldName : std::string("the next world");
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Util::SetText(txtDesc, "COMPLETE {0} FACTORIES\nTO ENTER\n{1}!", n, name);
+    }
     SetShown(imgUnActive, done < n);
 }
 

@@ -94,6 +94,7 @@ class NewWorldWindow : public BaseWindowWrapper<NewWorldWindow> {
 public:
     static constexpr std::string_view WindowName = "NewWorldWindow";
 
+    platform::Text* txtTitle = nullptr;  // "NEW WORLD", or "NEXT ROUND" at the last world
     platform::Text* txtDesc = nullptr;
     platform::Button* btnEnter = nullptr;
     platform::SceneObject* imgUnActive = nullptr;

@@ -28,8 +28,11 @@ inline constexpr Node<platform::Text> SpinWaitText{"btnSpin/wait/txtWait"};
 inline constexpr Node<platform::SceneObject> CEO{"LeftPanel/CEO"};
 inline constexpr Node<platform::SceneObject> Tip{"LeftPanel/Tip"};
 inline constexpr Node<platform::SceneObject> TimeProgress{"LeftPanel/TimeProgress"};
-inline constexpr NodeRef All[] = {Spin, NewFloor, Multiple,     MultipleText, Setting,
-                                  SpinWait, SpinWaitText, CEO, Tip, TimeProgress};
+inline constexpr Node<platform::SceneObject> Round{"Round"};
+inline constexpr Node<platform::Text> RoundText{"Round/txtRound"};
+inline constexpr NodeRef All[] = {Spin,    NewFloor,     Multiple,     MultipleText,
+                                  Setting, SpinWait,     SpinWaitText, CEO,
+                                  Tip,     TimeProgress, Round,        RoundText};
 inline constexpr NodeTable Table{"TopPanelProxy", "ui/Win_MainWindow.json", "Root/Top", All};
 }  // namespace top_panel
 

@@ -247,12 +247,13 @@ inline constexpr NodeTable Table{"ResetFloorWindow", "ui/Win_ResetFloorWindow.js
 }  // namespace reset_floor_window
 
 namespace new_world_window {
+inline constexpr Node<platform::Text> Title{"Root/TopBG/title"};
 inline constexpr Node<platform::Text> Desc{"Root/TopBG/Text"};
 inline constexpr Node<platform::Button> Enter{"Root/TopBG/btnEnter"};
 inline constexpr Node<platform::SceneObject> EnterLock{"Root/TopBG/btnEnter/unactive"};
 inline constexpr Node<platform::Button> Close{"Root/TopBG/btnClose"};
 inline constexpr Node<platform::SceneObject> Point{"Root/TopBG/point/pointBg"};
-inline constexpr NodeRef All[] = {Desc, Enter, EnterLock, Close, Point};
+inline constexpr NodeRef All[] = {Title, Desc, Enter, EnterLock, Close, Point};
 inline constexpr NodeTable Table{"NewWorldWindow", "ui/Win_NewWorldWindow.json", "", All};
 }  // namespace new_world_window
 

@@ -19,14 +19,12 @@
 namespace game {
 
 namespace {
-constexpr const char* kCarNames[FactoryCar::CAR_COUNT] = {
-    "Car1", "Car2",     "Car3",     "Car4",     "Car5",     "Car6",    "Car7",
-    "Car8", "CarSkin1", "CarSkin2", "CarSkin3", "CarSkin8", "CarSkin9"};
+using car_layout::kBayX;
+using car_layout::kCarNames;
 const platform::Color kRed{0.91f, 0.27f, 0.24f, 1.f};
 const platform::Color kYellow{1.f, 0.84f, 0.2f, 1.f};
 const platform::Color kGreen{0.36f, 0.77f, 0.36f, 1.f};
-// Approach target offset from the wait point, approach and leave times, per bay.
-constexpr float kApproachX[3] = {-3.f, -5.5f, -7.5f};
+// Approach and leave times, per bay.
 constexpr float kApproachTime[3] = {1.f, 1.5f, 2.f};
 constexpr float kLeaveTime[3] = {2.f, 1.5f, 1.f};
 }  // namespace
@@ -117,14 +115,13 @@ void FactoryCar::RefreshPoint() {
     for (float& t : chargeTimer) t = 1.f;
     if (!waitPoint) return;
     const glm::vec3 w = waitPoint->position();
-    const float outX[3] = {w.x - 3.f, w.x - 5.5f, w.x - 7.5f};
     for (int b = 0; b < 3; ++b) {
         if (!targetPoint[b]) continue;
         const glm::vec3 t = targetPoint[b]->position();
         inWayPath[b][0] = glm::vec3(t.x - 0.2f, 0.f, w.z + 1.f);
         inWayPath[b][1] = t;
         outWayPath[b][0] = glm::vec3(t.x - 0.2f, 0.f, w.z + 1.f);
-        outWayPath[b][1] = glm::vec3(outX[b], 0.f, w.z);
+        outWayPath[b][1] = glm::vec3(w.x + kBayX[b], 0.f, w.z);
     }
 }
 
@@ -202,8 +199,8 @@ void FactoryCar::Parking(int bay, platform::SceneObject* car, platform::Transfor
     imgElectric[bay] = gauge;
     if (gauge) gauge->fillAmount = RandomRange(0.1f, 0.3f);
     const glm::vec3 w = waitPoint ? waitPoint->position() : glm::vec3(0.f);
-    platform::Tweens::Move(
-        car->transform(), glm::vec3(w.x + kApproachX[b], b == 0 ? 0.f : w.y, w.z), kApproachTime[b])
+    platform::Tweens::Move(car->transform(), glm::vec3(w.x + kBayX[b], b == 0 ? 0.f : w.y, w.z),
+                           kApproachTime[b])
         .OnComplete([this, bay] { ParkIn(bay); });
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <iterator>
 #include <random>
 
 #include "platform/tween/Tween.h"
 #include "shell/Send.h"
+#include "view/CarLayout.h"
 
 namespace platform {
 class Animator;
@@ -34,7 +36,9 @@ public:
         CarSkin8,
         CarSkin9
     };
-    static constexpr int CAR_COUNT = 13;
+    static constexpr int CAR_COUNT = static_cast<int>(std::size(car_layout::kCarNames));
+    static_assert(static_cast<int>(Car::CarSkin9) + 1 == CAR_COUNT, "a car name per Car");
+    static_assert(std::size(car_layout::kBayX) == 3, "three charging bays");
     static const char* CarName(int index);
 
     explicit FactoryCar(platform::SceneObject* go);

@@ -158,6 +158,21 @@ protected:
         platform::SceneObject* o = game::FindElement(path);
         return o ? o->GetComponent<platform::Button>() : nullptr;
     }
+    std::string Text(const std::string& path) {
+        platform::SceneObject* o = game::FindElement(path);
+        auto* t = o ? o->GetComponent<platform::Text>() : nullptr;
+        return t ? t->text() : "(no text at " + path + ")";
+    }
+    bool Shown(const std::string& path) {
+        platform::SceneObject* o = game::FindElement(path);
+        return o && o->activeInHierarchy();
+    }
+    // [x, y, width, height] on the screen as the `ui` dump gives it, or null.
+    nlohmann::json DrawnRect(const std::string& path) {
+        for (const nlohmann::json& e : game::BuildUiDump())
+            if (e.value("path", "") == path) return e["rect"];
+        return nullptr;
+    }
 };
 
 // With every factory of world 100 complete, the portal button waits at the last factory; its
@@ -175,9 +190,22 @@ TEST_F(MainScreenTapTest, ThePortalButtonShowsAtTheLastFactoryOfACompleteWorldAn
     ASSERT_TRUE(portal->gameObject()->activeInHierarchy());
     TapDrawn(portal);
     Run("wait 1");
+    EXPECT_EQ(Text("NewWorldWindow/Root/TopBG/title"), "NEW WORLD");
+    EXPECT_EQ(Text("NewWorldWindow/Root/TopBG/Text"),
+              "COMPLETE 3 FACTORIES\nTO ENTER\nDAIRY FARM!");
     TapDrawn(Element("NewWorldWindow/Root/TopBG/btnEnter"), false);
     Run("wait 1");
     EXPECT_EQ(game::FactoryMgr::Instance().CurWorldID(), 101);
+    // The next world's portal names that world; no world shows a round.
+    Run("unlockall");
+    while (game::FactoryMgr::Instance().CurFactoryID() < 6)
+        ASSERT_TRUE(hands.MoveFactory(true)) << hands.fault();
+    Run("wait 1");
+    TapDrawn(portal);
+    Run("wait 1");
+    EXPECT_EQ(Text("NewWorldWindow/Root/TopBG/Text"),
+              "COMPLETE 3 FACTORIES\nTO ENTER\nWOOL HILLS!");
+    EXPECT_FALSE(Shown("MainWindow/Root/Top/Round"));
 }
 
 // At the last factory of the last world, complete, the portal button stays for the end game: its
@@ -203,14 +231,16 @@ TEST_F(MainScreenTapTest, ThePortalButtonAtTheLastWorldStartsItsNextRound) {
     ASSERT_TRUE(portal->gameObject()->activeInHierarchy());
     TapDrawn(portal);
     Run("wait 1");
-    auto* desc = game::FindElement("NewWorldWindow/Root/TopBG/Text");
-    ASSERT_NE(desc, nullptr);
-    EXPECT_EQ(desc->GetComponent<platform::Text>()->text(),
-              "COMPLETE 3 FACTORIES\nTO START\nROUND 2!");
+    EXPECT_EQ(Text("NewWorldWindow/Root/TopBG/title"), "NEXT ROUND");
+    EXPECT_EQ(Text("NewWorldWindow/Root/TopBG/Text"), "COMPLETE 3 FACTORIES\nTO START\nROUND 2!");
+    EXPECT_FALSE(Shown("MainWindow/Root/Top/Round"));  // the first time through is no round
     TapDrawn(Element("NewWorldWindow/Root/TopBG/btnEnter"), false);
     Run("wait 1");
     EXPECT_EQ(mgr.CurWorldID(), mgr.maxWorldID);
     EXPECT_EQ(mgr.Round(), 1);
+    // The main screen says which round this is, under the currency bar.
+    ASSERT_TRUE(Shown("MainWindow/Root/Top/Round"));
+    EXPECT_EQ(Text("MainWindow/Root/Top/Round/txtRound"), "Round 2");
     EXPECT_EQ(mgr.CurFactoryID(), mgr.refWorld()->StartFactory);
     EXPECT_FALSE(portal->gameObject()->activeInHierarchy());
     // The round's first floor is built by hand like any first floor, at its new figures.
@@ -219,6 +249,34 @@ TEST_F(MainScreenTapTest, ThePortalButtonAtTheLastWorldStartsItsNextRound) {
     ASSERT_TRUE(hands.BuildFloor(first)) << hands.fault();
     EXPECT_EQ(first.Level(), 1);
     EXPECT_NEAR(first.GetGain() / firstGain, 1e30, 1e16);
+    // The build-floor button, offered once the camera leaves the floor to build, sits under the
+    // round and takes its taps.
+    Run("cash 1e150");
+    Run("diamonds 100000");
+    for (int id = 62; id <= 65; ++id) {
+        ASSERT_TRUE(hands.BuildFloor(Floor(id))) << hands.fault();
+        if (Floor(id).State == game::FloorState::WaitCutDown)
+            Run(fmt::format("skip {} diamond", id));
+        Run("wait 1");
+        if (Floor(id).State == game::FloorState::CompleteCutDown) {
+            ASSERT_TRUE(hands.BuildFloor(Floor(id))) << hands.fault();
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        Run("drag 540 1500 540 300 1");
+        Run("wait 1");
+    }
+    ASSERT_TRUE(Shown("MainWindow/Root/Top/btnNewFloor"));
+    platform::UiLayout::Run();
+    const nlohmann::json tag = DrawnRect("MainWindow/Root/Top/Round");
+    const nlohmann::json build = DrawnRect("MainWindow/Root/Top/btnNewFloor");
+    ASSERT_TRUE(tag.is_array() && build.is_array());
+    EXPECT_GE(build[1].get<double>(), tag[1].get<double>() + tag[3].get<double>())
+        << "the build-floor button under the round";
+    TapDrawn(Element("MainWindow/Root/Top/btnNewFloor"));
+    Run("wait 2");
+    EXPECT_FALSE(Shown("MainWindow/Root/Top/btnNewFloor"))
+        << "the camera went to the floor to build";
 }
 
 // The factory's income panel shows the model's own figure, with the speed boost counted once.

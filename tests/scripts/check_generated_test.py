@@ -18,8 +18,9 @@ class CheckGeneratedTest(unittest.TestCase):
                         ignore=shutil.ignore_patterns("__pycache__"))
         shutil.copytree(os.path.join(SOURCE, "content"), os.path.join(self.root, "content"))
         os.makedirs(os.path.join(self.root, "src", "view"))
-        shutil.copy(os.path.join(SOURCE, "src", "view", "WorldLayout.h"),
-                    os.path.join(self.root, "src", "view"))
+        for header in ("WorldLayout.h", "CarLayout.h"):
+            shutil.copy(os.path.join(SOURCE, "src", "view", header),
+                        os.path.join(self.root, "src", "view"))
 
     def tearDown(self):
         shutil.rmtree(self.root, ignore_errors=True)
@@ -65,6 +66,12 @@ class CheckGeneratedTest(unittest.TestCase):
             # the world spacing the view and the portal templates share
             ("src/view/WorldLayout.h", "kPortalShift = 25.f", "kPortalShift = 30.f",
              ["stale: content/Prefab/Portal/Portal_100.json"]),
+            # the charging bays the cars drive to and the factory templates place
+            ("src/view/CarLayout.h", "-5.5f", "-6.f",
+             ["stale: content/Prefab/Factory/Factory_1_1.json"]),
+            # a car the view draws that has no template colour, and a colour for no car
+            ("src/view/CarLayout.h", '"CarSkin9"', '"CarSkin10"',
+             ["no colour for CarSkin10", "no car named CarSkin9"]),
             # a second generator for one file
             ("scripts/make_ui_sprites.py", '    "coin_02": COIN,', '    "coin_02": COIN,\n    "tick": COIN,',
              ["content/Atlas/UI/tick.svg is written twice"]),

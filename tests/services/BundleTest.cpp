@@ -212,6 +212,7 @@ TEST_F(BundleTest, PacingDefaultsKeepTheGamesRulesAndTheShippedSettingsAreCalmer
     EXPECT_FLOAT_EQ(defaults.spinCooldown, 0.f);
     EXPECT_FLOAT_EQ(defaults.speedBoostMul, 3.f);
     EXPECT_FLOAT_EQ(defaults.speedBoostSeconds, 300.f);
+    EXPECT_FALSE(defaults.notationCarries);  // "1000K" stays in its unit
 
     WriteSettings({{"interstitialFirstDelay", -1},
                    {"interstitialAfterReward", "soon"},
@@ -238,4 +239,5 @@ TEST_F(BundleTest, PacingDefaultsKeepTheGamesRulesAndTheShippedSettingsAreCalmer
     EXPECT_GE(shipped->flyRewardInterval, 60.f);
     EXPECT_GE(shipped->spinCooldown, 120.f);
     EXPECT_LE(shipped->spinCooldown, 600.f);  // a few minutes
+    EXPECT_TRUE(shipped->notationCarries);      // "1M", not "1000K"
 }

@@ -93,9 +93,74 @@ TEST_F(ToolMgrTest, LevelsBeyondTheUnitsTableShowTheBareNumber) {
 
 TEST_F(ToolMgrTest, RoundedBigNumberText) {
     EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999.5, 3), "1000");
+    EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999.4, 3), "999");
     EXPECT_EQ(ToolMgr::Instance().ACNumToRound(1500, 3), "2K");
     EXPECT_EQ(ToolMgr::Instance().ACNumToRound(1234567, 3), "1M");
     EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999999, 3), "1000K");
+    EXPECT_EQ(ToolMgr::Instance().ACNumToRound(999499, 3), "999K");
+}
+
+// Every unit's upper edge with the suffixes units.tsv starts with, when the notation carries
+// (the shipped settings): a figure that would be written 1000 of one unit is 1 of the next,
+// from the bare numbers to the first letter pairs.
+class UnitBoundaryTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ToolMgr::Instance().carryToNextUnit = true;
+        game::D2TableMgr::LoadByTable(
+            game::RefUnits::cacheMap,
+            game::D2TableMgr::LoadTableByText(
+                "units", "h\nUnitsID\tPart\n0\tK\n1\tM\n2\tB\n3\tT\n4\taa\n5\tab\n6\tac\n7\tad\n",
+                2, 3));
+    }
+};
+
+TEST_F(UnitBoundaryTest, AFigureRoundingUpToAThousandMovesToTheNextUnit) {
+    const std::pair<double, const char*> cases[] = {
+        // below and at each edge
+        {999.49, "999"},
+        {999.5, "1K"},
+        {999.94e3, "999.9K"},  // first decimal 9: one decimal
+        {999.95e3, "1M"},
+        {999.995e3, "1M"},
+        {999.949e6, "999.9M"},
+        {999.999e6, "1B"},
+        {999.999e9, "1T"},
+        {999.999e12, "1aa"},
+        {999999999999999.9, "1aa"},  // 1e15 a bit short, as sums of incomes give it
+        {1e15, "1aa"},
+        {1e18, "1ab"},
+        {999.96e15, "1ab"},
+        {1e21, "1ac"},
+        {999.96e18, "1ac"},
+        // inside a unit, for contrast
+        {99.994e3, "99.99K"},
+        {99.996e3, "100K"},
+        {1.5e15, "1.5aa"},
+        {123.45e18, "123.5ab"},
+        // zero and negatives are bare numbers
+        {0, "0"},
+        {-0.0, "0"},
+        {-999.6, "-1000"},
+        {-2e15, "-2000000000000000"},
+        // past the table: the last unit carries to a level with no suffix, shown bare
+        {999.96e21, "1"},
+        {1e24, "1"},
+        {1.5e300, "1.5"},
+        {std::numeric_limits<double>::max(), "179.8"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(ToolMgr::Instance().ACNum(value, false, 3), text) << value;
+    // The rounded form used by the earn labels has the same edges.
+    const std::pair<double, const char*> rounded[] = {
+        {999.4e12, "999T"}, {999.5e12, "1aa"}, {1e15, "1aa"},      {999999999999999.9, "1aa"},
+        {999.5e15, "1ab"},  {0, "0"},          {-5e6, "-5000000"},
+    };
+    for (const auto& [value, text] : rounded)
+        EXPECT_EQ(ToolMgr::Instance().ACNumToRound(value, 3), text) << value;
 }
 
 TEST_F(ToolMgrTest, FixedFormatRoundsTheFifteenDigitValueHalfAwayFromZero) {
