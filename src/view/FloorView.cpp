@@ -192,7 +192,8 @@ void FloorView::ShowStepModel() {
         if (!on) continue;
         platform::Transform* c = ChildAt(stepModelList[j], {0, 0});
         if (!c) continue;
-        const float base = FactoryMgr::Instance().BoostOpen ? 3.f : floorInfo->ConveyorSpeedMul;
+        const auto& factories = FactoryMgr::Instance();
+        const float base = factories.BoostOpen ? factories.BoostMul : floorInfo->ConveyorSpeedMul;
         const float speed = base * 1.2f * (ref ? ref->Speed : 1.f);
         for (int k = 11; k <= 15 && k < c->childCount(); ++k)
             if (c->GetChild(k)->gameObject()->activeSelf()) SetAnimSpeed(c->GetChild(k), speed);
