@@ -124,8 +124,13 @@ for i, t0 in enumerate(targets[runs[0]]):
             cells.append(f"{t['detail']} {t['verdict']}")
     lines.append(row(cells))
 
-worlds = sorted({m.rsplit("_", 1)[1] for r in runs for m in measured[r]
+# A world's figures are named by the world ("102"), an end-game round's by world and round
+# ("102_r2").
+worlds = sorted({m[len("world_time_"):] for r in runs for m in measured[r]
                  if m.startswith("world_time_")})
+def span_label(w):
+    world, _, rnd = w.partition("_r")
+    return f"world {world}, round {rnd}" if rnd else f"world {world}"
 per_world = [("world_time", "time played in the world", True),
              ("longest_floor", "longest floor", True),
              ("floor_step", "largest floor step", False),
@@ -138,7 +143,7 @@ lines += ["", "### Each world", "",
 lines += [row(["figure"] + [title[r] for r in runs]), row(["---"] * (len(runs) + 1))]
 for metric, label, is_time in per_world:
     for w in worlds:
-        cells = [f"{label}, world {w}"]
+        cells = [f"{label}, {span_label(w)}"]
         for r in runs:
             m = measured[r].get(f"{metric}_{w}")
             if not m or not m["value"]:
@@ -153,14 +158,16 @@ lines += ["", "### Milestones", "", "Times since the start, time away included."
 lines += [row(["milestone"] + [title[r] for r in runs]), row(["---"] * (len(runs) + 1))]
 wanted = [("floor", "2"), ("floor", "11"), ("floor", "21")]
 for w in worlds:
-    wanted.append(("world", w))
+    world, _, rnd = w.partition("_r")
+    wanted.append(("round_complete", rnd) if rnd else ("world", world))
 def find(r, kind, ident):
     for m in milestones[r]:
         if m["kind"] == kind and m["id"] == ident:
             return duration(m["time_s"])
     return "–"
 for kind, ident in wanted:
-    label = f"floor {ident}" if kind == "floor" else f"world {ident} complete"
+    label = (f"floor {ident}" if kind == "floor" else
+             f"round {ident} complete" if kind == "round_complete" else f"world {ident} complete")
     lines.append(row([label] + [find(r, kind, ident) for r in runs]))
 last = []
 for r in runs:

@@ -69,6 +69,7 @@ struct Row {
     double diamonds;
     double diamondsPerHour;
     int world;
+    std::string span;  // the span's name (SpanName)
 };
 
 int FloorsBuilt(const FactoryMgr& mgr) {
@@ -133,11 +134,27 @@ std::vector<Absence> DailyAbsences(const SimOptions& o) {
     return {{sit, second - sit}, {second + sit, kDay - second - sit}};
 }
 
+// A world played from its start to its completion; the last world once per round.
 struct WorldSpan {
     int world;
     double start, startFg;
+    int round = 1;  // the end game's round, 1 for the first time through
     double end = -1.0, endFg = -1.0;
 };
+
+// A span's part of a figure's name: "102" for a world (the first round), "102_r2" for a round.
+std::string SpanName(int world, int round) {
+    return round > 1 ? fmt::format("{}_r{}", world, round) : std::to_string(world);
+}
+std::string SpanName(const WorldSpan& w) {
+    return SpanName(w.world, w.round);
+}
+
+// The round the current world is in: rounds belong to the last world only.
+int CurrentRound() {
+    const auto& mgr = FactoryMgr::Instance();
+    return mgr.CurWorldID() == mgr.maxWorldID ? mgr.Round() + 1 : 1;
+}
 
 struct RunResult {
     std::vector<Row> rows;
@@ -184,6 +201,7 @@ private:
     void FrameAndCollect();
     void DecideAndNote();
     void NoteMilestones();
+    void StartSpan();
 
     void MeasureStalls(double contentDoneFg);
     void MeasureMoments();
@@ -256,7 +274,7 @@ bool SimRun::Start(std::string& error) {
         for (const auto& [floorId, floor] : f->FloorDic())
             if (floor->Level() > 0) builtFloors.insert(floorId);
     }
-    res.worlds.push_back({mgr.CurWorldID(), 0.0, 0.0});
+    res.worlds.push_back({mgr.CurWorldID(), 0.0, 0.0, CurrentRound()});
     startDiamonds = CurrencyMgr::Instance().Diamond();
     total = o.hours * 3600.0;
     absences = DailyAbsences(o);
@@ -324,7 +342,8 @@ void SimRun::RecordRow() {
     const auto& mgr = FactoryMgr::Instance();
     const auto& currency = CurrencyMgr::Instance();
     res.rows.push_back({t, fg, currency.Gold(), AutoPlayer::WorldIncome(), FloorsBuilt(mgr),
-                        ResearchLevels(), currency.Diamond(), e - hourAgo, mgr.CurWorldID()});
+                        ResearchLevels(), currency.Diamond(), e - hourAgo, mgr.CurWorldID(),
+                        SpanName(res.worlds.back())});
     nextRow = std::floor(t / 60.0) * 60.0 + 60.0;
 }
 
@@ -381,26 +400,38 @@ void SimRun::DecideAndNote() {
     if (hands && !hands->fault().empty()) return;
     maxUnspent = std::max(maxUnspent, CurrencyMgr::Instance().Diamond());
     if (mgr.Round() != roundBefore) {
-        // The end game's next round builds the world's floors again: they count anew.
+        // The end game's next round builds the world's floors again: they count anew, in a
+        // span of their own.
         res.milestones.push_back(
             {t, fmt::format("round {}", mgr.Round() + 1), "round", mgr.Round() + 1, fg});
         for (const auto& [id, f] : mgr.FactoryDic())
             if (mgr.GetWorldID(id) == mgr.CurWorldID())
                 for (const auto& [floorId, floor] : f->FloorDic()) builtFloors.erase(floorId);
+        StartSpan();
     }
     if (mgr.CurWorldID() != worldBefore) {
         res.milestones.push_back({t, fmt::format("portal to world {}", mgr.CurWorldID()), "portal",
                                   mgr.CurWorldID(), fg});
-        res.worlds.push_back({mgr.CurWorldID(), t, fg});
+        StartSpan();
     }
     if (!contentDone) {
         const double wait = player->EmptyWalletWait();
         RunMeasures& measures = res.measures;
         measures.longestWait = std::max(measures.longestWait, wait);
-        double& worldWait = measures.values[fmt::format("longest_wait_{}", mgr.CurWorldID())];
+        double& worldWait = measures.values["longest_wait_" + SpanName(res.worlds.back())];
         worldWait = std::max(worldWait, wait);
     }
     NoteMilestones();
+}
+
+// A new world or round begins now; the one before ends here if its completion went unseen.
+void SimRun::StartSpan() {
+    WorldSpan& before = res.worlds.back();
+    if (before.end < 0.0) {
+        before.end = t;
+        before.endFg = fg;
+    }
+    res.worlds.push_back({FactoryMgr::Instance().CurWorldID(), t, fg, CurrentRound()});
 }
 
 void SimRun::NoteMilestones() {
@@ -423,9 +454,15 @@ void SimRun::NoteMilestones() {
     if (span.end < 0.0 && span.world == mgr.CurWorldID() && mgr.IsWorldComplete()) {
         span.end = t;
         span.endFg = fg;
-        milestones.push_back(
-            {t, fmt::format("world {} complete", span.world), "world", span.world, fg});
-        if (span.world == mgr.maxWorldID) contentDone = true;  // rounds are the end game
+        if (span.round > 1)
+            milestones.push_back({t,
+                                  fmt::format("world {} round {} complete", span.world, span.round),
+                                  "round_complete", span.round, fg});
+        else
+            milestones.push_back(
+                {t, fmt::format("world {} complete", span.world), "world", span.world, fg});
+        // Content is over when nothing is left to build: the last round of the last world.
+        if (span.world == mgr.maxWorldID && mgr.Round() >= mgr.MaxRound()) contentDone = true;
     }
 }
 
@@ -446,11 +483,8 @@ bool SimRun::Finish(std::string& error) {
     res.finalIncome = mgr.FactoriesPerSecondIncome;
     res.floors = FloorsBuilt(mgr);
 
-    // Growth is measured until the last world is complete, in time played.
-    double contentDoneFg = fg;
-    for (const WorldSpan& w : res.worlds)
-        if (w.end >= 0.0 && w.world == res.worlds.back().world && contentDone)
-            contentDoneFg = w.endFg;
+    // Growth is measured until the last round is complete, in time played.
+    const double contentDoneFg = contentDone ? res.worlds.back().endFg : fg;
     res.measures.simulated = total;
     MeasureStalls(contentDoneFg);
     MeasureMoments();
@@ -471,7 +505,7 @@ void SimRun::MeasureStalls(double contentDoneFg) {
             flatSince = r.foreground;
         }
         measures.longestStall = std::max(measures.longestStall, r.foreground - flatSince);
-        double& worldStall = measures.values[fmt::format("longest_stall_{}", r.world)];
+        double& worldStall = measures.values["longest_stall_" + r.span];
         worldStall = std::max(worldStall, r.foreground - flatSince);
     }
 }
@@ -528,8 +562,8 @@ void SimRun::MeasureFloors() {
                 step = std::max(step, floorTimes[i] / std::max(before, 300.0));
             }
         }
-        measures.values[fmt::format("longest_floor_{}", w.world)] = longest;
-        measures.values[fmt::format("floor_step_{}", w.world)] = step;
+        measures.values["longest_floor_" + SpanName(w)] = longest;
+        measures.values["floor_step_" + SpanName(w)] = step;
         longestAll = std::max(longestAll, longest);
         stepAll = std::max(stepAll, step);
     }
@@ -550,14 +584,14 @@ void SimRun::MeasureDiamonds(double contentDoneFg) {
     RunMeasures& measures = res.measures;
     constexpr double kTwoDays = 48.0 * 3600.0;
     double fewest = std::numeric_limits<double>::infinity();
-    std::map<int, double> fewestIn;
+    std::map<std::string, double> fewestIn;
     for (size_t k = 0; k + 1 < hourEarned.size(); ++k) {
         const double from = 3600.0 * static_cast<double>(k), to = from + 3600.0;
         const double got = hourEarned[k + 1] - hourEarned[k];
         if (to <= std::min(contentDoneFg, kTwoDays)) fewest = std::min(fewest, got);
         for (const WorldSpan& w : res.worlds)
             if (from >= w.startFg && to <= SpanEndFg(w)) {
-                auto [it, added] = fewestIn.try_emplace(w.world, got);
+                auto [it, added] = fewestIn.try_emplace(SpanName(w), got);
                 if (!added) it->second = std::min(it->second, got);
             }
     }
@@ -565,11 +599,10 @@ void SimRun::MeasureDiamonds(double contentDoneFg) {
         measures.values["min_diamonds_hour"] = fewest;
     else
         measures.pending["min_diamonds_hour"] = "no whole hour played";
-    for (const auto& [world, got] : fewestIn)
-        measures.values[fmt::format("min_diamonds_hour_{}", world)] = got;
-    const int first = res.worlds.front().world;
+    for (const auto& [span, got] : fewestIn) measures.values["min_diamonds_hour_" + span] = got;
+    const std::string first = SpanName(res.worlds.front());
     if (!fewestIn.count(first))
-        measures.pending[fmt::format("min_diamonds_hour_{}", first)] = "no whole hour played";
+        measures.pending["min_diamonds_hour_" + first] = "no whole hour played";
 }
 
 // Each world's time played, and each against the one before. While the last world runs, its
@@ -581,7 +614,7 @@ void SimRun::MeasureWorlds() {
     bool running = false;
     for (size_t i = 0; i < res.worlds.size(); ++i) {
         const WorldSpan& w = res.worlds[i];
-        const std::string key = fmt::format("world_time_{}", w.world);
+        const std::string key = "world_time_" + SpanName(w);
         const double len = SpanEndFg(w) - w.startFg;
         if (w.end >= 0.0)
             v[key] = len;
@@ -603,7 +636,7 @@ void SimRun::MeasureWorlds() {
         if (!v.count(key) && !pending.count(key)) pending[key] = "world not reached";
     }
     if (!contentDone)
-        pending["t_content_complete"] = "the last world is not complete";
+        pending["t_content_complete"] = "the last round is not complete";
     else
         v["t_content_complete"] = res.worlds.back().end;
 }
@@ -642,8 +675,8 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
         platform::Time::Reset();
         return RunOnce(run, other, error);
     };
-    const int first = res.worlds.front().world;
-    const std::string firstKey = fmt::format("world_time_{}", first);
+    const std::string first = SpanName(res.worlds.front());
+    const std::string firstKey = "world_time_" + first;
     const auto it = v.find(firstKey);
     if (it == v.end()) {
         pending["ads_speedup"] = "first world not complete";
@@ -669,7 +702,7 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
         }
     }
     double speedup = without / withAds;
-    v[fmt::format("ads_speedup_{}", first)] = speedup;
+    v["ads_speedup_" + first] = speedup;
     if (res.worlds.size() > 1) {
         SimOptions run = o;
         run.ads = false;
@@ -678,12 +711,12 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
         const double otherFg = other.rows.empty() ? 0.0 : other.rows.back().foreground;
         bool bound = false;
         for (size_t i = 1; i < res.worlds.size(); ++i) {
-            const int world = res.worlds[i].world;
-            const std::string name = fmt::format("ads_speedup_{}", world);
-            const auto a = v.find(fmt::format("world_time_{}", world));
+            const std::string key = SpanName(res.worlds[i]);
+            const std::string name = "ads_speedup_" + key;
+            const auto a = v.find("world_time_" + key);
             const auto span =
                 std::find_if(other.worlds.begin(), other.worlds.end(),
-                             [world](const WorldSpan& w) { return w.world == world; });
+                             [&key](const WorldSpan& w) { return SpanName(w) == key; });
             if (a == v.end()) {
                 pending[name] = "world not complete with ads";
                 continue;

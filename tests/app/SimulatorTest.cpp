@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
+#include "app/HeadlessHost.h"
 #include "app/Simulator.h"
+#include "shell/Singleton.h"
 
 namespace {
 
@@ -76,6 +80,52 @@ TEST(SimulatorTest, FloorFiguresCoverEveryWorldPlayed) {
     }
     EXPECT_GT(v.at("longest_floor_101"), 0.0);
     EXPECT_LT(v.at("longest_floor_101"), o.hours * 3600.0 - v.at("world_time_100"));
+}
+
+// From a save whose last world is complete, the player takes the portal into round 2: the
+// round is a span of its own, its floors timed from the round's start, and its figures join the
+// worst-of figures. Content goes on: its completion is still pending.
+TEST(SimulatorTest, TheEndGamesRoundsAreMeasuredAsWorlds) {
+    game::ResetAllSingletons();
+    TempDir dir;
+    std::ofstream(dir / "tour.txt") << "unlockall\nnext\nnext\nportal\n"
+                                       "unlockall\nnext\nnext\nportal\n"
+                                       "unlockall\nnext\nnext\n";
+    game::HostOptions h;
+    h.headless = true;
+    h.script = dir / "tour.txt";
+    h.dataDir = dir / "save";
+    h.clock = 1'767'225'600.0;
+    std::ostringstream hostOut, hostErr;
+    ASSERT_EQ(game::RunHeadless(h, hostOut, hostErr), 0) << hostErr.str();
+    game::ResetAllSingletons();
+
+    game::SimOptions o;
+    o.hours = 1;
+    o.policy = "reference";
+    o.contentDir = IF_SOURCE_CONTENT;
+    o.fromDir = dir / "save";
+    o.outDir = dir / "out";
+    std::ostringstream out, err;
+    ASSERT_LE(game::RunSimulation(o, out, err), 1) << err.str();
+    game::ResetAllSingletons();
+    ASSERT_NE(out.str().find("round 2"), std::string::npos) << out.str();
+    const auto v = Measured(dir / "out/measured.tsv");
+    EXPECT_EQ(v.count("world_time_102"), 1u);     // round 1, complete in the save
+    EXPECT_EQ(v.count("world_time_102_r2"), 0u);  // still running
+    ASSERT_EQ(v.count("longest_floor_102_r2"), 1u);
+    ASSERT_EQ(v.count("floor_step_102_r2"), 1u);
+    EXPECT_GT(v.at("longest_floor_102_r2"), 0.0);
+    EXPECT_LT(v.at("longest_floor_102_r2"), o.hours * 3600.0);
+    // The worst of the spans, or the floor the round still waits for when that is longer.
+    EXPECT_GE(v.at("longest_floor"), v.at("longest_floor_102_r2"));
+    EXPECT_GE(v.at("floor_step"), v.at("floor_step_102_r2"));
+    std::ifstream measured(dir / "out/measured.tsv");
+    const std::string table((std::istreambuf_iterator<char>(measured)),
+                            std::istreambuf_iterator<char>());
+    EXPECT_NE(table.find("\nt_content_complete\t\tthe last round is not complete\n"),
+              std::string::npos)
+        << table;
 }
 
 }  // namespace
