@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
+#include "HeadlessScript.h"
 #include "TempDir.h"
 #include "app/HeadlessHost.h"
 #include "shell/Singleton.h"
@@ -28,17 +28,7 @@ const nlohmann::json& FloorOf(const nlohmann::json& dump, int id) {
 TEST(HeadlessEconomyTest, TourThroughTheEconomy) {
     game::ResetAllSingletons();
     TempDir dir;
-    std::ifstream in(std::string(IF_SOURCE_DIR) + "/tests/data/economy_tour.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string script = std::regex_replace(text.str(), std::regex("DUMP_DIR"), dir.path());
-    std::ofstream(dir / "tour.txt") << script;
-
-    game::HostOptions o;
-    o.headless = true;
-    o.script = dir / "tour.txt";
-    o.dataDir = dir / "save";
-    o.clock = 1'767'225'600.0;
+    game::HostOptions o = SaveRun(dir, WriteTour(dir, "economy_tour.txt"));
     std::ostringstream out, err;
     ASSERT_EQ(game::RunHeadless(o, out, err), 0) << err.str();
     game::ResetAllSingletons();
@@ -77,17 +67,7 @@ TEST(HeadlessEconomyTest, TourThroughTheEconomy) {
 TEST(HeadlessEconomyTest, NewGameReachesTheNextWorldThroughThePortal) {
     game::ResetAllSingletons();
     TempDir dir;
-    std::ifstream in(std::string(IF_SOURCE_DIR) + "/tests/data/portal_tour.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string script = std::regex_replace(text.str(), std::regex("DUMP_DIR"), dir.path());
-    std::ofstream(dir / "portal.txt") << script;
-
-    game::HostOptions o;
-    o.headless = true;
-    o.script = dir / "portal.txt";
-    o.dataDir = dir / "save";
-    o.clock = 1'767'225'600.0;
+    game::HostOptions o = SaveRun(dir, WriteTour(dir, "portal_tour.txt"));
     std::ostringstream out, err;
     ASSERT_EQ(game::RunHeadless(o, out, err), 0) << err.str();
     game::ResetAllSingletons();
@@ -110,18 +90,9 @@ TEST(HeadlessEconomyTest, NewGameReachesTheNextWorldThroughThePortal) {
 TEST(HeadlessEconomyTest, TheLastWorldsPortalStartsARoundThatARestartKeeps) {
     game::ResetAllSingletons();
     TempDir dir;
-    std::ifstream in(std::string(IF_SOURCE_DIR) + "/tests/data/round_tour.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string script = std::regex_replace(text.str(), std::regex("DUMP_DIR"), dir.path());
-    std::ofstream(dir / "round.txt") << script;
+    game::HostOptions o = SaveRun(dir, WriteTour(dir, "round_tour.txt"));
     std::ofstream(dir / "again.txt") << "dump " << (dir / "again.json") << "\n";
 
-    game::HostOptions o;
-    o.headless = true;
-    o.script = dir / "round.txt";
-    o.dataDir = dir / "save";
-    o.clock = 1'767'225'600.0;
     std::ostringstream out, err;
     ASSERT_EQ(game::RunHeadless(o, out, err), 0) << err.str();
     game::ResetAllSingletons();

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "HeadlessScript.h"
 #include "TempDir.h"
 #include "app/HeadlessHost.h"
 #include "app/Simulator.h"
@@ -91,11 +92,7 @@ TEST(SimulatorTest, TheEndGamesRoundsAreMeasuredAsWorlds) {
     std::ofstream(dir / "tour.txt") << "unlockall\nnext\nnext\nportal\n"
                                        "unlockall\nnext\nnext\nportal\n"
                                        "unlockall\nnext\nnext\n";
-    game::HostOptions h;
-    h.headless = true;
-    h.script = dir / "tour.txt";
-    h.dataDir = dir / "save";
-    h.clock = 1'767'225'600.0;
+    const game::HostOptions h = SaveRun(dir, dir / "tour.txt");
     std::ostringstream hostOut, hostErr;
     ASSERT_EQ(game::RunHeadless(h, hostOut, hostErr), 0) << hostErr.str();
     game::ResetAllSingletons();
