@@ -15,6 +15,20 @@
 #include "services/SDKBundle.h"
 #include "shell/Singleton.h"
 
+// A new game's host options on a fresh memory save, the same start every time: the singletons
+// reset, the fixed clock and `seed`.
+inline game::HostOptions FreshGameOptions(uint64_t seed, bool views = true) {
+    game::ResetAllSingletons();
+    platform::KeyValueStore::Install(nullptr);
+    game::HostOptions o;
+    o.headless = true;
+    o.memoryStore = true;
+    o.clock = 1'767'225'600.0;
+    o.seed = seed;
+    o.views = views;
+    return o;
+}
+
 // The game on the shipped content in a headless host with a memory store, booted for each test
 // and driven through console lines (`console`, `ctx`, what they print goes to `out`); the log
 // is captured. A fixture picks its seed and frame time before SetUp boots the host.
@@ -23,17 +37,11 @@ protected:
     explicit HeadlessGameTest(uint64_t seed = 7) : seed(seed) {}
 
     void SetUp() override {
-        game::ResetAllSingletons();
+        game::HostOptions o = FreshGameOptions(seed);
         platform::Log::SetStderr(false);
         platform::Log::StartCapture();
-        platform::KeyValueStore::Install(nullptr);  // a fresh memory save
         platform::Input::Reset();
         platform::EventSystem::Reset();
-        game::HostOptions o;
-        o.headless = true;
-        o.memoryStore = true;
-        o.clock = 1'767'225'600.0;
-        o.seed = seed;
         o.dt = frameTime;
         host = std::make_unique<game::GameHost>(o);
         host->Boot();

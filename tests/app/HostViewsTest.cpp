@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "actions/PlayerActions.h"
 #include "app/GameHost.h"
 #include "economy/CurrencyMgr.h"
@@ -18,19 +19,6 @@
 
 namespace {
 
-// A new game's options on a memory save, the same start every time, with or without views.
-game::HostOptions FreshGame(bool views) {
-    game::ResetAllSingletons();
-    platform::KeyValueStore::Install(nullptr);
-    game::HostOptions o;
-    o.headless = true;
-    o.memoryStore = true;
-    o.clock = 1'767'225'600.0;
-    o.seed = 3;
-    o.views = views;
-    return o;
-}
-
 struct Outcome {
     double cash = 0.0;
     int floorLevel = 0;
@@ -43,7 +31,7 @@ struct Outcome {
 // A new game on the shipped content: the first floor built and three levels bought, two minutes
 // played, collected, then a walk to the next factory.
 Outcome Play(bool views) {
-    const game::HostOptions o = FreshGame(views);
+    const game::HostOptions o = FreshGameOptions(3, views);
     Outcome r;
     {
         game::GameHost host(o);
@@ -99,7 +87,7 @@ namespace {
 // The model's place after each press of a walk through a complete world: the arrows, the portal
 // button, the back arrow out of the portal, the portal again and the new world's enter button.
 std::vector<std::string> PortalWalk(bool views) {
-    const game::HostOptions o = FreshGame(views);
+    const game::HostOptions o = FreshGameOptions(3, views);
     std::vector<std::string> trace;
     {
         game::GameHost host(o);

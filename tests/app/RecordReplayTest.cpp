@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "TempDir.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
@@ -34,14 +35,7 @@ std::vector<std::string> Lines(const std::string& path) {
 class HeadlessGame {
 public:
     HeadlessGame() {
-        game::ResetAllSingletons();
-        platform::KeyValueStore::Install(nullptr);
-        game::HostOptions o;
-        o.headless = true;
-        o.memoryStore = true;
-        o.clock = 1'767'225'600.0;
-        o.seed = 11;
-        host = std::make_unique<game::GameHost>(o);
+        host = std::make_unique<game::GameHost>(FreshGameOptions(11));
         host->Boot();
         ctx = std::make_unique<game::ConsoleContext>(game::ConsoleContext{*host, out});
     }
