@@ -46,14 +46,7 @@ TEST_F(ProgressWindowsTest, CollectedMissionPaysItsDiamondsAndItsSlotSlidesInRef
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), diamonds);
 
     // Done as the floors would report it.
-    game::Send::SendMsg(game::SendType::MissionValueAdd,
-                        {game::MissionType::ReachFloor, 10.0, int32_t{1}});
-    // A table mission reads the counter of its own factor (0 for "reach floor N" anywhere).
-    const int32_t factor = slot->missionData && slot->missionData->refMission
-                               ? slot->missionData->refMission->FactorId
-                               : 1;
-    game::Send::SendMsg(game::SendType::MissionValueAdd,
-                        {slot->Type(), slot->TargetValue(), factor});
+    CompleteMission(*slot);
     ASSERT_TRUE(slot->CanComplete());
     EXPECT_FALSE(Shown(row + "/BG/btnCollect/btnCollectUnactive"));
     EXPECT_EQ(TextOf(row + "/BG/txtProgress"),

@@ -274,13 +274,7 @@ TEST_F(TapsWhereDrawnTest, ACollectedMissionSlidesOutInsideThePanel) {
     ASSERT_NE(Open("MissionWindow"), nullptr);
     game::MissionInfo* slot = game::MissionMgr::Instance().GetMissionInfo(0);
     ASSERT_NE(slot, nullptr);
-    game::Send::SendMsg(game::SendType::MissionValueAdd,
-                        {game::MissionType::ReachFloor, 10.0, int32_t{1}});
-    const int32_t factor = slot->missionData && slot->missionData->refMission
-                               ? slot->missionData->refMission->FactorId
-                               : 1;
-    game::Send::SendMsg(game::SendType::MissionValueAdd,
-                        {slot->Type(), slot->TargetValue(), factor});
+    CompleteMission(*slot);
     ASSERT_TRUE(slot->CanComplete());
     const std::string row = "MissionWindow/Root/BG/missions/mission1";
     EXPECT_EQ(TapAt(Centre(row + "/BG/btnCollect")), "");

@@ -10,6 +10,7 @@
 #include "HeadlessGame.h"
 #include "app/Console.h"
 #include "app/GameHost.h"
+#include "config/RefMission.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -20,7 +21,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "progression/MissionData.h"
+#include "progression/MissionInfo.h"
 #include "services/AdManager.h"
+#include "shell/Send.h"
 #include "shell/Singleton.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowMgr.h"
@@ -177,3 +181,16 @@ protected:
         return p;
     }
 };
+
+// Fills a mission slot's counter as the floors would report it: floor 10 reached, then the
+// slot's own target on its factor's counter (a table mission reads its own factor; 0 for "reach
+// floor N" anywhere).
+inline void CompleteMission(const game::MissionInfo& slot) {
+    game::Send::SendMsg(game::SendType::MissionValueAdd,
+                        {game::MissionType::ReachFloor, 10.0, int32_t{1}});
+    const int32_t factor = slot.missionData && slot.missionData->refMission
+                               ? slot.missionData->refMission->FactorId
+                               : 1;
+    game::Send::SendMsg(game::SendType::MissionValueAdd,
+                        {slot.Type(), slot.TargetValue(), factor});
+}
