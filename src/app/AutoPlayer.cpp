@@ -41,6 +41,8 @@ constexpr int kMaxActionsPerDecision = 200;
 constexpr double kMinorResearchSeconds = 120.0;
 // A running build timer is skipped with diamonds when it blocks the goal and costs this few.
 constexpr double kCheapSkipDiamonds = 15.0;
+// A prestige is judged by what it brings in this long.
+constexpr double kPrestigeHorizon = 3600.0;
 
 double IncomeAt(const FloorInfo& f, int level) {
     const float pt = f.GetProductTimeAtLevel(level);
@@ -85,6 +87,28 @@ double ResearchGain(const UpgradeInfo& info) {
         }
     }
     return gain;
+}
+
+// Seconds of the world's income a prestige of this maxed floor brings in kPrestigeHorizon: the
+// floor's doubled income once it is levelled again, less the doubled prices of all its levels and
+// less its income while the levels that bring it back are bought. 0 when that is no gain.
+double PrestigeSeconds(const FloorInfo& floor, double worldIncome) {
+    if (worldIncome <= 0.0 || floor.Level() < 2) return 0.0;
+    const int top = floor.Level();
+    const double now = IncomeAt(floor, top);
+    // Level L costs L times this; a prestige doubles prices and income alike.
+    const double perLevel = 2.0 * floor.GetUpgradeCost() / top;
+    double regain = 0.0, all = 0.0;
+    bool back = false;
+    for (int level = 1; level < top; ++level) {
+        if (!back && 2.0 * IncomeAt(floor, level) >= now) back = true;
+        if (!back) regain += perLevel * level;
+        all += perLevel * level;
+    }
+    const double regainSeconds = regain / worldIncome;
+    if (regainSeconds >= kPrestigeHorizon) return 0.0;
+    const double worth = now * (kPrestigeHorizon - regainSeconds) - all;
+    return worth > 0.0 ? worth / worldIncome : 0.0;
 }
 
 // Seconds of income a shop item pays for one diamond: a time warp its seconds, a boost its extra
@@ -439,9 +463,8 @@ void AutoPlayer::CollectRewards() {
 
 // Every offer goes through the ad layer like its button: the reward comes when the ad is watched.
 // With a budget of ads the player takes the offer worth the most seconds of income: a build timer
-// it waits for, a free research level it cannot afford yet, the flying speed boost or coins.
-// Prestige is left alone: it sends a floor back to level 1 at twice the prices, and in play it
-// slowed the reference player down for hours.
+// it waits for, a free research level it cannot afford yet, the flying speed boost or coins, the
+// prestige of a maxed floor (PrestigeRule).
 bool AutoPlayer::TakeAdOffer() {
     if (!actions::RewardedAdReady()) return false;
     auto shown = [this](const ActionResult& r) {
@@ -467,6 +490,22 @@ bool AutoPlayer::TakeAdOffer() {
             if (actions::SkipOffered(*floor))
                 offer(floor->UnlockSecondsLeft(),
                       [=] { return shown(actions::SkipBuildWithAd(*floor)); });
+        }
+    }
+    for (const auto& [id, factory] : mgr.FactoryDic()) {
+        if (m_prestige == PrestigeRule::Off || mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
+        bool allMax = true;
+        for (const auto& [floorId, f] : factory->FloorDic()) {
+            FloorInfo* floor = f.get();
+            allMax = allMax && floor->IsMax();
+            if (!actions::CanPrestige(*floor)) continue;
+            const bool top = m_prestige == PrestigeRule::AtTop &&
+                             FloorInfo::PositionOf(floorId) == FloorInfo::MAX_FLOOR_COUNT;
+            const double value = PrestigeSeconds(*floor, income);
+            if (m_prestige == PrestigeRule::AtTop && !(top && allMax && value > 0.0)) continue;
+            offer(top ? std::numeric_limits<double>::max() : value, [=] {
+                return actions::OpenPrestige(*floor).done() && shown(actions::Prestige(*floor));
+            });
         }
     }
     if (income > 0.0)

@@ -132,6 +132,11 @@ std::string Ads(CommandLine& c, const std::string&) {
     c.sim.ads = true;
     return "";
 }
+std::string Prestige(CommandLine& c, const std::string& v) {
+    if (v != "off" && v != "worth" && v != "top") return "--prestige takes off, worth or top";
+    c.sim.prestige = v;
+    return "";
+}
 std::string ViaScreen(CommandLine& c, const std::string&) {
     c.sim.viaScreen = true;
     return "";
@@ -246,6 +251,10 @@ constexpr Option kOptions[] = {
      Ads},
     {"--ads-per-hour", "N", "the ad budget: N rewarded ads an hour at most (implies --ads)",
      Scope::Sim, AdsPerHour},
+    {"--prestige", "RULE",
+     "with --ads, the prestige ad: off, worth (when it is the offer worth the most; default) or "
+     "top (the top floor of each factory once every floor of it is at the top level)",
+     Scope::Sim, Prestige},
     {"--via-screen", "",
      "play through the screen only: tap the drawn buttons (build, level, move, collect) and "
      "close the windows the game puts up; exit 2 naming the press on a dead, covered or missing "

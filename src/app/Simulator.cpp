@@ -12,6 +12,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <utility>
 
 #include "app/AutoPlayer.h"
 #include "app/BalanceTargets.h"
@@ -208,6 +209,10 @@ private:
     void MeasureFloors();
     void MeasureDiamonds(double contentDoneFg);
     void MeasureWorlds();
+    void MeasurePrestige();
+    // A prestige seen on this floor: the clock starts on the floor's way back to its income.
+    void WatchPrestige(const FloorInfo& floor, int floorId);
+    void CheckPaybacks();
     // End of a world's span in time played: its completion, or now while it runs.
     double SpanEndFg(const WorldSpan& w) const { return w.end >= 0.0 ? w.endFg : fg; }
 
@@ -220,6 +225,18 @@ private:
     std::set<std::string> shot;
     std::set<int> builtFloors, unlockedFactories;
     bool prestiged = false, contentDone = false;
+    // A prestiged floor pays back once what it earned above its income before the prestige
+    // covers the price of the levels bought again.
+    struct Payback {
+        double since;   // time played at the prestige
+        double income;  // the floor's income just before it
+        std::string span;
+        const FloorInfo* floor;
+        double earned = 0.0;  // above `income`, since the prestige (negative while it earns less)
+        double last = 0.0;    // time played when `earned` was brought up to date
+    };
+    std::map<int, int> prestigeSeen;  // floor id -> prestige level last seen
+    std::map<int, Payback> paybacks;  // floors on their way back
     double startDiamonds = 0.0;
 
     std::vector<Absence> absences;
@@ -263,6 +280,9 @@ bool SimRun::Start(std::string& error) {
                                           : o.policy == "casual" ? AutoPlayer::Policy::Casual
                                                                  : AutoPlayer::Policy::Reference,
                                           o.ads, o.adsPerHour);
+    player->SetPrestige(o.prestige == "off"   ? AutoPlayer::PrestigeRule::Off
+                        : o.prestige == "top" ? AutoPlayer::PrestigeRule::AtTop
+                                              : AutoPlayer::PrestigeRule::Worth);
     if (o.viaScreen) {
         hands = std::make_unique<ScreenPlayer>(*host);
         player->SetHands(hands.get());
@@ -444,12 +464,10 @@ void SimRun::NoteMilestones() {
             if (floor->Level() > 0 && builtFloors.insert(floorId).second)
                 milestones.push_back(
                     {t, fmt::format("floor {} built", floorId), "floor", floorId, fg});
-            if (!prestiged && floor->PrestigeLv() > 0) {
-                prestiged = true;
-                milestones.push_back({t, "first prestige", "prestige", floorId, fg});
-            }
+            if (floor->PrestigeLv() != prestigeSeen[floorId]) WatchPrestige(*floor, floorId);
         }
     }
+    CheckPaybacks();
     WorldSpan& span = res.worlds.back();
     if (span.end < 0.0 && span.world == mgr.CurWorldID() && mgr.IsWorldComplete()) {
         span.end = t;
@@ -464,6 +482,70 @@ void SimRun::NoteMilestones() {
         // Content is over when nothing is left to build: the last round of the last world.
         if (span.world == mgr.maxWorldID && mgr.Round() >= mgr.MaxRound()) contentDone = true;
     }
+}
+
+namespace {
+double FloorIncome(const FloorInfo& f, int level) {
+    const float pt = f.GetProductTimeAtLevel(level);
+    return pt > 0.f ? f.GetGainAtLevel(level) / pt : 0.0;
+}
+}  // namespace
+
+void SimRun::WatchPrestige(const FloorInfo& floor, int floorId) {
+    const int before = std::exchange(prestigeSeen[floorId], floor.PrestigeLv());
+    if (floor.PrestigeLv() < before) {  // a new round builds the floor again
+        paybacks.erase(floorId);
+        return;
+    }
+    if (!prestiged) {
+        prestiged = true;
+        res.milestones.push_back({t, "first prestige", "prestige", floorId, fg});
+    }
+    // Prices and income double with each prestige: the top level earned half what it earns now.
+    const int maxLevel = floor.factoryInfo() ? floor.factoryInfo()->MaxFloorLevel() : 25;
+    const std::string span = SpanName(res.worlds.back());
+    paybacks[floorId] = {fg, FloorIncome(floor, maxLevel) / 2.0, span, &floor, 0.0, fg};
+    res.measures.values["prestiges_" + span] += 1.0;
+    res.measures.values["prestiges"] += 1.0;
+}
+
+void SimRun::CheckPaybacks() {
+    for (auto it = paybacks.begin(); it != paybacks.end();) {
+        Payback& p = it->second;
+        const FloorInfo& floor = *p.floor;
+        const int level = floor.Level();
+        p.earned += (FloorIncome(floor, level) - p.income) * (fg - p.last);
+        p.last = fg;
+        // Level L costs L times the price of level 1: levels 1 .. L - 1 were bought again.
+        const double spent = level > 0 ? floor.GetUpgradeCost() / level * level * (level - 1) / 2.0
+                                       : 0.0;
+        if (fg <= p.since || p.earned < spent) {
+            ++it;
+            continue;
+        }
+        const double took = fg - p.since;
+        auto& v = res.measures.values;
+        v["prestige_payback_" + p.span] = std::max(v["prestige_payback_" + p.span], took);
+        v["prestige_payback"] = std::max(v["prestige_payback"], took);
+        it = paybacks.erase(it);
+    }
+}
+
+// A floor still on its way back when the run ends took at least the time so far.
+void SimRun::MeasurePrestige() {
+    auto& m = res.measures;
+    auto atLeast = [&m](const std::string& name, double soFar) {
+        const auto known = m.values.find(name);
+        if (known != m.values.end() && known->second >= soFar) return;
+        if (known != m.values.end()) m.values.erase(known);
+        m.atLeast[name] = std::max(m.atLeast[name], soFar);
+    };
+    for (const auto& [id, p] : paybacks) {
+        atLeast("prestige_payback_" + p.span, fg - p.since);
+        atLeast("prestige_payback", fg - p.since);
+    }
+    if (!m.values.count("prestiges"))
+        m.pending["prestige_payback"] = o.ads ? "no prestige taken" : "no ads";
 }
 
 bool SimRun::Finish(std::string& error) {
@@ -491,6 +573,7 @@ bool SimRun::Finish(std::string& error) {
     MeasureFloors();
     MeasureDiamonds(contentDoneFg);
     MeasureWorlds();
+    MeasurePrestige();
     return true;
 }
 
@@ -743,6 +826,48 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
     return true;
 }
 
+// With ads, the same player prestiging the top floor of each factory whenever that is worth
+// anything (PrestigeRule::AtTop) plays as long: prestige_worth is the smallest, over the spans
+// both runs complete, of this run's time over that one's (below 1: prestige slows the player
+// down), and that run's prestiges and their paybacks come along as top_prestiges and
+// top_prestige_payback.
+bool MeasurePrestigeWorth(const SimOptions& o, RunResult& res, std::string& error) {
+    auto& m = res.measures;
+    if (o.prestige == "top") {
+        m.pending["prestige_worth"] = "this run prestiges at the top";
+        return true;
+    }
+    SimOptions run = o;
+    run.prestige = "top";
+    RunResult top;
+    ResetAllSingletons();
+    platform::Time::Reset();
+    if (!RunOnce(run, top, error)) return false;
+    double worth = std::numeric_limits<double>::infinity();
+    for (const WorldSpan& w : res.worlds) {
+        const std::string key = SpanName(w);
+        const auto other = std::find_if(top.worlds.begin(), top.worlds.end(),
+                                        [&key](const WorldSpan& t) { return SpanName(t) == key; });
+        if (w.end < 0.0 || other == top.worlds.end() || other->end < 0.0) continue;
+        const double ratio = (w.endFg - w.startFg) / (other->endFg - other->startFg);
+        m.values["prestige_worth_" + key] = ratio;
+        worth = std::min(worth, ratio);
+    }
+    if (std::isfinite(worth))
+        m.values["prestige_worth"] = worth;
+    else
+        m.pending["prestige_worth"] = "no world complete in both runs";
+    const auto& t = top.measures;
+    m.values["top_prestiges"] = t.values.count("prestiges") ? t.values.at("prestiges") : 0.0;
+    if (t.values.count("prestige_payback"))
+        m.values["top_prestige_payback"] = t.values.at("prestige_payback");
+    else if (t.atLeast.count("prestige_payback"))
+        m.atLeast["top_prestige_payback"] = t.atLeast.at("prestige_payback");
+    else
+        m.pending["top_prestige_payback"] = "no prestige at the top";
+    return true;
+}
+
 // The options with the policy's own pacing filled in; an error text when they are bad.
 std::string Resolve(SimOptions& o) {
     const bool casual = o.policy == "casual";
@@ -894,11 +1019,18 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     RunResult res;
     std::string error;
-    if (!RunOnce(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error))) {
+    const bool prestigeRun = o.ads && o.policy != "casual";
+    if (!RunOnce(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error)) ||
+        (prestigeRun && !MeasurePrestigeWorth(o, res, error))) {
         err << "idle-factory: " << error << "\n";
         return 2;
     }
     if (!o.ads) res.measures.pending["ads_speedup"] = "no ads";
+    if (!prestigeRun) {
+        const char* why = o.ads ? "the casual player does not prestige" : "no ads";
+        res.measures.pending["prestige_worth"] = why;
+        res.measures.pending["top_prestige_payback"] = why;
+    }
     PrintRun(o, res, out);
     std::vector<Verdict> verdicts;
     const int code = CheckTargets(o, res, verdicts, out);

@@ -9,6 +9,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
 #include "progression/TipGiftInfo.h"
 #include "progression/TipMgr.h"
 #include "services/SDKBundle.h"
@@ -125,6 +126,40 @@ TEST_F(AutoPlayerTest, TakesTheGiftsAndChestsThatComeOut) {
     player.Decide(600.0);
     EXPECT_FALSE(giftOut());
     EXPECT_EQ(player.taken().count("cash gift") + player.taken().count("chest"), 1u);
+}
+
+// Every floor of factory 1 at the top level, the rewarded ad loaded: the prestige ad goes to the
+// top floor only under the rule that prestiges at the top of each factory.
+TEST_F(AutoPlayerTest, PrestigesTheTopFloorOnlyWhenItsRuleSaysSo) {
+    struct Case {
+        AutoPlayer::PrestigeRule rule;
+        int prestiged;
+    };
+    bool first = true;
+    for (const Case& c : {Case{AutoPlayer::PrestigeRule::Off, 0},
+                          Case{AutoPlayer::PrestigeRule::AtTop, 1}}) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        Run("unlockall");
+        Run("cash 1e30");
+        for (int floor = 1; floor <= 10; ++floor) Run("upgrade " + std::to_string(floor) + " 24");
+        Run("cash 0");
+        Run("wait 6");
+        ASSERT_TRUE(game::actions::RewardedAdReady());
+        auto* top = Factory(1)->GetFloorInfoFromID(10);
+        ASSERT_TRUE(game::actions::CanPrestige(*top));
+        AutoPlayer player(AutoPlayer::Policy::Reference, true);
+        player.SetPrestige(c.rule);
+        player.Decide(0.0);
+        Run("wait 10");
+        EXPECT_EQ(top->PrestigeLv(), c.prestiged) << static_cast<int>(c.rule);
+        EXPECT_EQ(player.adsShown().count("Prestige"), static_cast<size_t>(c.prestiged));
+        for (int floor = 1; floor < 10; ++floor)
+            EXPECT_EQ(Factory(1)->GetFloorInfoFromID(floor)->PrestigeLv(), 0) << floor;
+    }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ TEST(OptionsTest, SharedOptionsReachTheHostAndTheSimulator) {
     EXPECT_TRUE(budget.sim.ads);
     EXPECT_EQ(budget.sim.adsPerHour, 3.0);
     EXPECT_EQ(budget.sim.awayHours, 8.0);
+    EXPECT_EQ(budget.sim.prestige, "worth");
+    EXPECT_EQ(game::ParseCommandLine({"--simulate", "2", "--prestige", "top"}).sim.prestige, "top");
 
     // The pacing is the policy's own unless given (0 until the simulator fills it in).
     const game::CommandLine casual =
@@ -75,6 +77,7 @@ TEST(OptionsTest, WrongArgumentsAreNamed) {
         {{"--simulate", "1", "--ads-per-hour", "0"},
          "--ads-per-hour takes a positive number of ads"},
         {{"--simulate", "1", "--sitting", "0"}, "--sitting takes a positive number of hours"},
+        {{"--simulate", "1", "--prestige", "always"}, "--prestige takes off, worth or top"},
     };
     for (const Case& c : cases) EXPECT_EQ(game::ParseCommandLine(c.args).error, c.error);
     // Bounds that still run.

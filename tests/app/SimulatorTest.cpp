@@ -125,4 +125,43 @@ TEST(SimulatorTest, TheEndGamesRoundsAreMeasuredAsWorlds) {
         << table;
 }
 
+// A player who prestiges at the top of a factory: from a save with every floor of factory 1 at
+// the top level and an empty wallet, the top floor is prestiged, and its payback (what it earns
+// above its old income covering its levels bought again) is timed in play.
+TEST(SimulatorTest, APrestigeAtTheTopIsTimedUntilItPaysBack) {
+    game::ResetAllSingletons();
+    TempDir dir;
+    std::ofstream tour(dir / "tour.txt");
+    tour << "cash 1e30\n";
+    for (int floor = 2; floor <= 10; ++floor)
+        tour << "unlock " << floor << "\nwait 600\nunlock " << floor << "\n";
+    for (int floor = 1; floor <= 10; ++floor) tour << "upgrade " << floor << " 24\n";
+    tour << "cash 0\n";
+    tour.close();
+    const game::HostOptions h = SaveRun(dir, dir / "tour.txt");
+    std::ostringstream hostOut, hostErr;
+    ASSERT_EQ(game::RunHeadless(h, hostOut, hostErr), 0) << hostErr.str();
+    game::ResetAllSingletons();
+
+    game::SimOptions o;
+    o.hours = 2;
+    o.policy = "reference";
+    o.ads = true;
+    o.prestige = "top";
+    o.contentDir = IF_SOURCE_CONTENT;
+    o.fromDir = dir / "save";
+    o.outDir = dir / "out";
+    std::ostringstream out, err;
+    ASSERT_LE(game::RunSimulation(o, out, err), 1) << err.str();
+    game::ResetAllSingletons();
+    ASSERT_NE(out.str().find("first prestige"), std::string::npos) << out.str();
+    const auto v = Measured(dir / "out/measured.tsv");
+    ASSERT_GE(v.at("prestiges_100"), 1.0);
+    // Measured.tsv lists a floor still on its way back at the end as "at least" its time so far.
+    ASSERT_EQ(v.count("prestige_payback"), 1u) << out.str();
+    EXPECT_GT(v.at("prestige_payback"), 0.0);
+    EXPECT_LE(v.at("prestige_payback"), o.hours * 3600.0);
+    EXPECT_EQ(v.at("prestige_payback"), v.at("prestige_payback_100"));
+}
+
 }  // namespace
