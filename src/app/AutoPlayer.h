@@ -32,7 +32,7 @@ public:
 // buy the research whose gain shows on no floor once it costs a minute or two of income, hire and
 // level CEOs, then spend spare diamonds on epic research, the shop's boost or time warp worth
 // the most income, a build timer's last minutes and the offline window's x3; with ads they also
-// take the rewarded offer worth the most.
+// take the rewarded offer worth the most (a maxed floor's prestige as PrestigeRule says).
 class AutoPlayer {
 public:
     enum class Policy { Greedy, Reference, Casual };
