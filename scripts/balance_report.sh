@@ -138,7 +138,6 @@ per_world = [("world_time", "time played in the world", True),
              ("longest_wait", "longest wait", True),
              ("min_diamonds_hour", "fewest diamonds in an hour", False),
              ("ads_speedup", "ads speed-up", False),
-             ("prestiges", "prestiges taken", False),
              ("prestige_worth", "time over time prestiging at the top", False)]
 lines += ["", "### Each world", "",
           "Time played; \"≥\" is a world or floor still running when the run ended.", ""]

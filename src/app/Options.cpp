@@ -252,7 +252,7 @@ constexpr Option kOptions[] = {
     {"--ads-per-hour", "N", "the ad budget: N rewarded ads an hour at most (implies --ads)",
      Scope::Sim, AdsPerHour},
     {"--prestige", "RULE",
-     "with --ads, the prestige ad: off, worth (when it is the offer worth the most; default) or "
+     "with --ads, the prestige ad: off (default), worth (when it is the offer worth the most) or "
      "top (the top floor of each factory once every floor of it is at the top level)",
      Scope::Sim, Prestige},
     {"--via-screen", "",

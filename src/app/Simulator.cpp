@@ -280,9 +280,9 @@ bool SimRun::Start(std::string& error) {
                                           : o.policy == "casual" ? AutoPlayer::Policy::Casual
                                                                  : AutoPlayer::Policy::Reference,
                                           o.ads, o.adsPerHour);
-    player->SetPrestige(o.prestige == "off"   ? AutoPlayer::PrestigeRule::Off
+    player->SetPrestige(o.prestige == "worth" ? AutoPlayer::PrestigeRule::Worth
                         : o.prestige == "top" ? AutoPlayer::PrestigeRule::AtTop
-                                              : AutoPlayer::PrestigeRule::Worth);
+                                              : AutoPlayer::PrestigeRule::Off);
     if (o.viaScreen) {
         hands = std::make_unique<ScreenPlayer>(*host);
         player->SetHands(hands.get());

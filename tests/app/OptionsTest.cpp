@@ -23,7 +23,7 @@ TEST(OptionsTest, SharedOptionsReachTheHostAndTheSimulator) {
     EXPECT_TRUE(budget.sim.ads);
     EXPECT_EQ(budget.sim.adsPerHour, 3.0);
     EXPECT_EQ(budget.sim.awayHours, 8.0);
-    EXPECT_EQ(budget.sim.prestige, "worth");
+    EXPECT_EQ(budget.sim.prestige, "off");
     EXPECT_EQ(game::ParseCommandLine({"--simulate", "2", "--prestige", "top"}).sim.prestige, "top");
 
     // The pacing is the policy's own unless given (0 until the simulator fills it in).
