@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,30 +84,48 @@ TEST(SimulatorTest, FloorFiguresCoverEveryWorldPlayed) {
     EXPECT_LT(v.at("longest_floor_101"), o.hours * 3600.0 - v.at("world_time_100"));
 }
 
-// From a save whose last world is complete, the player takes the portal into round 2: the
-// round is a span of its own, its floors timed from the round's start, and its figures join the
-// worst-of figures. Content goes on: its completion is still pending.
-TEST(SimulatorTest, TheEndGamesRoundsAreMeasuredAsWorlds) {
+// A save in dir/save made by a headless run of the console lines `tour`.
+void MakeSave(const TempDir& dir, const std::string& tour) {
     game::ResetAllSingletons();
-    TempDir dir;
-    std::ofstream(dir / "tour.txt") << "unlockall\nnext\nnext\nportal\n"
-                                       "unlockall\nnext\nnext\nportal\n"
-                                       "unlockall\nnext\nnext\n";
+    std::ofstream(dir / "tour.txt") << tour;
     const game::HostOptions h = SaveRun(dir, dir / "tour.txt");
-    std::ostringstream hostOut, hostErr;
-    ASSERT_EQ(game::RunHeadless(h, hostOut, hostErr), 0) << hostErr.str();
+    std::ostringstream out, err;
+    ASSERT_EQ(game::RunHeadless(h, out, err), 0) << err.str();
     game::ResetAllSingletons();
+}
 
+// The reference player for `hours` from that save, its tables in dir/out.
+game::SimOptions FromSave(const TempDir& dir, double hours) {
     game::SimOptions o;
-    o.hours = 1;
+    o.hours = hours;
     o.policy = "reference";
     o.contentDir = IF_SOURCE_CONTENT;
     o.fromDir = dir / "save";
     o.outDir = dir / "out";
+    return o;
+}
+
+// Plays the simulation; its printed report in `report`.
+void Simulate(const game::SimOptions& o, std::string& report) {
     std::ostringstream out, err;
     ASSERT_LE(game::RunSimulation(o, out, err), 1) << err.str();
     game::ResetAllSingletons();
-    ASSERT_NE(out.str().find("round 2"), std::string::npos) << out.str();
+    report = out.str();
+}
+
+// From a save whose last world is complete, the player takes the portal into round 2: the
+// round is a span of its own, its floors timed from the round's start, and its figures join the
+// worst-of figures. Content goes on: its completion is still pending.
+TEST(SimulatorTest, TheEndGamesRoundsAreMeasuredAsWorlds) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(MakeSave(dir,
+                                     "unlockall\nnext\nnext\nportal\n"
+                                     "unlockall\nnext\nnext\nportal\n"
+                                     "unlockall\nnext\nnext\n"));
+    const game::SimOptions o = FromSave(dir, 1);
+    std::string report;
+    ASSERT_NO_FATAL_FAILURE(Simulate(o, report));
+    ASSERT_NE(report.find("round 2"), std::string::npos) << report;
     const auto v = Measured(dir / "out/measured.tsv");
     EXPECT_EQ(v.count("world_time_102"), 1u);     // round 1, complete in the save
     EXPECT_EQ(v.count("world_time_102_r2"), 0u);  // still running
@@ -129,36 +148,22 @@ TEST(SimulatorTest, TheEndGamesRoundsAreMeasuredAsWorlds) {
 // the top level and an empty wallet, the top floor is prestiged, and its payback (what it earns
 // above its old income covering its levels bought again) is timed in play.
 TEST(SimulatorTest, APrestigeAtTheTopIsTimedUntilItPaysBack) {
-    game::ResetAllSingletons();
     TempDir dir;
-    std::ofstream tour(dir / "tour.txt");
-    tour << "cash 1e30\n";
+    std::string tour = "cash 1e30\n";
     for (int floor = 2; floor <= 10; ++floor)
-        tour << "unlock " << floor << "\nwait 600\nunlock " << floor << "\n";
-    for (int floor = 1; floor <= 10; ++floor) tour << "upgrade " << floor << " 24\n";
-    tour << "cash 0\n";
-    tour.close();
-    const game::HostOptions h = SaveRun(dir, dir / "tour.txt");
-    std::ostringstream hostOut, hostErr;
-    ASSERT_EQ(game::RunHeadless(h, hostOut, hostErr), 0) << hostErr.str();
-    game::ResetAllSingletons();
-
-    game::SimOptions o;
-    o.hours = 2;
-    o.policy = "reference";
+        tour += fmt::format("unlock {0}\nwait 600\nunlock {0}\n", floor);
+    for (int floor = 1; floor <= 10; ++floor) tour += fmt::format("upgrade {} 24\n", floor);
+    ASSERT_NO_FATAL_FAILURE(MakeSave(dir, tour + "cash 0\n"));
+    game::SimOptions o = FromSave(dir, 2);
     o.ads = true;
     o.prestige = "top";
-    o.contentDir = IF_SOURCE_CONTENT;
-    o.fromDir = dir / "save";
-    o.outDir = dir / "out";
-    std::ostringstream out, err;
-    ASSERT_LE(game::RunSimulation(o, out, err), 1) << err.str();
-    game::ResetAllSingletons();
-    ASSERT_NE(out.str().find("first prestige"), std::string::npos) << out.str();
+    std::string report;
+    ASSERT_NO_FATAL_FAILURE(Simulate(o, report));
+    ASSERT_NE(report.find("first prestige"), std::string::npos) << report;
     const auto v = Measured(dir / "out/measured.tsv");
     ASSERT_GE(v.at("prestiges_100"), 1.0);
     // Measured.tsv lists a floor still on its way back at the end as "at least" its time so far.
-    ASSERT_EQ(v.count("prestige_payback"), 1u) << out.str();
+    ASSERT_EQ(v.count("prestige_payback"), 1u) << report;
     EXPECT_GT(v.at("prestige_payback"), 0.0);
     EXPECT_LE(v.at("prestige_payback"), o.hours * 3600.0);
     EXPECT_EQ(v.at("prestige_payback"), v.at("prestige_payback_100"));
