@@ -137,7 +137,10 @@ per_world = [("world_time", "time played in the world", True),
              ("longest_stall", "longest stall", True),
              ("longest_wait", "longest wait", True),
              ("min_diamonds_hour", "fewest diamonds in an hour", False),
-             ("ads_speedup", "ads speed-up", False)]
+             ("ads_speedup", "ads speed-up", False),
+             ("research_skip", "time without research over time with it", False),
+             ("time_without_research", "time played without research", True),
+             ("research_first_price", "cheapest research when first offered, in income", True)]
 lines += ["", "### Each world", "",
           "Time played; \"≥\" is a world or floor still running when the run ended.", ""]
 lines += [row(["figure"] + [title[r] for r in runs]), row(["---"] * (len(runs) + 1))]

@@ -68,10 +68,7 @@ double AutoPlayer::ReachableCash() {
     return sum;
 }
 
-namespace {
-
-// Income per second a research level would add, from the floors it multiplies.
-double ResearchGain(const UpgradeInfo& info) {
+double AutoPlayer::ResearchGain(const UpgradeInfo& info) {
     const RefUpgrade& r = *info.refUpgrade();
     const auto& mgr = FactoryMgr::Instance();
     double gain = 0.0;
@@ -86,6 +83,8 @@ double ResearchGain(const UpgradeInfo& info) {
     }
     return gain;
 }
+
+namespace {
 
 // Seconds of income a shop item pays for one diamond: a time warp its seconds, a boost its extra
 // multiple over its length; 0 for anything else or a boost while another runs.
@@ -209,7 +208,7 @@ void AutoPlayer::ForEachCandidate(F&& f) const {
         }
         reachable = factory->IsUnlock();
     }
-    if (m_hands) return;  // research is not pressed by hand
+    if (m_hands || !m_research) return;  // the screen player presses no research
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
         if (!info->IsUnLock() || info->IsMax() ||
             info->refUpgrade()->UpgradeType != UpgradeType::Common)
@@ -318,7 +317,7 @@ void AutoPlayer::SpendSpareDiamonds() {
         if (!info->IsMax()) return;
     UpgradeInfo* cheapest = nullptr;
     for (const auto& info : UpgradeMgr::Instance().AllInfos())
-        if (info->refUpgrade()->UpgradeType == UpgradeType::Epic && !info->IsMax() &&
+        if (m_research && info->refUpgrade()->UpgradeType == UpgradeType::Epic && !info->IsMax() &&
             (!cheapest || info->GetCost() < cheapest->GetCost()))
             cheapest = info.get();
     if (cheapest) {
@@ -376,7 +375,7 @@ void AutoPlayer::TakeTips() {
 // rewards' lengths) is bought once it is cheap: kMinorResearchSeconds of income.
 void AutoPlayer::BuyMinorResearch() {
     const double income = WorldIncome();
-    if (income <= 0.0) return;
+    if (income <= 0.0 || !m_research) return;
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
         if (!info->IsUnLock() || info->IsMax() ||
             info->refUpgrade()->UpgradeType != UpgradeType::Common || ResearchGain(*info) > 0.0)
@@ -469,7 +468,7 @@ bool AutoPlayer::TakeAdOffer() {
                       [=] { return shown(actions::SkipBuildWithAd(*floor)); });
         }
     }
-    if (income > 0.0)
+    if (income > 0.0 && m_research)
         for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
             if (!actions::CanResearchFree(*info) || ResearchGain(*info) <= 0.0) continue;
             UpgradeInfo* item = info.get();
@@ -532,7 +531,7 @@ void AutoPlayer::Decide(double now) {
         CollectRewards();
         TakeTips();
         UseDiamonds();
-        TryPortal();
+        if (TryPortal() && afterPortal) afterPortal();
     }
     BuyPurchases(now);
     if (!m_hands) BuyMinorResearch();

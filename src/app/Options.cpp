@@ -132,6 +132,10 @@ std::string Ads(CommandLine& c, const std::string&) {
     c.sim.ads = true;
     return "";
 }
+std::string NoResearch(CommandLine& c, const std::string&) {
+    c.sim.research = false;
+    return "";
+}
 std::string ViaScreen(CommandLine& c, const std::string&) {
     c.sim.viaScreen = true;
     return "";
@@ -246,6 +250,10 @@ constexpr Option kOptions[] = {
      Ads},
     {"--ads-per-hour", "N", "the ad budget: N rewarded ads an hour at most (implies --ads)",
      Scope::Sim, AdsPerHour},
+    {"--no-research", "",
+     "the player buys no research (cash items, free levels for an ad, epic items); its diamonds "
+     "go to the shop",
+     Scope::Sim, NoResearch},
     {"--via-screen", "",
      "play through the screen only: tap the drawn buttons (build, level, move, collect) and "
      "close the windows the game puts up; exit 2 naming the press on a dead, covered or missing "

@@ -20,6 +20,7 @@
 #include "app/ScreenPlayer.h"
 #include "app/SimChart.h"
 #include "config/RefFloor.h"
+#include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -202,12 +203,14 @@ private:
     void DecideAndNote();
     void NoteMilestones();
     void StartSpan();
+    void NoteFirstPrices();
 
     void MeasureStalls(double contentDoneFg);
     void MeasureMoments();
     void MeasureFloors();
     void MeasureDiamonds(double contentDoneFg);
     void MeasureWorlds();
+    void MeasureFirstPrices();
     // End of a world's span in time played: its completion, or now while it runs.
     double SpanEndFg(const WorldSpan& w) const { return w.end >= 0.0 ? w.endFg : fg; }
 
@@ -219,6 +222,8 @@ private:
     std::unique_ptr<OffscreenDisplay> display;
     std::set<std::string> shot;
     std::set<int> builtFloors, unlockedFactories;
+    std::map<std::string, std::set<int>> pricedIn;  // research priced, per span
+    std::map<std::string, double> firstPriceIn;     // the cheapest of them, per span
     bool prestiged = false, contentDone = false;
     double startDiamonds = 0.0;
 
@@ -263,6 +268,8 @@ bool SimRun::Start(std::string& error) {
                                           : o.policy == "casual" ? AutoPlayer::Policy::Casual
                                                                  : AutoPlayer::Policy::Reference,
                                           o.ads, o.adsPerHour);
+    player->SetBuysResearch(o.research);
+    player->afterPortal = [this] { NoteFirstPrices(); };
     if (o.viaScreen) {
         hands = std::make_unique<ScreenPlayer>(*host);
         player->SetHands(hands.get());
@@ -395,6 +402,7 @@ void SimRun::DecideAndNote() {
         earlyUnaffordable = std::max(earlyUnaffordable, fg - unaffordableSince);
     }
     const int worldBefore = mgr.CurWorldID(), roundBefore = mgr.Round();
+    NoteFirstPrices();
     player->Decide(fg);
     TakeHandsTime();
     if (hands && !hands->fault().empty()) return;
@@ -432,6 +440,26 @@ void SimRun::StartSpan() {
         before.endFg = fg;
     }
     res.worlds.push_back({FactoryMgr::Instance().CurWorldID(), t, fg, CurrentRound()});
+}
+
+// Each cash research item that raises income, priced when the research window first offers it
+// in the span (at the portal, before anything is bought there; offered while there is no income,
+// once there is): the price of its next level in seconds of the world's income then.
+void SimRun::NoteFirstPrices() {
+    const double income = AutoPlayer::WorldIncome();
+    if (income <= 0.0) return;
+    const std::string span = SpanName(FactoryMgr::Instance().CurWorldID(), CurrentRound());
+    std::set<int>& pricedResearch = pricedIn[span];
+    for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
+        const RefUpgrade& r = *info->refUpgrade();
+        if (r.UpgradeType != UpgradeType::Common || !info->IsUnLock() || info->IsMax() ||
+            pricedResearch.count(r.Index) || AutoPlayer::ResearchGain(*info) <= 0.0)
+            continue;
+        pricedResearch.insert(r.Index);
+        const double seconds = info->GetCost() / income;
+        auto [it, added] = firstPriceIn.try_emplace(span, seconds);
+        if (!added) it->second = std::min(it->second, seconds);
+    }
 }
 
 void SimRun::NoteMilestones() {
@@ -491,7 +519,22 @@ bool SimRun::Finish(std::string& error) {
     MeasureFloors();
     MeasureDiamonds(contentDoneFg);
     MeasureWorlds();
+    MeasureFirstPrices();
     return true;
+}
+
+// The cheapest research that raises income when first offered, in each span and overall.
+void SimRun::MeasureFirstPrices() {
+    auto& v = res.measures.values;
+    double cheapest = std::numeric_limits<double>::infinity();
+    for (const auto& [span, seconds] : firstPriceIn) {
+        v["research_first_price_" + span] = seconds;
+        cheapest = std::min(cheapest, seconds);
+    }
+    if (std::isfinite(cheapest))
+        v["research_first_price"] = cheapest;
+    else
+        res.measures.pending["research_first_price"] = "no research offered with income";
 }
 
 // The longest stretch without an income increase, overall and in each world.
@@ -663,6 +706,60 @@ bool Applies(const BalanceTarget& target, const SimOptions& o) {
     return false;
 }
 
+// Another run of the same player, from a fresh start.
+bool PlayAgain(const SimOptions& run, RunResult& other, std::string& error) {
+    ResetAllSingletons();
+    platform::Time::Reset();
+    return RunOnce(run, other, error);
+}
+
+// The largest of CompareSpans' ratios; bound: a lower bound (a span still running).
+struct SpanRatio {
+    double largest = 0.0;
+    bool bound = false;
+    bool any = false;
+};
+
+// Each span of the main run from index `first` on against the same span of `other` (the same
+// player, one option changed): its time played in `other` over its time in the main run, as
+// `<metric>_<span>`. A span still running in `other` took at least its time so far there (a
+// lower bound); one not complete in the main run or not reached in `other` is pending. `with`
+// and `without` name the two runs in the reasons ("with ads", "without ads"); `timeName`, when
+// given, also keeps the span's time in `other` as `<timeName>_<span>`.
+SpanRatio CompareSpans(RunResult& res, const RunResult& other, size_t first,
+                       const std::string& metric, const std::string& with,
+                       const std::string& without, const std::string& timeName = "") {
+    RunMeasures& m = res.measures;
+    const double otherFg = other.rows.empty() ? 0.0 : other.rows.back().foreground;
+    SpanRatio out;
+    for (size_t i = first; i < res.worlds.size(); ++i) {
+        const WorldSpan& w = res.worlds[i];
+        const std::string key = SpanName(w);
+        const std::string name = metric + "_" + key;
+        const auto span = std::find_if(other.worlds.begin(), other.worlds.end(),
+                                       [&key](const WorldSpan& o) { return SpanName(o) == key; });
+        if (w.end < 0.0) {
+            m.pending[name] = "world not complete " + with;
+            continue;
+        }
+        if (span == other.worlds.end()) {
+            m.pending[name] = "world not reached " + without;
+            continue;
+        }
+        const bool running = span->end < 0.0;
+        const double time = (running ? otherFg : span->endFg) - span->startFg;
+        const double ratio = time / (w.endFg - w.startFg);
+        (running ? m.atLeast : m.values)[name] = ratio;
+        if (!timeName.empty()) (running ? m.atLeast : m.values)[timeName + "_" + key] = time;
+        if (!out.any || ratio > out.largest) {
+            out.largest = ratio;
+            out.bound = running;
+        }
+        out.any = true;
+    }
+    return out;
+}
+
 // With ads, the same player without them sets the pace each world is compared with. One run
 // depends on the luck of the draws (flyers, hires), so the first world is timed over
 // kSpeedupSeeds seeds with and without ads, and the ratio of the sums is taken; the later
@@ -670,11 +767,6 @@ bool Applies(const BalanceTarget& target, const SimOptions& o) {
 bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) {
     auto& v = res.measures.values;
     auto& pending = res.measures.pending;
-    auto play = [&](const SimOptions& run, RunResult& other) {
-        ResetAllSingletons();
-        platform::Time::Reset();
-        return RunOnce(run, other, error);
-    };
     const std::string first = SpanName(res.worlds.front());
     const std::string firstKey = "world_time_" + first;
     const auto it = v.find(firstKey);
@@ -693,7 +785,7 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
             run.seed = o.seed + static_cast<uint64_t>(k);
             run.hours = 4.0 * it->second / 3600.0 + 1.0;
             RunResult other;
-            if (!play(run, other)) return false;
+            if (!PlayAgain(run, other, error)) return false;
             const auto found = other.measures.values.find(firstKey);
             const double time = found != other.measures.values.end()
                                     ? found->second
@@ -707,39 +799,44 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
         SimOptions run = o;
         run.ads = false;
         RunResult other;
-        if (!play(run, other)) return false;
-        const double otherFg = other.rows.empty() ? 0.0 : other.rows.back().foreground;
-        bool bound = false;
-        for (size_t i = 1; i < res.worlds.size(); ++i) {
-            const std::string key = SpanName(res.worlds[i]);
-            const std::string name = "ads_speedup_" + key;
-            const auto a = v.find("world_time_" + key);
-            const auto span =
-                std::find_if(other.worlds.begin(), other.worlds.end(),
-                             [&key](const WorldSpan& w) { return SpanName(w) == key; });
-            if (a == v.end()) {
-                pending[name] = "world not complete with ads";
-                continue;
+        if (!PlayAgain(run, other, error)) return false;
+        const SpanRatio later = CompareSpans(res, other, 1, "ads_speedup", "with ads", "without ads");
+        if (later.any && later.largest > speedup) {
+            speedup = later.largest;
+            if (later.bound) {
+                res.measures.atLeast["ads_speedup"] = speedup;
+                return true;
             }
-            if (span == other.worlds.end()) {
-                pending[name] = "world not reached without ads";
-                continue;
-            }
-            // Still running without ads: it took at least the time so far.
-            const bool running = span->end < 0.0;
-            const double ratio = ((running ? otherFg : span->endFg) - span->startFg) / a->second;
-            (running ? res.measures.atLeast : v)[name] = ratio;
-            if (ratio > speedup) {
-                speedup = ratio;
-                bound = running;
-            }
-        }
-        if (bound) {
-            res.measures.atLeast["ads_speedup"] = speedup;
-            return true;
         }
     }
     v["ads_speedup"] = speedup;
+    return true;
+}
+
+// Without ads and nights, the reference and eager players are also played as long without any
+// research: each span's time without it over its time with it, research_skip the largest.
+bool MeasureResearchSkip(const SimOptions& o, RunResult& res, std::string& error) {
+    auto& pending = res.measures.pending;
+    const char* why = o.ads                   ? "ads run"
+                      : o.awayHours > 0.0     ? "nights run"
+                      : o.policy == "casual"  ? "casual player"
+                      : !o.research           ? "no research in this run"
+                      : o.viaScreen           ? "the screen player buys no research"
+                                              : nullptr;
+    if (why) {
+        pending["research_skip"] = why;
+        return true;
+    }
+    SimOptions run = o;
+    run.research = false;
+    RunResult other;
+    if (!PlayAgain(run, other, error)) return false;
+    const SpanRatio r = CompareSpans(res, other, 0, "research_skip", "with research",
+                                     "without research", "time_without_research");
+    if (!r.any)
+        pending["research_skip"] = "no world complete with research";
+    else
+        (r.bound ? res.measures.atLeast : res.measures.values)["research_skip"] = r.largest;
     return true;
 }
 
@@ -894,7 +991,8 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     RunResult res;
     std::string error;
-    if (!RunOnce(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error))) {
+    if (!RunOnce(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error)) ||
+        !MeasureResearchSkip(o, res, error)) {
         err << "idle-factory: " << error << "\n";
         return 2;
     }
