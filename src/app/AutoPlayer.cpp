@@ -522,6 +522,7 @@ void AutoPlayer::BuyPurchases(double now) {
         if (c.kind == Choice::Kind::None || !Apply(c)) break;
         if (m_firstPurchase < 0.0 && c.cost > 0.0) m_firstPurchase = now;
         ++m_actions;
+        if (afterPurchase) afterPurchase();
     }
 }
 

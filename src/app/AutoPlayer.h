@@ -52,8 +52,9 @@ public:
     // False: the player buys no research at all (cash, free with an ad, or epic), and its
     // diamonds go to the shop instead.
     void SetBuysResearch(bool buys) { m_research = buys; }
-    // Called when the portal has led into a new world or round, before anything is bought there.
-    std::function<void()> afterPortal;
+    // Called when the portal has led into a new world or round, before anything is bought there,
+    // and after each purchase.
+    std::function<void()> afterPortal, afterPurchase;
 
     // `now`: seconds of play so far (paces the rewarded ads).
     void Decide(double now);

@@ -222,6 +222,7 @@ private:
     std::unique_ptr<OffscreenDisplay> display;
     std::set<std::string> shot;
     std::set<int> builtFloors, unlockedFactories;
+    bool pricesDue = true;                          // research of this span still to price
     std::map<std::string, std::set<int>> pricedIn;  // research priced, per span
     std::map<std::string, double> firstPriceIn;     // the cheapest of them, per span
     bool prestiged = false, contentDone = false;
@@ -269,7 +270,11 @@ bool SimRun::Start(std::string& error) {
                                                                  : AutoPlayer::Policy::Reference,
                                           o.ads, o.adsPerHour);
     player->SetBuysResearch(o.research);
-    player->afterPortal = [this] { NoteFirstPrices(); };
+    player->afterPortal = [this] {
+        pricesDue = true;
+        NoteFirstPrices();
+    };
+    player->afterPurchase = [this] { NoteFirstPrices(); };
     if (o.viaScreen) {
         hands = std::make_unique<ScreenPlayer>(*host);
         player->SetHands(hands.get());
@@ -444,10 +449,13 @@ void SimRun::StartSpan() {
 
 // Each cash research item that raises income, priced when the research window first offers it
 // in the span (at the portal, before anything is bought there; offered while there is no income,
-// once there is): the price of its next level in seconds of the world's income then.
+// right after the purchase that brings some): the price of its next level in seconds of the
+// world's income then.
 void SimRun::NoteFirstPrices() {
+    if (!pricesDue) return;
     const double income = AutoPlayer::WorldIncome();
     if (income <= 0.0) return;
+    pricesDue = false;
     const std::string span = SpanName(FactoryMgr::Instance().CurWorldID(), CurrentRound());
     std::set<int>& pricedResearch = pricedIn[span];
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
@@ -860,9 +868,9 @@ std::string Resolve(SimOptions& o) {
 void PrintRun(const SimOptions& o, const RunResult& res, std::ostream& out) {
     const double total = o.hours * 3600.0;
     out << fmt::format(
-        "Simulated {:.1f} h ({} policy, collect every {} s, decide every {} s{}{}{}) in {:.1f} s: "
+        "Simulated {:.1f} h ({} policy, collect every {} s, decide every {} s{}{}{}{}) in {:.1f} s: "
         "{:.0f}x real time\n",
-        o.hours, o.policy, o.collectEvery, o.checkEvery,
+        o.hours, o.policy, o.collectEvery, o.checkEvery, o.research ? "" : ", no research",
         o.policy == "casual" ? fmt::format(", two {:g} h sittings a day", o.sittingHours) : "",
         o.ads ? fmt::format(", {:g} ads an hour", o.adsPerHour) : "",
         o.awayHours > 0 ? fmt::format(", {:g} h away a day", o.awayHours) : "", res.wallSeconds,
