@@ -124,6 +124,7 @@ TEST(SimulatorTest, APlayerWithoutResearchBuysNone) {
         {false, true, false, "ads run"},
     };
     for (const Case& c : cases) {
+        game::ResetAllSingletons();
         const std::string dir = ::testing::TempDir() + "sim-research-" +
                                 std::to_string(c.research) + std::to_string(c.ads);
         game::SimOptions o;
