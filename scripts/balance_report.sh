@@ -138,7 +138,10 @@ per_world = [("world_time", "time played in the world", True),
              ("longest_wait", "longest wait", True),
              ("min_diamonds_hour", "fewest diamonds in an hour", False),
              ("ads_speedup", "ads speed-up", False),
-             ("prestige_worth", "time over time prestiging at the top", False)]
+             ("prestige_slowdown", "time prestiging at the top over time without", False),
+             ("research_skip", "time without research over time with it", False),
+             ("time_without_research", "time played without research", True),
+             ("research_first_price", "cheapest research when first offered, in income", True)]
 lines += ["", "### Each world", "",
           "Time played; \"≥\" is a world or floor still running when the run ended.", ""]
 lines += [row(["figure"] + [title[r] for r in runs]), row(["---"] * (len(runs) + 1))]

@@ -70,10 +70,7 @@ double AutoPlayer::ReachableCash() {
     return sum;
 }
 
-namespace {
-
-// Income per second a research level would add, from the floors it multiplies.
-double ResearchGain(const UpgradeInfo& info) {
+double AutoPlayer::ResearchGain(const UpgradeInfo& info) {
     const RefUpgrade& r = *info.refUpgrade();
     const auto& mgr = FactoryMgr::Instance();
     double gain = 0.0;
@@ -89,6 +86,7 @@ double ResearchGain(const UpgradeInfo& info) {
     return gain;
 }
 
+namespace {
 // Seconds of the world's income a prestige of this maxed floor brings in kPrestigeHorizon: the
 // floor's doubled income once it is levelled again, less the doubled prices of all its levels and
 // less its income while the levels that bring it back are bought. 0 when that is no gain.
@@ -233,7 +231,7 @@ void AutoPlayer::ForEachCandidate(F&& f) const {
         }
         reachable = factory->IsUnlock();
     }
-    if (m_hands) return;  // research is not pressed by hand
+    if (m_hands || !m_research) return;  // the screen player presses no research
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
         if (!info->IsUnLock() || info->IsMax() ||
             info->refUpgrade()->UpgradeType != UpgradeType::Common)
@@ -342,7 +340,7 @@ void AutoPlayer::SpendSpareDiamonds() {
         if (!info->IsMax()) return;
     UpgradeInfo* cheapest = nullptr;
     for (const auto& info : UpgradeMgr::Instance().AllInfos())
-        if (info->refUpgrade()->UpgradeType == UpgradeType::Epic && !info->IsMax() &&
+        if (m_research && info->refUpgrade()->UpgradeType == UpgradeType::Epic && !info->IsMax() &&
             (!cheapest || info->GetCost() < cheapest->GetCost()))
             cheapest = info.get();
     if (cheapest) {
@@ -400,7 +398,7 @@ void AutoPlayer::TakeTips() {
 // rewards' lengths) is bought once it is cheap: kMinorResearchSeconds of income.
 void AutoPlayer::BuyMinorResearch() {
     const double income = WorldIncome();
-    if (income <= 0.0) return;
+    if (income <= 0.0 || !m_research) return;
     for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
         if (!info->IsUnLock() || info->IsMax() ||
             info->refUpgrade()->UpgradeType != UpgradeType::Common || ResearchGain(*info) > 0.0)
@@ -508,7 +506,7 @@ bool AutoPlayer::TakeAdOffer() {
             });
         }
     }
-    if (income > 0.0)
+    if (income > 0.0 && m_research)
         for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
             if (!actions::CanResearchFree(*info) || ResearchGain(*info) <= 0.0) continue;
             UpgradeInfo* item = info.get();
@@ -562,6 +560,7 @@ void AutoPlayer::BuyPurchases(double now) {
         if (c.kind == Choice::Kind::None || !Apply(c)) break;
         if (m_firstPurchase < 0.0 && c.cost > 0.0) m_firstPurchase = now;
         ++m_actions;
+        if (afterPurchase) afterPurchase();
     }
 }
 
@@ -571,7 +570,7 @@ void AutoPlayer::Decide(double now) {
         CollectRewards();
         TakeTips();
         UseDiamonds();
-        TryPortal();
+        if (TryPortal() && afterPortal) afterPortal();
     }
     BuyPurchases(now);
     if (!m_hands) BuyMinorResearch();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -9,6 +10,7 @@
 namespace game {
 
 class FloorInfo;
+class UpgradeInfo;
 
 // How the auto-player presses its buttons when it does not call the action layer itself: the
 // screen player taps the drawn buttons. Each press returns whether it had its effect.
@@ -32,7 +34,8 @@ public:
 // buy the research whose gain shows on no floor once it costs a minute or two of income, hire and
 // level CEOs, then spend spare diamonds on epic research, the shop's boost or time warp worth
 // the most income, a build timer's last minutes and the offline window's x3; with ads they also
-// take the rewarded offer worth the most (a maxed floor's prestige as PrestigeRule says).
+// take the rewarded offer worth the most (a maxed floor's prestige as PrestigeRule says). Any of
+// them can be told to buy no research at all.
 class AutoPlayer {
 public:
     enum class Policy { Greedy, Reference, Casual };
@@ -54,6 +57,12 @@ public:
     // anything at all (how a player who prestiges at the top of each factory plays).
     enum class PrestigeRule { Off, Worth, AtTop };
     void SetPrestige(PrestigeRule rule) { m_prestige = rule; }
+    // False: the player buys no research at all (cash, free with an ad, or epic), and its
+    // diamonds go to the shop instead.
+    void SetBuysResearch(bool buys) { m_research = buys; }
+    // Called when the portal has led into a new world or round, before anything is bought there,
+    // and after each purchase.
+    std::function<void()> afterPortal, afterPurchase;
 
     // `now`: seconds of play so far (paces the rewarded ads).
     void Decide(double now);
@@ -70,6 +79,9 @@ public:
     // Cash in hand and in the current world's factory pools: what the player can spend after a
     // walk round the factories.
     static double ReachableCash();
+    // Income per second a level of this research would add now, from the floors it multiplies
+    // (0 for the kinds that raise no floor's income).
+    static double ResearchGain(const UpgradeInfo& info);
     // Something that raises income is affordable now (counting the pools).
     bool AnythingAffordable() const;
     // At the world's last factory once every factory of it is complete: the portal button and
@@ -127,6 +139,7 @@ private:
     PlayerHands* m_hands = nullptr;
     bool m_ads;
     PrestigeRule m_prestige = PrestigeRule::Off;
+    bool m_research = true;
     bool m_flyOffered = false;
     FlyOffer m_fly;
     double m_nextAd = 0.0;

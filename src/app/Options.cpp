@@ -137,6 +137,10 @@ std::string Prestige(CommandLine& c, const std::string& v) {
     c.sim.prestige = v;
     return "";
 }
+std::string NoResearch(CommandLine& c, const std::string&) {
+    c.sim.research = false;
+    return "";
+}
 std::string ViaScreen(CommandLine& c, const std::string&) {
     c.sim.viaScreen = true;
     return "";
@@ -255,6 +259,10 @@ constexpr Option kOptions[] = {
      "with --ads, the prestige ad: off (default), worth (when it is the offer worth the most) or "
      "top (the top floor of each factory once every floor of it is at the top level)",
      Scope::Sim, Prestige},
+    {"--no-research", "",
+     "the player buys no research (cash items, free levels for an ad, epic items); its diamonds "
+     "go to the shop",
+     Scope::Sim, NoResearch},
     {"--via-screen", "",
      "play through the screen only: tap the drawn buttons (build, level, move, collect) and "
      "close the windows the game puts up; exit 2 naming the press on a dead, covered or missing "

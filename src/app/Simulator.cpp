@@ -21,6 +21,7 @@
 #include "app/ScreenPlayer.h"
 #include "app/SimChart.h"
 #include "config/RefFloor.h"
+#include "config/RefUpgrade.h"
 #include "config/RefWorld.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -203,6 +204,7 @@ private:
     void DecideAndNote();
     void NoteMilestones();
     void StartSpan();
+    void NoteFirstPrices();
 
     void MeasureStalls(double contentDoneFg);
     void MeasureMoments();
@@ -213,6 +215,7 @@ private:
     // A prestige seen on this floor: the clock starts on the floor's way back to its income.
     void WatchPrestige(const FloorInfo& floor, int floorId);
     void CheckPaybacks();
+    void MeasureFirstPrices();
     // End of a world's span in time played: its completion, or now while it runs.
     double SpanEndFg(const WorldSpan& w) const { return w.end >= 0.0 ? w.endFg : fg; }
 
@@ -224,6 +227,9 @@ private:
     std::unique_ptr<OffscreenDisplay> display;
     std::set<std::string> shot;
     std::set<int> builtFloors, unlockedFactories;
+    bool pricesDue = true;                          // research of this span still to price
+    std::map<std::string, std::set<int>> pricedIn;  // research priced, per span
+    std::map<std::string, double> firstPriceIn;     // the cheapest of them, per span
     bool prestiged = false, contentDone = false;
     // A prestiged floor pays back once what it earned above its income before the prestige
     // covers the price of the levels bought again.
@@ -280,6 +286,12 @@ bool SimRun::Start(std::string& error) {
                                           : o.policy == "casual" ? AutoPlayer::Policy::Casual
                                                                  : AutoPlayer::Policy::Reference,
                                           o.ads, o.adsPerHour);
+    player->SetBuysResearch(o.research);
+    player->afterPortal = [this] {
+        pricesDue = true;
+        NoteFirstPrices();
+    };
+    player->afterPurchase = [this] { NoteFirstPrices(); };
     player->SetPrestige(o.prestige == "worth" ? AutoPlayer::PrestigeRule::Worth
                         : o.prestige == "top" ? AutoPlayer::PrestigeRule::AtTop
                                               : AutoPlayer::PrestigeRule::Off);
@@ -415,6 +427,7 @@ void SimRun::DecideAndNote() {
         earlyUnaffordable = std::max(earlyUnaffordable, fg - unaffordableSince);
     }
     const int worldBefore = mgr.CurWorldID(), roundBefore = mgr.Round();
+    NoteFirstPrices();
     player->Decide(fg);
     TakeHandsTime();
     if (hands && !hands->fault().empty()) return;
@@ -452,6 +465,29 @@ void SimRun::StartSpan() {
         before.endFg = fg;
     }
     res.worlds.push_back({FactoryMgr::Instance().CurWorldID(), t, fg, CurrentRound()});
+}
+
+// Each cash research item that raises income, priced when the research window first offers it
+// in the span (at the portal, before anything is bought there; offered while there is no income,
+// right after the purchase that brings some): the price of its next level in seconds of the
+// world's income then.
+void SimRun::NoteFirstPrices() {
+    if (!pricesDue) return;
+    const double income = AutoPlayer::WorldIncome();
+    if (income <= 0.0) return;
+    pricesDue = false;
+    const std::string span = SpanName(FactoryMgr::Instance().CurWorldID(), CurrentRound());
+    std::set<int>& pricedResearch = pricedIn[span];
+    for (const auto& info : UpgradeMgr::Instance().AllInfos()) {
+        const RefUpgrade& r = *info->refUpgrade();
+        if (r.UpgradeType != UpgradeType::Common || !info->IsUnLock() || info->IsMax() ||
+            pricedResearch.count(r.Index) || AutoPlayer::ResearchGain(*info) <= 0.0)
+            continue;
+        pricedResearch.insert(r.Index);
+        const double seconds = info->GetCost() / income;
+        auto [it, added] = firstPriceIn.try_emplace(span, seconds);
+        if (!added) it->second = std::min(it->second, seconds);
+    }
 }
 
 void SimRun::NoteMilestones() {
@@ -573,8 +609,23 @@ bool SimRun::Finish(std::string& error) {
     MeasureFloors();
     MeasureDiamonds(contentDoneFg);
     MeasureWorlds();
+    MeasureFirstPrices();
     MeasurePrestige();
     return true;
+}
+
+// The cheapest research that raises income when first offered, in each span and overall.
+void SimRun::MeasureFirstPrices() {
+    auto& v = res.measures.values;
+    double cheapest = std::numeric_limits<double>::infinity();
+    for (const auto& [span, seconds] : firstPriceIn) {
+        v["research_first_price_" + span] = seconds;
+        cheapest = std::min(cheapest, seconds);
+    }
+    if (std::isfinite(cheapest))
+        v["research_first_price"] = cheapest;
+    else
+        res.measures.pending["research_first_price"] = "no research offered with income";
 }
 
 // The longest stretch without an income increase, overall and in each world.
@@ -746,6 +797,60 @@ bool Applies(const BalanceTarget& target, const SimOptions& o) {
     return false;
 }
 
+// Another run of the same player, from a fresh start.
+bool PlayAgain(const SimOptions& run, RunResult& other, std::string& error) {
+    ResetAllSingletons();
+    platform::Time::Reset();
+    return RunOnce(run, other, error);
+}
+
+// The largest of CompareSpans' ratios; bound: a lower bound (a span still running).
+struct SpanRatio {
+    double largest = 0.0;
+    bool bound = false;
+    bool any = false;
+};
+
+// Each span of the main run from index `first` on against the same span of `other` (the same
+// player, one option changed): its time played in `other` over its time in the main run, as
+// `<metric>_<span>`. A span still running in `other` took at least its time so far there (a
+// lower bound); one not complete in the main run or not reached in `other` is pending. `with`
+// and `without` name the two runs in the reasons ("with ads", "without ads"); `timeName`, when
+// given, also keeps the span's time in `other` as `<timeName>_<span>`.
+SpanRatio CompareSpans(RunResult& res, const RunResult& other, size_t first,
+                       const std::string& metric, const std::string& with,
+                       const std::string& without, const std::string& timeName = "") {
+    RunMeasures& m = res.measures;
+    const double otherFg = other.rows.empty() ? 0.0 : other.rows.back().foreground;
+    SpanRatio out;
+    for (size_t i = first; i < res.worlds.size(); ++i) {
+        const WorldSpan& w = res.worlds[i];
+        const std::string key = SpanName(w);
+        const std::string name = metric + "_" + key;
+        const auto span = std::find_if(other.worlds.begin(), other.worlds.end(),
+                                       [&key](const WorldSpan& o) { return SpanName(o) == key; });
+        if (w.end < 0.0) {
+            m.pending[name] = "world not complete " + with;
+            continue;
+        }
+        if (span == other.worlds.end()) {
+            m.pending[name] = "world not reached " + without;
+            continue;
+        }
+        const bool running = span->end < 0.0;
+        const double time = (running ? otherFg : span->endFg) - span->startFg;
+        const double ratio = time / (w.endFg - w.startFg);
+        (running ? m.atLeast : m.values)[name] = ratio;
+        if (!timeName.empty()) (running ? m.atLeast : m.values)[timeName + "_" + key] = time;
+        if (!out.any || ratio > out.largest) {
+            out.largest = ratio;
+            out.bound = running;
+        }
+        out.any = true;
+    }
+    return out;
+}
+
 // With ads, the same player without them sets the pace each world is compared with. One run
 // depends on the luck of the draws (flyers, hires), so the first world is timed over
 // kSpeedupSeeds seeds with and without ads, and the ratio of the sums is taken; the later
@@ -753,11 +858,6 @@ bool Applies(const BalanceTarget& target, const SimOptions& o) {
 bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) {
     auto& v = res.measures.values;
     auto& pending = res.measures.pending;
-    auto play = [&](const SimOptions& run, RunResult& other) {
-        ResetAllSingletons();
-        platform::Time::Reset();
-        return RunOnce(run, other, error);
-    };
     const std::string first = SpanName(res.worlds.front());
     const std::string firstKey = "world_time_" + first;
     const auto it = v.find(firstKey);
@@ -776,7 +876,7 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
             run.seed = o.seed + static_cast<uint64_t>(k);
             run.hours = 4.0 * it->second / 3600.0 + 1.0;
             RunResult other;
-            if (!play(run, other)) return false;
+            if (!PlayAgain(run, other, error)) return false;
             const auto found = other.measures.values.find(firstKey);
             const double time = found != other.measures.values.end()
                                     ? found->second
@@ -790,73 +890,63 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
         SimOptions run = o;
         run.ads = false;
         RunResult other;
-        if (!play(run, other)) return false;
-        const double otherFg = other.rows.empty() ? 0.0 : other.rows.back().foreground;
-        bool bound = false;
-        for (size_t i = 1; i < res.worlds.size(); ++i) {
-            const std::string key = SpanName(res.worlds[i]);
-            const std::string name = "ads_speedup_" + key;
-            const auto a = v.find("world_time_" + key);
-            const auto span =
-                std::find_if(other.worlds.begin(), other.worlds.end(),
-                             [&key](const WorldSpan& w) { return SpanName(w) == key; });
-            if (a == v.end()) {
-                pending[name] = "world not complete with ads";
-                continue;
+        if (!PlayAgain(run, other, error)) return false;
+        const SpanRatio later = CompareSpans(res, other, 1, "ads_speedup", "with ads", "without ads");
+        if (later.any && later.largest > speedup) {
+            speedup = later.largest;
+            if (later.bound) {
+                res.measures.atLeast["ads_speedup"] = speedup;
+                return true;
             }
-            if (span == other.worlds.end()) {
-                pending[name] = "world not reached without ads";
-                continue;
-            }
-            // Still running without ads: it took at least the time so far.
-            const bool running = span->end < 0.0;
-            const double ratio = ((running ? otherFg : span->endFg) - span->startFg) / a->second;
-            (running ? res.measures.atLeast : v)[name] = ratio;
-            if (ratio > speedup) {
-                speedup = ratio;
-                bound = running;
-            }
-        }
-        if (bound) {
-            res.measures.atLeast["ads_speedup"] = speedup;
-            return true;
         }
     }
     v["ads_speedup"] = speedup;
     return true;
 }
 
-// With ads, the same player prestiging the top floor of each factory whenever that is worth
-// anything (PrestigeRule::AtTop) plays as long: prestige_worth is the smallest, over the spans
-// both runs complete, of this run's time over that one's (below 1: prestige slows the player
-// down), and that run's prestiges and their paybacks come along as top_prestiges and
-// top_prestige_payback.
-bool MeasurePrestigeWorth(const SimOptions& o, RunResult& res, std::string& error) {
-    auto& m = res.measures;
-    if (o.prestige == "top") {
-        m.pending["prestige_worth"] = "this run prestiges at the top";
+// Without ads and nights, the reference and eager players are also played as long without any
+// research: each span's time without it over its time with it, research_skip the largest.
+bool MeasureResearchSkip(const SimOptions& o, RunResult& res, std::string& error) {
+    auto& pending = res.measures.pending;
+    const char* why = o.ads                   ? "ads run"
+                      : o.awayHours > 0.0     ? "nights run"
+                      : o.policy == "casual"  ? "casual player"
+                      : !o.research           ? "no research in this run"
+                      : o.viaScreen           ? "the screen player buys no research"
+                                              : nullptr;
+    if (why) {
+        pending["research_skip"] = why;
         return true;
     }
     SimOptions run = o;
+    run.research = false;
+    RunResult other;
+    if (!PlayAgain(run, other, error)) return false;
+    const SpanRatio r = CompareSpans(res, other, 0, "research_skip", "with research",
+                                     "without research", "time_without_research");
+    if (!r.any)
+        pending["research_skip"] = "no world complete with research";
+    else
+        (r.bound ? res.measures.atLeast : res.measures.values)["research_skip"] = r.largest;
+    return true;
+}
+
+// With ads, the same player prestiging the top floor of each factory whenever that is worth
+// anything (PrestigeRule::AtTop) plays as long: prestige_slowdown is the largest, over the spans,
+// of its time over this run's (above 1: prestige slows the player down), and that run's
+// prestiges and their paybacks come along as top_prestiges and top_prestige_payback.
+bool MeasurePrestigeSlowdown(const SimOptions& o, RunResult& res, std::string& error) {
+    auto& m = res.measures;
+    SimOptions run = o;
     run.prestige = "top";
     RunResult top;
-    ResetAllSingletons();
-    platform::Time::Reset();
-    if (!RunOnce(run, top, error)) return false;
-    double worth = std::numeric_limits<double>::infinity();
-    for (const WorldSpan& w : res.worlds) {
-        const std::string key = SpanName(w);
-        const auto other = std::find_if(top.worlds.begin(), top.worlds.end(),
-                                        [&key](const WorldSpan& t) { return SpanName(t) == key; });
-        if (w.end < 0.0 || other == top.worlds.end() || other->end < 0.0) continue;
-        const double ratio = (w.endFg - w.startFg) / (other->endFg - other->startFg);
-        m.values["prestige_worth_" + key] = ratio;
-        worth = std::min(worth, ratio);
-    }
-    if (std::isfinite(worth))
-        m.values["prestige_worth"] = worth;
+    if (!PlayAgain(run, top, error)) return false;
+    const SpanRatio r = CompareSpans(res, top, 0, "prestige_slowdown", "without prestige",
+                                     "prestiging at the top");
+    if (!r.any)
+        m.pending["prestige_slowdown"] = "no world complete without prestige";
     else
-        m.pending["prestige_worth"] = "no world complete in both runs";
+        (r.bound ? m.atLeast : m.values)["prestige_slowdown"] = r.largest;
     const auto& t = top.measures;
     m.values["top_prestiges"] = t.values.count("prestiges") ? t.values.at("prestiges") : 0.0;
     if (t.values.count("prestige_payback"))
@@ -888,9 +978,9 @@ std::string Resolve(SimOptions& o) {
 void PrintRun(const SimOptions& o, const RunResult& res, std::ostream& out) {
     const double total = o.hours * 3600.0;
     out << fmt::format(
-        "Simulated {:.1f} h ({} policy, collect every {} s, decide every {} s{}{}{}) in {:.1f} s: "
+        "Simulated {:.1f} h ({} policy, collect every {} s, decide every {} s{}{}{}{}) in {:.1f} s: "
         "{:.0f}x real time\n",
-        o.hours, o.policy, o.collectEvery, o.checkEvery,
+        o.hours, o.policy, o.collectEvery, o.checkEvery, o.research ? "" : ", no research",
         o.policy == "casual" ? fmt::format(", two {:g} h sittings a day", o.sittingHours) : "",
         o.ads ? fmt::format(", {:g} ads an hour", o.adsPerHour) : "",
         o.awayHours > 0 ? fmt::format(", {:g} h away a day", o.awayHours) : "", res.wallSeconds,
@@ -1019,17 +1109,22 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     RunResult res;
     std::string error;
-    const bool prestigeRun = o.ads && o.policy != "casual";
+    const char* noPrestigeRun = !o.ads                 ? "no ads"
+                                : o.policy == "casual"  ? "casual player"
+                                : o.prestige != "off"   ? "this run prestiges"
+                                : o.viaScreen           ? "the screen player takes no ads"
+                                                        : nullptr;
+    const bool prestigeRun = noPrestigeRun == nullptr;
     if (!RunOnce(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error)) ||
-        (prestigeRun && !MeasurePrestigeWorth(o, res, error))) {
+        !MeasureResearchSkip(o, res, error) ||
+        (prestigeRun && !MeasurePrestigeSlowdown(o, res, error))) {
         err << "idle-factory: " << error << "\n";
         return 2;
     }
     if (!o.ads) res.measures.pending["ads_speedup"] = "no ads";
     if (!prestigeRun) {
-        const char* why = o.ads ? "the casual player does not prestige" : "no ads";
-        res.measures.pending["prestige_worth"] = why;
-        res.measures.pending["top_prestige_payback"] = why;
+        res.measures.pending["prestige_slowdown"] = noPrestigeRun;
+        res.measures.pending["top_prestige_payback"] = noPrestigeRun;
     }
     PrintRun(o, res, out);
     std::vector<Verdict> verdicts;

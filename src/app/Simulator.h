@@ -18,6 +18,7 @@ struct SimOptions {
     double checkEvery = 0.0;
     bool ads = false;           // take rewarded offers
     double adsPerHour = 6.0;    // the ad budget with ads
+    bool research = true;       // false: the player buys no research (cash, free or epic)
     std::string prestige = "off";  // with ads, when the prestige ad is taken: off, worth, top
     double awayHours = 0.0;     // every day away for this long, a night (0: never)
     double sittingHours = 2.0;  // the casual player's: two sittings a day this long, away between

@@ -15,6 +15,7 @@ TEST(OptionsTest, SharedOptionsReachTheHostAndTheSimulator) {
     EXPECT_TRUE(sim.sim.ads);
     EXPECT_EQ(sim.sim.adsPerHour, 6.0);
     EXPECT_EQ(sim.sim.awayHours, 0.0);
+    EXPECT_TRUE(sim.sim.research);
 
     // An ad budget implies ads; time away is hours a day.
     const game::CommandLine budget =
@@ -25,6 +26,11 @@ TEST(OptionsTest, SharedOptionsReachTheHostAndTheSimulator) {
     EXPECT_EQ(budget.sim.awayHours, 8.0);
     EXPECT_EQ(budget.sim.prestige, "off");
     EXPECT_EQ(game::ParseCommandLine({"--simulate", "2", "--prestige", "top"}).sim.prestige, "top");
+
+    // A player that skips research.
+    const game::CommandLine skip = game::ParseCommandLine({"--simulate", "2", "--no-research"});
+    ASSERT_EQ(skip.error, "");
+    EXPECT_FALSE(skip.sim.research);
 
     // The pacing is the policy's own unless given (0 until the simulator fills it in).
     const game::CommandLine casual =
@@ -51,6 +57,7 @@ TEST(OptionsTest, WrongArgumentsAreNamed) {
     };
     const Case cases[] = {
         {{"--policy", "greedy"}, "--policy needs --simulate"},
+        {{"--no-research"}, "--no-research needs --simulate"},
         {{"--simulate", "1", "--script", "x"}, "--script is not a simulator option"},
         {{"--simulate", "0"}, "--simulate takes a positive number of hours"},
         {{"--seed", "-1"}, "--seed takes a non-negative integer"},

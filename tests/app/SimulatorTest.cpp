@@ -82,6 +82,72 @@ TEST(SimulatorTest, FloorFiguresCoverEveryWorldPlayed) {
     }
     EXPECT_GT(v.at("longest_floor_101"), 0.0);
     EXPECT_LT(v.at("longest_floor_101"), o.hours * 3600.0 - v.at("world_time_100"));
+
+    // The same player without research, as long: world 100 is slower, and its figure is the
+    // time without over the time with.
+    ASSERT_TRUE(v.count("research_skip_100") && v.count("time_without_research_100"));
+    EXPECT_NEAR(v.at("research_skip_100"),
+                v.at("time_without_research_100") / v.at("world_time_100"), 1e-4);
+    EXPECT_GT(v.at("research_skip_100"), 1.0);
+    EXPECT_LT(v.at("time_without_research_100"), o.hours * 3600.0);
+
+    // Research is priced when each world first offers it: the cheapest of every world.
+    ASSERT_TRUE(v.count("research_first_price_100") && v.count("research_first_price_101"));
+    EXPECT_GT(v.at("research_first_price_101"), 0.0);
+    EXPECT_EQ(v.at("research_first_price"),
+              std::min(v.at("research_first_price_100"), v.at("research_first_price_101")));
+}
+
+// Research levels bought over a run, from its timeline's last row.
+int ResearchLevelsAtEnd(const std::string& timeline) {
+    std::ifstream in(timeline);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    std::istringstream cells(last);
+    std::string cell;
+    for (int column = 0; column <= 7; ++column) std::getline(cells, cell, ',');
+    return std::stoi(cell);  // research_levels, the eighth column
+}
+
+// A player told to skip research buys none, by cash or by ad; the metric comparing it with the
+// player that researches is taken only where such a run is played.
+TEST(SimulatorTest, APlayerWithoutResearchBuysNone) {
+    struct Case {
+        bool research, ads;
+        bool buys;
+        std::string skipNote;  // research_skip's pending reason in measured.tsv
+    };
+    const Case cases[] = {
+        {true, false, true, "no world complete with research"},
+        {false, false, false, "no research in this run"},
+        {true, true, true, "ads run"},
+        {false, true, false, "ads run"},
+    };
+    for (const Case& c : cases) {
+        game::ResetAllSingletons();
+        const std::string dir = ::testing::TempDir() + "sim-research-" +
+                                std::to_string(c.research) + std::to_string(c.ads);
+        game::SimOptions o;
+        o.hours = 1.5;
+        o.policy = "greedy";
+        o.research = c.research;
+        o.ads = c.ads;
+        o.contentDir = IF_SOURCE_CONTENT;
+        o.outDir = dir;
+        std::ostringstream out, err;
+        ASSERT_LE(game::RunSimulation(o, out, err), 1) << err.str();
+        game::ResetAllSingletons();
+        EXPECT_EQ(ResearchLevelsAtEnd(dir + "/timeline.csv") > 0, c.buys)
+            << c.research << c.ads;
+        std::ifstream measured(dir + "/measured.tsv");
+        const std::string table((std::istreambuf_iterator<char>(measured)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_NE(table.find("\nresearch_skip\t\t" + c.skipNote + "\n"), std::string::npos)
+            << table;
+        // Prices are measured in every run, whether or not the player buys.
+        EXPECT_NE(table.find("\nresearch_first_price_100\t"), std::string::npos) << table;
+    }
 }
 
 // A save in dir/save made by a headless run of the console lines `tour`.
