@@ -797,8 +797,8 @@ bool Applies(const BalanceTarget& target, const SimOptions& o) {
     return false;
 }
 
-// Another run of the same player, from a fresh start.
-bool PlayAgain(const SimOptions& run, RunResult& other, std::string& error) {
+// A run of the player from a fresh start (singletons and clock reset).
+bool PlayFresh(const SimOptions& run, RunResult& other, std::string& error) {
     ResetAllSingletons();
     platform::Time::Reset();
     return RunOnce(run, other, error);
@@ -876,7 +876,7 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
             run.seed = o.seed + static_cast<uint64_t>(k);
             run.hours = 4.0 * it->second / 3600.0 + 1.0;
             RunResult other;
-            if (!PlayAgain(run, other, error)) return false;
+            if (!PlayFresh(run, other, error)) return false;
             const auto found = other.measures.values.find(firstKey);
             const double time = found != other.measures.values.end()
                                     ? found->second
@@ -890,7 +890,7 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
         SimOptions run = o;
         run.ads = false;
         RunResult other;
-        if (!PlayAgain(run, other, error)) return false;
+        if (!PlayFresh(run, other, error)) return false;
         const SpanRatio later = CompareSpans(res, other, 1, "ads_speedup", "with ads", "without ads");
         if (later.any && later.largest > speedup) {
             speedup = later.largest;
@@ -921,7 +921,7 @@ bool MeasureResearchSkip(const SimOptions& o, RunResult& res, std::string& error
     SimOptions run = o;
     run.research = false;
     RunResult other;
-    if (!PlayAgain(run, other, error)) return false;
+    if (!PlayFresh(run, other, error)) return false;
     const SpanRatio r = CompareSpans(res, other, 0, "research_skip", "with research",
                                      "without research", "time_without_research");
     if (!r.any)
@@ -940,7 +940,7 @@ bool MeasurePrestigeSlowdown(const SimOptions& o, RunResult& res, std::string& e
     SimOptions run = o;
     run.prestige = "top";
     RunResult top;
-    if (!PlayAgain(run, top, error)) return false;
+    if (!PlayFresh(run, top, error)) return false;
     const SpanRatio r = CompareSpans(res, top, 0, "prestige_slowdown", "without prestige",
                                      "prestiging at the top");
     if (!r.any)
@@ -1115,7 +1115,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
                                 : o.viaScreen           ? "the screen player takes no ads"
                                                         : nullptr;
     const bool prestigeRun = noPrestigeRun == nullptr;
-    if (!RunOnce(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error)) ||
+    // Every run starts from fresh singletons: a game left by an earlier run in this process holds
+    // windows and objects of a host that is gone.
+    if (!PlayFresh(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error)) ||
         !MeasureResearchSkip(o, res, error) ||
         (prestigeRun && !MeasurePrestigeSlowdown(o, res, error))) {
         err << "idle-factory: " << error << "\n";

@@ -40,6 +40,20 @@ TEST(SimulatorTest, RefusesOptionsItCannotPlay) {
     }
 }
 
+// A second simulation in the same process starts from a fresh game, not from the first one's
+// leftovers (its windows belonged to a host that is gone).
+TEST(SimulatorTest, PlaysTwiceInOneProcess) {
+    game::SimOptions o;
+    o.hours = 0.05;
+    o.contentDir = IF_SOURCE_CONTENT;
+    for (int run = 0; run < 2; ++run) {
+        std::ostringstream out, err;
+        EXPECT_LE(game::RunSimulation(o, out, err), 1) << run << err.str();
+        EXPECT_NE(out.str().find("floor 2 built"), std::string::npos) << run << out.str();
+    }
+    game::ResetAllSingletons();
+}
+
 }  // namespace
 
 namespace {
