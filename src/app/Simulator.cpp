@@ -59,6 +59,12 @@ bool LoadSave(const std::string& dir, platform::KeyValueStore& store, std::strin
     return true;
 }
 
+// Time played is a sum of frames: a floor of exactly nine five-minute looks is 45 minutes, not
+// a rounding error above it.
+double WholeMilliseconds(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
 struct Row {
     double time;
     double foreground;
@@ -161,6 +167,7 @@ struct RunResult {
     std::vector<Milestone> milestones;
     std::vector<WorldSpan> worlds;
     std::vector<std::pair<double, double>> awayPeriods;
+    std::vector<double> returnsFg;  // time played at each return from an absence
     RunMeasures measures;
     double wallSeconds = 0.0;
     int actions = 0;
@@ -357,6 +364,7 @@ void SimRun::GoAway() {
     host->fakeClock()->Advance(away);
     host->Focus(true);
     res.awayPeriods.push_back({t, t + away});
+    res.returnsFg.push_back(fg);
     t += away;
     if (++nextAbsence == absences.size()) {
         nextAbsence = 0;
@@ -535,33 +543,33 @@ void SimRun::MeasureMoments() {
 void SimRun::MeasureFloors() {
     const auto& mgr = FactoryMgr::Instance();
     RunMeasures& measures = res.measures;
+    // What an absence pays goes into the floors built in the first minutes back (the casual
+    // player's first two looks): the floor after them is judged against the floors before.
+    constexpr double kReturnWindow = 600.0;
+    auto afterReturn = [this](double builtFg) {
+        return std::any_of(res.returnsFg.begin(), res.returnsFg.end(), [builtFg](double r) {
+            return builtFg >= r && builtFg <= r + kReturnWindow;
+        });
+    };
     double longestAll = 0.0, stepAll = 0.0, openAll = 0.0;
     bool any = false;
     for (const WorldSpan& w : res.worlds) {
         const double endFg = SpanEndFg(w);
-        std::vector<double> floorTimes;
+        std::vector<FloorTime> floors;
         double prevFg = w.startFg;
         for (const Milestone& m : res.milestones) {
             if (m.kind != "floor" || m.foreground < w.startFg || m.foreground > endFg) continue;
             const RefFloor* ref = RefFloor::GetRef(m.id);
             if (!ref || mgr.GetWorldID(ref->Factory) != w.world) continue;
-            floorTimes.push_back(m.foreground - prevFg);
+            floors.push_back({WholeMilliseconds(m.foreground - prevFg), afterReturn(m.foreground)});
             prevFg = m.foreground;
         }
         if (w.end < 0.0 && !contentDone) openAll = std::max(openAll, fg - prevFg);
-        if (floorTimes.empty()) continue;
+        if (floors.empty()) continue;
         any = true;
-        double longest = 0.0, step = 0.0;
-        for (size_t i = 0; i < floorTimes.size(); ++i) {
-            longest = std::max(longest, floorTimes[i]);
-            // The first floors take a few minutes, which a speed boost can halve: a step is
-            // judged from five minutes up, against the longer of the two floors before (a timer
-            // skipped with an ad makes one floor short without making the next one a wall).
-            if (i > 0 && floorTimes[i] > 300.0) {
-                const double before = std::max(floorTimes[i - 1], i > 1 ? floorTimes[i - 2] : 0.0);
-                step = std::max(step, floorTimes[i] / std::max(before, 300.0));
-            }
-        }
+        double longest = 0.0;
+        for (const FloorTime& f : floors) longest = std::max(longest, f.seconds);
+        const double step = LargestFloorStep(floors);
         measures.values["longest_floor_" + SpanName(w)] = longest;
         measures.values["floor_step_" + SpanName(w)] = step;
         longestAll = std::max(longestAll, longest);
@@ -883,6 +891,27 @@ bool WriteOut(const SimOptions& o, const RunResult& res, const std::vector<Verdi
 }
 
 }  // namespace
+
+double LargestFloorStep(const std::vector<FloorTime>& floors) {
+    constexpr double kShort = 300.0;
+    double step = 0.0;
+    for (size_t i = 1; i < floors.size(); ++i) {
+        // The first floors take a few minutes, which a speed boost can halve: a step is judged
+        // from five minutes up, against the longer of the two floors before (a timer skipped
+        // with an ad makes one floor short without making the next one a wall).
+        const double seconds = WholeMilliseconds(floors[i].seconds);
+        if (seconds <= kShort) continue;
+        double before = 0.0;
+        int counted = 0;
+        for (size_t j = i; j-- > 0 && counted < 2;) {
+            if (floors[j].afterReturn) continue;
+            before = std::max(before, WholeMilliseconds(floors[j].seconds));
+            ++counted;
+        }
+        if (counted > 0) step = std::max(step, seconds / std::max(before, kShort));
+    }
+    return step;
+}
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
     SimOptions o = options;
