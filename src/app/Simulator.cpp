@@ -537,9 +537,10 @@ void SimRun::MeasureMoments() {
     v["max_unspent_diamonds"] = maxUnspent;
 }
 
-// Each world's floors: time played per floor (the first from the world's start, so a night or
-// the portal never counts), and its step from the floors before in the same world. The floor a
-// world still waits for has taken at least the time since the last one.
+// Each world's floors: time played per floor, from the floor before or from the world's start,
+// and a floor after an absence from the return (the first floors of a sitting are timed as a
+// world's first floors are); and its step from the floors before in the same world. The floor
+// a world still waits for has taken at least the time since the last one.
 void SimRun::MeasureFloors() {
     const auto& mgr = FactoryMgr::Instance();
     RunMeasures& measures = res.measures;
@@ -551,6 +552,12 @@ void SimRun::MeasureFloors() {
             return builtFg >= r && builtFg <= r + kReturnWindow;
         });
     };
+    // A floor's start: the floor before it, or the last return since then.
+    auto startOf = [this](double prevFg, double builtFg) {
+        for (double r : res.returnsFg)
+            if (r > prevFg && r <= builtFg) prevFg = r;
+        return prevFg;
+    };
     double longestAll = 0.0, stepAll = 0.0, openAll = 0.0;
     bool any = false;
     for (const WorldSpan& w : res.worlds) {
@@ -561,10 +568,11 @@ void SimRun::MeasureFloors() {
             if (m.kind != "floor" || m.foreground < w.startFg || m.foreground > endFg) continue;
             const RefFloor* ref = RefFloor::GetRef(m.id);
             if (!ref || mgr.GetWorldID(ref->Factory) != w.world) continue;
-            floors.push_back({WholeMilliseconds(m.foreground - prevFg), afterReturn(m.foreground)});
+            floors.push_back({WholeMilliseconds(m.foreground - startOf(prevFg, m.foreground)),
+                              afterReturn(m.foreground)});
             prevFg = m.foreground;
         }
-        if (w.end < 0.0 && !contentDone) openAll = std::max(openAll, fg - prevFg);
+        if (w.end < 0.0 && !contentDone) openAll = std::max(openAll, fg - startOf(prevFg, fg));
         if (floors.empty()) continue;
         any = true;
         double longest = 0.0;
