@@ -61,6 +61,12 @@ bool LoadSave(const std::string& dir, platform::KeyValueStore& store, std::strin
     return true;
 }
 
+// Time played is a sum of frames: a floor of exactly nine five-minute looks is 45 minutes, not
+// a rounding error above it.
+double WholeMilliseconds(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
 struct Row {
     double time;
     double foreground;
@@ -163,6 +169,7 @@ struct RunResult {
     std::vector<Milestone> milestones;
     std::vector<WorldSpan> worlds;
     std::vector<std::pair<double, double>> awayPeriods;
+    std::vector<double> returnsFg;  // time played at each return from an absence
     RunMeasures measures;
     double wallSeconds = 0.0;
     int actions = 0;
@@ -389,6 +396,7 @@ void SimRun::GoAway() {
     host->fakeClock()->Advance(away);
     host->Focus(true);
     res.awayPeriods.push_back({t, t + away});
+    res.returnsFg.push_back(fg);
     t += away;
     if (++nextAbsence == absences.size()) {
         nextAbsence = 0;
@@ -663,39 +671,47 @@ void SimRun::MeasureMoments() {
     v["max_unspent_diamonds"] = maxUnspent;
 }
 
-// Each world's floors: time played per floor (the first from the world's start, so a night or
-// the portal never counts), and its step from the floors before in the same world. The floor a
-// world still waits for has taken at least the time since the last one.
+// Each world's floors: time played per floor, from the floor before or from the world's start,
+// and a floor after an absence from the return (the first floors of a sitting are timed as a
+// world's first floors are); and its step from the floors before in the same world. The floor
+// a world still waits for has taken at least the time since the last one.
 void SimRun::MeasureFloors() {
     const auto& mgr = FactoryMgr::Instance();
     RunMeasures& measures = res.measures;
+    // What an absence pays goes into the floors built in the first minutes back (the casual
+    // player's first two looks): the floor after them is judged against the floors before.
+    constexpr double kReturnWindow = 600.0;
+    auto afterReturn = [this](double builtFg) {
+        return std::any_of(res.returnsFg.begin(), res.returnsFg.end(), [builtFg](double r) {
+            return builtFg >= r && builtFg <= r + kReturnWindow;
+        });
+    };
+    // A floor's start: the floor before it, or the last return since then.
+    auto startOf = [this](double prevFg, double builtFg) {
+        for (double r : res.returnsFg)
+            if (r > prevFg && r <= builtFg) prevFg = r;
+        return prevFg;
+    };
     double longestAll = 0.0, stepAll = 0.0, openAll = 0.0;
     bool any = false;
     for (const WorldSpan& w : res.worlds) {
         const double endFg = SpanEndFg(w);
-        std::vector<double> floorTimes;
+        std::vector<FloorTime> floors;
         double prevFg = w.startFg;
         for (const Milestone& m : res.milestones) {
             if (m.kind != "floor" || m.foreground < w.startFg || m.foreground > endFg) continue;
             const RefFloor* ref = RefFloor::GetRef(m.id);
             if (!ref || mgr.GetWorldID(ref->Factory) != w.world) continue;
-            floorTimes.push_back(m.foreground - prevFg);
+            floors.push_back({WholeMilliseconds(m.foreground - startOf(prevFg, m.foreground)),
+                              afterReturn(m.foreground)});
             prevFg = m.foreground;
         }
-        if (w.end < 0.0 && !contentDone) openAll = std::max(openAll, fg - prevFg);
-        if (floorTimes.empty()) continue;
+        if (w.end < 0.0 && !contentDone) openAll = std::max(openAll, fg - startOf(prevFg, fg));
+        if (floors.empty()) continue;
         any = true;
-        double longest = 0.0, step = 0.0;
-        for (size_t i = 0; i < floorTimes.size(); ++i) {
-            longest = std::max(longest, floorTimes[i]);
-            // The first floors take a few minutes, which a speed boost can halve: a step is
-            // judged from five minutes up, against the longer of the two floors before (a timer
-            // skipped with an ad makes one floor short without making the next one a wall).
-            if (i > 0 && floorTimes[i] > 300.0) {
-                const double before = std::max(floorTimes[i - 1], i > 1 ? floorTimes[i - 2] : 0.0);
-                step = std::max(step, floorTimes[i] / std::max(before, 300.0));
-            }
-        }
+        double longest = 0.0;
+        for (const FloorTime& f : floors) longest = std::max(longest, f.seconds);
+        const double step = LargestFloorStep(floors);
         measures.values["longest_floor_" + SpanName(w)] = longest;
         measures.values["floor_step_" + SpanName(w)] = step;
         longestAll = std::max(longestAll, longest);
@@ -1098,6 +1114,27 @@ bool WriteOut(const SimOptions& o, const RunResult& res, const std::vector<Verdi
 }
 
 }  // namespace
+
+double LargestFloorStep(const std::vector<FloorTime>& floors) {
+    constexpr double kShort = 300.0;
+    double step = 0.0;
+    for (size_t i = 1; i < floors.size(); ++i) {
+        // The first floors take a few minutes, which a speed boost can halve: a step is judged
+        // from five minutes up, against the longer of the two floors before (a timer skipped
+        // with an ad makes one floor short without making the next one a wall).
+        const double seconds = WholeMilliseconds(floors[i].seconds);
+        if (seconds <= kShort) continue;
+        double before = 0.0;
+        int counted = 0;
+        for (size_t j = i; j-- > 0 && counted < 2;) {
+            if (floors[j].afterReturn) continue;
+            before = std::max(before, WholeMilliseconds(floors[j].seconds));
+            ++counted;
+        }
+        if (counted > 0) step = std::max(step, seconds / std::max(before, kShort));
+    }
+    return step;
+}
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
     SimOptions o = options;

@@ -33,6 +33,19 @@ struct SimOptions {
     bool views = false;
 };
 
+// A floor of one world for the step figure: its time played, and whether it was built in the
+// first minutes back from an absence (with what the absence paid).
+struct FloorTime {
+    double seconds;
+    bool afterReturn = false;
+};
+
+// The largest ratio of a floor's time to the longer of the two floors before it in the world,
+// floors under five minutes counting as five and only floors over five minutes judged. Floors
+// built after a return are not floors before: the next floor is judged against the floors
+// before the absence (none: not judged). Times count in whole milliseconds.
+double LargestFloorStep(const std::vector<FloorTime>& floors);
+
 // Plays the real game on a memory store and a fake clock as fast as it can, with an auto-player
 // acting through the same operations as the buttons. Prints milestones and the balance targets.
 // Returns 0, 1 when a target is missed, 2 on bad options or files.

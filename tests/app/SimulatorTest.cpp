@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "HeadlessScript.h"
 #include "TempDir.h"
@@ -52,6 +53,30 @@ TEST(SimulatorTest, PlaysTwiceInOneProcess) {
         EXPECT_NE(out.str().find("floor 2 built"), std::string::npos) << run << out.str();
     }
     game::ResetAllSingletons();
+}
+
+// The step of a floor against the longer of the two floors before it: short floors count as
+// five minutes, floors bought with an absence's pay are not floors before, and a sum of frames
+// a hair over a whole look is that look.
+TEST(SimulatorTest, FloorStepJudgesAFloorAgainstTheFloorsPlayedBeforeIt) {
+    using game::FloorTime;
+    struct Case {
+        const char* what;
+        std::vector<FloorTime> floors;
+        double step;
+    };
+    const Case cases[] = {
+        {"twice the longer of the two before", {{900}, {600}, {1800}}, 2.0},
+        {"floors under five minutes count as five", {{60}, {120}, {900}}, 3.0},
+        {"a floor of five minutes or less is not judged", {{10}, {300}}, 0.0},
+        {"the first floor of a world is not judged", {{3000}}, 0.0},
+        {"what a night paid: judged against the floors before it",
+         {{1800}, {2100}, {300, true}, {300, true}, {2700}},
+         2700.0 / 2100.0},
+        {"only floors paid by a return before: not judged", {{300, true}, {2700}}, 0.0},
+        {"frames summed a hair over ten minutes", {{300}, {600.0000004}}, 2.0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::LargestFloorStep(c.floors), c.step) << c.what;
 }
 
 }  // namespace

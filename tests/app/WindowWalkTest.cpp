@@ -9,6 +9,7 @@
 #include "app/Console.h"
 #include "app/GameHost.h"
 #include "app/UiDump.h"
+#include "config/RefShop.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
@@ -16,6 +17,8 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/EventSystem.h"
+#include "progression/ShopItemInfo.h"
+#include "progression/ShopMgr.h"
 #include "shell/Singleton.h"
 #include "ui/WindowMgr.h"
 
@@ -153,7 +156,9 @@ TEST_F(WindowWalkTest, MainActionsThroughConsoleTaps) {
     Run("wait 1");
     const double before = game::CurrencyMgr::Instance().Gold();
     Run("tap ShopWindow/Root/Scroll/groups/TimeWarp/plane/item1/BG/btnBuy");
-    EXPECT_EQ(game::CurrencyMgr::Instance().Diamond(), 70);
+    const int price =
+        game::ShopMgr::Instance().GetTypeList(game::ItemType::TimeWarp)[0]->refShop->Param;
+    EXPECT_EQ(game::CurrencyMgr::Instance().Diamond(), 100 - price);
     EXPECT_GT(game::CurrencyMgr::Instance().Gold(), before);
     Run("tap TopDataWindow/Root/up/btnClose");
     Run("wait 1");

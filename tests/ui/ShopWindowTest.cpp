@@ -94,13 +94,13 @@ TEST_F(ShopWindowTest, TimeWarpCardsNameTheirTimeUntilThereIsIncome) {
     ASSERT_EQ(game::FactoryMgr::Instance().FactoriesPerSecondIncome, 0.0);
     ASSERT_NE(Open("ShopWindow"), nullptr);
     EXPECT_TRUE(TextsFit("ShopWindow"));
-    const char* expected[] = {"1 hour of income", "4 hours of income", "12 hours of income",
+    const char* expected[] = {"30 minutes of income", "2 hours of income", "8 hours of income",
                               "24 hours of income"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(TextOf("ShopWindow/Root/Scroll/groups/TimeWarp/plane/item" +
                          std::to_string(i + 1) + "/BG/txtCount"),
                   expected[i]);
-    EXPECT_EQ(game::TimeWarpView::IncomeTimeText(1800), "30 minutes of income");
+    EXPECT_EQ(game::TimeWarpView::IncomeTimeText(3600), "1 hour of income");
     EXPECT_EQ(game::TimeWarpView::IncomeTimeText(60), "1 minute of income");
 }
 }  // namespace
