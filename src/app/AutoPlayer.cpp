@@ -340,7 +340,7 @@ void AutoPlayer::SpendSpareDiamonds() {
         if (!info->IsMax()) return;
     UpgradeInfo* cheapest = nullptr;
     for (const auto& info : UpgradeMgr::Instance().AllInfos())
-        if (m_research && info->refUpgrade()->UpgradeType == UpgradeType::Epic && !info->IsMax() &&
+        if (info->refUpgrade()->UpgradeType == UpgradeType::Epic && !info->IsMax() &&
             (!cheapest || info->GetCost() < cheapest->GetCost()))
             cheapest = info.get();
     if (cheapest) {
@@ -547,7 +547,7 @@ void AutoPlayer::WatchAd(double now) {
 void AutoPlayer::BuyPurchases(double now) {
     for (int i = 0; i < kMaxActionsPerDecision; ++i) {
         Choice c;
-        const Choice goal = m_policy == Policy::Reference ? Goal() : Choice{};
+        const Choice goal = m_policy != Policy::Greedy ? Goal() : Choice{};
         if (goal.floor && goal.floor->State != FloorState::WaitCutDown &&
             goal.cost <= ReachableCash()) {
             c = goal;

@@ -29,8 +29,8 @@ public:
 // ("eager"): each decision buys the affordable action (floor upgrade, floor build, research) with
 // the best income gain per cash spent, repeating while something is affordable. Reference: its
 // goal is the next floor; it buys the goal when it can and any other purchase only if that does
-// not delay the goal. Casual: the greedy purchases, decided every few minutes in two sittings a
-// day (the simulator's schedule). All of them sell chests, take cash gifts, close guides and news,
+// not delay the goal. Casual: the reference purchases, decided every few minutes in two sittings
+// a day (the simulator's schedule). All of them sell chests, take cash gifts, close guides and news,
 // buy the research whose gain shows on no floor once it costs a minute or two of income, hire and
 // level CEOs, then spend spare diamonds on epic research, the shop's boost or time warp worth
 // the most income, a build timer's last minutes and the offline window's x3; with ads they also
@@ -57,8 +57,8 @@ public:
     // anything at all (how a player who prestiges at the top of each factory plays).
     enum class PrestigeRule { Off, Worth, AtTop };
     void SetPrestige(PrestigeRule rule) { m_prestige = rule; }
-    // False: the player buys no research at all (cash, free with an ad, or epic), and its
-    // diamonds go to the shop instead.
+    // False: the player buys no cash research (no cash item, no free level for an ad); epic
+    // research, a diamond purchase, is still bought.
     void SetBuysResearch(bool buys) { m_research = buys; }
     // Called when the portal has led into a new world or round, before anything is bought there,
     // and after each purchase.

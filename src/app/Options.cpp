@@ -241,7 +241,7 @@ constexpr Option kOptions[] = {
     {"--simulate", "HOURS", "play HOURS of game time with an auto-player, as fast as it can",
      Scope::Sim, Simulate},
     {"--policy", "P",
-     "greedy (best gain per cash), reference (saves for the next floor) or casual (greedy, "
+     "greedy (best gain per cash), reference (saves for the next floor) or casual (reference, "
      "deciding every 5 minutes in two sittings a day)",
      Scope::Sim, Policy},
     {"--collect-every", "S",
@@ -260,8 +260,8 @@ constexpr Option kOptions[] = {
      "top (the top floor of each factory once every floor of it is at the top level)",
      Scope::Sim, Prestige},
     {"--no-research", "",
-     "the player buys no research (cash items, free levels for an ad, epic items); its diamonds "
-     "go to the shop",
+     "the player buys no cash research (no cash item, no free level for an ad); diamonds still "
+     "buy epic research",
      Scope::Sim, NoResearch},
     {"--via-screen", "",
      "play through the screen only: tap the drawn buttons (build, level, move, collect) and "

@@ -711,7 +711,8 @@ void SimRun::MeasureFloors() {
         any = true;
         double longest = 0.0;
         for (const FloorTime& f : floors) longest = std::max(longest, f.seconds);
-        const double step = LargestFloorStep(floors);
+        // A player who looks every few minutes cannot tell floors under two looks apart.
+        const double step = LargestFloorStep(floors, std::max(300.0, 2.0 * o.checkEvery));
         measures.values["longest_floor_" + SpanName(w)] = longest;
         measures.values["floor_step_" + SpanName(w)] = step;
         longestAll = std::max(longestAll, longest);
@@ -1115,15 +1116,14 @@ bool WriteOut(const SimOptions& o, const RunResult& res, const std::vector<Verdi
 
 }  // namespace
 
-double LargestFloorStep(const std::vector<FloorTime>& floors) {
-    constexpr double kShort = 300.0;
+double LargestFloorStep(const std::vector<FloorTime>& floors, double shortest) {
     double step = 0.0;
     for (size_t i = 1; i < floors.size(); ++i) {
         // The first floors take a few minutes, which a speed boost can halve: a step is judged
-        // from five minutes up, against the longer of the two floors before (a timer skipped
+        // from `shortest` up, against the longer of the two floors before (a timer skipped
         // with an ad makes one floor short without making the next one a wall).
         const double seconds = WholeMilliseconds(floors[i].seconds);
-        if (seconds <= kShort) continue;
+        if (seconds <= shortest) continue;
         double before = 0.0;
         int counted = 0;
         for (size_t j = i; j-- > 0 && counted < 2;) {
@@ -1131,7 +1131,7 @@ double LargestFloorStep(const std::vector<FloorTime>& floors) {
             before = std::max(before, WholeMilliseconds(floors[j].seconds));
             ++counted;
         }
-        if (counted > 0) step = std::max(step, seconds / std::max(before, kShort));
+        if (counted > 0) step = std::max(step, seconds / std::max(before, shortest));
     }
     return step;
 }

@@ -41,10 +41,10 @@ struct FloorTime {
 };
 
 // The largest ratio of a floor's time to the longer of the two floors before it in the world,
-// floors under five minutes counting as five and only floors over five minutes judged. Floors
+// floors under `shortest` seconds counting as that and only longer floors judged. Floors
 // built after a return are not floors before: the next floor is judged against the floors
 // before the absence (none: not judged). Times count in whole milliseconds.
-double LargestFloorStep(const std::vector<FloorTime>& floors);
+double LargestFloorStep(const std::vector<FloorTime>& floors, double shortest = 300.0);
 
 // Plays the real game on a memory store and a fake clock as fast as it can, with an auto-player
 // acting through the same operations as the buttons. Prints milestones and the balance targets.

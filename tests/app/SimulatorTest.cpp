@@ -77,6 +77,9 @@ TEST(SimulatorTest, FloorStepJudgesAFloorAgainstTheFloorsPlayedBeforeIt) {
         {"frames summed a hair over ten minutes", {{300}, {600.0000004}}, 2.0},
     };
     for (const Case& c : cases) EXPECT_EQ(game::LargestFloorStep(c.floors), c.step) << c.what;
+    // A player who looks every five minutes: floors under two looks count as two.
+    EXPECT_EQ(game::LargestFloorStep({{300}, {300}, {900}}, 600.0), 1.5);
+    EXPECT_EQ(game::LargestFloorStep({{300}, {600}}, 600.0), 0.0);
 }
 
 }  // namespace
