@@ -44,12 +44,12 @@ constexpr double kCheapSkipDiamonds = 15.0;
 // A prestige is judged by what it brings in this long.
 constexpr double kPrestigeHorizon = 3600.0;
 
-double IncomeAt(const FloorInfo& f, int level) {
+}  // namespace
+
+double AutoPlayer::FloorIncome(const FloorInfo& f, int level) {
     const float pt = f.GetProductTimeAtLevel(level);
     return pt > 0.f ? f.GetGainAtLevel(level) / pt : 0.0;
 }
-
-}  // namespace
 
 double AutoPlayer::WorldIncome() {
     const auto& mgr = FactoryMgr::Instance();
@@ -57,7 +57,7 @@ double AutoPlayer::WorldIncome() {
     for (const auto& [id, factory] : mgr.FactoryDic()) {
         if (mgr.GetWorldID(id) != mgr.CurWorldID()) continue;
         for (const auto& [floorId, f] : factory->FloorDic())
-            if (f->Level() > 0) sum += IncomeAt(*f, f->Level());
+            if (f->Level() > 0) sum += FloorIncome(*f, f->Level());
     }
     return sum;
 }
@@ -80,7 +80,7 @@ double AutoPlayer::ResearchGain(const UpgradeInfo& info) {
             if (f->Level() < 1) continue;
             // The floor's own multiplier of that kind; income is linear in it.
             const float mul = f->ResearchIncomeMul(r.ProfitType);
-            if (mul > 0.f) gain += IncomeAt(*f, f->Level()) * r.Profit / mul;
+            if (mul > 0.f) gain += FloorIncome(*f, f->Level()) * r.Profit / mul;
         }
     }
     return gain;
@@ -93,13 +93,13 @@ namespace {
 double PrestigeSeconds(const FloorInfo& floor, double worldIncome) {
     if (worldIncome <= 0.0 || floor.Level() < 2) return 0.0;
     const int top = floor.Level();
-    const double now = IncomeAt(floor, top);
+    const double now = AutoPlayer::FloorIncome(floor, top);
     // Level L costs L times this; a prestige doubles prices and income alike.
     const double perLevel = 2.0 * floor.GetUpgradeCost() / top;
     double regain = 0.0, all = 0.0;
     bool back = false;
     for (int level = 1; level < top; ++level) {
-        if (!back && 2.0 * IncomeAt(floor, level) >= now) back = true;
+        if (!back && 2.0 * AutoPlayer::FloorIncome(floor, level) >= now) back = true;
         if (!back) regain += perLevel * level;
         all += perLevel * level;
     }
@@ -217,16 +217,16 @@ void AutoPlayer::ForEachCandidate(F&& f) const {
             FloorInfo* floor = fl.get();
             if (floor->State == FloorState::Unlock) {
                 if (!floor->IsMax())
-                    f(Choice{
-                        Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost(), -1.0,
-                        IncomeAt(*floor, floor->Level() + 1) - IncomeAt(*floor, floor->Level())});
+                    f(Choice{Choice::Kind::Upgrade, floor, 0, floor->GetUpgradeCost(), -1.0,
+                             FloorIncome(*floor, floor->Level() + 1) -
+                                 FloorIncome(*floor, floor->Level())});
                 continue;
             }
             // Floors open in order: only the next one to build is offered.
             if (actions::BuildOffered(*floor))
                 f(Choice{
                     floor->State == FloorState::Lock ? Choice::Kind::Build : Choice::Kind::Open,
-                    floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)});
+                    floor, 0, floor->GetUnlockCost(), -1.0, FloorIncome(*floor, 1)});
             break;
         }
         reachable = factory->IsUnlock();
@@ -264,7 +264,7 @@ AutoPlayer::Choice AutoPlayer::Goal() const {
             if (floor->State == FloorState::Unlock) continue;
             const auto kind = floor->State == FloorState::CompleteCutDown ? Choice::Kind::Open
                                                                           : Choice::Kind::Build;
-            return Choice{kind, floor, 0, floor->GetUnlockCost(), -1.0, IncomeAt(*floor, 1)};
+            return Choice{kind, floor, 0, floor->GetUnlockCost(), -1.0, FloorIncome(*floor, 1)};
         }
     }
     return {};

@@ -30,9 +30,9 @@ public:
 // the best income gain per cash spent, repeating while something is affordable. Reference: its
 // goal is the next floor; it buys the goal when it can and any other purchase only if that does
 // not delay the goal. Casual: the reference purchases, decided every few minutes in two sittings
-// a day (the simulator's schedule). All of them sell chests, take cash gifts, close guides and news,
-// buy the research whose gain shows on no floor once it costs a minute or two of income, hire and
-// level CEOs, then spend spare diamonds on epic research, the shop's boost or time warp worth
+// a day (the simulator's schedule). All of them sell chests, take cash gifts, close guides and
+// news, buy the research whose gain shows on no floor once it costs a minute or two of income, hire
+// and level CEOs, then spend spare diamonds on epic research, the shop's boost or time warp worth
 // the most income, a build timer's last minutes and the offline window's x3; with ads they also
 // take the rewarded offer worth the most (a maxed floor's prestige as PrestigeRule says). Any of
 // them can be told to buy no research at all.
@@ -79,6 +79,8 @@ public:
     // Cash in hand and in the current world's factory pools: what the player can spend after a
     // walk round the factories.
     static double ReachableCash();
+    // Income per second of the floor at that level, without the speed boost.
+    static double FloorIncome(const FloorInfo& f, int level);
     // Income per second a level of this research would add now, from the floors it multiplies
     // (0 for the kinds that raise no floor's income).
     static double ResearchGain(const UpgradeInfo& info);

@@ -528,13 +528,6 @@ void SimRun::NoteMilestones() {
     }
 }
 
-namespace {
-double FloorIncome(const FloorInfo& f, int level) {
-    const float pt = f.GetProductTimeAtLevel(level);
-    return pt > 0.f ? f.GetGainAtLevel(level) / pt : 0.0;
-}
-}  // namespace
-
 void SimRun::WatchPrestige(const FloorInfo& floor, int floorId) {
     const int before = std::exchange(prestigeSeen[floorId], floor.PrestigeLv());
     if (floor.PrestigeLv() < before) {  // a new round builds the floor again
@@ -548,7 +541,7 @@ void SimRun::WatchPrestige(const FloorInfo& floor, int floorId) {
     // Prices and income double with each prestige: the top level earned half what it earns now.
     const int maxLevel = floor.factoryInfo() ? floor.factoryInfo()->MaxFloorLevel() : 25;
     const std::string span = SpanName(res.worlds.back());
-    paybacks[floorId] = {fg, FloorIncome(floor, maxLevel) / 2.0, span, &floor, 0.0, fg};
+    paybacks[floorId] = {fg, AutoPlayer::FloorIncome(floor, maxLevel) / 2.0, span, &floor, 0.0, fg};
     res.measures.values["prestiges_" + span] += 1.0;
     res.measures.values["prestiges"] += 1.0;
 }
@@ -558,11 +551,11 @@ void SimRun::CheckPaybacks() {
         Payback& p = it->second;
         const FloorInfo& floor = *p.floor;
         const int level = floor.Level();
-        p.earned += (FloorIncome(floor, level) - p.income) * (fg - p.last);
+        p.earned += (AutoPlayer::FloorIncome(floor, level) - p.income) * (fg - p.last);
         p.last = fg;
-        // Level L costs L times the price of level 1: levels 1 .. L - 1 were bought again.
-        const double spent = level > 0 ? floor.GetUpgradeCost() / level * level * (level - 1) / 2.0
-                                       : 0.0;
+        // Level L costs L times the price of level 1, so levels 1 .. L - 1 bought again cost
+        // (L - 1) / 2 times the next level's price.
+        const double spent = floor.GetUpgradeCost() * (level - 1) / 2.0;
         if (fg <= p.since || p.earned < spent) {
             ++it;
             continue;
@@ -868,6 +861,15 @@ SpanRatio CompareSpans(RunResult& res, const RunResult& other, size_t first,
     return out;
 }
 
+// CompareSpans' largest ratio as `metric` (a lower bound while a span still runs), or pending
+// with `none` when no span was compared.
+void KeepLargest(RunMeasures& m, const SpanRatio& r, const std::string& metric, const char* none) {
+    if (!r.any)
+        m.pending[metric] = none;
+    else
+        (r.bound ? m.atLeast : m.values)[metric] = r.largest;
+}
+
 // With ads, the same player without them sets the pace each world is compared with. One run
 // depends on the luck of the draws (flyers, hires), so the first world is timed over
 // kSpeedupSeeds seeds with and without ads, and the ratio of the sums is taken; the later
@@ -908,7 +910,8 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
         run.ads = false;
         RunResult other;
         if (!PlayFresh(run, other, error)) return false;
-        const SpanRatio later = CompareSpans(res, other, 1, "ads_speedup", "with ads", "without ads");
+        const SpanRatio later =
+            CompareSpans(res, other, 1, "ads_speedup", "with ads", "without ads");
         if (later.any && later.largest > speedup) {
             speedup = later.largest;
             if (later.bound) {
@@ -925,12 +928,12 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
 // research: each span's time without it over its time with it, research_skip the largest.
 bool MeasureResearchSkip(const SimOptions& o, RunResult& res, std::string& error) {
     auto& pending = res.measures.pending;
-    const char* why = o.ads                   ? "ads run"
-                      : o.awayHours > 0.0     ? "nights run"
-                      : o.policy == "casual"  ? "casual player"
-                      : !o.research           ? "no research in this run"
-                      : o.viaScreen           ? "the screen player buys no research"
-                                              : nullptr;
+    const char* why = o.ads                  ? "ads run"
+                      : o.awayHours > 0.0    ? "nights run"
+                      : o.policy == "casual" ? "casual player"
+                      : !o.research          ? "no research in this run"
+                      : o.viaScreen          ? "the screen player buys no research"
+                                             : nullptr;
     if (why) {
         pending["research_skip"] = why;
         return true;
@@ -939,12 +942,10 @@ bool MeasureResearchSkip(const SimOptions& o, RunResult& res, std::string& error
     run.research = false;
     RunResult other;
     if (!PlayFresh(run, other, error)) return false;
-    const SpanRatio r = CompareSpans(res, other, 0, "research_skip", "with research",
-                                     "without research", "time_without_research");
-    if (!r.any)
-        pending["research_skip"] = "no world complete with research";
-    else
-        (r.bound ? res.measures.atLeast : res.measures.values)["research_skip"] = r.largest;
+    KeepLargest(res.measures,
+                CompareSpans(res, other, 0, "research_skip", "with research", "without research",
+                             "time_without_research"),
+                "research_skip", "no world complete with research");
     return true;
 }
 
@@ -954,16 +955,23 @@ bool MeasureResearchSkip(const SimOptions& o, RunResult& res, std::string& error
 // prestiges and their paybacks come along as top_prestiges and top_prestige_payback.
 bool MeasurePrestigeSlowdown(const SimOptions& o, RunResult& res, std::string& error) {
     auto& m = res.measures;
+    const char* why = !o.ads                 ? "no ads"
+                      : o.policy == "casual" ? "casual player"
+                      : o.prestige != "off"  ? "this run prestiges"
+                      : o.viaScreen          ? "the screen player takes no ads"
+                                             : nullptr;
+    if (why) {
+        m.pending["prestige_slowdown"] = m.pending["top_prestige_payback"] = why;
+        return true;
+    }
     SimOptions run = o;
     run.prestige = "top";
     RunResult top;
     if (!PlayFresh(run, top, error)) return false;
-    const SpanRatio r = CompareSpans(res, top, 0, "prestige_slowdown", "without prestige",
-                                     "prestiging at the top");
-    if (!r.any)
-        m.pending["prestige_slowdown"] = "no world complete without prestige";
-    else
-        (r.bound ? m.atLeast : m.values)["prestige_slowdown"] = r.largest;
+    KeepLargest(
+        m,
+        CompareSpans(res, top, 0, "prestige_slowdown", "without prestige", "prestiging at the top"),
+        "prestige_slowdown", "no world complete without prestige");
     const auto& t = top.measures;
     m.values["top_prestiges"] = t.values.count("prestiges") ? t.values.at("prestiges") : 0.0;
     if (t.values.count("prestige_payback"))
@@ -995,7 +1003,8 @@ std::string Resolve(SimOptions& o) {
 void PrintRun(const SimOptions& o, const RunResult& res, std::ostream& out) {
     const double total = o.hours * 3600.0;
     out << fmt::format(
-        "Simulated {:.1f} h ({} policy, collect every {} s, decide every {} s{}{}{}{}) in {:.1f} s: "
+        "Simulated {:.1f} h ({} policy, collect every {} s, decide every {} s{}{}{}{}) in {:.1f} "
+        "s: "
         "{:.0f}x real time\n",
         o.hours, o.policy, o.collectEvery, o.checkEvery, o.research ? "" : ", no research",
         o.policy == "casual" ? fmt::format(", two {:g} h sittings a day", o.sittingHours) : "",
@@ -1146,25 +1155,14 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     RunResult res;
     std::string error;
-    const char* noPrestigeRun = !o.ads                 ? "no ads"
-                                : o.policy == "casual"  ? "casual player"
-                                : o.prestige != "off"   ? "this run prestiges"
-                                : o.viaScreen           ? "the screen player takes no ads"
-                                                        : nullptr;
-    const bool prestigeRun = noPrestigeRun == nullptr;
     // Every run starts from fresh singletons: a game left by an earlier run in this process holds
     // windows and objects of a host that is gone.
     if (!PlayFresh(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error)) ||
-        !MeasureResearchSkip(o, res, error) ||
-        (prestigeRun && !MeasurePrestigeSlowdown(o, res, error))) {
+        !MeasureResearchSkip(o, res, error) || !MeasurePrestigeSlowdown(o, res, error)) {
         err << "idle-factory: " << error << "\n";
         return 2;
     }
     if (!o.ads) res.measures.pending["ads_speedup"] = "no ads";
-    if (!prestigeRun) {
-        res.measures.pending["prestige_slowdown"] = noPrestigeRun;
-        res.measures.pending["top_prestige_payback"] = noPrestigeRun;
-    }
     PrintRun(o, res, out);
     std::vector<Verdict> verdicts;
     const int code = CheckTargets(o, res, verdicts, out);

@@ -16,11 +16,11 @@ struct SimOptions {
     // 0: the policy's own (10 and 1; the casual player's 300 and 300).
     double collectEvery = 0.0;
     double checkEvery = 0.0;
-    bool ads = false;           // take rewarded offers
-    double adsPerHour = 6.0;    // the ad budget with ads
-    bool research = true;       // false: the player buys no research (cash, free or epic)
+    bool ads = false;              // take rewarded offers
+    double adsPerHour = 6.0;       // the ad budget with ads
+    bool research = true;          // false: the player buys no cash research (epic still)
     std::string prestige = "off";  // with ads, when the prestige ad is taken: off, worth, top
-    double awayHours = 0.0;     // every day away for this long, a night (0: never)
+    double awayHours = 0.0;        // every day away for this long, a night (0: never)
     double sittingHours = 2.0;  // the casual player's: two sittings a day this long, away between
     bool viaScreen = false;     // the player taps the drawn buttons (no research, rewards, ads)
     std::string shotsDir;       // with viaScreen: pictures of the first screen and first presses

@@ -136,8 +136,8 @@ TEST_F(AutoPlayerTest, PrestigesTheTopFloorOnlyWhenItsRuleSaysSo) {
         int prestiged;
     };
     bool first = true;
-    for (const Case& c : {Case{AutoPlayer::PrestigeRule::Off, 0},
-                          Case{AutoPlayer::PrestigeRule::AtTop, 1}}) {
+    for (const Case& c :
+         {Case{AutoPlayer::PrestigeRule::Off, 0}, Case{AutoPlayer::PrestigeRule::AtTop, 1}}) {
         if (!first) {
             TearDown();
             SetUp();

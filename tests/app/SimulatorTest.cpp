@@ -180,8 +180,7 @@ TEST(SimulatorTest, APlayerWithoutResearchBuysNone) {
         std::ostringstream out, err;
         ASSERT_LE(game::RunSimulation(o, out, err), 1) << err.str();
         game::ResetAllSingletons();
-        EXPECT_EQ(ResearchLevelsAtEnd(dir + "/timeline.csv") > 0, c.buys)
-            << c.research << c.ads;
+        EXPECT_EQ(ResearchLevelsAtEnd(dir + "/timeline.csv") > 0, c.buys) << c.research << c.ads;
         std::ifstream measured(dir + "/measured.tsv");
         const std::string table((std::istreambuf_iterator<char>(measured)),
                                 std::istreambuf_iterator<char>());
