@@ -169,7 +169,7 @@ struct RunResult {
     std::vector<Milestone> milestones;
     std::vector<WorldSpan> worlds;
     std::vector<std::pair<double, double>> awayPeriods;
-    std::vector<double> returnsFg;  // time played at each return from an absence
+    std::vector<Return> returns;  // each return from an absence
     RunMeasures measures;
     double wallSeconds = 0.0;
     int actions = 0;
@@ -390,13 +390,13 @@ void SimRun::RecordRow() {
 // offline window.
 void SimRun::GoAway() {
     const double income = WorldIncome(), pools = WorldPools();
+    const double cashBefore = CurrencyMgr::Instance().Gold() + pools;
     const double length = absences[nextAbsence].length;
     const double away = std::min(length, total - t);
     host->Focus(false);
     host->fakeClock()->Advance(away);
     host->Focus(true);
     res.awayPeriods.push_back({t, t + away});
-    res.returnsFg.push_back(fg);
     t += away;
     if (++nextAbsence == absences.size()) {
         nextAbsence = 0;
@@ -410,6 +410,8 @@ void SimRun::GoAway() {
         hands->CloseWindows();
         TakeHandsTime();
     }
+    const double paid = CurrencyMgr::Instance().Gold() + WorldPools() - cashBefore;
+    res.returns.push_back({fg, income > 0.0 ? paid / income : 0.0});
 }
 
 void SimRun::FrameAndCollect() {
@@ -671,18 +673,10 @@ void SimRun::MeasureMoments() {
 void SimRun::MeasureFloors() {
     const auto& mgr = FactoryMgr::Instance();
     RunMeasures& measures = res.measures;
-    // What an absence pays goes into the floors built in the first minutes back (the casual
-    // player's first two looks): the floor after them is judged against the floors before.
-    constexpr double kReturnWindow = 600.0;
-    auto afterReturn = [this](double builtFg) {
-        return std::any_of(res.returnsFg.begin(), res.returnsFg.end(), [builtFg](double r) {
-            return builtFg >= r && builtFg <= r + kReturnWindow;
-        });
-    };
     // A floor's start: the floor before it, or the last return since then.
     auto startOf = [this](double prevFg, double builtFg) {
-        for (double r : res.returnsFg)
-            if (r > prevFg && r <= builtFg) prevFg = r;
+        for (const Return& r : res.returns)
+            if (r.fg > prevFg && r.fg <= builtFg) prevFg = r.fg;
         return prevFg;
     };
     double longestAll = 0.0, stepAll = 0.0, openAll = 0.0;
@@ -696,7 +690,7 @@ void SimRun::MeasureFloors() {
             const RefFloor* ref = RefFloor::GetRef(m.id);
             if (!ref || mgr.GetWorldID(ref->Factory) != w.world) continue;
             floors.push_back({WholeMilliseconds(m.foreground - startOf(prevFg, m.foreground)),
-                              afterReturn(m.foreground)});
+                              PaidByReturn(m.foreground, res.returns)});
             prevFg = m.foreground;
         }
         if (w.end < 0.0 && !contentDone) openAll = std::max(openAll, fg - startOf(prevFg, fg));
@@ -1124,6 +1118,12 @@ bool WriteOut(const SimOptions& o, const RunResult& res, const std::vector<Verdi
 }
 
 }  // namespace
+
+bool PaidByReturn(double builtFg, const std::vector<Return>& returns) {
+    return std::any_of(returns.begin(), returns.end(), [builtFg](const Return& r) {
+        return builtFg >= r.fg && builtFg <= r.fg + std::max(600.0, r.paidSeconds);
+    });
+}
 
 double LargestFloorStep(const std::vector<FloorTime>& floors, double shortest) {
     double step = 0.0;

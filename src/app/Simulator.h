@@ -40,6 +40,17 @@ struct FloorTime {
     bool afterReturn = false;
 };
 
+// A return from an absence: the time played then and the seconds of income it paid.
+struct Return {
+    double fg;
+    double paidSeconds;
+};
+
+// Whether a floor built at `builtFg` (time played) was bought with what a return paid: built in
+// as many seconds of play after it as it paid seconds of income, or in its first ten minutes
+// (a player who looks every five minutes: its first two looks).
+bool PaidByReturn(double builtFg, const std::vector<Return>& returns);
+
 // The largest ratio of a floor's time to the longer of the two floors before it in the world,
 // floors under `shortest` seconds counting as that and only longer floors judged. Floors
 // built after a return are not floors before: the next floor is judged against the floors

@@ -82,6 +82,20 @@ TEST(SimulatorTest, FloorStepJudgesAFloorAgainstTheFloorsPlayedBeforeIt) {
     EXPECT_EQ(game::LargestFloorStep({{300}, {600}}, 600.0), 0.0);
 }
 
+TEST(SimulatorTest, AFloorIsPaidByAReturnForAsLongAsItsPayLasts) {
+    // Back at 10 000 s of play with two hours of income, and at 50 000 s with one minute.
+    const std::vector<game::Return> returns = {{10000.0, 7200.0}, {50000.0, 60.0}};
+    struct Case {
+        double builtFg;
+        bool paid;
+    };
+    const Case cases[] = {{9999.0, false}, {10000.0, true}, {17200.0, true}, {17201.0, false},
+                          {50599.0, true}, {50601.0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(game::PaidByReturn(c.builtFg, returns), c.paid) << "built at " << c.builtFg;
+    EXPECT_FALSE(game::PaidByReturn(100.0, {}));
+}
+
 }  // namespace
 
 namespace {
