@@ -1135,10 +1135,11 @@ double LargestFloorStep(const std::vector<FloorTime>& floors, double shortest) {
         if (seconds <= shortest) continue;
         double before = 0.0;
         int counted = 0;
+        // Floors bought with what a return paid do not take the place of the two before, but
+        // one that was long all the same is a floor before too.
         for (size_t j = i; j-- > 0 && counted < 2;) {
-            if (floors[j].afterReturn) continue;
             before = std::max(before, WholeMilliseconds(floors[j].seconds));
-            ++counted;
+            if (!floors[j].afterReturn) ++counted;
         }
         if (counted > 0) step = std::max(step, seconds / std::max(before, shortest));
     }

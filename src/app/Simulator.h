@@ -53,8 +53,9 @@ bool PaidByReturn(double builtFg, const std::vector<Return>& returns);
 
 // The largest ratio of a floor's time to the longer of the two floors before it in the world,
 // floors under `shortest` seconds counting as that and only longer floors judged. Floors
-// built after a return are not floors before: the next floor is judged against the floors
-// before the absence (none: not judged). Times count in whole milliseconds.
+// built after a return do not count among the two: the next floor is judged against the floors
+// before the absence and the longest of those built since (none before it: not judged). Times
+// count in whole milliseconds.
 double LargestFloorStep(const std::vector<FloorTime>& floors, double shortest = 300.0);
 
 // Plays the real game on a memory store and a fake clock as fast as it can, with an auto-player

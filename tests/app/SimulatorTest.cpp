@@ -74,6 +74,9 @@ TEST(SimulatorTest, FloorStepJudgesAFloorAgainstTheFloorsPlayedBeforeIt) {
          {{1800}, {2100}, {300, true}, {300, true}, {2700}},
          2700.0 / 2100.0},
         {"only floors paid by a return before: not judged", {{300, true}, {2700}}, 0.0},
+        {"a long floor paid by a return is a floor before all the same",
+         {{600}, {900}, {300, true}, {1200, true}, {2000}},
+         2000.0 / 1200.0},
         {"frames summed a hair over ten minutes", {{300}, {600.0000004}}, 2.0},
     };
     for (const Case& c : cases) EXPECT_EQ(game::LargestFloorStep(c.floors), c.step) << c.what;
