@@ -169,7 +169,8 @@ struct RunResult {
     std::vector<Milestone> milestones;
     std::vector<WorldSpan> worlds;
     std::vector<std::pair<double, double>> awayPeriods;
-    std::vector<Return> returns;  // each return from an absence
+    std::vector<double> returnsFg;    // time played at each return from an absence
+    std::vector<double> paidFloorsFg;  // time played at each floor bought with what one paid
     RunMeasures measures;
     double wallSeconds = 0.0;
     int actions = 0;
@@ -209,7 +210,9 @@ private:
     void GoAway();
     void FrameAndCollect();
     void DecideAndNote();
-    void NoteMilestones();
+    // Notes what was reached; `paid`: a floor built now was bought with what a return paid.
+    void NoteMilestones(bool paid);
+    double HeldCash() const { return CurrencyMgr::Instance().Gold() + WorldPools(); }
     void StartSpan();
     void NoteFirstPrices();
 
@@ -265,6 +268,7 @@ private:
     std::vector<std::pair<double, double>> earnedAt;  // (foreground, earned) per row
     std::chrono::steady_clock::time_point wallStart;
 
+    ReturnPay returnPay;
     double Earned() const {
         return CurrencyMgr::Instance().Diamond() + player->diamondsSpent() - startDiamonds;
     }
@@ -390,7 +394,7 @@ void SimRun::RecordRow() {
 // offline window.
 void SimRun::GoAway() {
     const double income = WorldIncome(), pools = WorldPools();
-    const double cashBefore = CurrencyMgr::Instance().Gold() + pools;
+    const double cashBefore = HeldCash();
     const double length = absences[nextAbsence].length;
     const double away = std::min(length, total - t);
     host->Focus(false);
@@ -410,8 +414,8 @@ void SimRun::GoAway() {
         hands->CloseWindows();
         TakeHandsTime();
     }
-    const double paid = CurrencyMgr::Instance().Gold() + WorldPools() - cashBefore;
-    res.returns.push_back({fg, income > 0.0 ? paid / income : 0.0});
+    res.returnsFg.push_back(fg);
+    returnPay.Paid(HeldCash() - cashBefore);
 }
 
 void SimRun::FrameAndCollect() {
@@ -438,6 +442,7 @@ void SimRun::DecideAndNote() {
     }
     const int worldBefore = mgr.CurWorldID(), roundBefore = mgr.Round();
     NoteFirstPrices();
+    const bool paying = returnPay.Unspent();
     player->Decide(fg);
     TakeHandsTime();
     if (hands && !hands->fault().empty()) return;
@@ -464,7 +469,8 @@ void SimRun::DecideAndNote() {
         double& worldWait = measures.values["longest_wait_" + SpanName(res.worlds.back())];
         worldWait = std::max(worldWait, wait);
     }
-    NoteMilestones();
+    returnPay.Held(HeldCash());
+    NoteMilestones(paying);
 }
 
 // A new world or round begins now; the one before ends here if its completion went unseen.
@@ -500,16 +506,18 @@ void SimRun::NoteFirstPrices() {
     }
 }
 
-void SimRun::NoteMilestones() {
+void SimRun::NoteMilestones(bool paid) {
     auto& mgr = FactoryMgr::Instance();
     auto& milestones = res.milestones;
     for (const auto& [id, f] : mgr.FactoryDic()) {
         if (f->IsUnlock() && unlockedFactories.insert(id).second && id != 1)
             milestones.push_back({t, fmt::format("factory {} unlocked", id), "factory", id, fg});
         for (const auto& [floorId, floor] : f->FloorDic()) {
-            if (floor->Level() > 0 && builtFloors.insert(floorId).second)
+            if (floor->Level() > 0 && builtFloors.insert(floorId).second) {
                 milestones.push_back(
                     {t, fmt::format("floor {} built", floorId), "floor", floorId, fg});
+                if (paid) res.paidFloorsFg.push_back(fg);
+            }
             if (floor->PrestigeLv() != prestigeSeen[floorId]) WatchPrestige(*floor, floorId);
         }
     }
@@ -673,10 +681,18 @@ void SimRun::MeasureMoments() {
 void SimRun::MeasureFloors() {
     const auto& mgr = FactoryMgr::Instance();
     RunMeasures& measures = res.measures;
+    // What an absence pays goes into the floors bought until it is spent, and those built in the
+    // first ten minutes back (the casual player's first two looks): they do not take the place
+    // of the floors before.
+    auto paidByReturn = [this](double builtFg) {
+        return std::binary_search(res.paidFloorsFg.begin(), res.paidFloorsFg.end(), builtFg) ||
+               std::any_of(res.returnsFg.begin(), res.returnsFg.end(),
+                           [builtFg](double r) { return builtFg >= r && builtFg <= r + 600.0; });
+    };
     // A floor's start: the floor before it, or the last return since then.
     auto startOf = [this](double prevFg, double builtFg) {
-        for (const Return& r : res.returns)
-            if (r.fg > prevFg && r.fg <= builtFg) prevFg = r.fg;
+        for (double r : res.returnsFg)
+            if (r > prevFg && r <= builtFg) prevFg = r;
         return prevFg;
     };
     double longestAll = 0.0, stepAll = 0.0, openAll = 0.0;
@@ -690,7 +706,7 @@ void SimRun::MeasureFloors() {
             const RefFloor* ref = RefFloor::GetRef(m.id);
             if (!ref || mgr.GetWorldID(ref->Factory) != w.world) continue;
             floors.push_back({WholeMilliseconds(m.foreground - startOf(prevFg, m.foreground)),
-                              PaidByReturn(m.foreground, res.returns)});
+                              paidByReturn(m.foreground)});
             prevFg = m.foreground;
         }
         if (w.end < 0.0 && !contentDone) openAll = std::max(openAll, fg - startOf(prevFg, fg));
@@ -1118,12 +1134,6 @@ bool WriteOut(const SimOptions& o, const RunResult& res, const std::vector<Verdi
 }
 
 }  // namespace
-
-bool PaidByReturn(double builtFg, const std::vector<Return>& returns) {
-    return std::any_of(returns.begin(), returns.end(), [builtFg](const Return& r) {
-        return builtFg >= r.fg && builtFg <= r.fg + std::max(600.0, r.paidSeconds);
-    });
-}
 
 double LargestFloorStep(const std::vector<FloorTime>& floors, double shortest) {
     double step = 0.0;

@@ -40,16 +40,18 @@ struct FloorTime {
     bool afterReturn = false;
 };
 
-// A return from an absence: the time played then and the seconds of income it paid.
-struct Return {
-    double fg;
-    double paidSeconds;
-};
+// What a return from an absence paid, as the player spends it: cash goes in the order it came,
+// so once the cash held falls below what is left of the pay, the rest of it has been spent.
+class ReturnPay {
+public:
+    void Paid(double cash) { m_paid = m_left = cash > 0.0 ? cash : 0.0; }
+    void Held(double cash) { m_left = cash < m_left ? (cash > 0.0 ? cash : 0.0) : m_left; }
+    // At least a hundredth of the pay is still held: what is bought now is bought with it.
+    bool Unspent() const { return m_paid > 0.0 && m_left >= 0.01 * m_paid; }
 
-// Whether a floor built at `builtFg` (time played) was bought with what a return paid: built in
-// as many seconds of play after it as it paid seconds of income, or in its first ten minutes
-// (a player who looks every five minutes: its first two looks).
-bool PaidByReturn(double builtFg, const std::vector<Return>& returns);
+private:
+    double m_paid = 0.0, m_left = 0.0;
+};
 
 // The largest ratio of a floor's time to the longer of the two floors before it in the world,
 // floors under `shortest` seconds counting as that and only longer floors judged. Floors

@@ -85,18 +85,21 @@ TEST(SimulatorTest, FloorStepJudgesAFloorAgainstTheFloorsPlayedBeforeIt) {
     EXPECT_EQ(game::LargestFloorStep({{300}, {600}}, 600.0), 0.0);
 }
 
-TEST(SimulatorTest, AFloorIsPaidByAReturnForAsLongAsItsPayLasts) {
-    // Back at 10 000 s of play with two hours of income, and at 50 000 s with one minute.
-    const std::vector<game::Return> returns = {{10000.0, 7200.0}, {50000.0, 60.0}};
-    struct Case {
-        double builtFg;
-        bool paid;
-    };
-    const Case cases[] = {{9999.0, false}, {10000.0, true}, {17200.0, true}, {17201.0, false},
-                          {50599.0, true}, {50601.0, false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(game::PaidByReturn(c.builtFg, returns), c.paid) << "built at " << c.builtFg;
-    EXPECT_FALSE(game::PaidByReturn(100.0, {}));
+TEST(SimulatorTest, WhatAReturnPaidIsSpentInTheOrderTheCashCame) {
+    game::ReturnPay pay;
+    EXPECT_FALSE(pay.Unspent()) << "nothing paid yet";
+    pay.Paid(1000.0);
+    pay.Held(5000.0);  // income on top of the pay: the pay is still all there
+    EXPECT_TRUE(pay.Unspent());
+    pay.Held(400.0);  // a floor bought: what is held now is at most what is left of the pay
+    pay.Held(900.0);
+    EXPECT_TRUE(pay.Unspent());
+    pay.Held(9.0);  // under a hundredth of the pay left
+    EXPECT_FALSE(pay.Unspent());
+    pay.Held(5000.0);  // income does not bring a spent pay back
+    EXPECT_FALSE(pay.Unspent());
+    pay.Paid(-5.0);  // a return that paid nothing
+    EXPECT_FALSE(pay.Unspent());
 }
 
 }  // namespace
