@@ -359,7 +359,9 @@ void AutoPlayer::SpendSpareDiamonds() {
         }
     if (best && actions::BuyShopItem(*best).done()) {
         ++m_actions;
-        ++m_taken[best->refShop->ItemType == ItemType::Boost ? "shop boost" : "time warp"];
+        const bool warp = best->refShop->ItemType == ItemType::TimeWarp;
+        ++m_taken[warp ? "time warp" : "shop boost"];
+        if (warp && afterWarp) afterWarp(best->refShop->Value);
     }
 }
 

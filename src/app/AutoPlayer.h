@@ -63,6 +63,8 @@ public:
     // Called when the portal has led into a new world or round, before anything is bought there,
     // and after each purchase.
     std::function<void()> afterPortal, afterPurchase;
+    // Called with the seconds of income a time warp just bought pays.
+    std::function<void(double)> afterWarp;
 
     // `now`: seconds of play so far (paces the rewarded ads).
     void Decide(double now);

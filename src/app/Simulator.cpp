@@ -210,7 +210,7 @@ private:
     void GoAway();
     void FrameAndCollect();
     void DecideAndNote();
-    // Notes what was reached; `paid`: a floor built now was bought with what a return paid.
+    // Notes what was reached; `paid`: a floor built now was bought with what a windfall paid.
     void NoteMilestones(bool paid);
     double HeldCash() const { return CurrencyMgr::Instance().Gold() + WorldPools(); }
     void StartSpan();
@@ -268,7 +268,8 @@ private:
     std::vector<std::pair<double, double>> earnedAt;  // (foreground, earned) per row
     std::chrono::steady_clock::time_point wallStart;
 
-    ReturnPay returnPay;
+    WindfallPay windfall;
+    bool warped = false;  // a time warp was bought in this decision
     double Earned() const {
         return CurrencyMgr::Instance().Diamond() + player->diamondsSpent() - startDiamonds;
     }
@@ -303,6 +304,10 @@ bool SimRun::Start(std::string& error) {
         NoteFirstPrices();
     };
     player->afterPurchase = [this] { NoteFirstPrices(); };
+    player->afterWarp = [this](double seconds) {
+        windfall.Paid(seconds * FactoryMgr::Instance().FactoriesPerSecondIncome);
+        warped = true;
+    };
     player->SetPrestige(o.prestige == "worth" ? AutoPlayer::PrestigeRule::Worth
                         : o.prestige == "top" ? AutoPlayer::PrestigeRule::AtTop
                                               : AutoPlayer::PrestigeRule::Off);
@@ -415,7 +420,7 @@ void SimRun::GoAway() {
         TakeHandsTime();
     }
     res.returnsFg.push_back(fg);
-    returnPay.Paid(HeldCash() - cashBefore);
+    windfall.Paid(HeldCash() - cashBefore);
 }
 
 void SimRun::FrameAndCollect() {
@@ -442,7 +447,8 @@ void SimRun::DecideAndNote() {
     }
     const int worldBefore = mgr.CurWorldID(), roundBefore = mgr.Round();
     NoteFirstPrices();
-    const bool paying = returnPay.Unspent();
+    const bool paying = windfall.Unspent();
+    warped = false;
     player->Decide(fg);
     TakeHandsTime();
     if (hands && !hands->fault().empty()) return;
@@ -469,8 +475,8 @@ void SimRun::DecideAndNote() {
         double& worldWait = measures.values["longest_wait_" + SpanName(res.worlds.back())];
         worldWait = std::max(worldWait, wait);
     }
-    returnPay.Held(HeldCash());
-    NoteMilestones(paying);
+    windfall.Held(HeldCash());
+    NoteMilestones(paying || warped);
 }
 
 // A new world or round begins now; the one before ends here if its completion went unseen.
@@ -681,9 +687,9 @@ void SimRun::MeasureMoments() {
 void SimRun::MeasureFloors() {
     const auto& mgr = FactoryMgr::Instance();
     RunMeasures& measures = res.measures;
-    // What an absence pays goes into the floors bought until it is spent, and those built in the
-    // first ten minutes back (the casual player's first two looks): they do not take the place
-    // of the floors before.
+    // What an absence or a time warp pays goes into the floors bought until it is spent, and an
+    // absence's also into those built in the first ten minutes back (the casual player's first
+    // two looks): they do not take the place of the floors before.
     auto paidByReturn = [this](double builtFg) {
         return std::binary_search(res.paidFloorsFg.begin(), res.paidFloorsFg.end(), builtFg) ||
                std::any_of(res.returnsFg.begin(), res.returnsFg.end(),

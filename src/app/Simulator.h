@@ -40,11 +40,14 @@ struct FloorTime {
     bool afterReturn = false;
 };
 
-// What a return from an absence paid, as the player spends it: cash goes in the order it came,
-// so once the cash held falls below what is left of the pay, the rest of it has been spent.
-class ReturnPay {
+// What a windfall (a return from an absence, a time warp) paid, as the player spends it: cash
+// goes in the order it came, so once the cash held falls below what is left of the pay, the rest
+// of it has been spent. A windfall on top of one not spent yet adds to it.
+class WindfallPay {
 public:
-    void Paid(double cash) { m_paid = m_left = cash > 0.0 ? cash : 0.0; }
+    void Paid(double cash) {
+        m_paid = m_left = (Unspent() ? m_left : 0.0) + (cash > 0.0 ? cash : 0.0);
+    }
     void Held(double cash) { m_left = cash < m_left ? (cash > 0.0 ? cash : 0.0) : m_left; }
     // At least a hundredth of the pay is still held: what is bought now is bought with it.
     bool Unspent() const { return m_paid > 0.0 && m_left >= 0.01 * m_paid; }

@@ -85,8 +85,8 @@ TEST(SimulatorTest, FloorStepJudgesAFloorAgainstTheFloorsPlayedBeforeIt) {
     EXPECT_EQ(game::LargestFloorStep({{300}, {600}}, 600.0), 0.0);
 }
 
-TEST(SimulatorTest, WhatAReturnPaidIsSpentInTheOrderTheCashCame) {
-    game::ReturnPay pay;
+TEST(SimulatorTest, AWindfallIsSpentInTheOrderTheCashCame) {
+    game::WindfallPay pay;
     EXPECT_FALSE(pay.Unspent()) << "nothing paid yet";
     pay.Paid(1000.0);
     pay.Held(5000.0);  // income on top of the pay: the pay is still all there
@@ -99,6 +99,13 @@ TEST(SimulatorTest, WhatAReturnPaidIsSpentInTheOrderTheCashCame) {
     pay.Held(5000.0);  // income does not bring a spent pay back
     EXPECT_FALSE(pay.Unspent());
     pay.Paid(-5.0);  // a return that paid nothing
+    EXPECT_FALSE(pay.Unspent());
+    pay.Paid(100.0);
+    pay.Held(60.0);
+    pay.Paid(100.0);  // a second windfall while 60 of the first are held
+    pay.Held(2.0);    // 160 paid, 2 left
+    EXPECT_TRUE(pay.Unspent());
+    pay.Held(1.0);
     EXPECT_FALSE(pay.Unspent());
 }
 
