@@ -406,6 +406,7 @@ void SimRun::GoAway() {
     host->fakeClock()->Advance(away);
     host->Focus(true);
     res.awayPeriods.push_back({t, t + away});
+    res.returnsFg.push_back(fg);
     t += away;
     if (++nextAbsence == absences.size()) {
         nextAbsence = 0;
@@ -419,7 +420,6 @@ void SimRun::GoAway() {
         hands->CloseWindows();
         TakeHandsTime();
     }
-    res.returnsFg.push_back(fg);
     windfall.Paid(HeldCash() - cashBefore);
 }
 
@@ -690,7 +690,7 @@ void SimRun::MeasureFloors() {
     // What an absence or a time warp pays goes into the floors bought until it is spent, and an
     // absence's also into those built in the first ten minutes back (the casual player's first
     // two looks): they do not take the place of the floors before.
-    auto paidByReturn = [this](double builtFg) {
+    auto paidByWindfall = [this](double builtFg) {
         return std::binary_search(res.paidFloorsFg.begin(), res.paidFloorsFg.end(), builtFg) ||
                std::any_of(res.returnsFg.begin(), res.returnsFg.end(),
                            [builtFg](double r) { return builtFg >= r && builtFg <= r + 600.0; });
@@ -712,7 +712,7 @@ void SimRun::MeasureFloors() {
             const RefFloor* ref = RefFloor::GetRef(m.id);
             if (!ref || mgr.GetWorldID(ref->Factory) != w.world) continue;
             floors.push_back({WholeMilliseconds(m.foreground - startOf(prevFg, m.foreground)),
-                              paidByReturn(m.foreground)});
+                              paidByWindfall(m.foreground)});
             prevFg = m.foreground;
         }
         if (w.end < 0.0 && !contentDone) openAll = std::max(openAll, fg - startOf(prevFg, fg));
@@ -1151,11 +1151,11 @@ double LargestFloorStep(const std::vector<FloorTime>& floors, double shortest) {
         if (seconds <= shortest) continue;
         double before = 0.0;
         int counted = 0;
-        // Floors bought with what a return paid do not take the place of the two before, but
+        // Floors bought with what a windfall paid do not take the place of the two before, but
         // one that was long all the same is a floor before too.
         for (size_t j = i; j-- > 0 && counted < 2;) {
             before = std::max(before, WholeMilliseconds(floors[j].seconds));
-            if (!floors[j].afterReturn) ++counted;
+            if (!floors[j].paidByWindfall) ++counted;
         }
         if (counted > 0) step = std::max(step, seconds / std::max(before, shortest));
     }

@@ -33,11 +33,11 @@ struct SimOptions {
     bool views = false;
 };
 
-// A floor of one world for the step figure: its time played, and whether it was built in the
-// first minutes back from an absence (with what the absence paid).
+// A floor of one world for the step figure: its time played, and whether it was bought with what
+// a windfall (an absence, a time warp) paid.
 struct FloorTime {
     double seconds;
-    bool afterReturn = false;
+    bool paidByWindfall = false;
 };
 
 // What a windfall (a return from an absence, a time warp) paid, as the player spends it: cash
@@ -57,10 +57,10 @@ private:
 };
 
 // The largest ratio of a floor's time to the longer of the two floors before it in the world,
-// floors under `shortest` seconds counting as that and only longer floors judged. Floors
-// built after a return do not count among the two: the next floor is judged against the floors
-// before the absence and the longest of those built since (none before it: not judged). Times
-// count in whole milliseconds.
+// floors under `shortest` seconds counting as that and only longer floors judged. Floors bought
+// with a windfall do not count among the two: the next floor is judged against the floors before
+// it and the longest of those bought since (none before it: not judged). Times count in whole
+// milliseconds.
 double LargestFloorStep(const std::vector<FloorTime>& floors, double shortest = 300.0);
 
 // Plays the real game on a memory store and a fake clock as fast as it can, with an auto-player
