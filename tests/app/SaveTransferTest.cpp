@@ -668,19 +668,30 @@ TEST_F(SaveTransferTest, KillDuringBackupLeavesSaveAndBackupsIntact) {
     std::mt19937 random(20261224);
     int cutShort = 0;
     int rounds = 0;
+    // When the copy runs moves with the machine's load: a kill before it moves the draws later,
+    // one after it earlier, and the window opens wide again when they cross.
+    const long wide = full.count() * 3 / 2;
+    long from = 0, to = wide;
+    auto newest = [](const std::vector<SaveBackup::File>& files) {
+        return files.empty() ? std::string() : files.front().path;
+    };
     for (; rounds < 60 && (rounds < 12 || cutShort < 2); ++rounds) {
         const auto before = SaveBackup::List(dir.path());
         Game game({"--headless", "--script", "-", "--data-dir", dir.path()}, dir / "o.txt",
                   dir / "e.txt", true);
-        std::uniform_int_distribution<long> at(0, full.count() * 3 / 2);
-        std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
+        const long wait = std::uniform_int_distribution<long>(from, to)(random);
+        std::this_thread::sleep_for(std::chrono::microseconds(wait));
         const int status = game.Kill();
         ASSERT_TRUE(WIFSIGNALED(status)) << status << ReadFile(dir / "e.txt");
         bool partial = false;
         for (const auto& e : fs::directory_iterator(SaveBackup::Folder(dir.path())))
             partial = partial || e.path().filename().string().find(".partial") != std::string::npos;
         const auto after = SaveBackup::List(dir.path());
-        if (partial && after.size() == before.size()) ++cutShort;
+        const bool copied = newest(after) != newest(before);
+        if (partial && !copied) ++cutShort;
+        if (!partial && !copied) from = wait;
+        if (copied) to = wait;
+        if (from >= to) from = 0, to = 2 * wide;
         // The save as it was, every backup whole, none lost but by pruning to five.
         ASSERT_TRUE(intact(dir / "save.db"));
         for (const auto& f : after) ASSERT_TRUE(intact(f.path));
