@@ -8,7 +8,8 @@
 #   bash scripts/balance_report.sh [HOURS]
 #
 # JOBS runs at once (default 6), BUILD_DIR picks the build (default build-ci), REPORT_OUT keeps
-# each run's report and tables (default build-ci/balance-report), BALANCE_FILE the page to write.
+# each run's report and tables (default build-ci/balance-report), BALANCE_FILE the page to write,
+# CONTENT the content root the runs play (default content).
 # Exits 1 when a target is missed (the page is written all the same), 2 when a run fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,8 @@ hours=${1:-96}
 jobs=${JOBS:-6}
 build=${BUILD_DIR:-build-ci}
 out=${REPORT_OUT:-$build/balance-report}
-page=${BALANCE_FILE:-content/BALANCE.md}
+content=${CONTENT:-content}
+page=${BALANCE_FILE:-$content/BALANCE.md}
 if [ ! -x "$build/idle-factory" ]; then
     cmake --preset ci
     cmake --build --preset ci --target idle-factory -j4
@@ -41,7 +43,7 @@ run_one() {
     [[ $name == *-ads* ]] && args+=(--ads)
     [[ $name == *-nights* ]] && args+=(--away 8)
     set +e
-    "$build/idle-factory" --simulate "$hours" --policy "$policy" "${args[@]}" --content content \
+    "$build/idle-factory" --simulate "$hours" --policy "$policy" "${args[@]}" --content "$content" \
         --targets "$page" --out "$out/$name" >"$out/$name.txt" 2>&1
     local code=$?
     set -e
@@ -49,7 +51,7 @@ run_one() {
     echo "balance_report: $name done (exit $code)"
 }
 export -f run_one
-export build hours out page
+export build hours out page content
 printf '%s\n' "${runs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 wall=$(($(date +%s) - start))
 for name in "${runs[@]}"; do
