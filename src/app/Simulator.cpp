@@ -169,8 +169,8 @@ struct RunResult {
     std::vector<Milestone> milestones;
     std::vector<WorldSpan> worlds;
     std::vector<std::pair<double, double>> awayPeriods;
-    std::vector<double> returnsFg;    // time played at each return from an absence
-    std::vector<double> paidFloorsFg;  // time played at each floor bought with what one paid
+    std::vector<double> returnsFg;     // time played at each return from an absence
+    std::vector<double> paidFloorsFg;  // time played at each floor bought with a windfall
     RunMeasures measures;
     double wallSeconds = 0.0;
     int actions = 0;
@@ -212,7 +212,6 @@ private:
     void DecideAndNote();
     // Notes what was reached; `paid`: a floor built now was bought with what a windfall paid.
     void NoteMilestones(bool paid);
-    double HeldCash() const { return CurrencyMgr::Instance().Gold() + WorldPools(); }
     void StartSpan();
     void NoteFirstPrices();
 
@@ -399,7 +398,7 @@ void SimRun::RecordRow() {
 // offline window.
 void SimRun::GoAway() {
     const double income = WorldIncome(), pools = WorldPools();
-    const double cashBefore = HeldCash();
+    const double cashBefore = AutoPlayer::ReachableCash();
     const double length = absences[nextAbsence].length;
     const double away = std::min(length, total - t);
     host->Focus(false);
@@ -420,7 +419,7 @@ void SimRun::GoAway() {
         hands->CloseWindows();
         TakeHandsTime();
     }
-    windfall.Paid(HeldCash() - cashBefore);
+    windfall.Paid(AutoPlayer::ReachableCash() - cashBefore);
 }
 
 void SimRun::FrameAndCollect() {
@@ -447,7 +446,11 @@ void SimRun::DecideAndNote() {
     }
     const int worldBefore = mgr.CurWorldID(), roundBefore = mgr.Round();
     NoteFirstPrices();
-    const bool paying = windfall.Unspent();
+    // What an absence or a time warp paid buys the floors built until it is spent, and an
+    // absence's the floors of the first ten minutes back too (the casual player's first two
+    // looks).
+    const bool paying =
+        windfall.Unspent() || (!res.returnsFg.empty() && fg <= res.returnsFg.back() + 600.0);
     warped = false;
     player->Decide(fg);
     TakeHandsTime();
@@ -475,7 +478,7 @@ void SimRun::DecideAndNote() {
         double& worldWait = measures.values["longest_wait_" + SpanName(res.worlds.back())];
         worldWait = std::max(worldWait, wait);
     }
-    windfall.Held(HeldCash());
+    if (windfall.Unspent()) windfall.Held(AutoPlayer::ReachableCash());
     NoteMilestones(paying || warped);
 }
 
@@ -687,13 +690,9 @@ void SimRun::MeasureMoments() {
 void SimRun::MeasureFloors() {
     const auto& mgr = FactoryMgr::Instance();
     RunMeasures& measures = res.measures;
-    // What an absence or a time warp pays goes into the floors bought until it is spent, and an
-    // absence's also into those built in the first ten minutes back (the casual player's first
-    // two looks): they do not take the place of the floors before.
+    // Floors bought with what a windfall paid do not take the place of the floors before.
     auto paidByWindfall = [this](double builtFg) {
-        return std::binary_search(res.paidFloorsFg.begin(), res.paidFloorsFg.end(), builtFg) ||
-               std::any_of(res.returnsFg.begin(), res.returnsFg.end(),
-                           [builtFg](double r) { return builtFg >= r && builtFg <= r + 600.0; });
+        return std::binary_search(res.paidFloorsFg.begin(), res.paidFloorsFg.end(), builtFg);
     };
     // A floor's start: the floor before it, or the last return since then.
     auto startOf = [this](double prevFg, double builtFg) {

@@ -21,8 +21,9 @@ code=$?
 grep -q "^### Misses" <<<"$out" || fail "no misses printed: $out"
 [ "$(md5sum "$root/content/refdata/floor.tsv")" = "$before" ] || fail "the checkout's table changed"
 copy=$build/sweeps/sweep-test/content/refdata/floor.tsv
-row() { awk -F'\t' -v id="$1" '$1 == id {print $3 " " $4}' "$copy"; }
-orig() { awk -F'\t' -v id="$1" '$1 == id {print $3 " " $4}' "$root/content/refdata/floor.tsv"; }
+# Floor $1's weight and build minutes in the copy, or in the file $2.
+row() { awk -F'\t' -v id="$1" '$1 == id {print $3 " " $4}' "${2:-$copy}"; }
+orig() { row "$1" "$root/content/refdata/floor.tsv"; }
 [ "$(row 41 | cut -d' ' -f1)" = 900 ] || fail "floor 41: $(row 41)"
 [ "$(row 62 | cut -d' ' -f1)" = $(( $(orig 62 | cut -d' ' -f1) * 2 )) ] || fail "floor 62: $(row 62)"
 [ "$(row 63)" = "$(( $(orig 63 | cut -d' ' -f1) * 2 )) 5" ] || fail "floor 63: $(row 63)"
