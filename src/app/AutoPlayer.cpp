@@ -499,8 +499,11 @@ bool AutoPlayer::TakeAdOffer() {
             FloorInfo* floor = f.get();
             allMax = allMax && floor->IsMax();
             if (!actions::CanPrestige(*floor)) continue;
+            // At the top: once, when the factory first reaches it. Again later the player has
+            // moved on, and the floor is worth little beside the next factory's.
             const bool top = m_prestige == PrestigeRule::AtTop &&
-                             FloorInfo::PositionOf(floorId) == FloorInfo::MAX_FLOOR_COUNT;
+                             FloorInfo::PositionOf(floorId) == FloorInfo::MAX_FLOOR_COUNT &&
+                             floor->PrestigeLv() == 0;
             const double value = PrestigeSeconds(*floor, income);
             if (m_prestige == PrestigeRule::AtTop && !(top && allMax && value > 0.0)) continue;
             offer(top ? std::numeric_limits<double>::max() : value, [=] {

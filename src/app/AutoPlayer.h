@@ -53,8 +53,9 @@ public:
     // With ads, when the prestige ad is taken: never (the default: measured, it slows every player
     // down); when it is the offer worth the most (what
     // the doubled floor brings in an hour, less its levels bought again); or, first of all, for
-    // the top floor of a factory whose floors are all at the top level, whenever that is worth
-    // anything at all (how a player who prestiges at the top of each factory plays).
+    // the top floor of a factory whose floors are all at the top level for the first time,
+    // whenever that is worth anything at all (how a player who prestiges at the top of each
+    // factory plays).
     enum class PrestigeRule { Off, Worth, AtTop };
     void SetPrestige(PrestigeRule rule) { m_prestige = rule; }
     // False: the player buys no cash research (no cash item, no free level for an ad); epic

@@ -257,7 +257,7 @@ constexpr Option kOptions[] = {
      Scope::Sim, AdsPerHour},
     {"--prestige", "RULE",
      "with --ads, the prestige ad: off (default), worth (when it is the offer worth the most) or "
-     "top (the top floor of each factory once every floor of it is at the top level)",
+     "top (the top floor of each factory when every floor of it first reaches the top level)",
      Scope::Sim, Prestige},
     {"--no-research", "",
      "the player buys no cash research (no cash item, no free level for an ad); diamonds still "

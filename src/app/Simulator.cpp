@@ -834,6 +834,10 @@ struct SpanRatio {
     double largest = 0.0;
     bool bound = false;
     bool any = false;
+    // The compared spans together: their time in the main run and in `other` (at least, when
+    // one still runs there or was not reached).
+    double sumMain = 0.0, sumOther = 0.0;
+    bool sumBound = false;
 };
 
 // Each span of the main run from index `first` on against the same span of `other` (the same
@@ -860,6 +864,9 @@ SpanRatio CompareSpans(RunResult& res, const RunResult& other, size_t first,
         }
         if (span == other.worlds.end()) {
             m.pending[name] = "world not reached " + without;
+            // Together the spans took `other` at least all it played.
+            out.sumMain += w.endFg - w.startFg;
+            out.sumBound = true;
             continue;
         }
         const bool running = span->end < 0.0;
@@ -872,6 +879,9 @@ SpanRatio CompareSpans(RunResult& res, const RunResult& other, size_t first,
             out.bound = running;
         }
         out.any = true;
+        out.sumMain += w.endFg - w.startFg;
+        out.sumOther += time;
+        out.sumBound = out.sumBound || running;
     }
     return out;
 }
@@ -964,10 +974,11 @@ bool MeasureResearchSkip(const SimOptions& o, RunResult& res, std::string& error
     return true;
 }
 
-// With ads, the same player prestiging the top floor of each factory whenever that is worth
-// anything (PrestigeRule::AtTop) plays as long: prestige_slowdown is the largest, over the spans,
-// of its time over this run's (above 1: prestige slows the player down), and that run's
-// prestiges and their paybacks come along as top_prestiges and top_prestige_payback.
+// With ads, the same player prestiging the top floor of each factory when it first gets there
+// (PrestigeRule::AtTop) plays as long: prestige_slowdown is its time over this run's for the
+// spans compared together (above 1: prestige slows the player down; one span alone moves more
+// with the draws than with a prestige), each span's ratio beside it, and that run's prestiges
+// and their paybacks come along as top_prestiges and top_prestige_payback.
 bool MeasurePrestigeSlowdown(const SimOptions& o, RunResult& res, std::string& error) {
     auto& m = res.measures;
     const char* why = !o.ads                 ? "no ads"
@@ -983,10 +994,12 @@ bool MeasurePrestigeSlowdown(const SimOptions& o, RunResult& res, std::string& e
     run.prestige = "top";
     RunResult top;
     if (!PlayFresh(run, top, error)) return false;
-    KeepLargest(
-        m,
-        CompareSpans(res, top, 0, "prestige_slowdown", "without prestige", "prestiging at the top"),
-        "prestige_slowdown", "no world complete without prestige");
+    const SpanRatio r =
+        CompareSpans(res, top, 0, "prestige_slowdown", "without prestige", "prestiging at the top");
+    if (!r.any)
+        m.pending["prestige_slowdown"] = "no world complete without prestige";
+    else
+        (r.sumBound ? m.atLeast : m.values)["prestige_slowdown"] = r.sumOther / r.sumMain;
     const auto& t = top.measures;
     m.values["top_prestiges"] = t.values.count("prestiges") ? t.values.at("prestiges") : 0.0;
     if (t.values.count("prestige_payback"))

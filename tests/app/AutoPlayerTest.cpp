@@ -129,33 +129,44 @@ TEST_F(AutoPlayerTest, TakesTheGiftsAndChestsThatComeOut) {
 }
 
 // Every floor of factory 1 at the top level, the rewarded ad loaded: the prestige ad goes to the
-// top floor only under the rule that prestiges at the top of each factory.
+// top floor only under the rule that prestiges at the top of each factory, and only the first
+// time the factory gets there (a top floor prestiged before and levelled back is left alone).
 TEST_F(AutoPlayerTest, PrestigesTheTopFloorOnlyWhenItsRuleSaysSo) {
     struct Case {
         AutoPlayer::PrestigeRule rule;
+        int prestigedBefore;
         int prestiged;
     };
     bool first = true;
-    for (const Case& c :
-         {Case{AutoPlayer::PrestigeRule::Off, 0}, Case{AutoPlayer::PrestigeRule::AtTop, 1}}) {
+    for (const Case& c : {Case{AutoPlayer::PrestigeRule::Off, 0, 0},
+                          Case{AutoPlayer::PrestigeRule::AtTop, 0, 1},
+                          Case{AutoPlayer::PrestigeRule::AtTop, 1, 0}}) {
         if (!first) {
             TearDown();
             SetUp();
         }
         first = false;
         Run("unlockall");
-        Run("cash 1e30");
+        Run("cash 1e40");
         for (int floor = 1; floor <= 10; ++floor) Run("upgrade " + std::to_string(floor) + " 24");
+        for (int i = 0; i < c.prestigedBefore; ++i) {
+            Run("wait 6");
+            Run("prestige 10");
+            Run("wait 10");
+            Run("upgrade 10 24");
+        }
         Run("cash 0");
         Run("wait 6");
         ASSERT_TRUE(game::actions::RewardedAdReady());
         auto* top = Factory(1)->GetFloorInfoFromID(10);
+        ASSERT_EQ(top->PrestigeLv(), c.prestigedBefore);
         ASSERT_TRUE(game::actions::CanPrestige(*top));
         AutoPlayer player(AutoPlayer::Policy::Reference, true);
         player.SetPrestige(c.rule);
         player.Decide(0.0);
         Run("wait 10");
-        EXPECT_EQ(top->PrestigeLv(), c.prestiged) << static_cast<int>(c.rule);
+        EXPECT_EQ(top->PrestigeLv(), c.prestigedBefore + c.prestiged)
+            << static_cast<int>(c.rule) << " " << c.prestigedBefore;
         EXPECT_EQ(player.adsShown().count("Prestige"), static_cast<size_t>(c.prestiged));
         for (int floor = 1; floor < 10; ++floor)
             EXPECT_EQ(Factory(1)->GetFloorInfoFromID(floor)->PrestigeLv(), 0) << floor;
