@@ -840,47 +840,73 @@ struct SpanRatio {
     bool sumBound = false;
 };
 
+// The span named `key` of a run, or null.
+const WorldSpan* FindSpan(const RunResult& run, const std::string& key) {
+    const auto it = std::find_if(run.worlds.begin(), run.worlds.end(),
+                                 [&key](const WorldSpan& w) { return SpanName(w) == key; });
+    return it == run.worlds.end() ? nullptr : &*it;
+}
+
+// Time played in a span of `run`: so far, while it still runs.
+double SpanTime(const RunResult& run, const WorldSpan& w) {
+    const double lastFg = run.rows.empty() ? 0.0 : run.rows.back().foreground;
+    return (w.end < 0.0 ? lastFg : w.endFg) - w.startFg;
+}
+
+// A pair of runs of another seed: the main run's options, and with the option changed.
+using SeedPair = std::pair<const RunResult*, const RunResult*>;
+
 // Each span of the main run from index `first` on against the same span of `other` (the same
 // player, one option changed): its time played in `other` over its time in the main run, as
-// `<metric>_<span>`. A span still running in `other` took at least its time so far there (a
-// lower bound); one not complete in the main run or not reached in `other` is pending. `with`
-// and `without` name the two runs in the reasons ("with ads", "without ads"); `timeName`, when
-// given, also keeps the span's time in `other` as `<timeName>_<span>`.
+// `<metric>_<span>`. With `moreSeeds`, both times are summed over the seeds whose main-option
+// run completes the span and whose other run reaches it. A span still running in `other` took
+// at least its time so far there (a lower bound); one not complete in the main run or not
+// reached in `other` is pending. `with` and `without` name the two runs in the reasons ("with
+// ads", "without ads"); `timeName`, when given, also keeps the span's time in `other` as
+// `<timeName>_<span>`.
 SpanRatio CompareSpans(RunResult& res, const RunResult& other, size_t first,
                        const std::string& metric, const std::string& with,
-                       const std::string& without, const std::string& timeName = "") {
+                       const std::string& without, const std::string& timeName = "",
+                       const std::vector<SeedPair>& moreSeeds = {}) {
     RunMeasures& m = res.measures;
-    const double otherFg = other.rows.empty() ? 0.0 : other.rows.back().foreground;
     SpanRatio out;
     for (size_t i = first; i < res.worlds.size(); ++i) {
         const WorldSpan& w = res.worlds[i];
         const std::string key = SpanName(w);
         const std::string name = metric + "_" + key;
-        const auto span = std::find_if(other.worlds.begin(), other.worlds.end(),
-                                       [&key](const WorldSpan& o) { return SpanName(o) == key; });
+        const WorldSpan* span = FindSpan(other, key);
         if (w.end < 0.0) {
             m.pending[name] = "world not complete " + with;
             continue;
         }
-        if (span == other.worlds.end()) {
+        if (!span) {
             m.pending[name] = "world not reached " + without;
             // Together the spans took `other` at least all it played.
             out.sumMain += w.endFg - w.startFg;
             out.sumBound = true;
             continue;
         }
-        const bool running = span->end < 0.0;
-        const double time = (running ? otherFg : span->endFg) - span->startFg;
-        const double ratio = time / (w.endFg - w.startFg);
-        (running ? m.atLeast : m.values)[name] = ratio;
+        bool running = span->end < 0.0;
+        const double time = SpanTime(other, *span);
         if (!timeName.empty()) (running ? m.atLeast : m.values)[timeName + "_" + key] = time;
+        double mainTime = w.endFg - w.startFg, otherTime = time;
+        for (const auto& [seedMain, seedOther] : moreSeeds) {
+            const WorldSpan* sm = FindSpan(*seedMain, key);
+            const WorldSpan* so = FindSpan(*seedOther, key);
+            if (!sm || sm->end < 0.0 || !so) continue;
+            mainTime += SpanTime(*seedMain, *sm);
+            otherTime += SpanTime(*seedOther, *so);
+            running = running || so->end < 0.0;
+        }
+        const double ratio = otherTime / mainTime;
+        (running ? m.atLeast : m.values)[name] = ratio;
         if (!out.any || ratio > out.largest) {
             out.largest = ratio;
             out.bound = running;
         }
         out.any = true;
-        out.sumMain += w.endFg - w.startFg;
-        out.sumOther += time;
+        out.sumMain += mainTime;
+        out.sumOther += otherTime;
         out.sumBound = out.sumBound || running;
     }
     return out;
@@ -896,9 +922,10 @@ void KeepLargest(RunMeasures& m, const SpanRatio& r, const std::string& metric, 
 }
 
 // With ads, the same player without them sets the pace each world is compared with. One run
-// depends on the luck of the draws (flyers, hires), so the first world is timed over
-// kSpeedupSeeds seeds with and without ads, and the ratio of the sums is taken; the later
-// worlds come from one run without ads as long as this one. ads_speedup is the largest.
+// depends on the luck of the draws (flyers, hires), so each world is timed over kSpeedupSeeds
+// seeds with and without ads, and the ratio of the sums is taken: the first world in runs as
+// long as it takes, the later worlds and rounds in runs as long as this one. ads_speedup is
+// the largest.
 bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) {
     auto& v = res.measures.values;
     auto& pending = res.measures.pending;
@@ -931,12 +958,18 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
     double speedup = without / withAds;
     v["ads_speedup_" + first] = speedup;
     if (res.worlds.size() > 1) {
-        SimOptions run = o;
-        run.ads = false;
-        RunResult other;
-        if (!PlayFresh(run, other, error)) return false;
-        const SpanRatio later =
-            CompareSpans(res, other, 1, "ads_speedup", "with ads", "without ads");
+        // runs[0]: this seed without ads; then each further seed with ads and without.
+        std::vector<RunResult> runs(2 * kSpeedupSeeds - 1);
+        for (size_t k = 0; k < runs.size(); ++k) {
+            SimOptions run = o;
+            run.seed = o.seed + static_cast<uint64_t>((k + 1) / 2);
+            run.ads = k % 2 == 1;
+            if (!PlayFresh(run, runs[k], error)) return false;
+        }
+        std::vector<SeedPair> moreSeeds;
+        for (size_t k = 1; k + 1 < runs.size(); k += 2) moreSeeds.emplace_back(&runs[k], &runs[k + 1]);
+        const SpanRatio later = CompareSpans(res, runs[0], 1, "ads_speedup", "with ads",
+                                             "without ads", "", moreSeeds);
         if (later.any && later.largest > speedup) {
             speedup = later.largest;
             if (later.bound) {
