@@ -50,8 +50,8 @@ public:
     // builds, levels, moves between factories and collects, and leaves research, diamonds,
     // rewards, tips, the portal and ads alone.
     void SetHands(PlayerHands* hands) { m_hands = hands; }
-    // With ads, when the prestige ad is taken: never (the default: measured, it slows every player
-    // down); when it is the offer worth the most (what
+    // With ads, when the prestige ad is taken: never (the default: measured, it does not speed
+    // the players up); when it is the offer worth the most (what
     // the doubled floor brings in an hour, less its levels bought again); or, first of all, for
     // the top floor of a factory whose floors are all at the top level for the first time,
     // whenever that is worth anything at all (how a player who prestiges at the top of each

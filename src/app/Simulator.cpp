@@ -967,9 +967,10 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
             if (!PlayFresh(run, runs[k], error)) return false;
         }
         std::vector<SeedPair> moreSeeds;
-        for (size_t k = 1; k + 1 < runs.size(); k += 2) moreSeeds.emplace_back(&runs[k], &runs[k + 1]);
-        const SpanRatio later = CompareSpans(res, runs[0], 1, "ads_speedup", "with ads",
-                                             "without ads", "", moreSeeds);
+        for (size_t k = 1; k + 1 < runs.size(); k += 2)
+            moreSeeds.emplace_back(&runs[k], &runs[k + 1]);
+        const SpanRatio later =
+            CompareSpans(res, runs[0], 1, "ads_speedup", "with ads", "without ads", "", moreSeeds);
         if (later.any && later.largest > speedup) {
             speedup = later.largest;
             if (later.bound) {

@@ -138,9 +138,9 @@ TEST_F(AutoPlayerTest, PrestigesTheTopFloorOnlyWhenItsRuleSaysSo) {
         int prestiged;
     };
     bool first = true;
-    for (const Case& c : {Case{AutoPlayer::PrestigeRule::Off, 0, 0},
-                          Case{AutoPlayer::PrestigeRule::AtTop, 0, 1},
-                          Case{AutoPlayer::PrestigeRule::AtTop, 1, 0}}) {
+    for (const Case& c :
+         {Case{AutoPlayer::PrestigeRule::Off, 0, 0}, Case{AutoPlayer::PrestigeRule::AtTop, 0, 1},
+          Case{AutoPlayer::PrestigeRule::AtTop, 1, 0}}) {
         if (!first) {
             TearDown();
             SetUp();
