@@ -268,7 +268,6 @@ private:
     std::chrono::steady_clock::time_point wallStart;
 
     WindfallPay windfall;
-    bool warped = false;  // a time warp was bought in this decision
     double Earned() const {
         return CurrencyMgr::Instance().Diamond() + player->diamondsSpent() - startDiamonds;
     }
@@ -305,7 +304,6 @@ bool SimRun::Start(std::string& error) {
     player->afterPurchase = [this] { NoteFirstPrices(); };
     player->afterWarp = [this](double seconds) {
         windfall.Paid(seconds * FactoryMgr::Instance().FactoriesPerSecondIncome);
-        warped = true;
     };
     player->SetPrestige(o.prestige == "worth" ? AutoPlayer::PrestigeRule::Worth
                         : o.prestige == "top" ? AutoPlayer::PrestigeRule::AtTop
@@ -451,7 +449,6 @@ void SimRun::DecideAndNote() {
     // looks).
     const bool paying =
         windfall.Unspent() || (!res.returnsFg.empty() && fg <= res.returnsFg.back() + 600.0);
-    warped = false;
     player->Decide(fg);
     TakeHandsTime();
     if (hands && !hands->fault().empty()) return;
@@ -478,8 +475,10 @@ void SimRun::DecideAndNote() {
         double& worldWait = measures.values["longest_wait_" + SpanName(res.worlds.back())];
         worldWait = std::max(worldWait, wait);
     }
+    // A time warp bought now paid for this decision's floors even if they spent it all.
+    const bool paid = paying || windfall.Unspent();
     if (windfall.Unspent()) windfall.Held(AutoPlayer::ReachableCash());
-    NoteMilestones(paying || warped);
+    NoteMilestones(paid);
 }
 
 // A new world or round begins now; the one before ends here if its completion went unseen.
