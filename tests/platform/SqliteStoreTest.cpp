@@ -207,8 +207,11 @@ TEST_F(SqliteStoreTest, TheStoresThreadCopiesALongWalIntoTheFile) {
         store.SetString("k" + std::to_string(i % 50), filler + std::to_string(i));
         ASSERT_TRUE(store.Commit());
     }
-    // The thread's checkpoint runs beside the game; wait for it as the game never does.
-    for (int i = 0; i < 2000 && store.checkpointsDone() == 0; ++i)
+    // The thread's checkpoints run beside the game; wait for them as the game never does. A
+    // copy that began while the commits went on may leave the last of them to the next one.
+    for (int i = 0; i < 2000 && (store.checkpointsDone() == 0 ||
+                                 ReadFile(SavePath()).find(marker) == std::string::npos);
+         ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_GE(store.checkpointsDone(), 1);
     EXPECT_NE(ReadFile(SavePath()).find(marker), std::string::npos);
