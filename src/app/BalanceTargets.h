@@ -10,7 +10,7 @@ namespace game {
 struct Milestone {
     double time;
     std::string label;
-    std::string kind;  // floor, factory, prestige, world, portal
+    std::string kind;  // floor, factory, prestige, payback, world, portal, round, round_complete
     int id;
     double foreground = 0.0;  // seconds of play (time away left out)
 };

@@ -552,10 +552,11 @@ void SimRun::WatchPrestige(const FloorInfo& floor, int floorId) {
         paybacks.erase(floorId);
         return;
     }
-    if (!prestiged) {
-        prestiged = true;
-        res.milestones.push_back({t, "first prestige", "prestige", floorId, fg});
-    }
+    res.milestones.push_back({t,
+                              prestiged ? "floor " + std::to_string(floorId) + " prestiged"
+                                        : std::string("first prestige"),
+                              "prestige", floorId, fg});
+    prestiged = true;
     // Prices and income double with each prestige: the top level earned half what it earns now.
     const int maxLevel = floor.factoryInfo() ? floor.factoryInfo()->MaxFloorLevel() : 25;
     const std::string span = SpanName(res.worlds.back());
@@ -579,6 +580,9 @@ void SimRun::CheckPaybacks() {
             continue;
         }
         const double took = fg - p.since;
+        res.milestones.push_back({t,
+                                  "floor " + std::to_string(it->first) + " paid back its prestige",
+                                  "payback", it->first, fg});
         auto& v = res.measures.values;
         v["prestige_payback_" + p.span] = std::max(v["prestige_payback_" + p.span], took);
         v["prestige_payback"] = std::max(v["prestige_payback"], took);
@@ -924,8 +928,9 @@ void KeepLargest(RunMeasures& m, const SpanRatio& r, const std::string& metric, 
 // depends on the luck of the draws (flyers, hires), so each world is timed over kSpeedupSeeds
 // seeds with and without ads, and the ratio of the sums is taken: the first world in runs as
 // long as it takes, the later worlds and rounds in runs as long as this one. ads_speedup is
-// the largest.
-bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) {
+// the largest. `moreSeeds` keeps those further seeds' runs with ads, as long as this one.
+bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::vector<RunResult>& moreSeeds,
+                       std::string& error) {
     auto& v = res.measures.values;
     auto& pending = res.measures.pending;
     const std::string first = SpanName(res.worlds.front());
@@ -958,18 +963,20 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::string& error) 
     v["ads_speedup_" + first] = speedup;
     if (res.worlds.size() > 1) {
         // runs[0]: this seed without ads; then each further seed with ads and without.
-        std::vector<RunResult> runs(2 * kSpeedupSeeds - 1);
-        for (size_t k = 0; k < runs.size(); ++k) {
+        // Without ads: this seed, then each further seed.
+        std::vector<RunResult> without(kSpeedupSeeds);
+        moreSeeds.assign(kSpeedupSeeds - 1, RunResult{});
+        for (int k = 0; k < kSpeedupSeeds; ++k) {
             SimOptions run = o;
-            run.seed = o.seed + static_cast<uint64_t>((k + 1) / 2);
-            run.ads = k % 2 == 1;
-            if (!PlayFresh(run, runs[k], error)) return false;
+            run.seed = o.seed + static_cast<uint64_t>(k);
+            if (k > 0 && !PlayFresh(run, moreSeeds[k - 1], error)) return false;
+            run.ads = false;
+            if (!PlayFresh(run, without[k], error)) return false;
         }
-        std::vector<SeedPair> moreSeeds;
-        for (size_t k = 1; k + 1 < runs.size(); k += 2)
-            moreSeeds.emplace_back(&runs[k], &runs[k + 1]);
+        std::vector<SeedPair> pairs;
+        for (int k = 1; k < kSpeedupSeeds; ++k) pairs.emplace_back(&moreSeeds[k - 1], &without[k]);
         const SpanRatio later =
-            CompareSpans(res, runs[0], 1, "ads_speedup", "with ads", "without ads", "", moreSeeds);
+            CompareSpans(res, without[0], 1, "ads_speedup", "with ads", "without ads", "", pairs);
         if (later.any && later.largest > speedup) {
             speedup = later.largest;
             if (later.bound) {
@@ -1008,11 +1015,14 @@ bool MeasureResearchSkip(const SimOptions& o, RunResult& res, std::string& error
 }
 
 // With ads, the same player prestiging the top floor of each factory when it first gets there
-// (PrestigeRule::AtTop) plays as long: prestige_slowdown is its time over this run's for the
-// spans compared together (above 1: prestige slows the player down; one span alone moves more
-// with the draws than with a prestige), each span's ratio beside it, and that run's prestiges
-// and their paybacks come along as top_prestiges and top_prestige_payback.
-bool MeasurePrestigeSlowdown(const SimOptions& o, RunResult& res, std::string& error) {
+// (PrestigeRule::AtTop) plays as long, on this seed and on those of `moreSeeds` (runs without
+// prestige): prestige_slowdown is its time over the time without, the spans and seeds compared
+// together (above 1: prestige slows the player down; one span or seed alone moves more with the
+// draws than with a prestige), each span's ratio over the seeds beside it. This seed's
+// prestiges come along as top_prestiges, the longest payback of any seed's as
+// top_prestige_payback.
+bool MeasurePrestigeSlowdown(const SimOptions& o, RunResult& res,
+                             const std::vector<RunResult>& moreSeeds, std::string& error) {
     auto& m = res.measures;
     const char* why = !o.ads                 ? "no ads"
                       : o.policy == "casual" ? "casual player"
@@ -1023,24 +1033,39 @@ bool MeasurePrestigeSlowdown(const SimOptions& o, RunResult& res, std::string& e
         m.pending["prestige_slowdown"] = m.pending["top_prestige_payback"] = why;
         return true;
     }
-    SimOptions run = o;
-    run.prestige = "top";
-    RunResult top;
-    if (!PlayFresh(run, top, error)) return false;
-    const SpanRatio r =
-        CompareSpans(res, top, 0, "prestige_slowdown", "without prestige", "prestiging at the top");
+    // tops[0]: this seed; then each further seed.
+    std::vector<RunResult> tops(1 + moreSeeds.size());
+    std::vector<SeedPair> pairs;
+    for (size_t k = 0; k < tops.size(); ++k) {
+        SimOptions run = o;
+        run.prestige = "top";
+        run.seed = o.seed + static_cast<uint64_t>(k);
+        if (!PlayFresh(run, tops[k], error)) return false;
+        if (k > 0) pairs.emplace_back(&moreSeeds[k - 1], &tops[k]);
+    }
+    const SpanRatio r = CompareSpans(res, tops[0], 0, "prestige_slowdown", "without prestige",
+                                     "prestiging at the top", "", pairs);
     if (!r.any)
         m.pending["prestige_slowdown"] = "no world complete without prestige";
     else
         (r.sumBound ? m.atLeast : m.values)["prestige_slowdown"] = r.sumOther / r.sumMain;
-    const auto& t = top.measures;
+    const auto& t = tops[0].measures;
     m.values["top_prestiges"] = t.values.count("prestiges") ? t.values.at("prestiges") : 0.0;
-    if (t.values.count("prestige_payback"))
-        m.values["top_prestige_payback"] = t.values.at("prestige_payback");
-    else if (t.atLeast.count("prestige_payback"))
-        m.atLeast["top_prestige_payback"] = t.atLeast.at("prestige_payback");
-    else
+    // The longest payback of any seed; at least, when that one's floor has not paid back yet.
+    double payback = -1.0;
+    bool paybackBound = false;
+    for (const RunResult& top : tops) {
+        for (const auto* kept : {&top.measures.values, &top.measures.atLeast}) {
+            const auto it = kept->find("prestige_payback");
+            if (it == kept->end() || it->second < payback) continue;
+            payback = it->second;
+            paybackBound = kept == &top.measures.atLeast;
+        }
+    }
+    if (payback < 0.0)
         m.pending["top_prestige_payback"] = "no prestige at the top";
+    else
+        (paybackBound ? m.atLeast : m.values)["top_prestige_payback"] = payback;
     return true;
 }
 
@@ -1219,8 +1244,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     std::string error;
     // Every run starts from fresh singletons: a game left by an earlier run in this process holds
     // windows and objects of a host that is gone.
-    if (!PlayFresh(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, error)) ||
-        !MeasureResearchSkip(o, res, error) || !MeasurePrestigeSlowdown(o, res, error)) {
+    std::vector<RunResult> moreSeeds;  // with ads, further seeds' runs as long as this one
+    if (!PlayFresh(o, res, error) || (o.ads && !MeasureAdsSpeedup(o, res, moreSeeds, error)) ||
+        !MeasureResearchSkip(o, res, error) || !MeasurePrestigeSlowdown(o, res, moreSeeds, error)) {
         err << "idle-factory: " << error << "\n";
         return 2;
     }
