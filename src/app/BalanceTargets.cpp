@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -173,6 +174,22 @@ bool LoadBalanceTargets(const std::string& file, std::vector<BalanceTarget>& tar
     return ParseBalanceTargets(ss.str(), targets, error);
 }
 
+namespace {
+
+// A figure to three significant digits, with more where three would print one of the target's
+// bounds that the figure is not ("1" for 1.004 against "≤ 1").
+std::string Figure(const BalanceTarget& target, double v) {
+    std::string text = fmt::format("{:.3g}", v);
+    for (int digits = 4; digits <= 6; ++digits) {
+        const double shown = std::strtod(text.c_str(), nullptr);
+        if (v == shown || (shown != target.low && shown != target.high)) break;
+        text = fmt::format("{:.{}g}", v, digits);
+    }
+    return text;
+}
+
+}  // namespace
+
 TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Milestone>& milestones,
                          const RunMeasures& measures) {
     auto judge = [&](double value, const std::string& what) -> TargetResult {
@@ -181,11 +198,11 @@ TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Mileston
     };
     if (auto it = measures.values.find(target.metric); it != measures.values.end()) {
         const double v = it->second;
-        return judge(v, IsDuration(target.metric) ? Duration(v) : fmt::format("{:.3g}", v));
+        return judge(v, IsDuration(target.metric) ? Duration(v) : Figure(target, v));
     }
     if (auto it = measures.atLeast.find(target.metric); it != measures.atLeast.end()) {
         const std::string so =
-            (IsDuration(target.metric) ? Duration(it->second) : fmt::format("{:.3g}", it->second)) +
+            (IsDuration(target.metric) ? Duration(it->second) : Figure(target, it->second)) +
             " so far";
         if (it->second > target.high) return {TargetVerdict::Missed, so};
         if (std::isinf(target.high) && it->second >= target.low) return {TargetVerdict::Met, so};

@@ -121,4 +121,12 @@ TEST(BalanceTargetsTest, RunsColumnAndMeasuredValues) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::CheckTarget(c.target, {}, measures).verdict, c.verdict) << c.target.name;
+
+    // A figure that three digits would print as its bound gets the digits that tell them apart.
+    measures.values["slowdown"] = 1.00398;
+    measures.values["even"] = 1.0;
+    const BalanceTarget slowdown{"s", "", "slowdown", 0, 1, ""}, even{"e", "", "even", 0, 1, ""};
+    EXPECT_EQ(game::CheckTarget(slowdown, {}, measures).detail, "1.004");
+    EXPECT_EQ(game::CheckTarget(even, {}, measures).detail, "1");
+    EXPECT_EQ(game::CheckTarget({"r", "", "ads_speedup", 0, 1.5, ""}, {}, measures).detail, "1.6");
 }
