@@ -962,7 +962,6 @@ bool MeasureAdsSpeedup(const SimOptions& o, RunResult& res, std::vector<RunResul
     double speedup = without / withAds;
     v["ads_speedup_" + first] = speedup;
     if (res.worlds.size() > 1) {
-        // runs[0]: this seed without ads; then each further seed with ads and without.
         // Without ads: this seed, then each further seed.
         std::vector<RunResult> without(kSpeedupSeeds);
         moreSeeds.assign(kSpeedupSeeds - 1, RunResult{});
