@@ -94,6 +94,19 @@ std::string Duration(double s) {
     if (s < 7200) return fmt::format("{:.1f} min", s / 60.0);
     return fmt::format("{:.2f} h", s / 3600.0);
 }
+
+// A figure to three significant digits, with more where three would print one of the target's
+// bounds that the figure is not ("1" for 1.004 against "≤ 1").
+std::string Figure(const BalanceTarget& target, double v) {
+    std::string text = fmt::format("{:.3g}", v);
+    for (int digits = 4; digits <= 6; ++digits) {
+        const double shown = std::strtod(text.c_str(), nullptr);
+        if (v == shown || (shown != target.low && shown != target.high)) break;
+        text = fmt::format("{:.{}g}", v, digits);
+    }
+    return text;
+}
+
 }  // namespace
 
 bool BalanceTarget::WrittenFor(const std::string& name) const {
@@ -173,22 +186,6 @@ bool LoadBalanceTargets(const std::string& file, std::vector<BalanceTarget>& tar
     ss << in.rdbuf();
     return ParseBalanceTargets(ss.str(), targets, error);
 }
-
-namespace {
-
-// A figure to three significant digits, with more where three would print one of the target's
-// bounds that the figure is not ("1" for 1.004 against "≤ 1").
-std::string Figure(const BalanceTarget& target, double v) {
-    std::string text = fmt::format("{:.3g}", v);
-    for (int digits = 4; digits <= 6; ++digits) {
-        const double shown = std::strtod(text.c_str(), nullptr);
-        if (v == shown || (shown != target.low && shown != target.high)) break;
-        text = fmt::format("{:.{}g}", v, digits);
-    }
-    return text;
-}
-
-}  // namespace
 
 TargetResult CheckTarget(const BalanceTarget& target, const std::vector<Milestone>& milestones,
                          const RunMeasures& measures) {
