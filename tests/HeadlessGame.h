@@ -43,6 +43,7 @@ protected:
         platform::Input::Reset();
         platform::EventSystem::Reset();
         o.dt = frameTime;
+        o.contentDir = contentDir;
         host = std::make_unique<game::GameHost>(o);
         host->Boot();
         ctx = std::make_unique<game::ConsoleContext>(game::ConsoleContext{*host, out});
@@ -59,6 +60,7 @@ protected:
 
     uint64_t seed;
     float frameTime = 1.f / 60.f;
+    std::string contentDir;  // empty: the shipped content
     std::ostringstream out;
     game::Console console;
     std::unique_ptr<game::GameHost> host;

@@ -43,6 +43,9 @@ constexpr double kMinorResearchSeconds = 120.0;
 constexpr double kCheapSkipDiamonds = 15.0;
 // A prestige is judged by what it brings in this long.
 constexpr double kPrestigeHorizon = 3600.0;
+// A time warp or a boost pays seconds of the income of the moment it runs, so it is kept for a
+// goal at least that far away; with this many diamonds in hand it is bought all the same.
+constexpr double kShopAnywayDiamonds = 400.0;
 
 }  // namespace
 
@@ -283,6 +286,13 @@ bool AutoPlayer::DelaysGoal(const Choice& goal, const Choice& c) const {
     return !(with < without);
 }
 
+double AutoPlayer::GoalCashWait() const {
+    const Choice goal = Goal();
+    const double income = AutoPlayer::WorldIncome();
+    if (!goal.floor || income <= 0.0) return 0.0;
+    return std::max(0.0, (goal.floor->GetUnlockCost() - ReachableCash()) / income);
+}
+
 double AutoPlayer::EmptyWalletWait() const {
     const double income = AutoPlayer::WorldIncome();
     double wait = std::numeric_limits<double>::infinity();
@@ -332,7 +342,8 @@ void AutoPlayer::UseDiamonds() {
 }
 
 // Once every CEO is hired and trained: epic research, the cheapest level first, then the shop
-// item that pays the most income per diamond (a boost only while none runs).
+// item that pays the most income per diamond (a boost only while none runs; either only while
+// the goal is further away than the income it pays, unless diamonds pile up).
 void AutoPlayer::SpendSpareDiamonds() {
     auto& ceos = CEOMgr::Instance();
     if (ceos.HasCEOLock()) return;  // saving for the next hire
@@ -347,11 +358,14 @@ void AutoPlayer::SpendSpareDiamonds() {
         if (actions::CanResearch(*cheapest) && actions::Research(*cheapest).done()) ++m_actions;
         return;
     }
+    const double goalCashWait = GoalCashWait();
+    const bool spendAnyway = CurrencyMgr::Instance().Diamond() >= kShopAnywayDiamonds;
     ShopItemInfo* best = nullptr;
     double bestValue = 0.0;
     for (ItemType type : {ItemType::TimeWarp, ItemType::Boost})
         for (ShopItemInfo* item : ShopMgr::Instance().GetTypeList(type)) {
             const double value = ShopSecondsPerDiamond(*item);
+            if (!spendAnyway && value * item->refShop->Param > goalCashWait) continue;
             if (value > bestValue && actions::CanBuyShopItem(*item)) {
                 bestValue = value;
                 best = item;

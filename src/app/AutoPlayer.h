@@ -119,6 +119,9 @@ private:
     Choice Best() const;
     Choice Goal() const;
     bool DelaysGoal(const Choice& goal, const Choice& c) const;
+    // Seconds of the income now until the cash in reach covers the goal floor's price; 0 without
+    // a goal or an income.
+    double GoalCashWait() const;
     bool Apply(const Choice& c);
 
     // The decisions, in the order Decide takes them; each is one small step.

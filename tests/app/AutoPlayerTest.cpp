@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "HeadlessGame.h"
+#include "TempContent.h"
 #include "actions/PlayerActions.h"
 #include "app/AutoPlayer.h"
 #include "app/Console.h"
+#include "config/RefUpgrade.h"
+#include "economy/CEOInfo.h"
+#include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
+#include "economy/UpgradeInfo.h"
+#include "economy/UpgradeMgr.h"
 #include "progression/TipGiftInfo.h"
 #include "progression/TipMgr.h"
 #include "services/SDKBundle.h"
@@ -170,6 +179,76 @@ TEST_F(AutoPlayerTest, PrestigesTheTopFloorOnlyWhenItsRuleSaysSo) {
         EXPECT_EQ(player.adsShown().count("Prestige"), static_cast<size_t>(c.prestiged));
         for (int floor = 1; floor < 10; ++floor)
             EXPECT_EQ(Factory(1)->GetFloorInfoFromID(floor)->PrestigeLv(), 0) << floor;
+    }
+}
+
+// The shipped content with the shop's first time warp paying 5 minutes of income (for 60
+// diamonds) instead of 30, so that a goal further away than its pay is in reach of a test.
+class AutoPlayerShortWarpTest : public AutoPlayerTest {
+protected:
+    AutoPlayerShortWarpTest() {
+        for (const auto& entry : std::filesystem::directory_iterator(IF_SOURCE_CONTENT))
+            content.CopyShipped(entry.path().filename().string());
+        const auto shop = content.root / "refdata" / "shop.tsv";
+        std::ifstream in(shop);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string row = "1\tDiamond\tTimeWarp\t60\t1800\t";
+        const auto at = text.find(row);
+        EXPECT_NE(at, std::string::npos) << "shop.tsv has no 30-minute warp";
+        if (at != std::string::npos)
+            text.replace(at, row.size(), "1\tDiamond\tTimeWarp\t60\t300\t");
+        content.Table("shop", text);
+        contentDir = content.path();
+    }
+    TempContent content;
+};
+
+// Every CEO hired and trained and the epic research done, diamonds go to the shop: a time warp
+// only while the next floor is further away than the income it pays, unless diamonds pile up
+// (400).
+TEST_F(AutoPlayerShortWarpTest, KeepsTimeWarpsForAFarGoal) {
+    struct Case {
+        double minutesToGoal;  // negative: from an empty wallet
+        double diamonds;
+        bool warped;
+    };
+    bool first = true;
+    for (const Case& c :
+         {Case{-1.0, 100.0, true}, Case{2.0, 100.0, false}, Case{2.0, 450.0, true}}) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        Run("diamonds 1e6");
+        auto& ceos = game::CEOMgr::Instance();
+        while (ceos.HasCEOLock()) ASSERT_TRUE(game::actions::HireCEO().done());
+        for (const auto& info : ceos.infoList())
+            while (!info->IsMax()) ASSERT_TRUE(game::actions::LevelCEO(*info).done());
+        for (const auto& info : game::UpgradeMgr::Instance().AllInfos()) {
+            if (info->refUpgrade()->UpgradeType != game::UpgradeType::Epic) continue;
+            while (!info->IsMax()) ASSERT_TRUE(game::actions::Research(*info).done());
+        }
+        Run("cash 1e40");
+        for (int f = 1; f <= 9; ++f) {
+            const std::string id = std::to_string(f);
+            Run("unlock " + id);
+            if (Factory(1)->GetFloorInfoFromID(f)->State != game::FloorState::Unlock) {
+                Run("skip " + id + " diamond");
+                Run("unlock " + id);
+            }
+        }
+        Run("cash 0");
+        Run("diamonds " + std::to_string(static_cast<int>(c.diamonds)));
+        const double income = AutoPlayer::WorldIncome();
+        const double price = Factory(1)->GetFloorInfoFromID(10)->GetUnlockCost();
+        ASSERT_GT(price / income, 600.0);  // floor 10, the goal, is over twice the warp away
+        if (c.minutesToGoal >= 0.0)
+            CurrencyMgr::Instance().SetGold(price - c.minutesToGoal * 60.0 * income);
+        AutoPlayer player(AutoPlayer::Policy::Reference, false);
+        player.Decide(0.0);
+        EXPECT_EQ(player.taken().count("time warp"), c.warped ? 1u : 0u)
+            << c.minutesToGoal << " " << c.diamonds;
     }
 }
 
