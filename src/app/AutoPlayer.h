@@ -33,9 +33,9 @@ public:
 // a day (the simulator's schedule). All of them sell chests, take cash gifts, close guides and
 // news, buy the research whose gain shows on no floor once it costs a minute or two of income, hire
 // and level CEOs, then spend spare diamonds on epic research, the shop's boost or time warp worth
-// the most income, a build timer's last minutes and the offline window's x3; with ads they also
-// take the rewarded offer worth the most (a maxed floor's prestige as PrestigeRule says). Any of
-// them can be told to buy no research at all.
+// the most income (kept for a wait longer than it pays), a build timer's last minutes and the
+// offline window's x3; with ads they also take the rewarded offer worth the most (a maxed
+// floor's prestige as PrestigeRule says). Any of them can be told to buy no research at all.
 class AutoPlayer {
 public:
     enum class Policy { Greedy, Reference, Casual };
