@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "actions/PlayerActions.h"
@@ -358,15 +359,21 @@ void AutoPlayer::SpendSpareDiamonds() {
         if (actions::CanResearch(*cheapest) && actions::Research(*cheapest).done()) ++m_actions;
         return;
     }
-    const double goalCashWait = GoalCashWait();
     const bool spendAnyway = CurrencyMgr::Instance().Diamond() >= kShopAnywayDiamonds;
+    // The goal's wait is looked up only once an item is affordable (most decisions have none).
+    std::optional<double> goalCashWait;
+    auto kept = [&](double pays) {
+        if (spendAnyway) return false;
+        if (!goalCashWait) goalCashWait = GoalCashWait();
+        return pays > *goalCashWait;
+    };
     ShopItemInfo* best = nullptr;
     double bestValue = 0.0;
     for (ItemType type : {ItemType::TimeWarp, ItemType::Boost})
         for (ShopItemInfo* item : ShopMgr::Instance().GetTypeList(type)) {
             const double value = ShopSecondsPerDiamond(*item);
-            if (!spendAnyway && value * item->refShop->Param > goalCashWait) continue;
-            if (value > bestValue && actions::CanBuyShopItem(*item)) {
+            if (value > bestValue && actions::CanBuyShopItem(*item) &&
+                !kept(value * item->refShop->Param)) {
                 bestValue = value;
                 best = item;
             }
